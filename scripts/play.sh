@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and plays: a window where there is a display,
+# otherwise the bundled demo headless, writing screenshots to out/demo/.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+bash "$root/scripts/setup.sh" "$build"
+exe="$build/app/nailspa"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    exec "$exe" "$@"
+fi
+mkdir -p "$root/out/demo"
+exec "$exe" --headless --script "$root/app/demo/demo.script" --shots "$root/out/demo" "$@"
