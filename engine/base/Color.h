@@ -17,8 +17,16 @@ struct Color3B {
 struct Color4B {
     uint8_t r = 255, g = 255, b = 255, a = 255;
     constexpr Color4B() = default;
-    constexpr Color4B(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
-    constexpr Color4B(const Color3B& c, uint8_t a_) : r(c.r), g(c.g), b(c.b), a(a_) {}
+    constexpr Color4B(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_)
+        : r(r_)
+        , g(g_)
+        , b(b_)
+        , a(a_) {}
+    constexpr Color4B(const Color3B& c, uint8_t a_)
+        : r(c.r)
+        , g(c.g)
+        , b(c.b)
+        , a(a_) {}
     constexpr Color3B rgb() const { return {r, g, b}; }
     constexpr bool operator==(const Color4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     constexpr bool operator!=(const Color4B& o) const { return !(*this == o); }
@@ -27,9 +35,16 @@ struct Color4B {
 struct Color4F {
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
     constexpr Color4F() = default;
-    constexpr Color4F(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color4F(float r_, float g_, float b_, float a_)
+        : r(r_)
+        , g(g_)
+        , b(b_)
+        , a(a_) {}
     constexpr explicit Color4F(const Color4B& c)
-        : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
+        : r(c.r / 255.0f)
+        , g(c.g / 255.0f)
+        , b(c.b / 255.0f)
+        , a(c.a / 255.0f) {}
     constexpr bool operator==(const Color4F& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
 };
 

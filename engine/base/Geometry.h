@@ -8,24 +8,42 @@
 namespace eng {
 
 constexpr float kPi = 3.14159265358979323846f;
-inline float degreesToRadians(float degrees) { return degrees * kPi / 180.0f; }
-inline float radiansToDegrees(float radians) { return radians * 180.0f / kPi; }
+inline float degreesToRadians(float degrees) {
+    return degrees * kPi / 180.0f;
+}
+inline float radiansToDegrees(float radians) {
+    return radians * 180.0f / kPi;
+}
 
 struct Vec2 {
     float x = 0.0f;
     float y = 0.0f;
 
     constexpr Vec2() = default;
-    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vec2(float x_, float y_)
+        : x(x_)
+        , y(y_) {}
 
     constexpr Vec2 operator+(const Vec2& o) const { return {x + o.x, y + o.y}; }
     constexpr Vec2 operator-(const Vec2& o) const { return {x - o.x, y - o.y}; }
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -44,14 +62,18 @@ struct Vec2 {
         return std::fabs(x - o.x) <= tolerance && std::fabs(y - o.y) <= tolerance;
     }
 };
-inline constexpr Vec2 operator*(float s, const Vec2& v) { return v * s; }
+inline constexpr Vec2 operator*(float s, const Vec2& v) {
+    return v * s;
+}
 
 struct Size {
     float width = 0.0f;
     float height = 0.0f;
 
     constexpr Size() = default;
-    constexpr Size(float w, float h) : width(w), height(h) {}
+    constexpr Size(float w, float h)
+        : width(w)
+        , height(h) {}
     constexpr Size operator*(float s) const { return {width * s, height * s}; }
     constexpr Size operator/(float s) const { return {width / s, height / s}; }
     constexpr bool operator==(const Size& o) const { return width == o.width && height == o.height; }
@@ -64,8 +86,12 @@ struct Rect {
     Size size;
 
     constexpr Rect() = default;
-    constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
-    constexpr Rect(const Vec2& o, const Size& s) : origin(o), size(s) {}
+    constexpr Rect(float x, float y, float w, float h)
+        : origin(x, y)
+        , size(w, h) {}
+    constexpr Rect(const Vec2& o, const Size& s)
+        : origin(o)
+        , size(s) {}
 
     constexpr float getMinX() const { return origin.x; }
     constexpr float getMaxX() const { return origin.x + size.width; }
@@ -112,8 +138,8 @@ struct AffineTransform {
     constexpr Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // This transform applied after `inner`: (this * inner)(p) = this(inner(p)).
     constexpr AffineTransform operator*(const AffineTransform& t) const {
-        return {a * t.a + c * t.b,       b * t.a + d * t.b,       a * t.c + c * t.d,
-                b * t.c + d * t.d,       a * t.tx + c * t.ty + tx, b * t.tx + d * t.ty + ty};
+        return {a * t.a + c * t.b, b * t.a + d * t.b,        a * t.c + c * t.d,
+                b * t.c + d * t.d, a * t.tx + c * t.ty + tx, b * t.tx + d * t.ty + ty};
     }
     AffineTransform inverted() const {
         const float det = a * d - b * c;

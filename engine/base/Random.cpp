@@ -27,7 +27,9 @@ void seedTwister(uint32_t seed) {
     g_twisterSeeded = true;
 }
 
-double randomUnit() { return static_cast<double>(sharedTwister()()) * (1.0 / 4294967296.0); }
+double randomUnit() {
+    return static_cast<double>(sharedTwister()()) * (1.0 / 4294967296.0);
+}
 
 int randomInt(int low, int high) {
     if (high < low) {
@@ -37,8 +39,14 @@ int randomInt(int low, int high) {
     return dist(sharedTwister());
 }
 
-void seedRand48(long seed) { srand48(seed); }
-double drand48Value() { return drand48(); }
-long lrand48Value() { return lrand48(); }
+void seedRand48(long seed) {
+    srand48(seed);
+}
+double drand48Value() {
+    return drand48();
+}
+long lrand48Value() {
+    return lrand48();
+}
 
 } // namespace eng

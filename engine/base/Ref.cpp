@@ -31,7 +31,9 @@ std::vector<AutoreleasePool*>& poolStack() {
 }
 } // namespace
 
-AutoreleasePool::AutoreleasePool() { poolStack().push_back(this); }
+AutoreleasePool::AutoreleasePool() {
+    poolStack().push_back(this);
+}
 
 AutoreleasePool::~AutoreleasePool() {
     clear();
@@ -39,14 +41,17 @@ AutoreleasePool::~AutoreleasePool() {
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
 }
 
-void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    _objects.push_back(object);
+}
 
 void AutoreleasePool::clear() {
     if (_clearing) {
         return;
     }
     _clearing = true;
-    // Releasing may autorelease more objects (destructors creating temporaries); those wait for the next drain.
+    // Releasing may autorelease more objects (destructors creating temporaries); those wait for the next
+    // drain.
     std::vector<Ref*> draining;
     draining.swap(_objects);
     for (Ref* object : draining) {

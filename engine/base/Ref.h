@@ -71,11 +71,21 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* object) : _object(object) { retainObject(); }
-    RefPtr(const RefPtr& other) : _object(other._object) { retainObject(); }
-    RefPtr(RefPtr&& other) noexcept : _object(std::exchange(other._object, nullptr)) {}
+    RefPtr(T* object)
+        : _object(object) {
+        retainObject();
+    }
+    RefPtr(const RefPtr& other)
+        : _object(other._object) {
+        retainObject();
+    }
+    RefPtr(RefPtr&& other) noexcept
+        : _object(std::exchange(other._object, nullptr)) {}
     template <class U>
-    RefPtr(const RefPtr<U>& other) : _object(other.get()) { retainObject(); }
+    RefPtr(const RefPtr<U>& other)
+        : _object(other.get()) {
+        retainObject();
+    }
     ~RefPtr() { releaseObject(); }
 
     RefPtr& operator=(T* object) {

@@ -1,0 +1,52 @@
+// Image: RGBA 8-bit pixels in memory, row 0 at the top. Decodes PNG and JPEG, encodes PNG.
+//
+// Pixels decoded from files are straight alpha. Pixels read back from the GPU are premultiplied
+// (hasPremultipliedAlpha); saving un-premultiplies so saved pictures do not darken.
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/Ref.h"
+#include "engine/resources/FileUtils.h"
+
+#include <string>
+
+namespace eng {
+
+class Image : public Ref {
+public:
+    static Image* create();
+    Image();
+    bool init() { return true; }
+
+    // Through FileUtils (search paths and decode hook). False, with the image left empty, on failure.
+    bool initWithImageFile(const std::string& filename);
+    // PNG or JPEG, told apart by the signature.
+    bool initWithImageData(const uint8_t* data, std::size_t length);
+    // Copies width * height * 4 bytes, row 0 at the top.
+    bool initWithRawData(const uint8_t* rgba, int width, int height, bool premultipliedAlpha);
+
+    int getWidth() const { return _width; }
+    int getHeight() const { return _height; }
+    bool isEmpty() const { return _pixels.empty(); }
+    const uint8_t* getData() const { return _pixels.data(); }
+    uint8_t* getMutableData() { return _pixels.data(); }
+    std::size_t getDataLen() const { return _pixels.size(); }
+    bool hasPremultipliedAlpha() const { return _premultiplied; }
+    // (0, 0) is the top-left pixel. Out of range gives transparent black.
+    Color4B getPixel(int x, int y) const;
+
+    // PNG with alpha (straight), or RGB when toRGB.
+    std::optional<Bytes> encodePNG(bool toRGB = false) const;
+    bool saveToFile(const std::string& fullPath, bool toRGB = false) const;
+
+private:
+    bool decodePNG(const uint8_t* data, std::size_t length);
+    bool decodeJPEG(const uint8_t* data, std::size_t length);
+
+    int _width = 0;
+    int _height = 0;
+    bool _premultiplied = false;
+    Bytes _pixels;
+};
+
+} // namespace eng

@@ -1,0 +1,480 @@
+#include "engine/scene/Node.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace eng {
+
+namespace {
+uint64_t nextOrderOfArrival() {
+    static uint64_t counter = 0;
+    return ++counter;
+}
+
+uint8_t multiplyOpacity(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>(a * b / 255);
+}
+
+Color3B multiplyColor(const Color3B& a, const Color3B& b) {
+    return {static_cast<uint8_t>(a.r * b.r / 255), static_cast<uint8_t>(a.g * b.g / 255),
+            static_cast<uint8_t>(a.b * b.b / 255)};
+}
+} // namespace
+
+Node::Node() = default;
+
+Node* Node::create() {
+    return makeAutoreleased<Node>();
+}
+
+bool Node::init() {
+    return true;
+}
+
+Node::~Node() {
+    _destroying = true;
+    Director& director = Director::getInstance();
+    director.getActionManager().removeAllActionsFromTarget(this);
+    director.getScheduler().unscheduleAllForTarget(this);
+    director.getEventDispatcher().removeEventListenersForTarget(this);
+    // Children lose their parent link before any is released, so a child's destructor that removes a
+    // sibling (or itself) from this dying node finds nothing to do.
+    std::vector<Node*> children;
+    children.swap(_children);
+    for (Node* child : children) {
+        child->_parent = nullptr;
+    }
+    for (Node* child : children) {
+        child->release();
+    }
+}
+
+Scheduler& Node::scheduler() const {
+    return Director::getInstance().getScheduler();
+}
+ActionManager& Node::actionManager() const {
+    return Director::getInstance().getActionManager();
+}
+
+// ---- Tree ---------------------------------------------------------------------------------------
+
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->_localZOrder : 0);
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    assert(child != nullptr && "addChild(nullptr)");
+    if (child == nullptr) {
+        return;
+    }
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (child) {
+        child->setTag(tag);
+    }
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (child) {
+        child->setName(name);
+    }
+    addChild(child, localZOrder);
+}
+
+void Node::insertChild(Node* child, int localZOrder) {
+    assert(child->_parent == nullptr && "child already has a parent");
+    assert(child != this);
+    if (child->_parent != nullptr || child == this) {
+        return;
+    }
+    child->retain();
+    child->_parent = this;
+    child->_localZOrder = localZOrder;
+    child->_orderOfArrival = nextOrderOfArrival();
+    _children.push_back(child);
+    _childrenNeedSort = true;
+    child->updateDisplayedOpacity(_cascadeOpacity ? _displayedOpacity : 255);
+    child->updateDisplayedColor(_cascadeColor ? _displayedColor : Color3B::white());
+    if (_running) {
+        child->onEnter();
+    }
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (child == nullptr || _destroying) {
+        return;
+    }
+    const auto it = std::find(_children.begin(), _children.end(), child);
+    if (it != _children.end()) {
+        detachChild(child, static_cast<std::size_t>(it - _children.begin()), cleanup);
+    }
+}
+
+void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
+    // Keep the child alive through its exit and cleanup hooks.
+    RefPtr<Node> keep(child);
+    _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
+    if (child->_running) {
+        child->onExit();
+    }
+    if (cleanup) {
+        child->cleanup();
+    }
+    child->_parent = nullptr;
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    removeChild(getChildByName(name), cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (_parent) {
+        _parent->removeChild(this, cleanup);
+    }
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    if (_destroying) {
+        return;
+    }
+    std::vector<Node*> children;
+    children.swap(_children);
+    for (Node* child : children) {
+        if (child->_running) {
+            child->onExit();
+        }
+        if (cleanup) {
+            child->cleanup();
+        }
+        child->_parent = nullptr;
+    }
+    for (Node* child : children) {
+        child->release();
+    }
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : _children) {
+        if (child->_tag == tag) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    sortAllChildren();
+    for (Node* child : _children) {
+        if (child->_name == name) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+const std::vector<Node*>& Node::getChildren() const {
+    sortAllChildren();
+    return _children;
+}
+
+void Node::sortAllChildren() const {
+    if (!_childrenNeedSort) {
+        return;
+    }
+    std::stable_sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
+        if (a->_localZOrder != b->_localZOrder) {
+            return a->_localZOrder < b->_localZOrder;
+        }
+        return a->_orderOfArrival < b->_orderOfArrival;
+    });
+    _childrenNeedSort = false;
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (child == nullptr || child->_parent != this) {
+        return;
+    }
+    child->_localZOrder = localZOrder;
+    child->_orderOfArrival = nextOrderOfArrival();
+    _childrenNeedSort = true;
+}
+
+void Node::setLocalZOrder(int localZOrder) {
+    if (_parent) {
+        _parent->reorderChild(this, localZOrder);
+    } else {
+        _localZOrder = localZOrder;
+    }
+}
+
+// ---- Transform ----------------------------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position) {
+    _position = position;
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    _anchorPoint = anchor;
+}
+
+Vec2 Node::getAnchorPointInPoints() const {
+    return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
+}
+
+void Node::setContentSize(const Size& size) {
+    if (size != _contentSize) {
+        _contentSize = size;
+        onContentSizeChanged();
+    }
+}
+
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
+
+void Node::setScale(float scaleX, float scaleY) {
+    _scaleX = scaleX;
+    _scaleY = scaleY;
+}
+
+void Node::setScaleX(float scaleX) {
+    _scaleX = scaleX;
+}
+void Node::setScaleY(float scaleY) {
+    _scaleY = scaleY;
+}
+void Node::setRotation(float degrees) {
+    _rotation = degrees;
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    const Vec2 anchor = getAnchorPointInPoints();
+    AffineTransform t = AffineTransform::translation(_position.x, _position.y);
+    if (_rotation != 0.0f) {
+        t = t * AffineTransform::rotationClockwise(_rotation);
+    }
+    if (_scaleX != 1.0f || _scaleY != 1.0f) {
+        t = t * AffineTransform::scaling(_scaleX, _scaleY);
+    }
+    if (anchor.x != 0.0f || anchor.y != 0.0f) {
+        t = t * AffineTransform::translation(-anchor.x, -anchor.y);
+    }
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = _parent; p != nullptr; p = p->_parent) {
+        t = p->getNodeToParentTransform() * t;
+    }
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyToRect({0, 0, _contentSize.width, _contentSize.height});
+}
+
+// ---- Appearance ---------------------------------------------------------------------------------
+
+void Node::setVisible(bool visible) {
+    _visible = visible;
+}
+
+void Node::setColor(const Color3B& color) {
+    _color = color;
+    const bool inherit = _parent && _parent->_cascadeColor;
+    updateDisplayedColor(inherit ? _parent->_displayedColor : Color3B::white());
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    _opacity = opacity;
+    const bool inherit = _parent && _parent->_cascadeOpacity;
+    updateDisplayedOpacity(inherit ? _parent->_displayedOpacity : 255);
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    _displayedOpacity = multiplyOpacity(_opacity, parentOpacity);
+    if (_cascadeOpacity) {
+        for (Node* child : _children) {
+            child->updateDisplayedOpacity(_displayedOpacity);
+        }
+    }
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    _displayedColor = multiplyColor(_color, parentColor);
+    if (_cascadeColor) {
+        for (Node* child : _children) {
+            child->updateDisplayedColor(_displayedColor);
+        }
+    }
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    _cascadeOpacity = enabled;
+    for (Node* child : _children) {
+        child->updateDisplayedOpacity(enabled ? _displayedOpacity : 255);
+    }
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    _cascadeColor = enabled;
+    for (Node* child : _children) {
+        child->updateDisplayedColor(enabled ? _displayedColor : Color3B::white());
+    }
+}
+
+// ---- Life cycle ---------------------------------------------------------------------------------
+
+void Node::onEnter() {
+    _running = true;
+    // Children may add or remove siblings in their own onEnter; walk a retained copy.
+    std::vector<RefPtr<Node>> children(_children.begin(), _children.end());
+    for (const auto& child : children) {
+        if (child->_parent == this && !child->_running) {
+            child->onEnter();
+        }
+    }
+    resume();
+}
+
+void Node::onExit() {
+    pause();
+    _running = false;
+    std::vector<RefPtr<Node>> children(_children.begin(), _children.end());
+    for (const auto& child : children) {
+        if (child->_parent == this && child->_running) {
+            child->onExit();
+        }
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    std::vector<RefPtr<Node>> children(_children.begin(), _children.end());
+    for (const auto& child : children) {
+        child->cleanup();
+    }
+}
+
+void Node::pause() {
+    scheduler().pauseTarget(this);
+    actionManager().pauseTarget(this);
+    Director::getInstance().getEventDispatcher().pauseEventListenersForTarget(this);
+}
+
+void Node::resume() {
+    scheduler().resumeTarget(this);
+    actionManager().resumeTarget(this);
+    Director::getInstance().getEventDispatcher().resumeEventListenersForTarget(this);
+}
+
+// ---- Actions ------------------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    assert(action != nullptr);
+    if (action) {
+        actionManager().addAction(action, this, !_running);
+    }
+    return action;
+}
+
+void Node::stopAllActions() {
+    actionManager().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    actionManager().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actionManager().removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    actionManager().removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actionManager().getActionByTag(tag, this);
+}
+std::size_t Node::getNumberOfRunningActions() const {
+    return actionManager().getNumberOfRunningActionsInTarget(this);
+}
+
+// ---- Scheduling ---------------------------------------------------------------------------------
+
+void Node::scheduleUpdate() {
+    scheduler().scheduleUpdate([this](float dt) { update(dt); }, this, 0, !_running);
+}
+
+void Node::unscheduleUpdate() {
+    scheduler().unscheduleUpdate(this);
+}
+
+void Node::update(float) {}
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+    schedule(std::move(callback), interval, kRepeatForever, 0.0f, key);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+    scheduler().schedule(std::move(callback), this, key, interval, repeat, delay, !_running);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    schedule(std::move(callback), 0.0f, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) {
+    scheduler().unschedule(key, this);
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler().isScheduled(key, this);
+}
+
+void Node::unscheduleAllCallbacks() {
+    scheduler().unscheduleAllForTarget(this);
+}
+
+// ---- Drawing ------------------------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    if (!_visible) {
+        return;
+    }
+    sortAllChildren();
+    const AffineTransform transform = parentTransform * getNodeToParentTransform();
+    std::size_t i = 0;
+    for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i) {
+        _children[i]->visit(renderer, transform);
+    }
+    draw(renderer, transform);
+    for (; i < _children.size(); ++i) {
+        _children[i]->visit(renderer, transform);
+    }
+}
+
+void Node::draw(Renderer&, const AffineTransform&) {}
+
+} // namespace eng

@@ -1,0 +1,14 @@
+// Scene: the root of a tree the director runs. Its content size is the window size.
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+};
+
+} // namespace eng

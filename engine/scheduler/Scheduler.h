@@ -1,0 +1,85 @@
+// Scheduler: per-frame updates, interval timers and the main-thread function queue.
+//
+// Timers belong to a target (any Ref: a node or another object) and are told apart by a key. The
+// target is kept alive while its callback runs. Scheduling a (target, key) that already exists updates
+// that timer; unscheduling something that is not scheduled does nothing; a callback may unschedule
+// itself or anything else. All callbacks run on the main thread, inside update().
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+constexpr unsigned kRepeatForever = UINT_MAX - 1;
+
+class Scheduler {
+public:
+    using Callback = std::function<void(float dt)>;
+
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // interval 0 calls every frame. The first call comes once delay (or, without delay, interval) has
+    // built up; then at most once per frame, with dt = time since the previous call. repeat counts the
+    // calls after the first one (kRepeatForever: no end).
+    void schedule(Callback callback, Ref* target, const std::string& key, float interval, unsigned repeat,
+                  float delay, bool paused);
+    void schedule(Callback callback, Ref* target, const std::string& key, float interval, bool paused) {
+        schedule(std::move(callback), target, key, interval, kRepeatForever, 0.0f, paused);
+    }
+    void unschedule(const std::string& key, Ref* target);
+    bool isScheduled(const std::string& key, const Ref* target) const;
+
+    // Per-frame update before the timers; lower priority runs first, equal priority in order of arrival.
+    void scheduleUpdate(Callback callback, Ref* target, int priority, bool paused);
+    void unscheduleUpdate(Ref* target);
+
+    // Timers and update of the target.
+    void unscheduleAllForTarget(Ref* target);
+    void unscheduleAll();
+
+    void pauseTarget(Ref* target);
+    void resumeTarget(Ref* target);
+    bool isTargetPaused(const Ref* target) const;
+
+    // Thread-safe: runs fn on the main thread at the end of the next update, first in first out.
+    void performFunctionInMainThread(std::function<void()> fn);
+
+    // One tick: updates, then timers, then the function queue.
+    void update(float dt);
+
+    void setTimeScale(float scale) { _timeScale = scale; }
+    float getTimeScale() const { return _timeScale; }
+
+private:
+    struct Timer;
+    struct UpdateEntry;
+
+    Timer* findTimer(const Ref* target, const std::string& key) const;
+    void runTimer(Timer& timer, float dt);
+    void runFunctionQueue();
+    void compact();
+
+    std::vector<std::unique_ptr<Timer>> _timers;
+    std::vector<std::unique_ptr<UpdateEntry>> _updates;
+    std::vector<const Ref*> _pausedTargets;
+    uint64_t _nextArrival = 0;
+    bool _updating = false;
+    bool _needsCompact = false;
+    float _timeScale = 1.0f;
+
+    std::mutex _queueMutex;
+    std::vector<std::function<void()>> _functionQueue;
+};
+
+} // namespace eng
