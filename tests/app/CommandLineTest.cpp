@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
+#include "app/ScriptPlayer.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -85,4 +88,34 @@ TEST(script, BadLineNamesItsNumber) {
         EXPECT_EQ(s.error.rfind(prefix, 0), 0u) << s.error;
         EXPECT_TRUE(s.commands.empty());
     }
+}
+
+TEST(script, DragBecomesDownMovesUp) {
+    const auto s = parseInputScript("0.1 drag 0 0 100 0 0.1\n0.5 quit\n");
+    ASSERT_TRUE(s.ok());
+    ScriptPlayer player(s.commands);
+    std::vector<ScriptEvent> all;
+    for (int frame = 0; frame <= 30; ++frame) {
+        for (auto& e : player.eventsDue(frame / 60.0))
+            all.push_back(e);
+    }
+    ASSERT_GE(all.size(), 5u);
+    EXPECT_EQ(all.front().kind, ScriptEvent::Kind::TouchDown);
+    EXPECT_FLOAT_EQ(all.front().x, 0.0f);
+    const auto up = std::find_if(all.begin(), all.end(),
+                                 [](const ScriptEvent& e) { return e.kind == ScriptEvent::Kind::TouchUp; });
+    ASSERT_NE(up, all.end());
+    EXPECT_FLOAT_EQ(up->x, 100.0f);
+    // A move every frame between down and up, steadily along the line.
+    float lastX = -1;
+    int moves = 0;
+    for (auto it = all.begin() + 1; it != up; ++it) {
+        ASSERT_EQ(it->kind, ScriptEvent::Kind::TouchMove);
+        EXPECT_GE(it->x, lastX);
+        lastX = it->x;
+        ++moves;
+    }
+    EXPECT_GE(moves, 5);
+    EXPECT_EQ(all.back().kind, ScriptEvent::Kind::Quit);
+    EXPECT_TRUE(player.finished());
 }
