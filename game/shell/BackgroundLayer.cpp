@@ -6,10 +6,10 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouch.h"
 #include "engine/render/Sprite.h"
-#include "engine/resources/FileUtils.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 
@@ -29,7 +29,9 @@ bool BackgroundLayer::init() {
 void BackgroundLayer::addSwallowTouches() {
     auto* listener = eng::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
+    listener->onTouchBegan = [](eng::Touch*, eng::Event*) {
+        return true;
+    };
     eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
@@ -48,8 +50,9 @@ void BackgroundLayer::setBgSprite(const std::string& name) {
         placeBgSprite(createSp(name));
         return;
     }
-    eng::Texture2D* texture =
-        eng::FileUtils::getInstance().isFileExist(name) ? eng::TextureCache::getInstance().addImage(name) : nullptr;
+    eng::Texture2D* texture = eng::FileUtils::getInstance().isFileExist(name)
+                                  ? eng::TextureCache::getInstance().addImage(name)
+                                  : nullptr;
     if (texture) {
         const eng::Size size = m_bgSprite->getContentSize();
         m_bgSprite->setSpriteFrame(

@@ -51,8 +51,12 @@ void MySprite::initListener() {
     }
     m_touchListener = eng::EventListenerTouchOneByOne::create();
     m_touchListener->setSwallowTouches(true);
-    m_touchListener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) { return onTouchBegan(touch); };
-    m_touchListener->onTouchEnded = [this](eng::Touch* touch, eng::Event*) { onTouchEnded(touch); };
+    m_touchListener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
+        return onTouchBegan(touch);
+    };
+    m_touchListener->onTouchEnded = [this](eng::Touch* touch, eng::Event*) {
+        onTouchEnded(touch);
+    };
     dispatcher.addEventListenerWithSceneGraphPriority(m_touchListener, this);
 }
 
@@ -144,8 +148,7 @@ bool MySprite::onTouchBegan(eng::Touch* touch) {
 void MySprite::onTouchEnded(eng::Touch* touch) {
     setColor(eng::Color3B::white());
     changeScale(m_baseScale);
-    if (isInside(touch->getLocation()) && !m_calledBegin &&
-        isVisibleInScene()) {
+    if (isInside(touch->getLocation()) && !m_calledBegin && isVisibleInScene()) {
         activate();
     }
 }

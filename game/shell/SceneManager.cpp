@@ -1,10 +1,12 @@
 #include "game/shell/SceneManager.h"
 
-#include "game/menus/HomeScene.h"
-
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
+#if __has_include("game/menus/HomeScene.h")
+#include "game/menus/HomeScene.h"
+#define NAILSPA_HAS_HOME_SCENE 1
+#endif
 // The level selection and the game scene come with their own screens; until a build has them their
 // names give no scene, as any unknown name does.
 #if __has_include("game/menus/LevelScene.h")
@@ -34,9 +36,13 @@ void SceneManager::destroyInstance() {
 
 eng::Scene* SceneManager::createScene(const std::string& name) {
     eng::Scene* scene = nullptr;
-    if (name == "HomeScene") {
+    if (false) {
+    }
+#ifdef NAILSPA_HAS_HOME_SCENE
+    else if (name == "HomeScene") {
         scene = HomeScene::create();
     }
+#endif
 #ifdef NAILSPA_HAS_LEVEL_SCENE
     else if (name == "LevelScene") {
         scene = LevelScene::create();

@@ -11,9 +11,12 @@
 
 namespace {
 
-class AudioTest : public ::testing::Test {
+class AudioFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The resource root is also the working folder, so the sounds are found however the mixer looks.
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(resources.path());
         gametest::writeSilentWav(resources.path() / "audio/game.wav", 2.0f);
         gametest::writeSilentWav(resources.path() / "audio/sub_button.wav", 0.5f);
         gametest::writeSilentWav(resources.path() / "audio/other.wav", 0.5f);
@@ -24,16 +27,19 @@ protected:
     void TearDown() override {
         gametest::restartSingletons();
         eng::AudioEngine::destroyInstance();
+        std::filesystem::current_path(previousFolder);
     }
     eng::AudioEngine& mixer() { return eng::AudioEngine::getInstance(); }
 
     gametest::TempFolder resources;
     gametest::TempFolder writable;
+    std::filesystem::path previousFolder;
 };
+using audio = AudioFixture;
 
 } // namespace
 
-TEST_F(AudioTest, SwitchesDefaultOnAndAreStored) {
+TEST_F(audio, SwitchesDefaultOnAndAreStored) {
     Audio* audio = Audio::getInstance();
     EXPECT_TRUE(audio->getMusicCanPlay());
     EXPECT_TRUE(audio->getSoundCanPlay());
@@ -47,7 +53,7 @@ TEST_F(AudioTest, SwitchesDefaultOnAndAreStored) {
     EXPECT_FALSE(eng::UserDefault::getInstance().getBoolForKey("sound", true));
 }
 
-TEST_F(AudioTest, FirstSwitchOnStartsTheDefaultTrackThenOffAndOnResumes) {
+TEST_F(audio, FirstSwitchOnStartsTheDefaultTrackThenOffAndOnResumes) {
     Audio* audio = Audio::getInstance();
     audio->setMusicCanPlay(true);
     EXPECT_EQ(mixer().getBackgroundMusicName(), "audio/game.wav");
@@ -64,7 +70,7 @@ TEST_F(AudioTest, FirstSwitchOnStartsTheDefaultTrackThenOffAndOnResumes) {
     EXPECT_EQ(mixer().getBackgroundMusicName(), "audio/game.wav");
 }
 
-TEST_F(AudioTest, PlayMusicFollowsTheMusicSwitch) {
+TEST_F(audio, PlayMusicFollowsTheMusicSwitch) {
     Audio* audio = Audio::getInstance();
     audio->setMusicCanPlay(false);
     audio->playMusic("", true);
@@ -79,7 +85,7 @@ TEST_F(AudioTest, PlayMusicFollowsTheMusicSwitch) {
     EXPECT_EQ(mixer().getBackgroundMusicName(), "audio/game.wav") << "empty path means the default track";
 }
 
-TEST_F(AudioTest, ResumeFromBackgroundOnlyWithMusicOn) {
+TEST_F(audio, ResumeFromBackgroundOnlyWithMusicOn) {
     Audio* audio = Audio::getInstance();
     audio->playMusic("", true);
     audio->pauseBackgroundMusic();
@@ -93,7 +99,7 @@ TEST_F(AudioTest, ResumeFromBackgroundOnlyWithMusicOn) {
     EXPECT_TRUE(mixer().isBackgroundMusicPaused()) << "music off stays paused after the foreground";
 }
 
-TEST_F(AudioTest, EffectsFollowTheSoundSwitch) {
+TEST_F(audio, EffectsFollowTheSoundSwitch) {
     if (!mixer().isDeviceOpen()) {
         GTEST_SKIP() << "no audio device, not even the dummy driver";
     }

@@ -12,17 +12,18 @@
 
 namespace {
 
-class ProgressTest : public ::testing::Test {
+class ProgressFixture : public ::testing::Test {
 protected:
     void SetUp() override { gametest::useWritableFolder(folder.str()); }
     void TearDown() override { gametest::restartSingletons(); }
 
     gametest::TempFolder folder;
 };
+using progress = ProgressFixture;
 
 } // namespace
 
-TEST_F(ProgressTest, FirstLaunchHasTenHeartsAndOnlyLevelOne) {
+TEST_F(progress, FirstLaunchHasTenHeartsAndOnlyLevelOne) {
     GameData* data = GameData::getInstance();
     EXPECT_EQ(data->getTotalHeartNum(), 10);
     EXPECT_EQ(data->getPassLevel(), 1);
@@ -38,7 +39,7 @@ TEST_F(ProgressTest, FirstLaunchHasTenHeartsAndOnlyLevelOne) {
     EXPECT_TRUE(eng::UserDefault::getInstance().getBoolForKey("lockLevle_1", false));
 }
 
-TEST_F(ProgressTest, UnlockPricesAgainstTheHeartTotal) {
+TEST_F(progress, UnlockPricesAgainstTheHeartTotal) {
     struct Case {
         int level, cost, hearts;
         bool affordable;
@@ -55,7 +56,7 @@ TEST_F(ProgressTest, UnlockPricesAgainstTheHeartTotal) {
     }
 }
 
-TEST_F(ProgressTest, UnlockSpendsHeartsAndBothSurviveARestart) {
+TEST_F(progress, UnlockSpendsHeartsAndBothSurviveARestart) {
     GameData* data = GameData::getInstance();
     ASSERT_TRUE(data->canUnLockLevel(2));
     data->subHeartUnlockNum(data->getNeedHeartNumByUnLock(2));
@@ -72,7 +73,7 @@ TEST_F(ProgressTest, UnlockSpendsHeartsAndBothSurviveARestart) {
     EXPECT_EQ(data->getSelRole(), 1);
 }
 
-TEST_F(ProgressTest, HeartsSurviveAProcessKilledRightAfterTheChange) {
+TEST_F(progress, HeartsSurviveAProcessKilledRightAfterTheChange) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

@@ -1,8 +1,15 @@
 // Toolkit text: splitting and the string table format.
+#include "GameTestSupport.h"
+
 #include "guilib/Classes/gui/CStrinCfg.h"
 #include "guilib/Classes/gui/kzuText.h"
 
+#include "engine/resources/FileUtils.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 TEST(toolkit, SplitStringKeepsOnlyPiecesFollowedBySeparator) {
     struct Case {
@@ -49,4 +56,20 @@ TEST(toolkit, StringTableFormat) {
     EXPECT_EQ(CStrinCfg::parse(xml), expected);
     EXPECT_TRUE(CStrinCfg::parse("<string><item key='a' value='b'>").empty()) << "broken XML gives nothing";
     EXPECT_TRUE(CStrinCfg::parse("<strings><item key='a' value='b'/></strings>").empty());
+}
+
+TEST(toolkit, LocalStringsComeFromTheTableFileOrAreTheKey) {
+    gametest::TempFolder resources;
+    eng::FileUtils::getInstance().setDefaultResourceRootPath(resources.str());
+    CStrinCfg::releaseInstance();
+    EXPECT_EQ(getLocalString("saveTip"), "saveTip") << "no table file: every key stands for itself";
+
+    std::filesystem::create_directories(resources.path() / "config");
+    std::ofstream(resources.path() / "config/strMap.xml")
+        << R"(<string><item key="saveTip" value="Saved to your album"/></string>)";
+    CStrinCfg::releaseInstance();
+    EXPECT_EQ(CStrinCfg::getStringFile(), "config/strMap.xml");
+    EXPECT_EQ(getLocalString("saveTip"), "Saved to your album");
+    EXPECT_EQ(getLocalString("saveFaild"), "saveFaild");
+    CStrinCfg::releaseInstance();
 }
