@@ -1,0 +1,14 @@
+// Nine-slice sprites of the toolkit.
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+#include <string>
+
+namespace eng {
+class Scale9Sprite;
+}
+
+// From the cached frame of that name, else the picture file (an empty nine-slice when neither loads).
+// When both components of size are above 0 they become its preferred size.
+eng::Scale9Sprite* kzu_CreateScale9Sprite(const std::string& name, const eng::Size& size);
