@@ -11,6 +11,7 @@
 #include <vector>
 
 using namespace eng;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -387,7 +388,7 @@ TEST_F(resources, BrokenPropertyListsAreErrors) {
         wrap("<dict><key>u</key><unknown/></dict>"),
         wrap("<dict><key>a</key><array><integer>1</integer><bogus/></array></dict>"),
         wrap(deep),
-        std::string("<plist><dict><key>a\0b</key><true/></dict></plist>", 45),
+        "<plist><dict><key>a\0b</key><true/></dict></plist>"s,
     };
     std::vector<std::string> lines;
     setLogSink([&](const std::string& line) { lines.push_back(line); });

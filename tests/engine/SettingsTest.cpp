@@ -12,6 +12,7 @@
 #include <sstream>
 
 using namespace eng;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -77,8 +78,8 @@ TEST_F(settings, AbsentKeysGiveTheCallersDefaults) {
 }
 
 TEST_F(settings, ValuesRoundTripAcrossReload) {
-    const std::string binaryKey("key\xff\x00z", 6);
-    const std::string binaryText("\x80\xc0 bytes \x00 and \xed\xa0\x80", 20);
+    const std::string binaryKey = "key\xff\x00z"s;
+    const std::string binaryText = "\x80\xc0 bytes \x00 and \xed\xa0\x80"s;
     const std::map<std::string, UserDefault::Value> expected = {
         {"lockLevle_1", true},
         {"noShowAgain", false},
@@ -157,7 +158,7 @@ TEST_F(settings, CorruptFileGivesDefaultsAndIsSetAside) {
         "null",
         "{\"values\": 3}",
         "{\"values\": {}, \"encoded\": {}}",
-        std::string("\x00\x01\x02garbage\xff", 11),
+        "\x00\x01\x02garbage\xff"s,
         "{\"values\": {\"a\": \"\xff\"}}",
     };
     setLogSink([](const std::string&) {});
