@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/UserDefault.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -21,9 +23,8 @@ namespace {
 class SettingsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
+        ASSERT_FALSE(_temp.path().empty());
+        _dir = _temp.path();
         UserDefault::destroyInstance();
         FileUtils::destroyInstance();
         FileUtils::getInstance().setWritablePath((_dir / "writable").string());
@@ -32,8 +33,6 @@ protected:
         setLogSink(nullptr);
         UserDefault::destroyInstance();
         FileUtils::destroyInstance();
-        std::error_code error;
-        fs::remove_all(_dir, error);
     }
 
     static UserDefault& store() { return UserDefault::getInstance(); }
@@ -57,6 +56,7 @@ protected:
         return names;
     }
 
+    enginetest::TempFolder _temp;
     fs::path _dir;
 };
 
