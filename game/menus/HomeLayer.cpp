@@ -8,7 +8,7 @@
 #include "game/shell/SpriteHelpers.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/Sprite.h"
+#include "engine/sprites/Sprite.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kBackground = "img/bg/kaishi_.jpg";
 
 eng::ui::Button* makeSoundButton(const std::string& frame) {
-    return eng::ui::Button::create(frame, frame, frame, eng::ui::TextureResType::PLIST);
+    return eng::ui::Button::create(frame, frame, frame, eng::ui::Widget::TextureResType::PLIST);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "game/menus/HomeLayer.h"
 #include "game/shell/SpriteHelpers.h"
 
-#include "engine/render/SpriteFrameCache.h"
+#include "engine/sprites/SpriteFrameCache.h"
 
 HomeScene* HomeScene::create() {
     return eng::makeAutoreleased<HomeScene>();

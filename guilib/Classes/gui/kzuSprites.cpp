@@ -1,8 +1,8 @@
 #include "guilib/Classes/gui/kzuSprites.h"
 
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrame.h"
-#include "engine/render/SpriteFrameCache.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
 namespace {
@@ -11,7 +11,7 @@ eng::Sprite* spriteFromName(const std::string& name) {
     if (name.empty()) {
         return nullptr;
     }
-    if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().getSpriteFrameByName(name)) {
+    if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().findSpriteFrame(name)) {
         return eng::Sprite::createWithSpriteFrame(frame);
     }
     return eng::Sprite::create(name);
@@ -26,7 +26,7 @@ eng::SpriteFrame* kzu_EmptySpriteFrame() {
 
 eng::SpriteFrame* kzu_GetSpriteFrame(const std::string& name) {
     if (!name.empty()) {
-        if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().getSpriteFrameByName(name)) {
+        if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().findSpriteFrame(name)) {
             return frame;
         }
         if (eng::Sprite* sprite = eng::Sprite::create(name)) {

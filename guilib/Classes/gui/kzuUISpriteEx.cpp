@@ -10,8 +10,8 @@
 #include "engine/actions/TransformActions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouch.h"
-#include "engine/render/SpriteFrame.h"
-#include "engine/render/SpriteFrameCache.h"
+#include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 

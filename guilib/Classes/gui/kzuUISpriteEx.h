@@ -9,7 +9,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
-#include "engine/render/Sprite.h"
+#include "engine/sprites/Sprite.h"
 
 #include <string>
 #include <vector>
