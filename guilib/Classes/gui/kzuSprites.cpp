@@ -1,9 +1,9 @@
 #include "guilib/Classes/gui/kzuSprites.h"
 
+#include "engine/render/TextureCache.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "engine/actions/TransformActions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouch.h"
+#include "engine/scene/Director.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 
 namespace {
