@@ -27,7 +27,7 @@ bool kzuUIDialog::initWithBackground(const std::string& background, const eng::C
         return false;
     }
     m_dimColor = dimColor;
-    m_background = background.empty() ? eng::Scale9Sprite::create()
+    m_background = background.empty() ? eng::ui::Scale9Sprite::create()
                                       : kzu_CreateScale9Sprite(background, eng::Size(0, 0));
     kzu_ToNodeCenter(m_background, nullptr);
     addChild(m_background);

@@ -15,7 +15,9 @@
 namespace eng {
 class EventListenerTouchOneByOne;
 class FiniteTimeAction;
+namespace ui {
 class Scale9Sprite;
+}
 } // namespace eng
 
 class kzuUIDialog : public eng::LayerColor {
@@ -49,7 +51,7 @@ public:
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
 
     void setBackgroundSize(float width, float height);
-    eng::Scale9Sprite* getBackground() const { return m_background; }
+    eng::ui::Scale9Sprite* getBackground() const { return m_background; }
     // Used from the next show.
     void setBgColor(const eng::Color4B& color) { m_dimColor = color; }
 
@@ -72,8 +74,8 @@ protected:
     float m_overshoot = 0.05f;
     eng::RefPtr<eng::FiniteTimeAction> m_showAction;
     eng::RefPtr<eng::FiniteTimeAction> m_hideAction;
-    eng::Scale9Sprite* m_background = nullptr; // a child
-    eng::Node* m_parent = nullptr;             // where it was last shown; not owned
+    eng::ui::Scale9Sprite* m_background = nullptr; // a child
+    eng::Node* m_parent = nullptr;                 // where it was last shown; not owned
     eng::Color4B m_dimColor = kDefaultDim;
 
 private:
