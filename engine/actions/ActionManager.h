@@ -14,8 +14,8 @@
 
 namespace eng {
 
-class Action;
-class Node;
+class Action; // a timed change of a node (actions/Action.h)
+class Node;   // the target; retained while it has actions (scene/Node.h)
 
 class ActionManager {
 public:
