@@ -524,6 +524,16 @@ TEST_F(actions, RemoveSelfCutsShortTheRestAndTheNodesOtherActions) {
     lone->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
     stepFrames(6);
     EXPECT_EQ(TrackedNode::alive, 0);
+
+    // Inside a forever-repeat: the removal ends the repeat too.
+    TrackedNode* looping = TrackedNode::create();
+    scene->addChild(looping);
+    int rounds = 0;
+    looping->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.1f), call([&] { ++rounds; }), RemoveSelf::create())));
+    stepFrames(30);
+    EXPECT_EQ(rounds, 1);
+    EXPECT_EQ(TrackedNode::alive, 0);
 }
 
 TEST_F(actions, RemoveSelfWithoutCleanupKeepsTheNodesActions) {
@@ -624,6 +634,18 @@ TEST_F(actions, OffSceneNodesKeepTheirActionsPausedUntilTheyEnter) {
     dialog->runAction(RepeatForever::create(RotateBy::create(1.0f, 10.0f)));
     dialog->removeFromParent();
     EXPECT_EQ(dialog->getNumberOfRunningActions(), 0u);
+
+    // A paused mark dies with its node, so a later node at the same address does not inherit it.
+    ActionManager& manager = Director::getInstance().getActionManager();
+    const Node* address = nullptr;
+    {
+        RefPtr<Node> shortLived = Node::create();
+        shortLived->pause();
+        address = shortLived.get();
+        EXPECT_TRUE(manager.isTargetPaused(address));
+        AutoreleasePool::current().clear();
+    }
+    EXPECT_FALSE(manager.isTargetPaused(address));
 }
 
 TEST_F(actions, TagsFindAndStopActions) {
