@@ -1,0 +1,315 @@
+#include "engine/resources/FileUtils.h"
+
+#include "engine/base/Log.h"
+#include "engine/resources/AtomicWrite.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace eng {
+
+namespace {
+
+std::unique_ptr<FileUtils>& instanceStorage() {
+    static std::unique_ptr<FileUtils> instance;
+    return instance;
+}
+
+std::string withTrailingSlash(std::string path) {
+    if (path.empty() || path.back() != '/') {
+        path.push_back('/');
+    }
+    return path;
+}
+
+// The name with "." and inner ".." folded away, or "" when it is empty, holds a NUL byte, or climbs
+// above the folder it is taken under.
+std::string confinedRelativeName(const std::string& name) {
+    if (name.empty() || name.find('\0') != std::string::npos) {
+        return {};
+    }
+    const fs::path normal = fs::path(name).lexically_normal();
+    if (normal.empty() || normal.is_absolute() || *normal.begin() == "..") {
+        return {};
+    }
+    std::string text = normal.string();
+    return text == "." ? std::string{} : text;
+}
+
+bool isRegularFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+bool isDirectory(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+std::optional<Bytes> readWholeFile(const std::string& path) {
+    if (!isRegularFile(path)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        return std::nullopt;
+    }
+    const std::streamoff length = in.tellg();
+    if (length < 0) {
+        return std::nullopt;
+    }
+    Bytes data(static_cast<std::size_t>(length));
+    in.seekg(0);
+    if (length > 0 && !in.read(reinterpret_cast<char*>(data.data()), length)) {
+        return std::nullopt;
+    }
+    return data;
+}
+
+} // namespace
+
+FileUtils& FileUtils::getInstance() {
+    auto& instance = instanceStorage();
+    if (!instance) {
+        instance.reset(new FileUtils());
+    }
+    return *instance;
+}
+
+void FileUtils::destroyInstance() {
+    instanceStorage().reset();
+}
+
+FileUtils::FileUtils() {
+    std::error_code error;
+    const fs::path current = fs::current_path(error);
+    _resourceRoot = withTrailingSlash(error ? std::string(".") : current.string());
+    _searchPaths = {_resourceRoot};
+    _writablePath = withTrailingSlash((fs::path(_resourceRoot) / "writable").string());
+}
+
+// ---- Search paths -------------------------------------------------------------------------------
+
+std::string FileUtils::normalisedDirectory(const std::string& path) const {
+    fs::path full = isAbsolutePath(path) ? fs::path(path) : fs::path(_resourceRoot) / path;
+    return withTrailingSlash(full.lexically_normal().string());
+}
+
+void FileUtils::setDefaultResourceRootPath(const std::string& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path.empty() ? fs::path(".") : fs::path(path), error);
+    _resourceRoot = withTrailingSlash((error ? fs::path(path) : absolute).lexically_normal().string());
+    _searchPaths = {_resourceRoot};
+    purgeCachedEntries();
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    _searchPaths.clear();
+    for (const auto& path : paths) {
+        _searchPaths.push_back(normalisedDirectory(path));
+    }
+    if (std::find(_searchPaths.begin(), _searchPaths.end(), _resourceRoot) == _searchPaths.end()) {
+        _searchPaths.push_back(_resourceRoot);
+    }
+    purgeCachedEntries();
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    const std::string directory = normalisedDirectory(path);
+    if (front) {
+        _searchPaths.insert(_searchPaths.begin(), directory);
+    } else {
+        _searchPaths.push_back(directory);
+    }
+    purgeCachedEntries();
+}
+
+void FileUtils::purgeCachedEntries() {
+    std::lock_guard lock(_cacheMutex);
+    _fullPathCache.clear();
+    _loggedMissing.clear();
+}
+
+// ---- Resolution ---------------------------------------------------------------------------------
+
+std::string FileUtils::resolve(const std::string& filename) const {
+    if (isAbsolutePath(filename)) {
+        return filename;
+    }
+    {
+        std::lock_guard lock(_cacheMutex);
+        const auto cached = _fullPathCache.find(filename);
+        if (cached != _fullPathCache.end()) {
+            return cached->second;
+        }
+    }
+    const std::string name = confinedRelativeName(filename);
+    if (name.empty()) {
+        return {};
+    }
+    for (const auto& directory : _searchPaths) {
+        std::string candidate = directory + name;
+        if (isRegularFile(candidate)) {
+            std::lock_guard lock(_cacheMutex);
+            _fullPathCache.emplace(filename, candidate);
+            return candidate;
+        }
+    }
+    return {};
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    std::string full = resolve(filename);
+    if (full.empty() && !filename.empty()) {
+        bool firstTime = false;
+        {
+            std::lock_guard lock(_cacheMutex);
+            firstTime = _loggedMissing.insert(filename).second;
+        }
+        if (firstTime) {
+            log("FileUtils: file not found: %s", filename.c_str());
+        }
+    }
+    return full;
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const {
+    if (isAbsolutePath(filename)) {
+        return isRegularFile(filename);
+    }
+    return !resolve(filename).empty();
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    if (isAbsolutePath(path)) {
+        return isDirectory(path);
+    }
+    const std::string name = confinedRelativeName(path);
+    if (name.empty()) {
+        return false;
+    }
+    return std::any_of(_searchPaths.begin(), _searchPaths.end(),
+                       [&](const std::string& directory) { return isDirectory(directory + name); });
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+    if (!isAbsolutePath(path)) {
+        return false;
+    }
+    std::error_code error;
+    fs::create_directories(path, error);
+    return isDirectory(path);
+}
+
+// ---- Whole-file access --------------------------------------------------------------------------
+
+std::optional<Bytes> FileUtils::getDataFromFile(const std::string& filename) const {
+    const std::string full = fullPathForFilename(filename);
+    if (full.empty()) {
+        return std::nullopt;
+    }
+    std::optional<Bytes> data = readWholeFile(full);
+    if (!data) {
+        log("FileUtils: cannot read %s", full.c_str());
+        return std::nullopt;
+    }
+    // Files the game wrote itself are read by absolute path and are never scrambled.
+    if (!isAbsolutePath(filename) && !applyDecodeHook(filename, *data)) {
+        return std::nullopt;
+    }
+    return data;
+}
+
+std::optional<std::string> FileUtils::getStringFromFile(const std::string& filename) const {
+    const std::optional<Bytes> data = getDataFromFile(filename);
+    if (!data) {
+        return std::nullopt;
+    }
+    return std::string(data->begin(), data->end());
+}
+
+bool FileUtils::writeDataToFile(const Bytes& data, const std::string& fullPath) const {
+    if (!isAbsolutePath(fullPath)) {
+        log("FileUtils: refusing to write a relative path: %s", fullPath.c_str());
+        return false;
+    }
+    return writeFileAtomically(fullPath, data.data(), data.size());
+}
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath) const {
+    if (!isAbsolutePath(fullPath)) {
+        log("FileUtils: refusing to write a relative path: %s", fullPath.c_str());
+        return false;
+    }
+    return writeFileAtomically(fullPath, text.data(), text.size());
+}
+
+bool FileUtils::removeFile(const std::string& fullPath) const {
+    if (!isAbsolutePath(fullPath)) {
+        return false;
+    }
+    std::error_code error;
+    fs::remove(fullPath, error);
+    if (error) {
+        log("FileUtils: cannot remove %s: %s", fullPath.c_str(), error.message().c_str());
+        return false;
+    }
+    std::lock_guard lock(_cacheMutex);
+    std::erase_if(_fullPathCache, [&](const auto& entry) { return entry.second == fullPath; });
+    return true;
+}
+
+// ---- Writable folder ----------------------------------------------------------------------------
+
+void FileUtils::setWritablePath(const std::string& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path.empty() ? fs::path(".") : fs::path(path), error);
+    _writablePath = withTrailingSlash((error ? fs::path(path) : absolute).lexically_normal().string());
+    if (!createDirectory(_writablePath)) {
+        log("FileUtils: cannot create the writable folder %s", _writablePath.c_str());
+    }
+}
+
+// ---- Unscrambling hook --------------------------------------------------------------------------
+
+void FileUtils::setDataDecodeFun(DataDecodeFun fun) {
+    _decodeFun = fun;
+}
+
+void FileUtils::setEnableDataCrypto(const std::string& extension, int32_t key) {
+    _cryptoKeys[extension] = key;
+}
+
+void FileUtils::setDisableDataCrypto(const std::string& extension) {
+    _cryptoKeys.erase(extension);
+}
+
+bool FileUtils::applyDecodeHook(const std::string& filename, Bytes& data) const {
+    if (_decodeFun == nullptr) {
+        return true;
+    }
+    const std::size_t dot = filename.rfind('.');
+    if (dot == std::string::npos) {
+        return true;
+    }
+    const auto entry = _cryptoKeys.find(filename.substr(dot + 1));
+    if (entry == _cryptoKeys.end()) {
+        return true;
+    }
+    if (data.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
+        log("FileUtils: %s is too large to unscramble", filename.c_str());
+        return false;
+    }
+    int32_t size = static_cast<int32_t>(data.size());
+    _decodeFun(filename, data.data(), &size, entry->second);
+    // The hook may only shrink the data: its buffer is the one it was given.
+    data.resize(static_cast<std::size_t>(std::clamp<int32_t>(size, 0, static_cast<int32_t>(data.size()))));
+    return true;
+}
+
+} // namespace eng
