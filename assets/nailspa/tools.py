@@ -263,3 +263,13 @@ def target_ring(ctx, w, h):
     ctx.stroke()
     ctx.set_dash([])
     D.sparkle(ctx, cx + r * 0.6, cy - r * 0.6, r * 0.25, "#ffffff")
+
+
+def shape_button(ctx, w, h, shape):
+    """Tray button of a nail shape: a candy disc with the nail outline of that shape."""
+    from . import hand as H
+    lw = D.thin(min(w, h))
+    D.shape(ctx, lambda c: D.circle(c, w / 2, h / 2, min(w, h) / 2 - lw), D.LAVENDER, lw=lw, shine=0.5)
+    nh = h * 0.62
+    nw = nh * H.NAIL_W / H.NAIL_H * 0.85
+    D.shape(ctx, lambda c: H.nail_path(c, shape, w / 2, h / 2, nw, nh * 0.9), "#ffd3df", lw=3, outline=D.OUTLINE, shine=0.8)
