@@ -67,24 +67,27 @@ def _village(ctx, w, h):
         ctx.close_path()
         D.src(ctx, col)
         ctx.fill()
-    # winding path through the house places (fractions with y up)
-    pts = [(0.5, 1.02), (0.6195, 0.1207), (0.3043, 0.2464), (0.6723, 0.39), (0.3342, 0.5583), (0.55, 0.7)]
+    # winding path from the bottom edge through the four house places (fractions with y up)
+    pts = [(0.5, -0.05), (0.6195, 0.1207), (0.3043, 0.2464), (0.6723, 0.39), (0.3342, 0.5583), (0.62, 0.7)]
     pts = [(x * w, (1 - y) * h) for x, y in pts]
     ctx.new_path()
     ctx.move_to(*pts[0])
-    for a, b in zip(pts[1:], pts[2:] + [pts[-1]]):
-        ctx.curve_to(a[0], a[1], a[0], a[1], (a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+    for i in range(len(pts) - 1):
+        p0, p1 = pts[max(i - 1, 0)], pts[i]
+        p2, p3 = pts[i + 1], pts[min(i + 2, len(pts) - 1)]
+        ctx.curve_to(p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6,
+                     p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6, p2[0], p2[1])
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
     ctx.set_line_join(cairo.LINE_JOIN_ROUND)
     D.src(ctx, D.OUTLINE)
-    ctx.set_line_width(74)
+    ctx.set_line_width(78)
     ctx.stroke_preserve()
     D.src(ctx, "#ffe8cc")
-    ctx.set_line_width(64)
+    ctx.set_line_width(68)
     ctx.stroke_preserve()
-    D.src(ctx, "#fff4e6")
-    ctx.set_dash([20, 30])
-    ctx.set_line_width(16)
+    D.src(ctx, "#ffffff", 0.8)
+    ctx.set_dash([18, 34])
+    ctx.set_line_width(12)
     ctx.stroke()
     ctx.set_dash([])
     rnd = random.Random(4)
@@ -242,25 +245,29 @@ def _house(ctx, w, h, lang, m):
 
 
 def _sign(ctx, w, h, locked, mirrored):
-    """Round plaque hanging from a little bracket at one side."""
-    if mirrored:
-        ctx.translate(w, 0)
-        ctx.scale(-1, 1)
-    D.stroke_line(ctx, [(4, 10), (w * 0.3, 10)], D.OUTLINE, 6)
-    D.stroke_line(ctx, [(w * 0.3, 10), (w * 0.3, 22)], D.OUTLINE, 3)
+    """Round plaque centred in the picture (the level number sits on its centre), hanging from a little
+    bracket at the top left; the mirrored variant hangs from the top right."""
+    cx, cy = w / 2, h / 2 + 3
+    r = min(w, h) / 2 - 6
+    bx = 8 if not mirrored else w - 8
+    kx = cx - r * 0.55 if not mirrored else cx + r * 0.55
+    D.stroke_line(ctx, [(bx, 5), (kx, 5)], D.OUTLINE, 5)
+    D.stroke_line(ctx, [(kx, 5), (kx, cy - r * 0.8)], D.OUTLINE, 2.5)
     col = D.CORAL if locked else D.GREEN
-    cx, cy, r = w * 0.58, h * 0.6, min(w * 0.4, h * 0.38)
     D.shape(ctx, lambda c: D.circle(c, cx, cy, r), col, lw=4, shine=0.6)
-    if mirrored:  # keep the pictogram unmirrored
-        ctx.translate(2 * cx, 0)
-        ctx.scale(-1, 1)
-    # padlock drawn small at the lower right; the level number goes in the middle
-    lx, ly, s = cx + r * 0.55, cy + r * 0.5, r * 0.55
+    ctx.new_path()
+    D.circle(ctx, cx, cy, r * 0.72)
+    D.src(ctx, "#ffffff", 0.35)
+    ctx.set_line_width(3)
+    ctx.stroke()
+    # small padlock badge at the lower outer edge: shut when locked, open when unlocked
+    lx = cx + r * 0.78 if not mirrored else cx - r * 0.78
+    ly, s = cy + r * 0.55, r * 0.5
     ctx.new_path()
     if locked:
         ctx.arc(lx, ly - s * 0.1, s * 0.32, math.pi, 0)
     else:
-        ctx.arc(lx + s * 0.3, ly - s * 0.25, s * 0.32, math.pi, 0)
+        ctx.arc(lx + s * 0.3, ly - s * 0.3, s * 0.32, math.pi, 0)
     D.src(ctx, D.OUTLINE)
     ctx.set_line_width(s * 0.22)
     ctx.stroke()
@@ -275,7 +282,7 @@ def _house_sign(ctx, w, h, lang, m):
 
 @paints(r"xuanze_7_([1-4])\.png")
 def _level_number(ctx, w, h, lang, m):
-    D.text(ctx, m.group(1), w / 2, h / 2, h * 0.9, color="#ffffff", outline=D.OUTLINE, lw=h * 0.12, font="DejaVu Sans")
+    D.text(ctx, m.group(1), w / 2, h / 2, h * 0.78, color="#ffffff", outline=D.OUTLINE, lw=h * 0.13, font="DejaVu Sans")
 
 
 @paints(r"xuanze_6_1\.png")

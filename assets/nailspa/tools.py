@@ -46,15 +46,21 @@ def shower(ctx, w, h, in_use=False):
 
 
 def water_jet(ctx, w, h):
-    """Streaks from the top-left going down-left (hangs under the shower head)."""
-    for k in range(7):
-        x0 = w * 0.2 + k * w * 0.05
-        D.stroke_line(ctx, [(x0, 4), (x0 - w * 0.12 - k * 4, h * 0.55), (x0 - w * 0.2 - k * 6, h - 6)],
-                      D.SKY, 5, alpha=0.55)
-        D.stroke_line(ctx, [(x0, 4), (x0 - w * 0.12 - k * 4, h * 0.55)], "#ffffff", 2, alpha=0.7)
-    for k in range(6):
-        D.shape(ctx, lambda c, k=k: D.circle(c, w * 0.1 + k * w * 0.06, h * 0.85 + (k % 2) * 10, 5), "#d0ebff",
-                lw=1.5, outline=D.BLUE, shade=0, shine=0.8)
+    """A fan of streams falling from the top right (under the shower head) down to the left, ending in drops."""
+    import random
+    rnd = random.Random(2)
+    top = (w * 0.78, 2)
+    for k in range(9):
+        t = k / 8
+        end = (w * (0.05 + 0.5 * t), h * (0.8 + 0.12 * math.sin(t * 3)))
+        mid = ((top[0] + end[0]) / 2 + 6, (top[1] + end[1]) / 2)
+        for lw, col, alpha in ((7, D.BLUE, 0.35), (4, D.SKY, 0.7), (1.6, "#ffffff", 0.9)):
+            D.stroke_line(ctx, [top, mid, end], col, lw, alpha=alpha)
+        D.shape(ctx, lambda c, end=end: D.circle(c, end[0], end[1] + 6, 4.5), "#d0ebff", lw=1.5, outline=D.BLUE, shade=0,
+                shine=0.8)
+    for _ in range(10):
+        x, y = rnd.uniform(w * 0.05, w * 0.7), rnd.uniform(h * 0.3, h * 0.95)
+        D.shape(ctx, lambda c, x=x, y=y: D.circle(c, x, y, 2.5), "#e7f5ff", lw=1, outline=D.SKY, shade=0, shine=0)
 
 
 def soft_blot(ctx, w, h, color=D.WHITE):
@@ -63,7 +69,7 @@ def soft_blot(ctx, w, h, color=D.WHITE):
 
 def towel(ctx, w, h, in_use=False):
     _fit(ctx, w, h, 140, 110)
-    col = D.MINT if not in_use else D.SKY
+    col = D.MINT
     D.shape(ctx, lambda c: D.rounded_rect(c, 10, 50, 120, 50, 14), col, lw=4)
     D.shape(ctx, lambda c: D.rounded_rect(c, 14, 26, 112, 34, 14), col, lw=4)
     D.shape(ctx, lambda c: D.rounded_rect(c, 18, 6, 104, 30, 14), col, lw=4)
@@ -216,40 +222,46 @@ def mask_blob(ctx, w, h):
 # ---------- shared level frames ----------
 
 def pointing_hand(ctx, w, h, pressed=False):
-    """Cartoon hand pointing up-left; the fingertip sits near the top-left corner."""
+    """Cartoon hand pointing up-left: the fingertip sits at (0.15, 0.89) of the picture (y up), the same
+    place in both frames so the tap animation does not jump; the pressed frame bends the finger in."""
     skin = "#ffe3cf"
-    line = D.OUTLINE
-    ctx.save()
-    if pressed:
-        ctx.translate(w * 0.04, h * 0.05)
-        ctx.scale(0.93, 0.93)
     sx, sy = w / 110.0, h / 120.0
-    ctx.scale(sx, sy)
     tip = (16.5, 13.2)
-    # index finger from the tip down-right into the fist
-    D.shape(ctx, lambda c: (c.move_to(tip[0] - 9, tip[1] + 4), c.curve_to(tip[0] - 8, tip[1] - 8, tip[0] + 8, tip[1] - 10,
-                                                                         tip[0] + 11, tip[1]),
-                            c.line_to(52, 52), c.line_to(36, 66), c.close_path()), skin, lw=3.5, outline=line, shine=0.6)
-    D.shape(ctx, lambda c: D.smooth_closed(c, [(38, 50), (70, 40), (100, 62), (102, 96), (80, 116), (50, 108),
-                                               (32, 84)]), skin, lw=3.5, outline=line, shine=0.4)
-    for y in (60, 76, 92):
-        D.stroke_line(ctx, [(52, y + 4), (76, y - 4)], D.dark(skin, 0.35), 2.5)
-    ctx.new_path()
-    D.ellipse(ctx, tip[0] + 1, tip[1] + 4, 5, 4)
-    D.src(ctx, "#ffc9d6")
-    ctx.fill()
+    fist = (60.0, 68.0)
+    dx, dy = tip[0] - fist[0], tip[1] - fist[1]
+    reach = math.hypot(dx, dy) * (0.9 if pressed else 1.0)
+    ctx.save()
+    ctx.scale(sx, sy)
+    ctx.translate(tip[0], tip[1])
+    ctx.rotate(math.atan2(dx, -dy))  # local up = towards the tip
+    ctx.translate(0, reach)  # origin at the fist centre, tip at (0, -reach)
+    line = D.OUTLINE
+    # sleeve cuff
+    D.shape(ctx, lambda c: D.rounded_rect(c, -25, 28, 50, 16, 7), D.SKY, lw=3.5, shine=0.4)
+    # fist with three folded fingers
+    D.shape(ctx, lambda c: D.rounded_rect(c, -24, -22, 48, 56, 20), skin, lw=3.5, outline=line, shine=0.35)
+    for k in range(3):
+        D.shape(ctx, lambda c, k=k: D.rounded_rect(c, 8, -16 + k * 15, 22, 15, 7.5), skin, lw=3, outline=line, shade=0.1,
+                shine=0)
+    # index finger
+    D.shape(ctx, lambda c: D.rounded_rect(c, -9, -reach - 2, 18, reach - 8, 9), skin, lw=3.5, outline=line, shine=0.5,
+            shine_box=(-6, -reach + 6, 6, reach * 0.4))
+    D.shape(ctx, lambda c: D.ellipse(c, 0, -reach + 8, 5.5, 6), "#ffc9d6", lw=1.5, outline=D.dark("#ffc9d6", 0.3), shade=0,
+            shine=0.8)
+    # thumb across the front
+    D.shape(ctx, lambda c: D.rounded_rect(c, -28, -4, 30, 14, 7), skin, lw=3, outline=line, shade=0.1, shine=0)
     ctx.restore()
     if pressed:
         for k in range(3):
-            a = math.radians(200 + k * 35)
-            D.stroke_line(ctx, [(w * 0.15 + 12 * math.cos(a), h * 0.11 + 12 * math.sin(a)),
-                                (w * 0.15 + 4 * math.cos(a) + 12 * math.cos(a), h * 0.11 + 22 * math.sin(a))],
-                          D.GOLD, 3)
+            a = math.radians(150 + k * 45)
+            x0, y0 = tip[0] * sx, tip[1] * sy
+            D.stroke_line(ctx, [(x0 + 11 * math.cos(a) + 12, y0 - 11 * math.sin(a) + 8),
+                                (x0 + 17 * math.cos(a) + 12, y0 - 17 * math.sin(a) + 8)], D.GOLD, 3)
 
 
 def target_ring(ctx, w, h):
     cx, cy, r = w / 2, h / 2, min(w, h) / 2 - 4
-    D.soft_dot(ctx, cx, cy, r, D.LEMON, 0.0, 0.45, 0.6)
+    D.soft_dot(ctx, cx, cy, r, D.LEMON, 0.25, 0.6, 0.55)
     ctx.new_path()
     D.circle(ctx, cx, cy, r - 3)
     D.src(ctx, "#ffffff")
