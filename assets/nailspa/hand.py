@@ -21,8 +21,15 @@ def at(fx, fy, w=HAND_W, h=HAND_H):
     return (fx * w, (1.0 - fy) * h)
 
 
-# Plain nail centres of fingers 1..5 and the tilt of each finger (degrees, clockwise positive).
-NAILS = [at(0.0684, 0.7325), at(0.312, 0.9037), at(0.5127, 0.9489), at(0.7206, 0.8765), at(0.9361, 0.5502)]
+# Where the game puts each finger's nail sprites (fractions, y up). The shape set (level three) sits a
+# little nearer the fingertips than the plain set, and its nails are the big ones, so the shape places
+# are the true nail centres; the other sets' frames carry their nail drawn off-centre to meet them.
+SHAPE_POS = [(0.0641, 0.7409), (0.312, 0.9144), (0.51, 0.9612), (0.7223, 0.8878), (0.9361, 0.5502)]
+PLAIN_POS = [(0.0684, 0.7325), (0.312, 0.9037), (0.5127, 0.9489), (0.7206, 0.8765), (0.9341, 0.5506)]
+LONG_POS = [(0.0672, 0.738), (0.3131, 0.9103), (0.5113, 0.9573), (0.7216, 0.8841), (0.9399, 0.5563)]
+STAIN_POS = [(0.0684, 0.7225), (0.3165, 0.8999), (0.5102, 0.935), (0.7219, 0.8651), (0.9337, 0.5416)]
+# True nail centres (pixels, y down) and the tilt of each finger (degrees, clockwise positive).
+NAILS = [at(*p) for p in SHAPE_POS]
 TILT = [-20.68, -3.67, 0.0, 5.81, 23.4]
 PLAIN_ROT = [0.0, -1.76, 0.47, -1.2, 0.0]
 RINGS = [at(*p) for p in [(0.2061, 0.4962), (0.1677, 0.5583), (0.3518, 0.5596), (0.3406, 0.6325),
@@ -281,19 +288,39 @@ def thumb_mask(ctx, w, h, shape="yuan"):
     nail_mask(ctx, w, h, shape, TILT[4], THUMB_SCALE, *THUMB_C)
 
 
+def _local(point, pos, rot):
+    """Offset from a frame's centre (placed at hand fraction pos, turned rot degrees) to point (hand
+    pixels), in the frame's own unturned coordinates."""
+    px, py = at(*pos)
+    dx, dy = point[0] - px, point[1] - py
+    a = math.radians(-rot)
+    return (dx * math.cos(a) - dy * math.sin(a), dx * math.sin(a) + dy * math.cos(a))
+
+
+def _box(nw, nh, deg):
+    a = math.radians(deg)
+    return abs(nw * math.cos(a)) + abs(nh * math.sin(a)), abs(nw * math.sin(a)) + abs(nh * math.cos(a))
+
+
+def _canvas(nw, nh, deg, off, margin=8):
+    bw, bh = _box(nw, nh, deg)
+    return int(math.ceil(bw + 2 * abs(off[0]) + margin)), int(math.ceil(bh + 2 * abs(off[1]) + margin))
+
+
+def _plain_offset(i):
+    return _local(NAILS[i], PLAIN_POS[i], PLAIN_ROT[i])
+
+
 def plain_size(i):
-    """Canvas of the plain nail frame of finger i (0-based): the tilted nail plus a margin."""
+    """Canvas of the plain nail frame of finger i (0-based): the tilted nail, off-centre, plus a margin."""
     nw, nh = PLAIN[i]
-    a = math.radians(TILT[i] - PLAIN_ROT[i])
-    cw = abs(nw * math.cos(a)) + abs(nh * math.sin(a))
-    ch = abs(nw * math.sin(a)) + abs(nh * math.cos(a))
-    return int(cw + 8), int(ch + 8)
+    return _canvas(nw, nh, TILT[i] - PLAIN_ROT[i], _plain_offset(i))
 
 
-def _tilted(ctx, w, h, i, fn):
+def _at_nail(ctx, w, h, off, deg, fn):
     ctx.save()
-    ctx.translate(w / 2, h / 2)
-    ctx.rotate(math.radians(TILT[i] - PLAIN_ROT[i]))
+    ctx.translate(w / 2 + off[0], h / 2 + off[1])
+    ctx.rotate(math.radians(deg))
     fn(ctx)
     ctx.restore()
 
@@ -309,26 +336,33 @@ def plain_nail(ctx, w, h, finger=1):
         c.new_path()
         D.ellipse(c, -nw * 0.18, -nh * 0.18, nw * 0.1, nh * 0.2)
         c.fill()
-    _tilted(ctx, w, h, i, paint)
+    _at_nail(ctx, w, h, _plain_offset(i), TILT[i] - PLAIN_ROT[i], paint)
+
+
+LONG_EXT = 0.55  # the overgrown free edge, as a share of the nail's length
+
+
+def _long_offset(i):
+    nw, nh = PLAIN[i]
+    u = unit(TILT[i])
+    ext = nh * LONG_EXT
+    # same cuticle end as the true nail: the longer outline's centre moves up the finger by ext / 2
+    centre = (NAILS[i][0] + u[0] * ext / 2, NAILS[i][1] + u[1] * ext / 2)
+    return _local(centre, LONG_POS[i], 0.0)
 
 
 def long_nail_size(i):
     nw, nh = PLAIN[i]
-    a = math.radians(TILT[i])
-    nh2 = nh * 1.55
-    cw = abs(nw * math.cos(a)) + abs(nh2 * math.sin(a))
-    ch = abs(nw * math.sin(a)) + abs(nh2 * math.cos(a))
-    return int(cw + 8), int(ch + 8)
+    return _canvas(nw, nh * (1 + LONG_EXT), TILT[i], _long_offset(i))
 
 
 def long_nail(ctx, w, h, finger=1):
-    """Overgrown nail: the plain nail with a long, slightly yellow free edge (centre shifted up)."""
+    """Overgrown nail: the plain nail with a long, slightly yellow free edge."""
     i = finger - 1
     nw, nh = PLAIN[i]
-    ext = nh * 0.55
+    ext = nh * LONG_EXT
 
     def paint(c):
-        c.translate(0, 0)
         D.shape(c, lambda c2: nail_path(c2, "tuoyuan", 0, 0, nw, nh + ext), "#fff1d6", lw=2.2,
                 outline="#c99a6b", shine=0.6)
         c.save()
@@ -341,11 +375,12 @@ def long_nail(ctx, w, h, finger=1):
         D.stroke_line(c, [(-nw / 2, -(nh + ext) / 2 + ext + 2), (nw / 2, -(nh + ext) / 2 + ext + 2)],
                       "#e8b98d", 2.0)
         c.restore()
-    ctx.save()
-    ctx.translate(w / 2, h / 2)
-    ctx.rotate(math.radians(TILT[i]))
-    paint(ctx)
-    ctx.restore()
+    _at_nail(ctx, w, h, _long_offset(i), TILT[i], paint)
+
+
+def stain_size(i):
+    nw, nh = PLAIN[i]
+    return _canvas(nw + 2, nh + 2, TILT[i], _local(NAILS[i], STAIN_POS[i], 0.0))
 
 
 def hangnail(ctx, w, h, finger=1):
@@ -369,8 +404,9 @@ def stain(ctx, w, h, finger=1):
     """Old chipped polish and grime over the nail."""
     i = finger - 1
     nw, nh = PLAIN[i]
+    off = _local(NAILS[i], STAIN_POS[i], 0.0)
     ctx.save()
-    ctx.translate(w / 2, h / 2)
+    ctx.translate(w / 2 + off[0], h / 2 + off[1])
     ctx.rotate(math.radians(TILT[i]))
     ctx.save()
     nail_path(ctx, "yuan", 0, 0, nw + 2, nh + 2)

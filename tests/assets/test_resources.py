@@ -32,6 +32,7 @@ MAN = M.load(os.path.join(ASSETS, "manifest.txt"))
 # Places on the hand picture (fractions, y up) where the game puts things.
 PLAIN_NAILS = [(0.0684, 0.7325), (0.312, 0.9037), (0.5127, 0.9489), (0.7206, 0.8765), (0.9341, 0.5506)]
 PLAIN_ROT = [0, -1.76, 0.47, -1.2, 0]
+SHAPE_NAILS = [(0.0641, 0.7409), (0.312, 0.9144), (0.51, 0.9612), (0.7223, 0.8878)]
 SHAPE_SCALE = [0.1418, 0.1786, 0.18, 0.1734]
 SHAPE_ROT = [-20.68, -3.67, 0, 5.81]
 RING_PLACES = [(0.2061, 0.4962), (0.1677, 0.5583), (0.3518, 0.5596), (0.3406, 0.6325), (0.4991, 0.5886),
@@ -352,7 +353,7 @@ class LayoutTest(unittest.TestCase):
             self.assertFalse((alpha(png(p))[~inside] > 8).any(), p)
 
     def test_game_points_lie_on_the_hand(self):
-        for fx, fy in PLAIN_NAILS + RING_PLACES + HAND_POINTS:
+        for fx, fy in PLAIN_NAILS + SHAPE_NAILS + RING_PLACES + HAND_POINTS:
             x, y = self.px(fx, fy)
             self.assertGreater(self.hand_alpha[int(y), int(x)], 200, (fx, fy))
 
@@ -413,9 +414,8 @@ class LayoutTest(unittest.TestCase):
             mask = frame_surface(sheet, "meijia_%s_2.png" % w)
             for i in range(4):
                 plain_nail = frame_surface(gs, "youxijiemian_5_%d.png" % (i + 1))
-                x, y = self.px(*PLAIN_NAILS[i])
-                a = placed(self.hw, self.hh, plain_nail, x, y, PLAIN_ROT[i]) > 128
-                b = placed(self.hw, self.hh, mask, x, y, SHAPE_ROT[i], SHAPE_SCALE[i]) > 0
+                a = placed(self.hw, self.hh, plain_nail, *self.px(*PLAIN_NAILS[i]), PLAIN_ROT[i]) > 128
+                b = placed(self.hw, self.hh, mask, *self.px(*SHAPE_NAILS[i]), SHAPE_ROT[i], SHAPE_SCALE[i]) > 0
                 covered = (a & b).sum() / max(1, a.sum())
                 self.assertGreater(covered, 0.97, "%s on finger %d covers %.2f" % (w, i + 1, covered))
 
