@@ -20,7 +20,6 @@ def _salon_front(ctx, w, h):
     # the salon: pink walls, striped awning, big window with polish shelves
     bx, by, bw, bh = w * 0.12, h * 0.42, w * 0.76, h * 0.5
     D.shape(ctx, lambda c: D.rounded_rect(c, bx, by, bw, bh, 30), "#ffd6e7", lw=7, shine=0.15)
-    S.wallpaper_dots(ctx, w, h, 0, 0, "#ffffff")
     D.shape(ctx, lambda c: D.rounded_rect(c, bx + bw * 0.1, by + bh * 0.18, bw * 0.8, bh * 0.4, 24), "#bde0fe", lw=6,
             shine=0.5, shine_box=(bx + bw * 0.15, by + bh * 0.2, bw * 0.2, bh * 0.3))
     S.shelf(ctx, bx + bw * 0.14, by + bh * 0.38, bw * 0.72, seed=3)
@@ -299,7 +298,6 @@ def _bubble_half(ctx, w, h, lang, m):
         c.line_to(w + 10, h - lw / 2)
         c.close_path()
     D.shape(ctx, p, "#ffffff", lw=lw, shade=0.08, shine=0)
-    S.wallpaper_dots(ctx, 0, 0, 0, 0, "#ffffff")
     for x, y in ((40, 40), (w - 40, h - 30)):
         D.sparkle(ctx, x, y, 12, D.PINK)
 

@@ -391,10 +391,6 @@ def _lamp_glow(ctx, w, h, lang, m):
     g.add_color_stop_rgba(0, *D.rgb("#d0bfff"), 0.85)
     g.add_color_stop_rgba(0.6, *D.rgb(D.PURPLE), 0.45)
     g.add_color_stop_rgba(1, *D.rgb(D.PURPLE), 0)
-    ctx.save()
-    ctx.translate(0, 0)
-    ctx.scale(1, h / w)
-    ctx.restore()
     ctx.set_source(g)
     ctx.paint()
 

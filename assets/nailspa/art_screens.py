@@ -128,7 +128,8 @@ def _empty_heart(ctx, w, h, lang, m):
 @paints(r"jiesuotankuang_1\.png")
 def _unlock_panel(ctx, w, h, lang, m):
     panel(ctx, 0, 0, w, h, rim=D.LAVENDER)
-    I.heart(ctx, 70, h - 70, 60)
+    for x in (w * 0.12, w * 0.88):
+        D.sparkle(ctx, x, h * 0.16, 14, D.LEMON)
 
 
 @paints(r"jiesuotankuang_(7|4)\.png|qingjiesuo_([12])\.png")
