@@ -209,7 +209,12 @@ Mix_Chunk* AudioEngine::loadEffect(const std::string& name) {
     if (const auto found = _effects.find(path); found != _effects.end()) {
         return found->second;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    // The mixer's own file variant leaks its reader when decoding fails, so the reader is ours.
+    SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Chunk* chunk = source != nullptr ? Mix_LoadWAV_RW(source, 0) : nullptr;
+    if (source != nullptr) {
+        SDL_RWclose(source);
+    }
     if (chunk == nullptr) {
         reportUndecodable(name);
         return nullptr;
