@@ -242,3 +242,26 @@ TEST_F(device, OpenerGetsTheLinkAsItsOneArgument) {
     d.setUrlOpener((folder.path() / "no-such-opener").string());
     EXPECT_FALSE(d.openUrl("https://x.example/"));
 }
+
+TEST_F(device, EveryLogMessageIsOneLine) {
+    struct Case {
+        std::string message;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"send:http://host/api/Promotion?type=2&sn=Android_",
+         "send:http://host/api/Promotion?type=2&sn=Android_"},
+        {"error:<html>\r\n<body>404</body>\n", "error:<html>\\r\\n<body>404</body>\\n"},
+        {"", ""},
+    };
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    for (const Case& c : cases) {
+        log("%s", c.message.c_str());
+    }
+    setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i], cases[i].line);
+    }
+}
