@@ -1,11 +1,13 @@
 // HttpClient: asynchronous GET and POST over libcurl, replies handed back on the main thread.
 //
+// Defaults: 10 s to connect, 30 s for the whole transfer, replies up to 8 MiB.
 // send() queues the request and returns at once; one worker thread runs every transfer (libcurl's multi
 // interface), and each reply is posted to the scheduler's main-thread function queue, so callbacks run
 // only while the main thread steps the scheduler, never on the worker. TLS peer and host verification
 // stay on; only http and https are fetched; redirects are not followed. A reply larger than the size cap
 // is aborted and reported as an error. cancelAll() and destroyInstance() drop every queued, running and
-// not yet delivered request without waiting for the network: their callbacks never run.
+// not yet delivered request without waiting for the network: their callbacks never run. A reply that
+// is not 2xx counts as failed (its status and body are kept). Call everything from the main thread.
 //
 // Owns: the worker thread and every transfer. Holds (not owns) the Director's scheduler, and is destroyed
 // by the Director's shutdown before that scheduler goes away.
