@@ -1,6 +1,7 @@
 #include "engine/resources/PropertyList.h"
 
 #include "engine/base/Log.h"
+#include "engine/resources/Base64.h"
 
 #include <charconv>
 #include <cmath>
@@ -51,57 +52,6 @@ std::optional<double> parseReal(std::string_view text) {
         return std::nullopt;
     }
     return value;
-}
-
-int base64Digit(char c) {
-    if (c >= 'A' && c <= 'Z') {
-        return c - 'A';
-    }
-    if (c >= 'a' && c <= 'z') {
-        return c - 'a' + 26;
-    }
-    if (c >= '0' && c <= '9') {
-        return c - '0' + 52;
-    }
-    if (c == '+') {
-        return 62;
-    }
-    if (c == '/') {
-        return 63;
-    }
-    return -1;
-}
-
-// Whitespace anywhere is ignored (plists wrap long data); "=" padding may only end the text.
-std::optional<Bytes> decodeBase64(std::string_view text) {
-    Bytes out;
-    uint32_t bits = 0;
-    int bitCount = 0;
-    bool padding = false;
-    for (const char c : text) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            continue;
-        }
-        if (c == '=') {
-            padding = true;
-            continue;
-        }
-        const int digit = base64Digit(c);
-        if (digit < 0 || padding) {
-            return std::nullopt;
-        }
-        bits = (bits << 6) | static_cast<uint32_t>(digit);
-        bitCount += 6;
-        if (bitCount >= 8) {
-            bitCount -= 8;
-            out.push_back(static_cast<uint8_t>((bits >> bitCount) & 0xFF));
-        }
-    }
-    // A single leftover digit carries fewer than 8 bits: the text was cut.
-    if (bitCount >= 6) {
-        return std::nullopt;
-    }
-    return out;
 }
 
 std::string_view elementText(const tinyxml2::XMLElement& element) {

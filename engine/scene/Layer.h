@@ -1,15 +1,53 @@
 // Layer: a window-sized node positioned by its bottom-left corner, the usual parent of a screen's
 // content and of its input listeners.
+//
+// Key and acceleration events can be switched on; they then reach the virtual handlers below through a
+// listener the layer owns, registered on the layer with scene-graph priority. Switching on twice keeps one
+// listener. The touch handlers are plain virtuals for subclasses to bind to listeners of their own.
 #pragma once
 
+#include "engine/base/Ref.h"
+#include "engine/events/KeyCode.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
 
+class Event;                     // the event being handled
+class EventListenerAcceleration; // the layer's acceleration listener
+class EventListenerKeyboard;     // the layer's key listener
+class Touch;                     // one finger
+struct Acceleration;             // one accelerometer sample, in g
+
 class Layer : public Node {
 public:
     static Layer* create();
+    Layer();
+    ~Layer() override;
     bool init() override;
+
+    // ---- Keys -------------------------------------------------------------------------------------
+    void setKeyboardEnabled(bool enabled);
+    bool isKeyboardEnabled() const { return static_cast<bool>(_keyboardListener); }
+    // The same switch under its other name.
+    void setKeypadEnabled(bool enabled) { setKeyboardEnabled(enabled); }
+    virtual void onKeyPressed(KeyCode key, Event* event);
+    virtual void onKeyReleased(KeyCode key, Event* event);
+
+    // ---- Acceleration -----------------------------------------------------------------------------
+    void setAccelerometerEnabled(bool enabled);
+    bool isAccelerometerEnabled() const { return static_cast<bool>(_accelerationListener); }
+    virtual void onAcceleration(Acceleration* acceleration, Event* event);
+
+    // ---- Touch handlers (bound by subclasses) -----------------------------------------------------
+    virtual bool onTouchBegan(Touch* touch, Event* event);
+    virtual void onTouchMoved(Touch* touch, Event* event);
+    virtual void onTouchEnded(Touch* touch, Event* event);
+    virtual void onTouchCancelled(Touch* touch, Event* event);
+
+private:
+    // Held while switched on; the dispatcher holds its own reference while registered.
+    RefPtr<EventListenerKeyboard> _keyboardListener;
+    RefPtr<EventListenerAcceleration> _accelerationListener;
 };
 
 } // namespace eng

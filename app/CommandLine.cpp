@@ -1,0 +1,134 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+bool parseInt(const std::string& text, long long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool parseDouble(const std::string& text, double& out) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
+bool parseFrameSize(const std::string& text, eng::Size& out) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos)
+        return false;
+    long long w = 0;
+    long long h = 0;
+    if (!parseInt(text.substr(0, x), w) || !parseInt(text.substr(x + 1), h))
+        return false;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192)
+        return false;
+    out = eng::Size(static_cast<float>(w), static_cast<float>(h));
+    return true;
+}
+
+} // namespace
+
+eng::Size AppOptions::effectiveFrameSize() const {
+    if (frameSize)
+        return *frameSize;
+    return headless ? eng::Size(768, 1280) : eng::Size(450, 750);
+}
+
+const char* commandLineUsage() {
+    return "usage: nailspa [--headless] [--frame-size WxH] [--resources DIR] [--writable DIR]\n"
+           "               [--lang zh|en] [--seed N] [--script FILE] [--shots DIR]\n"
+           "               [--quit-after SECONDS] [--start-level N]\n";
+}
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult result;
+    AppOptions& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                result.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.showHelp = true;
+        } else if (a == "--frame-size") {
+            if (!value(v))
+                break;
+            eng::Size size;
+            if (!parseFrameSize(v, size)) {
+                result.error = "bad frame size '" + v + "' (expected WxH)";
+                break;
+            }
+            o.frameSize = size;
+        } else if (a == "--resources") {
+            if (!value(o.resourcesDir))
+                break;
+        } else if (a == "--writable") {
+            if (!value(o.writableDir))
+                break;
+        } else if (a == "--lang") {
+            if (!value(v))
+                break;
+            if (v != "zh" && v != "en") {
+                result.error = "bad language '" + v + "' (expected zh or en)";
+                break;
+            }
+            o.language = v;
+        } else if (a == "--seed") {
+            if (!value(v))
+                break;
+            long long n = 0;
+            if (!parseInt(v, n) || n < 0 || n > 0xffffffffLL) {
+                result.error = "bad seed '" + v + "'";
+                break;
+            }
+            o.seed = static_cast<uint32_t>(n);
+        } else if (a == "--script") {
+            if (!value(o.scriptFile))
+                break;
+        } else if (a == "--shots") {
+            if (!value(o.shotsDir))
+                break;
+        } else if (a == "--quit-after") {
+            if (!value(v))
+                break;
+            double s = 0;
+            if (!parseDouble(v, s) || s < 0) {
+                result.error = "bad --quit-after '" + v + "'";
+                break;
+            }
+            o.quitAfter = s;
+        } else if (a == "--start-level") {
+            if (!value(v))
+                break;
+            long long n = 0;
+            if (!parseInt(v, n) || n < 1 || n > 4) {
+                result.error = "bad level '" + v + "' (expected 1 to 4)";
+                break;
+            }
+            o.startLevel = static_cast<int>(n);
+        } else {
+            result.error = "unknown option '" + a + "'";
+            break;
+        }
+    }
+    return result;
+}
+
+} // namespace app

@@ -1,0 +1,39 @@
+// The options of the `nailspa` executable, parsed from argv.
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    // Frame size in pixels; unset means 450x750 in a window, 768x1280 headless.
+    std::optional<eng::Size> frameSize;
+    std::string resourcesDir; // empty: next to the executable, then the installed share folder
+    std::string writableDir;  // empty: the per-user data folder
+    std::string language;     // "zh", "en" or empty (device language)
+    std::optional<uint32_t> seed;
+    std::string scriptFile;
+    std::string shotsDir; // folder for relative shot and dump names; empty: the current folder
+    std::optional<double> quitAfter;
+    std::optional<int> startLevel;
+    bool showHelp = false;
+
+    eng::Size effectiveFrameSize() const;
+};
+
+struct CommandLineResult {
+    AppOptions options;
+    std::string error; // empty on success
+    bool ok() const { return error.empty(); }
+};
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+const char* commandLineUsage();
+
+} // namespace app

@@ -1,0 +1,33 @@
+// EventListenerAcceleration: accelerometer samples in g. While at least one is registered the dispatcher
+// asks the platform to keep the sensor on (EventDispatcher::setAccelerometerSwitch).
+#pragma once
+
+#include "engine/events/EventListener.h"
+
+#include <functional>
+#include <utility>
+
+namespace eng {
+
+class Event;         // the acceleration event
+struct Acceleration; // one sample: x, y, z in g, timestamp in seconds
+
+class EventListenerAcceleration : public EventListener {
+public:
+    using AccelerationCallback = std::function<void(Acceleration*, Event*)>;
+
+    static EventListenerAcceleration* create(AccelerationCallback callback);
+    EventListenerAcceleration()
+        : EventListener(Type::Acceleration) {}
+    bool init(AccelerationCallback callback) {
+        onAcceleration = std::move(callback);
+        return true;
+    }
+
+    AccelerationCallback onAcceleration;
+
+    bool checkAvailable() const override { return static_cast<bool>(onAcceleration); }
+    EventListenerAcceleration* clone() const override;
+};
+
+} // namespace eng

@@ -1,0 +1,37 @@
+// EventListenerCustom: called for custom events of one name (the notification centre's observers).
+#pragma once
+
+#include "engine/events/EventListener.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace eng {
+
+class EventCustom; // the named event with its user data
+
+class EventListenerCustom : public EventListener {
+public:
+    using CustomCallback = std::function<void(EventCustom*)>;
+
+    static EventListenerCustom* create(const std::string& eventName, CustomCallback callback);
+    EventListenerCustom()
+        : EventListener(Type::Custom) {}
+    bool init(const std::string& eventName, CustomCallback callback) {
+        _eventName = eventName;
+        onEvent = std::move(callback);
+        return true;
+    }
+
+    const std::string& getEventName() const { return _eventName; }
+    CustomCallback onEvent;
+
+    bool checkAvailable() const override { return static_cast<bool>(onEvent); }
+    EventListenerCustom* clone() const override;
+
+private:
+    std::string _eventName;
+};
+
+} // namespace eng

@@ -1,0 +1,21 @@
+#include "engine/events/Touch.h"
+
+namespace eng {
+
+Touch* Touch::create() {
+    return makeAutoreleased<Touch>();
+}
+
+void Touch::begin(int id, const Vec2& location) {
+    _id = id;
+    _location = location;
+    _previousLocation = location;
+    _startLocation = location;
+}
+
+void Touch::moveTo(const Vec2& location) {
+    _previousLocation = _location;
+    _location = location;
+}
+
+} // namespace eng

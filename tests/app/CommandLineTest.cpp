@@ -1,0 +1,121 @@
+#include "app/CommandLine.h"
+#include "app/InputScript.h"
+#include "app/ScriptPlayer.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+TEST(cli, ParsesEveryOption) {
+    const auto r = parseCommandLine({"--headless", "--frame-size", "320x568", "--resources", "/r",
+                                     "--writable", "/w", "--lang", "zh", "--seed", "42", "--script", "s.txt",
+                                     "--quit-after", "2.5", "--start-level", "3"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const AppOptions& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.effectiveFrameSize(), eng::Size(320, 568));
+    EXPECT_EQ(o.resourcesDir, "/r");
+    EXPECT_EQ(o.writableDir, "/w");
+    EXPECT_EQ(o.language, "zh");
+    EXPECT_EQ(o.seed.value(), 42u);
+    EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_DOUBLE_EQ(o.quitAfter.value(), 2.5);
+    EXPECT_EQ(o.startLevel.value(), 3);
+}
+
+TEST(cli, DefaultFrameSizeDependsOnMode) {
+    EXPECT_EQ(parseCommandLine({}).options.effectiveFrameSize(), eng::Size(450, 750));
+    EXPECT_EQ(parseCommandLine({"--headless"}).options.effectiveFrameSize(), eng::Size(768, 1280));
+}
+
+TEST(cli, RejectsBadValues) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frame-size", "320"},
+        {"--frame-size", "0x10"},
+        {"--lang", "fr"},
+        {"--seed", "-1"},
+        {"--seed", "x"},
+        {"--quit-after", "-2"},
+        {"--start-level", "5"},
+        {"--script"},
+        {"--bogus"},
+    };
+    for (const auto& args : cases)
+        EXPECT_FALSE(parseCommandLine(args).ok()) << args[0];
+}
+
+TEST(script, ParsesCommandsInTimeOrder) {
+    const auto s = parseInputScript("# demo\n"
+                                    "1.0 shot home.png\n"
+                                    "0.5 down 10 20   # press\n"
+                                    "\n"
+                                    "0.6 up 10 20\n"
+                                    "2 drag 0 0 100 50 0.5\n"
+                                    "2 key back\n"
+                                    "3 accel 0.1 -0.2 -1\n"
+                                    "4 dump state.json\n"
+                                    "5 quit\n");
+    ASSERT_TRUE(s.ok()) << s.error;
+    ASSERT_EQ(s.commands.size(), 8u);
+    EXPECT_EQ(s.commands[0].kind, ScriptCommand::Kind::Down);
+    EXPECT_EQ(s.commands[0].line, 3);
+    EXPECT_FLOAT_EQ(s.commands[0].values[1], 20.0f);
+    EXPECT_EQ(s.commands[2].kind, ScriptCommand::Kind::Shot);
+    EXPECT_EQ(s.commands[2].argument, "home.png");
+    // Equal times keep the file's order.
+    EXPECT_EQ(s.commands[3].kind, ScriptCommand::Kind::Drag);
+    EXPECT_EQ(s.commands[4].kind, ScriptCommand::Kind::Key);
+    EXPECT_FLOAT_EQ(s.commands[3].values[4], 0.5f);
+    EXPECT_FLOAT_EQ(s.commands[5].values[2], -1.0f);
+}
+
+TEST(script, BadLineNamesItsNumber) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"1 down 10\n", "line 1:"},
+        {"# ok\n1 tap 1 2\n", "line 2:"},
+        {"x down 1 2\n", "line 1:"},
+        {"1 key home\n", "line 1:"},
+        {"1 quit\n\n2 drag 0 0 1 1 0\n", "line 3:"},
+        {"1 shot ../../etc/x.png\n", "line 1:"},
+        {"1 down 1 2 3\n", "line 1:"},
+        {"-1 quit\n", "line 1:"},
+    };
+    for (const auto& [text, prefix] : cases) {
+        const auto s = parseInputScript(text);
+        EXPECT_FALSE(s.ok()) << text;
+        EXPECT_EQ(s.error.rfind(prefix, 0), 0u) << s.error;
+        EXPECT_TRUE(s.commands.empty());
+    }
+}
+
+TEST(script, DragBecomesDownMovesUp) {
+    const auto s = parseInputScript("0.1 drag 0 0 100 0 0.1\n0.5 quit\n");
+    ASSERT_TRUE(s.ok());
+    ScriptPlayer player(s.commands);
+    std::vector<ScriptEvent> all;
+    for (int frame = 0; frame <= 30; ++frame) {
+        for (auto& e : player.eventsDue(frame / 60.0))
+            all.push_back(e);
+    }
+    ASSERT_GE(all.size(), 5u);
+    EXPECT_EQ(all.front().kind, ScriptEvent::Kind::TouchDown);
+    EXPECT_FLOAT_EQ(all.front().x, 0.0f);
+    const auto up = std::find_if(all.begin(), all.end(),
+                                 [](const ScriptEvent& e) { return e.kind == ScriptEvent::Kind::TouchUp; });
+    ASSERT_NE(up, all.end());
+    EXPECT_FLOAT_EQ(up->x, 100.0f);
+    // A move every frame between down and up, steadily along the line.
+    float lastX = -1;
+    int moves = 0;
+    for (auto it = all.begin() + 1; it != up; ++it) {
+        ASSERT_EQ(it->kind, ScriptEvent::Kind::TouchMove);
+        EXPECT_GE(it->x, lastX);
+        lastX = it->x;
+        ++moves;
+    }
+    EXPECT_GE(moves, 5);
+    EXPECT_EQ(all.back().kind, ScriptEvent::Kind::Quit);
+    EXPECT_TRUE(player.finished());
+}

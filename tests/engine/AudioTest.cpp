@@ -1,0 +1,287 @@
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/PitchShift.h"
+#include "engine/base/Log.h"
+
+#include "TempFolder.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+using namespace eng;
+
+namespace {
+
+void put16(std::ofstream& out, uint16_t v) {
+    out.put(char(v & 0xff)).put(char(v >> 8));
+}
+void put32(std::ofstream& out, uint32_t v) {
+    put16(out, uint16_t(v & 0xffff));
+    put16(out, uint16_t(v >> 16));
+}
+
+// A mono 16-bit sine tone.
+void writeWav(const std::string& path, double seconds) {
+    const uint32_t rate = 22050;
+    const auto frames = static_cast<uint32_t>(seconds * rate);
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    put32(out, 36 + frames * 2);
+    out.write("WAVEfmt ", 8);
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, 1);
+    put32(out, rate);
+    put32(out, rate * 2);
+    put16(out, 2);
+    put16(out, 16);
+    out.write("data", 4);
+    put32(out, frames * 2);
+    for (uint32_t i = 0; i < frames; ++i) {
+        put16(out, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
+    }
+}
+
+// Waits for something the mixer thread does in real time; fails the test rather than hanging.
+template <typename Condition>
+bool eventually(Condition condition) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+class AudioFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        longTrack = folder.file("long.wav");
+        otherTrack = folder.file("other.wav");
+        blip = folder.file("blip.wav");
+        writeWav(longTrack, 20.0);
+        writeWav(otherTrack, 20.0);
+        writeWav(blip, 0.05);
+        setenv("SDL_AUDIODRIVER", "dummy", 0); // as under ctest, when run by hand
+        engine = &AudioEngine::getInstance();
+        ASSERT_TRUE(engine->isDeviceOpen()) << "the dummy audio driver should always open";
+    }
+    void TearDown() override { AudioEngine::destroyInstance(); }
+
+    enginetest::TempFolder folder;
+    std::string longTrack, otherTrack, blip;
+    AudioEngine* engine = nullptr;
+};
+
+// Suites are named by area.
+using audio = AudioFixture;
+
+} // namespace
+
+TEST_F(audio, MusicPauseAndResumeKeepThePosition) {
+    engine->playBackgroundMusic(longTrack, true);
+    EXPECT_TRUE(engine->isBackgroundMusicPlaying());
+    EXPECT_TRUE(engine->isBackgroundMusicLooping());
+    EXPECT_EQ(engine->getBackgroundMusicName(), longTrack);
+    ASSERT_TRUE(eventually([&] { return engine->getBackgroundMusicPosition() > 0.1; }));
+
+    engine->pauseBackgroundMusic();
+    EXPECT_TRUE(engine->isBackgroundMusicPaused());
+    EXPECT_FALSE(engine->isBackgroundMusicPlaying());
+    const double pausedAt = engine->getBackgroundMusicPosition();
+
+    engine->resumeBackgroundMusic();
+    EXPECT_TRUE(engine->isBackgroundMusicPlaying());
+    EXPECT_FALSE(engine->isBackgroundMusicPaused());
+    EXPECT_GE(engine->getBackgroundMusicPosition(), pausedAt);
+
+    engine->stopBackgroundMusic();
+    EXPECT_FALSE(engine->isBackgroundMusicPlaying());
+    EXPECT_FALSE(engine->isBackgroundMusicPaused());
+    EXPECT_EQ(engine->getBackgroundMusicName(), "");
+    engine->resumeBackgroundMusic(); // nothing paused: stays silent
+    EXPECT_FALSE(engine->isBackgroundMusicPlaying());
+}
+
+TEST_F(audio, PlayingMusicReplacesTheTrackFromTheStart) {
+    engine->playBackgroundMusic(longTrack, true);
+    ASSERT_TRUE(eventually([&] { return engine->getBackgroundMusicPosition() > 0.2; }));
+    engine->pauseBackgroundMusic();
+
+    engine->playBackgroundMusic(otherTrack, false);
+    EXPECT_EQ(engine->getBackgroundMusicName(), otherTrack);
+    EXPECT_FALSE(engine->isBackgroundMusicLooping());
+    EXPECT_TRUE(engine->isBackgroundMusicPlaying()) << "a paused track does not leave the new one paused";
+    EXPECT_LT(engine->getBackgroundMusicPosition(), 0.2);
+}
+
+TEST_F(audio, VolumesAreClampedAndReachTheMixer) {
+    struct Case {
+        float given;
+        float kept;
+    };
+    const Case cases[] = {{0.25f, 0.25f}, {-0.5f, 0.0f}, {1.5f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}};
+    engine->playBackgroundMusic(longTrack, true);
+    const AudioEffectId half = engine->playEffect(longTrack, true, 1.0f, 0.0f, 0.5f);
+    ASSERT_NE(half, 0u);
+    for (const Case& c : cases) {
+        engine->setBackgroundMusicVolume(c.given);
+        engine->setEffectsVolume(c.given);
+        EXPECT_FLOAT_EQ(engine->getBackgroundMusicVolume(), c.kept);
+        EXPECT_FLOAT_EQ(engine->getEffectsVolume(), c.kept);
+        EXPECT_EQ(Mix_VolumeMusic(-1), std::lround(c.kept * MIX_MAX_VOLUME));
+        // Playing effects follow at once, scaled by their own gain.
+        int channel = -1;
+        for (int i = 0; i < Mix_AllocateChannels(-1); ++i) {
+            channel = Mix_Playing(i) != 0 ? i : channel;
+        }
+        ASSERT_GE(channel, 0);
+        EXPECT_EQ(Mix_Volume(channel, -1), std::lround(c.kept * 0.5f * MIX_MAX_VOLUME));
+    }
+}
+
+TEST_F(audio, EffectsArePausedResumedAndStoppedById) {
+    const AudioEffectId looping = engine->playEffect(blip, true);
+    const AudioEffectId pitched = engine->playEffect(longTrack, false, 1.5f, -1.0f, 0.8f);
+    const AudioEffectId lowered = engine->playEffect(longTrack, false, 0.7f, 1.0f, 1.0f);
+    ASSERT_NE(looping, 0u);
+    ASSERT_NE(pitched, 0u);
+    ASSERT_NE(lowered, 0u);
+    EXPECT_NE(looping, pitched);
+    EXPECT_EQ(engine->getActiveEffectCount(), 3u);
+    EXPECT_EQ(engine->getEffectName(pitched), longTrack);
+
+    engine->pauseEffect(pitched);
+    EXPECT_TRUE(engine->isEffectPaused(pitched));
+    EXPECT_FALSE(engine->isEffectPlaying(pitched));
+    EXPECT_TRUE(engine->isEffectPlaying(looping)) << "only the named effect pauses";
+    engine->resumeEffect(pitched);
+    EXPECT_TRUE(engine->isEffectPlaying(pitched));
+
+    engine->stopEffect(lowered);
+    EXPECT_FALSE(engine->isEffectPlaying(lowered));
+    EXPECT_EQ(engine->getActiveEffectCount(), 2u);
+
+    engine->pauseAllEffects();
+    EXPECT_TRUE(engine->isEffectPaused(looping));
+    EXPECT_TRUE(engine->isEffectPaused(pitched));
+    engine->resumeAllEffects();
+    EXPECT_TRUE(engine->isEffectPlaying(looping));
+
+    engine->stopAllEffects();
+    EXPECT_EQ(engine->getActiveEffectCount(), 0u);
+    EXPECT_FALSE(engine->isEffectPlaying(looping)) << "looping effects stop too";
+    EXPECT_EQ(engine->getEffectName(looping), "");
+}
+
+TEST_F(audio, ShortEffectEndsByItselfAndItsIdStaysDead) {
+    const AudioEffectId id = engine->playEffect(blip);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(eventually([&] { return !engine->isEffectPlaying(id); }));
+    // The channel is reused by the next effect; the old id must not take it over.
+    const AudioEffectId next = engine->playEffect(longTrack, true);
+    EXPECT_TRUE(engine->isEffectPlaying(next));
+    engine->pauseEffect(id);
+    engine->stopEffect(id);
+    EXPECT_TRUE(engine->isEffectPlaying(next));
+}
+
+TEST_F(audio, ManyEffectsAtOnceAllPlay) {
+    std::vector<AudioEffectId> ids;
+    for (int i = 0; i < 40; ++i) {
+        ids.push_back(engine->playEffect(longTrack, true, 1.0f + 0.01f * float(i % 3)));
+    }
+    for (const AudioEffectId id : ids) {
+        EXPECT_TRUE(engine->isEffectPlaying(id));
+    }
+    EXPECT_EQ(engine->getActiveEffectCount(), ids.size());
+}
+
+TEST_F(audio, MissingSoundIsLoggedOnceAndIsSilence) {
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    const std::string missing = folder.file("nothere.wav");
+    EXPECT_EQ(engine->playEffect(missing), 0u);
+    EXPECT_EQ(engine->playEffect(missing, true), 0u);
+    engine->playBackgroundMusic(missing, true);
+    engine->preloadEffect(missing);
+    setLogSink(nullptr);
+
+    EXPECT_FALSE(engine->isBackgroundMusicPlaying());
+    EXPECT_EQ(engine->getBackgroundMusicName(), missing);
+    EXPECT_EQ(engine->getActiveEffectCount(), 0u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(missing), std::string::npos);
+}
+
+TEST_F(audio, UndecodableFileIsSilence) {
+    const std::string junk = folder.file("junk.wav");
+    std::ofstream(junk) << "not a sound";
+    EXPECT_EQ(engine->playEffect(junk), 0u);
+    engine->playBackgroundMusic(junk);
+    EXPECT_FALSE(engine->isBackgroundMusicPlaying());
+    EXPECT_FALSE(engine->isEffectLoaded(junk));
+}
+
+TEST_F(audio, UnloadingAnEffectStopsItFirst) {
+    engine->preloadEffect(longTrack);
+    EXPECT_TRUE(engine->isEffectLoaded(longTrack));
+    const AudioEffectId plain = engine->playEffect(longTrack, true);
+    const AudioEffectId pitched = engine->playEffect(longTrack, true, 1.3f);
+    const AudioEffectId other = engine->playEffect(blip, true);
+    engine->unloadEffect(longTrack);
+    EXPECT_FALSE(engine->isEffectLoaded(longTrack));
+    EXPECT_FALSE(engine->isEffectPlaying(plain));
+    EXPECT_FALSE(engine->isEffectPlaying(pitched));
+    EXPECT_TRUE(engine->isEffectPlaying(other));
+}
+
+TEST_F(audio, DestroyStopsEverythingAndTheEngineComesBack) {
+    engine->playBackgroundMusic(longTrack, true);
+    engine->playEffect(longTrack, true);
+    engine->setBackgroundMusicVolume(0.3f);
+    AudioEngine::destroyInstance();
+    engine = &AudioEngine::getInstance();
+    ASSERT_TRUE(engine->isDeviceOpen());
+    EXPECT_FALSE(engine->isBackgroundMusicPlaying());
+    EXPECT_EQ(engine->getActiveEffectCount(), 0u);
+    EXPECT_FLOAT_EQ(engine->getBackgroundMusicVolume(), 1.0f);
+    EXPECT_NE(engine->playEffect(blip), 0u);
+}
+
+TEST_F(audio, PitchResamplingKeepsChannelsApartAndScalesLength) {
+    // Stereo ramp: left 0,100,200,...; right the negation.
+    std::vector<int16_t> ramp;
+    for (int i = 0; i < 8; ++i) {
+        ramp.push_back(int16_t(i * 100));
+        ramp.push_back(int16_t(-i * 100));
+    }
+    struct Case {
+        float pitch;
+        std::vector<int16_t> left;
+    };
+    const Case cases[] = {
+        {1.0f, {0, 100, 200, 300, 400, 500, 600, 700}},
+        {2.0f, {0, 200, 400, 600}},
+        {4.0f, {0, 200, 400, 600}}, // clamped to 2
+        {0.5f, {0, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600, 650, 700, 700}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int16_t> out = resampleForPitch(ramp.data(), 8, 2, c.pitch);
+        ASSERT_EQ(out.size(), c.left.size() * 2) << "pitch " << c.pitch;
+        for (std::size_t i = 0; i < c.left.size(); ++i) {
+            EXPECT_EQ(out[i * 2], c.left[i]) << "pitch " << c.pitch << " frame " << i;
+            EXPECT_EQ(out[i * 2 + 1], -c.left[i]) << "pitch " << c.pitch << " frame " << i;
+        }
+    }
+    EXPECT_TRUE(resampleForPitch(nullptr, 8, 2, 1.0f).empty());
+    EXPECT_TRUE(resampleForPitch(ramp.data(), 0, 2, 1.0f).empty());
+}

@@ -1,0 +1,553 @@
+#include "engine/events/Event.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerAcceleration.h"
+#include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerTouch.h"
+#include "engine/events/InputInjector.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+
+using Trace = std::vector<std::string>;
+
+// A one-by-one listener that writes "<name> <phase>" for each callback it gets.
+EventListenerTouchOneByOne* tracer(const std::string& name, Trace& trace, bool claims = true,
+                                   bool swallows = false) {
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(swallows);
+    listener->onTouchBegan = [&trace, name, claims](Touch*, Event*) {
+        trace.push_back(name + " began");
+        return claims;
+    };
+    listener->onTouchMoved = [&trace, name](Touch*, Event*) {
+        trace.push_back(name + " moved");
+    };
+    listener->onTouchEnded = [&trace, name](Touch*, Event*) {
+        trace.push_back(name + " ended");
+    };
+    listener->onTouchCancelled = [&trace, name](Touch*, Event*) {
+        trace.push_back(name + " cancelled");
+    };
+    return listener;
+}
+
+EventListenerKeyboard* keyTracer(const std::string& name, Trace& trace) {
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [&trace, name](KeyCode, Event*) {
+        trace.push_back(name);
+    };
+    return listener;
+}
+
+class TracingLayer : public Layer {
+public:
+    static TracingLayer* create(Trace* trace, std::string name) {
+        auto* layer = makeAutoreleased<TracingLayer>();
+        layer->_trace = trace;
+        layer->setName(std::move(name));
+        return layer;
+    }
+    void onKeyReleased(KeyCode key, Event* event) override {
+        _trace->push_back(getName() + (key == KeyCode::Back ? " back" : " other"));
+        if (stopsBack && key == KeyCode::Back) {
+            event->stopPropagation();
+        }
+    }
+    void onAcceleration(Acceleration* a, Event*) override { samples.push_back(*a); }
+
+    bool stopsBack = false;
+    std::vector<Acceleration> samples;
+
+private:
+    Trace* _trace = nullptr;
+};
+
+} // namespace
+
+// Fixture named after the area so ctest lists these as engine.events.*.
+class events : public ::testing::Test {
+protected:
+    void SetUp() override { freshScene(); }
+    void TearDown() override { Director::destroyInstance(); }
+
+    // A new director running an empty scene; table cases call it to start clean.
+    void freshScene() {
+        Director::destroyInstance();
+        scene = Scene::create();
+        Director::getInstance().runWithScene(scene);
+        trace.clear();
+    }
+    EventDispatcher& dispatcher() { return Director::getInstance().getEventDispatcher(); }
+    Node* child(Node* parent, int z = 0, const std::string& name = {}) {
+        Node* node = Node::create();
+        node->setName(name);
+        parent->addChild(node, z);
+        return node;
+    }
+    // Leaves nodes and listeners owned only by their parents and the dispatcher, as after a frame.
+    void settle() { AutoreleasePool::current().clear(); }
+    void tap(int id = 0) {
+        input.touchDown(id, {10, 10});
+        input.touchMove(id, {12, 10});
+        input.touchUp(id, {12, 10});
+    }
+
+    Scene* scene = nullptr;
+    InputInjector input;
+    Trace trace;
+};
+
+TEST_F(events, ClaimingAndSwallowingDecideWhoSeesATouch) {
+    struct Case {
+        const char* name;
+        bool upperClaims, upperSwallows, lowerClaims;
+        Trace expected;
+    };
+    const std::vector<Case> cases = {
+        {"swallowed", true, true, true, {"up began", "up moved", "up ended"}},
+        {"shared",
+         true,
+         false,
+         true,
+         {"up began", "low began", "up moved", "low moved", "up ended", "low ended"}},
+        {"declined", false, true, true, {"up began", "low began", "low moved", "low ended"}},
+        {"claimant only", true, false, false, {"up began", "low began", "up moved", "up ended"}},
+    };
+    for (const Case& c : cases) {
+        freshScene();
+        dispatcher().addEventListenerWithSceneGraphPriority(tracer("low", trace, c.lowerClaims),
+                                                            child(scene, 0));
+        dispatcher().addEventListenerWithSceneGraphPriority(
+            tracer("up", trace, c.upperClaims, c.upperSwallows), child(scene, 1));
+        tap();
+        EXPECT_EQ(trace, c.expected) << c.name;
+    }
+}
+
+TEST_F(events, SceneGraphPriorityFollowsDrawingOrderTopmostFirst) {
+    Node* a = child(scene, 0, "a");
+    Node* a1 = child(a, -1, "a1");
+    Node* a2 = child(a, 1, "a2");
+    Node* b = child(scene, 0, "b"); // same z as a, arrived later: drawn above it
+    Node* c = child(scene, -5, "c");
+    scene->setName("scene");
+    for (Node* node : std::vector<Node*>{c, scene, a1, a, a2, b}) {
+        dispatcher().addEventListenerWithSceneGraphPriority(tracer(node->getName(), trace), node);
+    }
+    // Two listeners on one node keep the order they were added in.
+    dispatcher().addEventListenerWithSceneGraphPriority(tracer("b again", trace), b);
+
+    input.touchDown(0, {1, 1});
+    EXPECT_EQ(trace, (Trace{"b began", "b again began", "a2 began", "a began", "a1 began", "scene began",
+                            "c began"}));
+    input.touchUp(0, {1, 1});
+
+    // Raising a node moves its whole subtree up.
+    scene->reorderChild(a, 10);
+    trace.clear();
+    input.touchDown(0, {1, 1});
+    EXPECT_EQ(trace, (Trace{"a2 began", "a began", "a1 began", "b began", "b again began", "scene began",
+                            "c began"}));
+}
+
+TEST_F(events, FixedPrioritiesWrapTheSceneGraph) {
+    dispatcher().addEventListenerWithFixedPriority(keyTracer("+3", trace), 3);
+    dispatcher().addEventListenerWithSceneGraphPriority(keyTracer("node", trace), child(scene));
+    dispatcher().addEventListenerWithFixedPriority(keyTracer("-1", trace), -1);
+    dispatcher().addEventListenerWithFixedPriority(keyTracer("+1", trace), 1);
+    dispatcher().addEventListenerWithFixedPriority(keyTracer("-5", trace), -5);
+    EventListenerKeyboard* zero = keyTracer("0", trace);
+    dispatcher().addEventListenerWithFixedPriority(zero, 0); // reserved for the scene graph
+    EXPECT_FALSE(zero->isRegistered());
+
+    input.key(KeyCode::Back);
+    EXPECT_EQ(trace, (Trace{"-5", "-1", "node", "+1", "+3"}));
+}
+
+TEST_F(events, TouchBeganSkipsHiddenStoppedAndPausedTargets) {
+    struct Case {
+        const char* name;
+        std::function<void(Node* parent, Node* node, EventListener* listener)> make;
+        std::function<void(Node* parent, Node* node)> undo;
+    };
+    const std::vector<Case> cases = {
+        {"invisible parent", [](Node* parent, Node*, EventListener*) { parent->setVisible(false); },
+         [](Node* parent, Node*) {
+             parent->setVisible(true);
+         }},
+        {"invisible node", [](Node*, Node* node, EventListener*) { node->setVisible(false); },
+         [](Node*, Node* node) {
+             node->setVisible(true);
+         }},
+        {"paused node", [](Node*, Node* node, EventListener*) { node->pause(); },
+         [](Node*, Node* node) {
+             node->resume();
+         }},
+        {"off the scene",
+         [](Node* parent, Node* node, EventListener*) {
+             node->retain();
+             parent->removeChild(node, false);
+         },
+         [](Node* parent, Node* node) {
+             parent->addChild(node, 1);
+             node->release();
+         }},
+        {"disabled listener", [](Node*, Node*, EventListener* listener) { listener->setEnabled(false); },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        freshScene();
+        dispatcher().addEventListenerWithSceneGraphPriority(tracer("below", trace), child(scene, 0));
+        Node* parent = child(scene, 1);
+        Node* node = child(parent, 1);
+        EventListener* listener = tracer("node", trace, true, true);
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+
+        c.make(parent, node, listener);
+        input.touchDown(0, {1, 1});
+        input.touchUp(0, {1, 1});
+        EXPECT_EQ(trace, (Trace{"below began", "below ended"})) << c.name;
+
+        if (c.undo) {
+            c.undo(parent, node);
+            trace.clear();
+            input.touchDown(0, {1, 1});
+            EXPECT_EQ(trace, (Trace{"node began"})) << c.name << " undone";
+            input.touchUp(0, {1, 1});
+        }
+    }
+}
+
+TEST_F(events, ListenersOnNodesNotYetRunningWaitForEnter) {
+    Node* node = Node::create();
+    dispatcher().addEventListenerWithSceneGraphPriority(tracer("node", trace), node);
+    tap();
+    EXPECT_TRUE(trace.empty());
+    scene->addChild(node);
+    tap();
+    EXPECT_EQ(trace, (Trace{"node began", "node moved", "node ended"}));
+}
+
+TEST_F(events, ClaimedTouchKeepsReachingItsClaimantWhenHidden) {
+    Node* node = child(scene);
+    dispatcher().addEventListenerWithSceneGraphPriority(tracer("node", trace), node);
+    input.touchDown(0, {1, 1});
+    node->setVisible(false);
+    input.touchMove(0, {2, 1});
+    input.touchUp(0, {2, 1});
+    EXPECT_EQ(trace, (Trace{"node began", "node moved", "node ended"}));
+}
+
+TEST_F(events, RemovalInsideACallbackIsSafe) {
+    // Each case: the upper listener does something to itself or the lower one from inside a callback.
+    struct Case {
+        const char* name;
+        EventTouch::EventCode when;
+        std::function<void(EventDispatcher&, Node* upper, EventListener* upperListener, Node* lower)> act;
+        Trace expected;
+    };
+    const std::vector<Case> cases = {
+        {"removes itself",
+         EventTouch::EventCode::Began,
+         [](EventDispatcher& d, Node*, EventListener* self, Node*) { d.removeEventListener(self); },
+         {"up began", "low began", "low moved", "low ended"}},
+        {"removes its own node",
+         EventTouch::EventCode::Began,
+         [](EventDispatcher&, Node* upper, EventListener*, Node*) {
+             upper->removeFromParent();
+             // Still alive until the callback returns.
+             EXPECT_FALSE(upper->isRunning());
+             EXPECT_EQ(upper->getName(), "upper");
+         },
+         {"up began", "low began", "low moved", "low ended"}},
+        {"removes the lower node",
+         EventTouch::EventCode::Began,
+         [](EventDispatcher&, Node*, EventListener*, Node* lower) { lower->removeFromParent(); },
+         {"up began", "up moved", "up ended"}},
+        {"removes the lower node before its ended",
+         EventTouch::EventCode::Ended,
+         [](EventDispatcher&, Node*, EventListener*, Node* lower) { lower->removeFromParent(); },
+         {"up began", "low began", "up moved", "low moved", "up ended"}},
+        {"removes all its node's listeners",
+         EventTouch::EventCode::Moved,
+         [](EventDispatcher& d, Node* upper, EventListener*, Node*) {
+             d.removeEventListenersForTarget(upper);
+         },
+         {"up began", "low began", "up moved", "low moved", "low ended"}},
+    };
+    for (const Case& c : cases) {
+        freshScene();
+        Node* lower = child(scene, 0, "lower");
+        Node* upper = child(scene, 1, "upper");
+        dispatcher().addEventListenerWithSceneGraphPriority(tracer("low", trace), lower);
+        EventListenerTouchOneByOne* listener = tracer("up", trace);
+        auto record = listener->onTouchBegan;
+        EventDispatcher& d = dispatcher();
+        const auto act = [&d, &c, upper, listener, lower](EventTouch::EventCode now) {
+            if (now == c.when) {
+                c.act(d, upper, listener, lower);
+            }
+        };
+        listener->onTouchBegan = [record, act](Touch* t, Event* e) {
+            const bool claims = record(t, e);
+            act(EventTouch::EventCode::Began);
+            return claims;
+        };
+        auto moved = listener->onTouchMoved;
+        listener->onTouchMoved = [moved, act](Touch* t, Event* e) {
+            moved(t, e);
+            act(EventTouch::EventCode::Moved);
+        };
+        auto ended = listener->onTouchEnded;
+        listener->onTouchEnded = [ended, act](Touch* t, Event* e) {
+            ended(t, e);
+            act(EventTouch::EventCode::Ended);
+        };
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, upper);
+        settle(); // nodes and listeners now live only through the tree and the dispatcher
+
+        tap();
+        EXPECT_EQ(trace, c.expected) << c.name;
+    }
+}
+
+TEST_F(events, ListenerAddedDuringDispatchWaitsForTheNextEvent) {
+    Node* upper = child(scene, 1);
+    Node* lower = child(scene, 0);
+    auto* adder = EventListenerTouchOneByOne::create();
+    adder->onTouchBegan = [this, upper, lower](Touch*, Event*) {
+        trace.push_back("adder began");
+        if (trace.size() == 1) {
+            // One above and one below the listener now running.
+            dispatcher().addEventListenerWithSceneGraphPriority(tracer("new above", trace), upper);
+            dispatcher().addEventListenerWithSceneGraphPriority(tracer("new below", trace), lower);
+        }
+        return false;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(adder, child(scene, 0));
+    input.touchDown(0, {1, 1});
+    EXPECT_EQ(trace, (Trace{"adder began"}));
+    input.touchUp(0, {1, 1});
+
+    trace.clear();
+    input.touchDown(0, {1, 1});
+    // "new below" sits on an earlier sibling of the adder's node, so it is drawn below the adder.
+    EXPECT_EQ(trace, (Trace{"new above began", "adder began", "new below began"}));
+}
+
+TEST_F(events, OneTouchAtATime) {
+    Director::getInstance().setFrameSize({384, 640}); // half the design size: 2 design units per pixel
+    Vec2 began, moved, previous, delta, start;
+    int ids = 0;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch* t, Event*) {
+        ++ids;
+        began = t->getLocation();
+        return true;
+    };
+    listener->onTouchMoved = [&](Touch* t, Event*) {
+        moved = t->getLocation();
+        previous = t->getPreviousLocation();
+        delta = t->getDelta();
+        start = t->getStartLocation();
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, child(scene));
+
+    input.touchDown(7, {100, 40});
+    input.touchDown(8, {300, 300}); // a second finger: ignored
+    input.touchMove(8, {310, 300});
+    input.touchMove(7, {110, 30});
+    EXPECT_EQ(ids, 1);
+    EXPECT_EQ(began, Vec2(200, 1200)); // y flipped: frame y 40 of 640 is design y 1280 - 80
+    EXPECT_EQ(moved, Vec2(220, 1220));
+    EXPECT_EQ(previous, Vec2(200, 1200));
+    EXPECT_EQ(delta, Vec2(20, 20));
+    EXPECT_EQ(start, Vec2(200, 1200));
+
+    input.touchUp(8, {0, 0}); // not the active touch
+    EXPECT_TRUE(input.hasActiveTouch());
+    input.touchUp(7, {110, 30});
+    EXPECT_FALSE(input.hasActiveTouch());
+    input.touchDown(8, {0, 0});
+    EXPECT_EQ(ids, 2);
+}
+
+TEST_F(events, AllAtOnceGetsWhatNoSwallowingClaimantTook) {
+    std::vector<int> seen;
+    auto* all = EventListenerTouchAllAtOnce::create();
+    all->onTouchesBegan = [&](const std::vector<Touch*>& touches, Event*) {
+        for (Touch* t : touches) {
+            seen.push_back(t->getId());
+        }
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(all, child(scene, 0));
+    auto* swallower = tracer("swallower", trace, true, true);
+    dispatcher().addEventListenerWithSceneGraphPriority(swallower, child(scene, 1));
+
+    input.touchDown(1, {1, 1});
+    input.touchUp(1, {1, 1});
+    EXPECT_TRUE(seen.empty());
+    swallower->setSwallowTouches(false);
+    input.touchDown(2, {1, 1});
+    EXPECT_EQ(seen, std::vector<int>{2});
+}
+
+TEST_F(events, BackKeyReachesEnabledLayersAndCanBeConsumed) {
+    TracingLayer* level = TracingLayer::create(&trace, "level");
+    scene->addChild(level, 1);
+    TracingLayer* closeUp = TracingLayer::create(&trace, "closeUp");
+    scene->addChild(closeUp, 200);
+    level->setKeyboardEnabled(true);
+    level->setKeyboardEnabled(true); // switching on twice keeps one listener
+    closeUp->setKeypadEnabled(true);
+
+    input.key(KeyCode::Back);
+    EXPECT_EQ(trace, (Trace{"closeUp back", "level back"}));
+
+    closeUp->stopsBack = true;
+    trace.clear();
+    input.key(KeyCode::Back);
+    input.key(KeyCode::Menu);
+    EXPECT_EQ(trace, (Trace{"closeUp back", "closeUp other", "level other"}));
+
+    closeUp->setKeyboardEnabled(false);
+    trace.clear();
+    input.key(KeyCode::Back);
+    EXPECT_EQ(trace, (Trace{"level back"}));
+}
+
+TEST_F(events, KeyPressAndReleaseGoToTheirCallbacks) {
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyPressed = [this](KeyCode k, Event*) {
+        trace.push_back(k == KeyCode::Back ? "down back" : "?");
+    };
+    listener->onKeyReleased = [this](KeyCode k, Event*) {
+        trace.push_back(k == KeyCode::Back ? "up back" : "?");
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, scene);
+    input.key(KeyCode::Back);
+    EXPECT_EQ(trace, (Trace{"down back", "up back"}));
+}
+
+TEST_F(events, AccelerationInGReachesLayerAndSwitchesTheSensor) {
+    std::vector<bool> sensor;
+    dispatcher().setAccelerometerSwitch([&](bool on) { sensor.push_back(on); });
+    TracingLayer* layer = TracingLayer::create(&trace, "touch");
+    scene->addChild(layer);
+    layer->setAccelerometerEnabled(true);
+    layer->setAccelerometerEnabled(true);
+    EXPECT_EQ(sensor, std::vector<bool>{true});
+
+    input.acceleration(1.5, -1.0, 0.75, 2.0);
+    ASSERT_EQ(layer->samples.size(), 1u);
+    EXPECT_EQ(layer->samples[0].x, 1.5);
+    EXPECT_EQ(layer->samples[0].y, -1.0);
+    EXPECT_EQ(layer->samples[0].z, 0.75);
+    EXPECT_EQ(layer->samples[0].timestamp, 2.0);
+
+    layer->setAccelerometerEnabled(false);
+    EXPECT_EQ(sensor, (std::vector<bool>{true, false}));
+    input.acceleration(3, 0, 0);
+    EXPECT_EQ(layer->samples.size(), 1u);
+}
+
+TEST_F(events, CustomEventsCarryUserDataByName) {
+    int payload = 42;
+    std::vector<void*> received;
+    dispatcher().addCustomEventListener("BannerShow", [&](EventCustom* e) {
+        EXPECT_EQ(e->getEventName(), "BannerShow");
+        received.push_back(e->getUserData());
+    });
+    int other = 0;
+    dispatcher().addCustomEventListener("BannerShow2", [&](EventCustom*) { ++other; });
+
+    dispatcher().dispatchCustomEvent("BannerShow", &payload);
+    dispatcher().dispatchCustomEvent("BannerShow2");
+    EXPECT_EQ(received, std::vector<void*>{&payload});
+    EXPECT_EQ(other, 1);
+
+    dispatcher().removeCustomEventListeners("BannerShow");
+    dispatcher().dispatchCustomEvent("BannerShow", &payload);
+    dispatcher().dispatchCustomEvent("BannerShow2");
+    EXPECT_EQ(received.size(), 1u);
+    EXPECT_EQ(other, 2);
+}
+
+TEST_F(events, CloneCopiesCallbacksAndSwallowAndSeesItsOwnTarget) {
+    Node* first = child(scene, 0, "first");
+    Node* second = child(scene, 1, "second");
+    std::vector<std::string> targets;
+    auto* original = EventListenerTouchOneByOne::create();
+    original->setSwallowTouches(true);
+    original->onTouchBegan = [&](Touch*, Event* e) {
+        targets.push_back(e->getCurrentTarget()->getName());
+        return e->getCurrentTarget()->getName() == "first";
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(original, first);
+
+    // The same listener cannot be registered twice.
+    dispatcher().addEventListenerWithSceneGraphPriority(original, second);
+    EXPECT_EQ(original->getAssociatedNode(), first);
+
+    EventListenerTouchOneByOne* copy = original->clone();
+    EXPECT_FALSE(copy->isRegistered());
+    EXPECT_TRUE(copy->isSwallowTouches());
+    dispatcher().addEventListenerWithSceneGraphPriority(copy, second);
+
+    dispatcher().addEventListenerWithSceneGraphPriority(tracer("bottom", trace), child(scene, -1));
+    input.touchDown(0, {1, 1});
+    // The clone on "second" declines; the original on "first" claims and swallows.
+    EXPECT_EQ(targets, (std::vector<std::string>{"second", "first"}));
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(events, RemovingListenersForTarget) {
+    Node* parent = child(scene, 0, "parent");
+    Node* kid = child(parent, 0, "kid");
+    dispatcher().addEventListenerWithSceneGraphPriority(tracer("parent", trace, false), parent);
+    dispatcher().addEventListenerWithSceneGraphPriority(tracer("kid", trace, false), kid);
+
+    dispatcher().removeEventListenersForTarget(parent);
+    input.touchDown(0, {1, 1});
+    input.touchUp(0, {1, 1});
+    EXPECT_EQ(trace, (Trace{"kid began"}));
+
+    dispatcher().addEventListenerWithSceneGraphPriority(tracer("parent", trace, false), parent);
+    dispatcher().removeEventListenersForTarget(parent, true);
+    trace.clear();
+    input.touchDown(0, {1, 1});
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(events, DyingNodeTakesItsListenersAlong) {
+    RefPtr<EventListenerTouchOneByOne> listener(tracer("node", trace));
+    Node* node = child(scene);
+    dispatcher().addEventListenerWithSceneGraphPriority(listener.get(), node);
+    settle();
+    node->removeFromParent();
+    EXPECT_FALSE(listener->isRegistered());
+    EXPECT_EQ(listener->getAssociatedNode(), nullptr);
+    tap();
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(events, DisabledDispatcherDeliversNothing) {
+    dispatcher().addEventListenerWithSceneGraphPriority(tracer("node", trace), child(scene));
+    dispatcher().setEnabled(false);
+    tap();
+    EXPECT_TRUE(trace.empty());
+    dispatcher().setEnabled(true);
+    tap();
+    EXPECT_EQ(trace.size(), 3u);
+}
