@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/resources/Base64.h"
 
 #include <zlib.h>
 
@@ -29,48 +30,6 @@ VariedColor variedColor(const PlistDict& dict, const std::string& prefix) {
     color.variance = {number(dict, prefix + "VarianceRed"), number(dict, prefix + "VarianceGreen"),
                       number(dict, prefix + "VarianceBlue"), number(dict, prefix + "VarianceAlpha")};
     return color;
-}
-
-int base64Digit(char c) {
-    if (c >= 'A' && c <= 'Z') {
-        return c - 'A';
-    }
-    if (c >= 'a' && c <= 'z') {
-        return c - 'a' + 26;
-    }
-    if (c >= '0' && c <= '9') {
-        return c - '0' + 52;
-    }
-    if (c == '+') {
-        return 62;
-    }
-    if (c == '/') {
-        return 63;
-    }
-    return -1;
-}
-
-std::optional<Bytes> decodeBase64(const std::string& text) {
-    Bytes out;
-    out.reserve(text.size() * 3 / 4);
-    uint32_t bits = 0;
-    int bitCount = 0;
-    for (const char c : text) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '=') {
-            continue;
-        }
-        const int digit = base64Digit(c);
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        bits = (bits << 6) | static_cast<uint32_t>(digit);
-        bitCount += 6;
-        if (bitCount >= 8) {
-            bitCount -= 8;
-            out.push_back(static_cast<uint8_t>((bits >> bitCount) & 0xFF));
-        }
-    }
-    return out;
 }
 
 // gzip or zlib, told apart by zlib itself (window bits 15 + 32).
