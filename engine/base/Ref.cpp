@@ -26,8 +26,10 @@ Ref* Ref::autorelease() {
 
 namespace {
 std::vector<AutoreleasePool*>& poolStack() {
-    static std::vector<AutoreleasePool*> stack;
-    return stack;
+    // Never destroyed, so the process-long frame pool stays reachable through it (leak checkers) and pools
+    // that die during static destruction still find it.
+    static auto* stack = new std::vector<AutoreleasePool*>();
+    return *stack;
 }
 } // namespace
 

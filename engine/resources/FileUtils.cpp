@@ -20,6 +20,12 @@ std::unique_ptr<FileUtils>& instanceStorage() {
     return instance;
 }
 
+// Icon downloads reach the singleton from worker threads.
+std::mutex& instanceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 std::string withTrailingSlash(std::string path) {
     if (path.empty() || path.back() != '/') {
         path.push_back('/');
@@ -74,6 +80,7 @@ std::optional<Bytes> readWholeFile(const std::string& path) {
 } // namespace
 
 FileUtils& FileUtils::getInstance() {
+    std::lock_guard lock(instanceMutex());
     auto& instance = instanceStorage();
     if (!instance) {
         instance.reset(new FileUtils());

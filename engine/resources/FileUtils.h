@@ -7,6 +7,9 @@
 // cannot reach files beside the resource folders. The decode hook applies only to whole-file reads of
 // relative names whose extension (after the last ".", compared byte for byte) is registered.
 //
+// Ownership: the singleton owns its path lists, cache and registry; every read returns a fresh buffer
+// that the caller owns. The decode function is a plain pointer to code the caller keeps alive.
+//
 // Threads: search paths, the writable folder and the decode registry are set on the main thread (at
 // start-up); lookups and file access may run on any thread.
 #pragma once

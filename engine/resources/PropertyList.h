@@ -1,4 +1,9 @@
 // Reading XML property lists (sprite sheets, particle emitters) into plain values.
+//
+// Kinds: dict, array, string, integer, real, true/false, date (kept as its text) and data (base64,
+// decoded to bytes). Anything malformed - bad XML, an unknown element, a key without a value, a number
+// that does not parse - makes the whole list an error (nullopt, with the reason logged). Values own
+// their children; the lookups below return references into the value they are given.
 #pragma once
 
 #include "engine/resources/FileUtils.h"

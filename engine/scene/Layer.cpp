@@ -24,6 +24,14 @@ bool Layer::init() {
     return true;
 }
 
+bool Layer::isKeyboardEnabled() const {
+    return _keyboardListener && _keyboardListener->isRegistered();
+}
+
+bool Layer::isAccelerometerEnabled() const {
+    return _accelerationListener && _accelerationListener->isRegistered();
+}
+
 void Layer::setKeyboardEnabled(bool enabled) {
     if (enabled == isKeyboardEnabled()) {
         return;

@@ -27,7 +27,8 @@ public:
 
     // ---- Keys -------------------------------------------------------------------------------------
     void setKeyboardEnabled(bool enabled);
-    bool isKeyboardEnabled() const { return static_cast<bool>(_keyboardListener); }
+    // False again once something removed the layer's listeners (removeEventListenersForTarget).
+    bool isKeyboardEnabled() const;
     // The same switch under its other name.
     void setKeypadEnabled(bool enabled) { setKeyboardEnabled(enabled); }
     virtual void onKeyPressed(KeyCode key, Event* event);
@@ -35,7 +36,7 @@ public:
 
     // ---- Acceleration -----------------------------------------------------------------------------
     void setAccelerometerEnabled(bool enabled);
-    bool isAccelerometerEnabled() const { return static_cast<bool>(_accelerationListener); }
+    bool isAccelerometerEnabled() const;
     virtual void onAcceleration(Acceleration* acceleration, Event* event);
 
     // ---- Touch handlers (bound by subclasses) -----------------------------------------------------

@@ -425,6 +425,14 @@ TEST_F(events, BackKeyReachesEnabledLayersAndCanBeConsumed) {
     trace.clear();
     input.key(KeyCode::Back);
     EXPECT_EQ(trace, (Trace{"level back"}));
+
+    // Switching on again after someone removed every listener of the layer registers a new one.
+    dispatcher().removeEventListenersForTarget(level);
+    EXPECT_FALSE(level->isKeyboardEnabled());
+    level->setKeyboardEnabled(true);
+    trace.clear();
+    input.key(KeyCode::Back);
+    EXPECT_EQ(trace, (Trace{"level back"}));
 }
 
 TEST_F(events, KeyPressAndReleaseGoToTheirCallbacks) {

@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PropertyList.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 using namespace eng;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -46,9 +48,8 @@ std::string asText(const std::optional<Bytes>& data) {
 class ResourcesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "resources-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
+        ASSERT_FALSE(_temp.path().empty());
+        _dir = _temp.path();
         FileUtils::destroyInstance();
         fs::create_directories(_dir / "res");
         files().setDefaultResourceRootPath((_dir / "res").string());
@@ -57,8 +58,6 @@ protected:
     void TearDown() override {
         setLogSink(nullptr);
         FileUtils::destroyInstance();
-        std::error_code error;
-        fs::remove_all(_dir, error);
     }
 
     static FileUtils& files() { return FileUtils::getInstance(); }
@@ -71,6 +70,7 @@ protected:
         std::ofstream(path, std::ios::binary) << contents;
     }
 
+    enginetest::TempFolder _temp;
     fs::path _dir;
 };
 
@@ -89,7 +89,7 @@ TEST_F(resources, SearchPathsResolveInListOrderAndPrependWins) {
     put("res/other.png", "root only");
 
     files().addSearchPath("img/high_rc");
-    files().addSearchPath("english/high_platform");
+    files().addSearchPath("english/high_platform/");
     const std::vector<std::string> expected = {root(), root() + "img/high_rc/",
                                                root() + "english/high_platform/"};
     EXPECT_EQ(files().getSearchPaths(), expected);
@@ -387,7 +387,7 @@ TEST_F(resources, BrokenPropertyListsAreErrors) {
         wrap("<dict><key>u</key><unknown/></dict>"),
         wrap("<dict><key>a</key><array><integer>1</integer><bogus/></array></dict>"),
         wrap(deep),
-        std::string("<plist><dict><key>a\0b</key><true/></dict></plist>", 45),
+        "<plist><dict><key>a\0b</key><true/></dict></plist>"s,
     };
     std::vector<std::string> lines;
     setLogSink([&](const std::string& line) { lines.push_back(line); });

@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/UserDefault.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <sstream>
 
 using namespace eng;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -20,9 +23,8 @@ namespace {
 class SettingsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
+        ASSERT_FALSE(_temp.path().empty());
+        _dir = _temp.path();
         UserDefault::destroyInstance();
         FileUtils::destroyInstance();
         FileUtils::getInstance().setWritablePath((_dir / "writable").string());
@@ -31,8 +33,6 @@ protected:
         setLogSink(nullptr);
         UserDefault::destroyInstance();
         FileUtils::destroyInstance();
-        std::error_code error;
-        fs::remove_all(_dir, error);
     }
 
     static UserDefault& store() { return UserDefault::getInstance(); }
@@ -56,6 +56,7 @@ protected:
         return names;
     }
 
+    enginetest::TempFolder _temp;
     fs::path _dir;
 };
 
@@ -77,8 +78,8 @@ TEST_F(settings, AbsentKeysGiveTheCallersDefaults) {
 }
 
 TEST_F(settings, ValuesRoundTripAcrossReload) {
-    const std::string binaryKey("key\xff\x00z", 6);
-    const std::string binaryText("\x80\xc0 bytes \x00 and \xed\xa0\x80", 20);
+    const std::string binaryKey = "key\xff\x00z"s;
+    const std::string binaryText = "\x80\xc0 bytes \x00 and \xed\xa0\x80"s;
     const std::map<std::string, UserDefault::Value> expected = {
         {"lockLevle_1", true},
         {"noShowAgain", false},
@@ -157,7 +158,7 @@ TEST_F(settings, CorruptFileGivesDefaultsAndIsSetAside) {
         "null",
         "{\"values\": 3}",
         "{\"values\": {}, \"encoded\": {}}",
-        std::string("\x00\x01\x02garbage\xff", 11),
+        "\x00\x01\x02garbage\xff"s,
         "{\"values\": {\"a\": \"\xff\"}}",
     };
     setLogSink([](const std::string&) {});

@@ -1,0 +1,87 @@
+#include "game/shell/Audio.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/resources/UserDefault.h"
+
+namespace {
+
+constexpr const char* kMusicKey = "music";
+constexpr const char* kSoundKey = "sound";
+constexpr const char* kDefaultMusic = "audio/game.wav";
+constexpr const char* kDefaultEffect = "audio/sub_button.wav";
+
+Audio* s_instance = nullptr;
+
+} // namespace
+
+Audio* Audio::getInstance() {
+    if (s_instance == nullptr) {
+        s_instance = new Audio();
+    }
+    return s_instance;
+}
+
+void Audio::purgeInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+Audio::Audio() {
+    eng::UserDefault& settings = eng::UserDefault::getInstance();
+    m_musicCanPlay = settings.getBoolForKey(kMusicKey, true);
+    m_soundCanPlay = settings.getBoolForKey(kSoundKey, true);
+}
+
+void Audio::setMusicCanPlay(bool on) {
+    m_musicCanPlay = on;
+    eng::AudioEngine& engine = eng::AudioEngine::getInstance();
+    if (!on) {
+        engine.pauseBackgroundMusic();
+    } else if (m_musicStarted) {
+        engine.resumeBackgroundMusic();
+    } else {
+        m_musicStarted = true;
+        engine.playBackgroundMusic(kDefaultMusic, true);
+    }
+    eng::UserDefault::getInstance().setBoolForKey(kMusicKey, on);
+}
+
+void Audio::setSoundCanPlay(bool on) {
+    m_soundCanPlay = on;
+    eng::UserDefault::getInstance().setBoolForKey(kSoundKey, on);
+}
+
+void Audio::playMusic(const std::string& path, bool loop) {
+    if (!m_musicCanPlay) {
+        return;
+    }
+    m_musicStarted = true;
+    eng::AudioEngine& engine = eng::AudioEngine::getInstance();
+    engine.pauseBackgroundMusic();
+    engine.playBackgroundMusic(path.empty() ? kDefaultMusic : path, loop);
+}
+
+void Audio::playEffect(const std::string& path, bool loop) {
+    if (!m_soundCanPlay) {
+        return;
+    }
+    eng::AudioEngine::getInstance().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
+}
+
+void Audio::playDefaultEffect() {
+    playEffect(kDefaultEffect, false);
+}
+
+void Audio::stopAllEffects() {
+    eng::AudioEngine::getInstance().stopAllEffects();
+}
+
+void Audio::pauseBackgroundMusic() {
+    eng::AudioEngine::getInstance().pauseBackgroundMusic();
+}
+
+void Audio::resumeBackgroundMusic() {
+    if (m_musicCanPlay) {
+        eng::AudioEngine::getInstance().resumeBackgroundMusic();
+    }
+}

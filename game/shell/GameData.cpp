@@ -1,0 +1,126 @@
+#include "game/shell/GameData.h"
+
+#include "game/shell/Audio.h"
+#include "game/shell/SceneManager.h"
+
+#include "engine/resources/UserDefault.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kTotalHeartKey = "_totalHeratNum";
+constexpr int kDefaultHearts = 10;
+
+std::string lockKey(int level) {
+    return "lockLevle_" + std::to_string(level);
+}
+
+GameData* s_instance = nullptr;
+
+// Frees the shell's singletons when the process ends.
+struct ExitGuard {
+    ~ExitGuard() {
+        GameData::destroyInstance();
+        SceneManager::destroyInstance();
+        Audio::purgeInstance();
+    }
+};
+ExitGuard s_exitGuard;
+
+} // namespace
+
+GameData* GameData::getInstance() {
+    if (s_instance == nullptr) {
+        s_instance = new GameData();
+        s_instance->initData();
+    }
+    return s_instance;
+}
+
+void GameData::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void GameData::initData() {
+    m_passLevel = 1;
+    m_isWp8 = false;
+    m_selRole = 1;
+    m_maxLevel = 4;
+    m_maxRoleType = 3;
+    m_totalHeartNum = eng::UserDefault::getInstance().getIntegerForKey(kTotalHeartKey, kDefaultHearts);
+    updateLevelUnclock(1);
+}
+
+int GameData::getPassLevel() const {
+    return m_passLevel;
+}
+void GameData::setPassLevel(int level) {
+    m_passLevel = level;
+}
+
+int GameData::getTotalHeartNum() const {
+    return m_totalHeartNum;
+}
+void GameData::setTotalHeartNum(int hearts) {
+    m_totalHeartNum = hearts;
+    eng::UserDefault::getInstance().setIntegerForKey(kTotalHeartKey, hearts);
+}
+
+bool GameData::getIsWp8() const {
+    return m_isWp8;
+}
+void GameData::setIsWp8(bool wp8) {
+    m_isWp8 = wp8;
+}
+
+int GameData::getSelRole() const {
+    return m_selRole;
+}
+void GameData::setSelRole(int role) {
+    m_selRole = role;
+}
+
+int GameData::getMaxLevel() const {
+    return m_maxLevel;
+}
+void GameData::setMaxLevel(int maxLevel) {
+    m_maxLevel = maxLevel;
+}
+
+int GameData::getMaxRoleType() const {
+    return m_maxRoleType;
+}
+void GameData::setMaxRoleType(int maxRoleType) {
+    m_maxRoleType = maxRoleType;
+}
+
+void GameData::updateLevelUnclock(int level) {
+    eng::UserDefault::getInstance().setBoolForKey(lockKey(level), true);
+}
+
+bool GameData::getLevelIsUnlocked(int level) const {
+    return eng::UserDefault::getInstance().getBoolForKey(lockKey(level), false);
+}
+
+int GameData::getNeedHeartNumByUnLock(int level) const {
+    switch (level) {
+    case 2:
+        return 10;
+    case 3:
+        return 20;
+    case 4:
+        return 40;
+    default:
+        return 0;
+    }
+}
+
+bool GameData::canUnLockLevel(int level) const {
+    return m_totalHeartNum >= getNeedHeartNumByUnLock(level);
+}
+
+void GameData::subHeartUnlockNum(int hearts) {
+    setTotalHeartNum(m_totalHeartNum - hearts);
+}

@@ -1,0 +1,58 @@
+// GameData: the progress store. Hearts and unlocked levels live in the stored settings and are written at
+// the moment they change; the level being played, the chosen role and the fixed limits live in memory.
+//
+// Stored keys (spelled as the shipped game stores them): "_totalHeratNum" (int, default 10) and
+// "lockLevle_%d" (bool, true once that level is unlocked; default false).
+// A single instance, made on first use; a static guard deletes it (with SceneManager and Audio) at exit.
+#pragma once
+
+class GameData {
+public:
+    static GameData* getInstance();
+    // Deletes the instance; the next getInstance reads the stored settings again (a fresh launch).
+    static void destroyInstance();
+
+    void initData();
+
+    virtual int getPassLevel() const;
+    virtual void setPassLevel(int level);
+    virtual int getTotalHeartNum() const;
+    // Stores the total at once.
+    virtual void setTotalHeartNum(int hearts);
+    virtual bool getIsWp8() const;
+    virtual void setIsWp8(bool wp8);
+    virtual int getSelRole() const;
+    virtual void setSelRole(int role);
+    virtual int getMaxLevel() const;
+    virtual void setMaxLevel(int maxLevel);
+    virtual int getMaxRoleType() const;
+    virtual void setMaxRoleType(int maxRoleType);
+
+    // Marks the level unlocked in the stored settings.
+    void updateLevelUnclock(int level);
+    bool getLevelIsUnlocked(int level) const;
+    // Level 2: 10, level 3: 20, level 4: 40, any other number: 0.
+    int getNeedHeartNumByUnLock(int level) const;
+    bool canUnLockLevel(int level) const;
+    // Takes n hearts from the total (stored at once). Callers check canUnLockLevel first.
+    void subHeartUnlockNum(int hearts);
+
+    // Interval of the per-frame drawing timers of the hand and the nail close-up; 0 is every frame.
+    static float getRenderSpeed() { return 0.0f; }
+    void playBtnEffect() {}
+
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
+
+protected:
+    GameData() = default;
+    virtual ~GameData() = default;
+
+private:
+    int m_passLevel = 0;
+    int m_totalHeartNum = 0;
+    bool m_isWp8 = false;
+    int m_selRole = 0;
+    int m_maxLevel = 0;
+    int m_maxRoleType = 0;
+};

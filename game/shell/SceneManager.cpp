@@ -1,0 +1,77 @@
+#include "game/shell/SceneManager.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#if __has_include("game/menus/HomeScene.h")
+#include "game/menus/HomeScene.h"
+#define NAILSPA_HAS_HOME_SCENE 1
+#endif
+// The level selection and the game scene come with their own screens; until a build has them their
+// names give no scene, as any unknown name does.
+#if __has_include("game/menus/LevelScene.h")
+#include "game/menus/LevelScene.h"
+#define NAILSPA_HAS_LEVEL_SCENE 1
+#endif
+#if __has_include("game/level/GameScene.h")
+#include "game/level/GameScene.h"
+#define NAILSPA_HAS_GAME_SCENE 1
+#endif
+
+namespace {
+SceneManager* s_instance = nullptr;
+}
+
+SceneManager* SceneManager::getInstance() {
+    if (s_instance == nullptr) {
+        s_instance = new SceneManager();
+    }
+    return s_instance;
+}
+
+void SceneManager::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+eng::Scene* SceneManager::createScene(const std::string& name) {
+    eng::Scene* scene = nullptr;
+    if (false) {
+    }
+#ifdef NAILSPA_HAS_HOME_SCENE
+    else if (name == "HomeScene") {
+        scene = HomeScene::create();
+    }
+#endif
+#ifdef NAILSPA_HAS_LEVEL_SCENE
+    else if (name == "LevelScene") {
+        scene = LevelScene::create();
+    }
+#endif
+#ifdef NAILSPA_HAS_GAME_SCENE
+    else if (name == "GameScene") {
+        scene = GameScene::create();
+    }
+#endif
+    if (scene) {
+        scene->setName(name);
+    }
+    return scene;
+}
+
+void SceneManager::replaceScene(const std::string& name, float) {
+    eng::Scene* scene = createScene(name);
+    if (scene == nullptr) {
+        return;
+    }
+    eng::Director& director = eng::Director::getInstance();
+    if (director.getRunningScene()) {
+        director.replaceScene(scene);
+    } else {
+        director.runWithScene(scene);
+    }
+}
+
+void SceneManager::exitSystem() {
+    eng::Director::getInstance().end();
+}

@@ -1,0 +1,43 @@
+#include "guilib/Classes/gui/kzuSound.h"
+
+#include "guilib/Classes/gui/kzuUiGlobalData.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/resources/UserDefault.h"
+
+namespace {
+
+std::string withExtension(const std::string& name) {
+    if (name.find('.') != std::string::npos) {
+        return name;
+    }
+    return name + kzuUiGlobalData::getInstance()->m_soundExtension;
+}
+
+} // namespace
+
+void kzu_PlayEffect(const std::string& name, bool loop, bool) {
+    eng::AudioEngine::getInstance().playEffect(withExtension(name), loop, 1.0f, 0.0f, 1.0f);
+}
+
+void kzu_PlayBgMusic(const std::string& name, bool loop) {
+    eng::AudioEngine::getInstance().playBackgroundMusic(withExtension(name), loop);
+}
+
+void kzu_SetBgMusicValume(float volume) {
+    eng::AudioEngine::getInstance().setBackgroundMusicVolume(volume);
+    eng::UserDefault::getInstance().setFloatForKey("bgValume", volume);
+}
+
+float kzu_GetBgMusicValume() {
+    return eng::AudioEngine::getInstance().getBackgroundMusicVolume();
+}
+
+void kzu_SetEffectValume(float volume) {
+    eng::AudioEngine::getInstance().setEffectsVolume(volume);
+    eng::UserDefault::getInstance().setFloatForKey("effectValume", volume);
+}
+
+float kzu_GetEffectValume() {
+    return eng::AudioEngine::getInstance().getEffectsVolume();
+}

@@ -1,0 +1,25 @@
+#include "guilib/Classes/gui/kzuText.h"
+
+#include "guilib/Classes/gui/CStrinCfg.h"
+
+std::vector<std::string> splitString(const std::string& text, const std::string& separator) {
+    std::vector<std::string> pieces;
+    if (text.empty() || separator.empty()) {
+        return pieces;
+    }
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t found = text.find(separator, position);
+        if (found == std::string::npos) {
+            break;
+        }
+        pieces.push_back(text.substr(position, found - position));
+        position = found + separator.size();
+    }
+    return pieces;
+}
+
+std::string getLocalString(const std::string& key) {
+    const std::string* text = CStrinCfg::getInstance()->find(key);
+    return text ? *text : key;
+}

@@ -1,0 +1,70 @@
+#include "GameTestSupport.h"
+
+#include "game/shell/Audio.h"
+#include "game/shell/GameData.h"
+#include "game/shell/SceneManager.h"
+
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/UserDefault.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace gametest {
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nailspa-game-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    _path = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(_path, ignored);
+}
+
+void restartSingletons() {
+    GameData::destroyInstance();
+    Audio::purgeInstance();
+    SceneManager::destroyInstance();
+    eng::UserDefault::destroyInstance();
+}
+
+void useWritableFolder(const std::string& dir) {
+    eng::FileUtils::getInstance().setWritablePath(dir);
+    restartSingletons();
+}
+
+void writeSilentWav(const std::filesystem::path& file, float seconds) {
+    std::filesystem::create_directories(file.parent_path());
+    const uint32_t rate = 22050;
+    const auto samples = static_cast<uint32_t>(seconds * rate);
+    const uint32_t dataBytes = samples * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&out](uint32_t v) {
+        out.write(reinterpret_cast<const char*>(&v), 4);
+    };
+    auto u16 = [&out](uint16_t v) {
+        out.write(reinterpret_cast<const char*>(&v), 2);
+    };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    const std::string silence(dataBytes, '\0');
+    out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
+}
+
+} // namespace gametest

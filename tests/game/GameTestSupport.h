@@ -1,0 +1,36 @@
+// Shared set-up for the game tests: a private writable folder per test, and fresh singletons so each
+// test starts as a first launch.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace gametest {
+
+// A new empty folder under the system's temporary folder, removed when the object dies.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return _path; }
+    // With a trailing "/".
+    std::string str() const { return _path.string() + "/"; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// Deletes the shell's singletons and the stored-settings store, so the next use reads the disk again:
+// what a new launch of the game sees.
+void restartSingletons();
+
+// Points the file utilities' writable folder at dir and restarts the singletons.
+void useWritableFolder(const std::string& dir);
+
+// A mono 16-bit 22050 Hz WAV of silence, with any missing parent folders.
+void writeSilentWav(const std::filesystem::path& file, float seconds);
+
+} // namespace gametest

@@ -1,0 +1,52 @@
+// Toolkit sounds: the extension rule, stored volumes and the toolkit music switch.
+#include "GameTestSupport.h"
+
+#include "guilib/Classes/gui/kzuSound.h"
+#include "guilib/Classes/gui/kzuUiGlobalData.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/UserDefault.h"
+
+#include <gtest/gtest.h>
+
+TEST(toolkit, SoundNamesVolumesAndMusicSwitch) {
+    gametest::TempFolder resources;
+    gametest::TempFolder writable;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(resources.path());
+    gametest::writeSilentWav(resources.path() / "audio/tap.wav", 0.5f);
+    gametest::writeSilentWav(resources.path() / "audio/tap.ogg.wav", 0.5f);
+    eng::FileUtils::getInstance().setDefaultResourceRootPath(resources.str());
+    gametest::useWritableFolder(writable.str());
+    eng::AudioEngine& mixer = eng::AudioEngine::getInstance();
+    mixer.stopAllEffects();
+
+    kzu_PlayBgMusic("audio/tap", false);
+    EXPECT_EQ(mixer.getBackgroundMusicName(), "audio/tap.wav") << "no dot: the sound extension is added";
+    kzu_PlayBgMusic("audio/tap.wav", false);
+    EXPECT_EQ(mixer.getBackgroundMusicName(), "audio/tap.wav");
+    if (mixer.isDeviceOpen()) {
+        kzu_PlayEffect("audio/tap", false, true);
+        EXPECT_EQ(mixer.getActiveEffectCount(), 1u);
+        mixer.stopAllEffects();
+    }
+
+    kzu_SetBgMusicValume(0.25f);
+    kzu_SetEffectValume(0.5f);
+    EXPECT_FLOAT_EQ(kzu_GetBgMusicValume(), 0.25f);
+    EXPECT_FLOAT_EQ(kzu_GetEffectValume(), 0.5f);
+    EXPECT_FLOAT_EQ(eng::UserDefault::getInstance().getFloatForKey("bgValume", -1), 0.25f);
+    EXPECT_FLOAT_EQ(eng::UserDefault::getInstance().getFloatForKey("effectValume", -1), 0.5f);
+
+    kzuUiGlobalData::getInstance()->setEnableMusic(false);
+    EXPECT_EQ(kzu_GetBgMusicValume(), 0.0f);
+    EXPECT_EQ(kzu_GetEffectValume(), 0.0f);
+    EXPECT_FALSE(eng::UserDefault::getInstance().getBoolForKey("enableMusic", true));
+    kzuUiGlobalData::getInstance()->setEnableMusic(true);
+    EXPECT_EQ(kzu_GetBgMusicValume(), 1.0f);
+
+    gametest::restartSingletons();
+    eng::AudioEngine::destroyInstance();
+    std::filesystem::current_path(previous);
+}
