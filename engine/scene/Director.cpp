@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -217,7 +218,14 @@ void Director::step(float dt) {
 }
 
 void Director::drawScene() {
-    // Filled in by the renderer.
+    if (_renderer == nullptr) {
+        return;
+    }
+    _renderer->beginFrame(_winSize, Color4F(0.0f, 0.0f, 0.0f, 1.0f));
+    if (_runningScene) {
+        _runningScene->visit(*_renderer, AffineTransform::identity());
+    }
+    _renderer->endFrame();
 }
 
 void Director::addAfterDrawTask(std::function<void()> task) {

@@ -1,0 +1,69 @@
+#include "engine/render/GLContext.h"
+
+#include "engine/resources/Image.h"
+
+#include <cstring>
+#include <vector>
+
+namespace eng {
+
+namespace {
+uint64_t& generationCounter() {
+    static uint64_t counter = 1;
+    return counter;
+}
+} // namespace
+
+GLContext::GLContext() {
+    ++generationCounter();
+}
+
+GLContext::~GLContext() {
+    ++generationCounter();
+}
+
+uint64_t GLContext::generation() {
+    return generationCounter();
+}
+
+void GLContext::notifyContextLost() {
+    ++generationCounter();
+}
+
+Image* readBoundFramebuffer(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    // GL rows start at the bottom; images start at the top.
+    std::vector<uint8_t> topDown(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(topDown.data() + rowBytes * static_cast<std::size_t>(y),
+                    bottomUp.data() + rowBytes * static_cast<std::size_t>(height - 1 - y), rowBytes);
+    }
+    auto* image = new Image();
+    image->initWithRawData(topDown.data(), width, height, true);
+    return image;
+}
+
+Image* GLContext::readPixels() const {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebuffer());
+    Image* image = readBoundFramebuffer(getFramebufferWidth(), getFramebufferHeight());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (image) {
+        image->autorelease();
+    }
+    return image;
+}
+
+bool GLContext::saveFramebufferPNG(const std::string& fullPath) const {
+    const Image* image = readPixels();
+    return image && image->saveToFile(fullPath);
+}
+
+} // namespace eng

@@ -1,0 +1,146 @@
+#include "engine/render/HeadlessContext.h"
+
+#include "engine/base/Log.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstring>
+
+namespace eng {
+
+namespace {
+bool hasExtension(const char* list, const char* name) {
+    if (list == nullptr) {
+        return false;
+    }
+    const std::size_t length = std::strlen(name);
+    for (const char* p = std::strstr(list, name); p != nullptr; p = std::strstr(p + 1, name)) {
+        const bool startOk = p == list || p[-1] == ' ';
+        const bool endOk = p[length] == '\0' || p[length] == ' ';
+        if (startOk && endOk) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height) {
+    std::unique_ptr<HeadlessContext> context(new HeadlessContext());
+    if (!context->init(width, height)) {
+        return nullptr;
+    }
+    return context;
+}
+
+bool HeadlessContext::init(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log("headless: bad size %dx%d", width, height);
+        return false;
+    }
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+        log("headless: EGL_MESA_platform_surfaceless is not available");
+        return false;
+    }
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay == nullptr) {
+        log("headless: eglGetPlatformDisplayEXT missing");
+        return false;
+    }
+    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
+        log("headless: cannot initialise the surfaceless display (0x%x)", eglGetError());
+        return false;
+    }
+    _display = display;
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+        log("headless: cannot bind GLES");
+        return false;
+    }
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE,
+                                       EGL_DONT_CARE, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configCount = 0;
+    if (!eglChooseConfig(display, configAttributes, &config, 1, &configCount) || configCount < 1) {
+        log("headless: no GLES2 config");
+        return false;
+    }
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (context == EGL_NO_CONTEXT) {
+        log("headless: cannot create a GLES2 context (0x%x)", eglGetError());
+        return false;
+    }
+    _context = context;
+    if (!makeCurrent()) {
+        log("headless: cannot make the context current (0x%x)", eglGetError());
+        return false;
+    }
+
+    _width = width;
+    _height = height;
+    // A texture for colour: RGBA/UNSIGNED_BYTE is renderable in every GLES2.
+    glGenTextures(1, &_colorTexture);
+    glBindTexture(GL_TEXTURE_2D, _colorTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenRenderbuffers(1, &_depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorTexture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        log("headless: framebuffer incomplete (0x%x)", status);
+        return false;
+    }
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return true;
+}
+
+HeadlessContext::~HeadlessContext() {
+    if (_display == nullptr) {
+        return;
+    }
+    if (_context != nullptr && makeCurrent()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (_framebuffer) {
+            glDeleteFramebuffers(1, &_framebuffer);
+        }
+        if (_depthStencil) {
+            glDeleteRenderbuffers(1, &_depthStencil);
+        }
+        if (_colorTexture) {
+            glDeleteTextures(1, &_colorTexture);
+        }
+    }
+    eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (_context != nullptr) {
+        eglDestroyContext(_display, _context);
+    }
+    // The display stays initialised: EGL shares one per platform, and terminating it unloads the
+    // driver, which then shows its internal allocations as leaks under the sanitizers.
+}
+
+bool HeadlessContext::makeCurrent() {
+    return eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, _context) == EGL_TRUE;
+}
+
+std::string HeadlessContext::rendererName() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
+} // namespace eng

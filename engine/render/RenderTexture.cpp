@@ -1,0 +1,204 @@
+#include "engine/render/RenderTexture.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/Image.h"
+#include "engine/scene/Director.h"
+
+#include <vector>
+
+namespace eng {
+
+RenderTexture* RenderTexture::create(int width, int height) {
+    auto* texture = new RenderTexture();
+    if (!texture->initWithWidthAndHeight(width, height)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+RenderTexture::RenderTexture() = default;
+
+RenderTexture::~RenderTexture() {
+    releaseFramebuffer();
+}
+
+bool RenderTexture::initWithWidthAndHeight(int width, int height) {
+    if (!Node::init() || width <= 0 || height <= 0) {
+        return false;
+    }
+    _width = width;
+    _height = height;
+    _texture = new Texture2D();
+    _texture->release(); // the handle keeps the one reference
+    _texture->initAsRenderTarget(width, height);
+    _sprite = Sprite::createWithTexture(_texture.get());
+    // Framebuffer rows run bottom-up while sprites map v = 0 to the top: flip to show it upright.
+    _sprite->setFlippedY(true);
+    _sprite->setPosition(width * 0.5f, height * 0.5f);
+    setContentSize({static_cast<float>(width), static_cast<float>(height)});
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+bool RenderTexture::ensureFramebuffer() {
+    if (_framebuffer != 0 && _generation == GLContext::generation()) {
+        return true;
+    }
+    // A new context (or a first use): the old names, if any, died with the old context.
+    _framebuffer = 0;
+    _depthStencil = 0;
+    const GLuint colour = _texture->getName();
+    if (colour == 0) {
+        return false;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenRenderbuffers(1, &_depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, _width, _height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    _generation = GLContext::generation();
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        log("render texture: framebuffer incomplete (0x%x) for %dx%d", status, _width, _height);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        releaseFramebuffer();
+        return false;
+    }
+    // A new render texture is fully transparent.
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xff);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return true;
+}
+
+void RenderTexture::releaseFramebuffer() {
+    if (_generation == GLContext::generation()) {
+        if (_framebuffer) {
+            glDeleteFramebuffers(1, &_framebuffer);
+        }
+        if (_depthStencil) {
+            glDeleteRenderbuffers(1, &_depthStencil);
+        }
+    }
+    _framebuffer = 0;
+    _depthStencil = 0;
+}
+
+void RenderTexture::begin() {
+    if (_drawing) {
+        return;
+    }
+    Renderer* renderer = Director::getInstance().getRenderer();
+    if (renderer == nullptr || !ensureFramebuffer()) {
+        return;
+    }
+    renderer->pushRenderTarget(_framebuffer, _width, _height,
+                               Size(static_cast<float>(_width), static_cast<float>(_height)));
+    _drawing = true;
+    _drawingRenderer = renderer;
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    begin();
+    if (_drawing) {
+        _drawingRenderer->clearCurrentTarget(Color4F(r, g, b, a), true);
+    }
+}
+
+void RenderTexture::end() {
+    if (!_drawing) {
+        return;
+    }
+    // Pops after executing everything queued for this texture.
+    _drawingRenderer->popRenderTarget();
+    _drawing = false;
+    _drawingRenderer = nullptr;
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    if (_drawing) {
+        _drawingRenderer->clearCurrentTarget(Color4F(r, g, b, a), true);
+        return;
+    }
+    beginWithClear(r, g, b, a);
+    end();
+}
+
+void RenderTexture::drawNode(Node* node) {
+    if (node != nullptr && _drawing) {
+        node->visit(*_drawingRenderer, AffineTransform::identity());
+    }
+}
+
+Image* RenderTexture::newImage() {
+    Renderer* renderer = _drawing ? _drawingRenderer : Director::getInstance().getRenderer();
+    if (renderer == nullptr || !ensureFramebuffer()) {
+        std::vector<uint8_t> transparent(static_cast<std::size_t>(_width) * _height * 4, 0);
+        auto* image = new Image();
+        image->initWithRawData(transparent.data(), _width, _height, true);
+        return image;
+    }
+    // What was queued for this texture lands before the read.
+    if (_drawing) {
+        renderer->flush();
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    Image* image = readBoundFramebuffer(_width, _height);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return image;
+}
+
+bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callback) {
+    if (fileName.empty()) {
+        return false;
+    }
+    const std::string fullPath = FileUtils::getInstance().getWritablePath() + fileName;
+    // Held until the save and its callback are done, even if only the autorelease pool owned it.
+    RefPtr<RenderTexture> self(this);
+    Director::getInstance().addAfterDrawTask([self, fullPath, callback = std::move(callback)] {
+        Image* image = self->newImage();
+        const bool written = image != nullptr && image->saveToFile(fullPath);
+        if (image) {
+            image->release();
+        }
+        if (!written) {
+            log("render texture: cannot save %s", fullPath.c_str());
+            return;
+        }
+        if (callback) {
+            callback(self.get(), fullPath);
+        }
+    });
+    return true;
+}
+
+void RenderTexture::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (_drawing) {
+        // Drawing a texture into itself is undefined; skip it.
+        return;
+    }
+    if (!ensureFramebuffer()) {
+        return;
+    }
+    _sprite->visit(renderer, transform);
+}
+
+} // namespace eng

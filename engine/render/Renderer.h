@@ -1,0 +1,164 @@
+// Renderer: the draw-command queue of one GL context.
+//
+// Nodes queue commands while they are visited; flush() executes them in order. Consecutive quads that
+// share texture, shader, alpha threshold and blend function go out as one draw call, up to 16383 quads
+// (16-bit indices). Vertices are transformed when queued, so a node may move right after queuing
+// without changing what is drawn. Vertex, index and command storage is reused frame to frame.
+//
+// Render targets form a stack: the bottom is the context's default framebuffer with a projection of the
+// design size; render textures push themselves between begin and end. Pushing or popping a target
+// flushes first, so everything queued lands in the target that was current when it was queued.
+//
+// Clipping: stencil clips (one stencil bit per nesting level, up to 8) and scissor rectangles are
+// commands too, tracked per target. Not owned: the GLContext, which must outlive the renderer.
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/ShaderProgram.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class Texture2D;
+
+class Renderer {
+public:
+    // Compiles the built-in shaders in the context, which must be current.
+    explicit Renderer(GLContext& context);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    GLContext& context() const { return _context; }
+
+    // ---- Frame ------------------------------------------------------------------------------------
+    // Starts a frame on the default framebuffer with `viewSize` (design units) mapped onto it, clears
+    // colour, depth and stencil, and resets the frame's draw-call count.
+    void beginFrame(const Size& viewSize, const Color4F& clearColor);
+    // Flushes the frame.
+    void endFrame();
+    // Executes everything queued so far into the current target.
+    void flush();
+    // Draw calls issued since beginFrame, and in the last finished frame.
+    unsigned getDrawCalls() const { return _drawCalls; }
+    unsigned getDrawCallsLastFrame() const { return _drawCallsLastFrame; }
+
+    // ---- Queuing ----------------------------------------------------------------------------------
+    // Quads in target space. A null texture draws colour only; a texture whose GPU memory was freed
+    // draws nothing.
+    void drawQuads(Texture2D* texture, const Quad* quads, std::size_t count,
+                   const BlendFunc& blend = BlendFunc::premultiplied(),
+                   ShaderKind shader = ShaderKind::TextureColor);
+    // Runs `command` at its place in the queue, with the current target bound. It must not queue.
+    void addCustomCommand(std::function<void()> command);
+
+    // ---- Render targets ---------------------------------------------------------------------------
+    // viewSize: the target-space size mapped onto width x height pixels.
+    void pushRenderTarget(GLuint framebuffer, int width, int height, const Size& viewSize);
+    void popRenderTarget();
+    std::size_t getRenderTargetDepth() const { return _targets.size(); }
+    // Clears the current target now (flushing first); the stencil and depth only when asked.
+    void clearCurrentTarget(const Color4F& color, bool depthAndStencil);
+
+    // ---- Clipping ---------------------------------------------------------------------------------
+    // Stencil clip: queue the stencil between beginStencil and beginClippedContent, the content after,
+    // then endStencilClip. The stencil counts where its alpha is above alphaThreshold (>= 1: its whole
+    // drawn area); inverted clips to where the stencil is not.
+    void beginStencil(bool inverted, float alphaThreshold);
+    void beginClippedContent();
+    void endStencilClip();
+    // True between beginStencil and beginClippedContent.
+    bool isDrawingStencil() const { return _stencilPassDepth > 0; }
+    // Scissor clip to an axis-aligned rectangle in target space, intersected with the enclosing one.
+    void pushScissor(const Rect& rect);
+    void popScissor();
+
+private:
+    enum class CommandType : uint8_t {
+        Quads,
+        Custom,
+        StencilBegin,
+        StencilContent,
+        StencilEnd,
+        ScissorPush,
+        ScissorPop
+    };
+    struct BatchKey {
+        GLuint texture = 0;
+        ShaderKind shader = ShaderKind::TextureColor;
+        float alphaThreshold = 0.0f;
+        BlendFunc blend;
+        bool operator==(const BatchKey& o) const {
+            return texture == o.texture && shader == o.shader && alphaThreshold == o.alphaThreshold &&
+                   blend == o.blend;
+        }
+    };
+    struct Command {
+        CommandType type = CommandType::Quads;
+        BatchKey key;
+        uint32_t firstQuad = 0;
+        uint32_t quadCount = 0;
+        bool inverted = false;
+        Rect rect;
+        uint32_t customIndex = 0;
+    };
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    struct Target {
+        GLuint framebuffer = 0;
+        int width = 0;
+        int height = 0;
+        Size viewSize;
+        uint64_t projectionStamp = 0;
+        std::array<float, 16> projection{};
+        // Execution-time clip state.
+        int stencilDepth = 0;
+        int stencilOverflow = 0;
+        std::vector<PixelRect> scissors;
+    };
+    struct StencilPass {
+        float alphaThreshold = 1.0f;
+    };
+
+    void bindTarget(const Target& target);
+    void applyClipState(const Target& target);
+    void ensureIndexBuffer();
+    void drawBatch(const BatchKey& key, uint32_t firstQuad, uint32_t quadCount);
+    void executeStencilBegin(Target& target, bool inverted);
+    void executeStencilContent(Target& target);
+    void executeStencilEnd(Target& target);
+    void executeScissorPush(Target& target, const Rect& rect);
+    void executeScissorPop(Target& target);
+    void resetStateCache();
+
+    GLContext& _context;
+    std::array<std::unique_ptr<ShaderProgram>, kShaderKindCount> _programs;
+    std::vector<Quad> _quads;
+    std::vector<Command> _commands;
+    std::vector<std::function<void()>> _customCommands;
+    std::vector<Target> _targets;
+    std::vector<StencilPass> _stencilPasses;
+    int _stencilPassDepth = 0;
+    uint64_t _nextProjectionStamp = 1;
+    GLuint _vertexBuffer = 0;
+    GLuint _indexBuffer = 0;
+    std::size_t _vertexBufferBytes = 0;
+    unsigned _drawCalls = 0;
+    unsigned _drawCallsLastFrame = 0;
+    bool _flushing = false;
+
+    // What GL currently has bound, to skip redundant calls within a flush.
+    const ShaderProgram* _boundProgram = nullptr;
+    GLuint _boundTexture = 0;
+    BlendFunc _boundBlend{0, 0};
+};
+
+} // namespace eng

@@ -1,0 +1,17 @@
+// Whole-file reads for the renderer's loaders (pictures, sheets), in one place so the loaders do not
+// care where bytes come from. Goes through FileUtils: search paths and the unscrambling hook apply.
+#pragma once
+
+#include "engine/resources/FileUtils.h"
+
+#include <optional>
+#include <string>
+
+namespace eng {
+
+// The resolved full path of a resource, or "" when it cannot be found.
+std::string resourceFullPath(const std::string& filename);
+// nullopt when the file cannot be found or read.
+std::optional<Bytes> readResourceFile(const std::string& filename);
+
+} // namespace eng

@@ -1,0 +1,22 @@
+// The drawing order of one node's subtree: children with z < 0, the node itself, then z >= 0.
+// For nodes that wrap their own content in something (clipping) but keep the normal order inside.
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+// `transform` is the node's own node-to-target transform.
+inline void visitChildrenAndSelf(Node& node, Renderer& renderer, const AffineTransform& transform) {
+    const std::vector<Node*>& children = node.getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        children[i]->visit(renderer, transform);
+    }
+    node.draw(renderer, transform);
+    for (; i < children.size(); ++i) {
+        children[i]->visit(renderer, transform);
+    }
+}
+
+} // namespace eng

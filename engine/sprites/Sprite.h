@@ -1,0 +1,91 @@
+// Sprite: a node that draws a rectangle of a texture (or a sprite frame), tinted by its colour and
+// opacity. Anchor (0.5, 0.5) by default. Flipping mirrors the picture inside the same box: anchor,
+// position and content size do not move. A trimmed frame keeps its untrimmed size as content size.
+//
+// Holds one reference to its texture. A sprite whose picture is missing is a valid empty sprite
+// (no texture, size 0) that draws nothing: create(...) reports the failure with null, init(...) with
+// false, and the object stays usable either way.
+#pragma once
+
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Node.h"
+#include "engine/sprites/SpriteFrame.h"
+
+#include <string>
+
+namespace eng {
+
+class Sprite : public Node {
+public:
+    Sprite();
+    // An empty sprite.
+    static Sprite* create();
+    // Null when the picture cannot be loaded.
+    static Sprite* create(const std::string& filename);
+    static Sprite* create(const std::string& filename, const Rect& rect);
+    static Sprite* createWithTexture(Texture2D* texture);
+    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    // Null when the frame is not in the sprite-frame cache.
+    static Sprite* createWithSpriteFrameName(const std::string& frameName);
+
+    bool init() override;
+    // Each leaves an empty sprite and returns false when the picture is missing.
+    virtual bool initWithFile(const std::string& filename);
+    virtual bool initWithFile(const std::string& filename, const Rect& rect);
+    virtual bool initWithTexture(Texture2D* texture);
+    virtual bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+    virtual bool initWithSpriteFrame(SpriteFrame* frame);
+    virtual bool initWithSpriteFrameName(const std::string& frameName);
+
+    // ---- Picture ----------------------------------------------------------------------------------
+    // Keeps the current texture rectangle; a sprite that had no texture takes the whole new texture.
+    virtual void setTexture(Texture2D* texture);
+    // Through the texture cache; a missing picture leaves the sprite unchanged.
+    void setTexture(const std::string& filename);
+    Texture2D* getTexture() const { return _texture.get(); }
+    // The content size becomes the rectangle's size.
+    void setTextureRect(const Rect& rect);
+    void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
+    const Rect& getTextureRect() const { return _rect; }
+    bool isTextureRectRotated() const { return _rectRotated; }
+    // Content size becomes the frame's original size.
+    virtual void setSpriteFrame(SpriteFrame* frame);
+    // A missing frame is logged (once) and leaves the sprite unchanged.
+    void setSpriteFrame(const std::string& frameName);
+    // A new autoreleased frame describing the current texture and rectangle.
+    SpriteFrame* getSpriteFrame() const;
+    bool isFrameDisplayed(const SpriteFrame* frame) const;
+
+    void setFlippedX(bool flipped);
+    void setFlippedY(bool flipped);
+    bool isFlippedX() const { return _flippedX; }
+    bool isFlippedY() const { return _flippedY; }
+
+    void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
+    const BlendFunc& getBlendFunc() const { return _blend; }
+    void setShaderKind(ShaderKind shader) { _shader = shader; }
+    ShaderKind getShaderKind() const { return _shader; }
+
+    // The quad in node space (positions before the node's transform); for tests and subclasses.
+    const Quad& getLocalQuad() const { return _localQuad; }
+
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
+
+protected:
+    void updateLocalQuad();
+
+    RefPtr<Texture2D> _texture;
+    Rect _rect;
+    bool _rectRotated = false;
+    // Trimmed frames: the trimmed rectangle's centre relative to the untrimmed centre.
+    Vec2 _frameOffset;
+    bool _flippedX = false;
+    bool _flippedY = false;
+    BlendFunc _blend = BlendFunc::premultiplied();
+    ShaderKind _shader = ShaderKind::TextureColor;
+    Quad _localQuad;
+};
+
+} // namespace eng

@@ -1,0 +1,63 @@
+// SpriteFrameCache: named sprite frames, loaded from sprite sheets (texture-packer property lists,
+// formats 0 to 3: frame, offset, rotated, source size) or added one by one.
+//
+// A name may be listed by several sheets. Each sheet keeps its own entry for the name and a lookup
+// returns the one added last that is still loaded, so removing one sheet never takes away a frame
+// another loaded sheet still provides. Re-adding a sheet always re-inserts its frames.
+// Holds one reference per frame. A missing frame is logged once per name. Nothing is purged
+// automatically.
+#pragma once
+
+#include "engine/resources/PropertyList.h"
+#include "engine/sprites/SpriteFrame.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace eng {
+
+class SpriteFrameCache {
+public:
+    // Destroyed with the Director.
+    static SpriteFrameCache& getInstance();
+    static void destroyInstance();
+
+    // The texture is named by the sheet's metadata (resolved relative to the sheet's folder), or is
+    // the sheet's name with ".png". False when the sheet or its texture cannot be loaded.
+    bool addSpriteFramesWithFile(const std::string& plist);
+    bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    bool addSpriteFramesWithDictionary(const PlistDict& sheet, Texture2D* texture,
+                                       const std::string& sheetKey);
+    // A frame owned by no sheet.
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+
+    // Null (logged once per name) when missing.
+    SpriteFrame* getSpriteFrameByName(const std::string& name);
+    // Null, silently.
+    SpriteFrame* findSpriteFrame(const std::string& name) const;
+
+    void removeSpriteFrameByName(const std::string& name);
+    // Removes the frames this sheet added (frames other sheets provide under the same names stay).
+    void removeSpriteFramesFromFile(const std::string& plist);
+    void removeSpriteFrames();
+    // Removes frames nobody but the cache uses.
+    void removeUnusedSpriteFrames();
+    std::size_t getSpriteFrameCount() const { return _frames.size(); }
+
+private:
+    SpriteFrameCache() = default;
+    struct Entry {
+        std::string sheet; // "" for frames added one by one
+        RefPtr<SpriteFrame> frame;
+    };
+    void insert(const std::string& name, const std::string& sheet, SpriteFrame* frame);
+
+    std::unordered_map<std::string, std::vector<Entry>> _frames;
+    std::unordered_map<std::string, std::vector<std::string>> _namesBySheet;
+    std::unordered_set<std::string> _reportedMissing;
+};
+
+} // namespace eng

@@ -1,0 +1,526 @@
+// Pixel tests of the renderer, drawn headless (EGL surfaceless) and read back.
+#include "engine/base/Log.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/ClippingRectangleNode.h"
+#include "engine/render/HeadlessContext.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/resources/Image.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "tests/engine/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+
+constexpr int kFrame = 64;
+
+// Colour channels within `tolerance` of the expected ones.
+::testing::AssertionResult near(const Color4B& actual, const Color4B& expected, int tolerance = 3) {
+    const int d[4] = {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b,
+                      actual.a - expected.a};
+    for (int v : d) {
+        if (std::abs(v) > tolerance) {
+            return ::testing::AssertionFailure()
+                   << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ","
+                   << int(actual.a) << ") want (" << int(expected.r) << "," << int(expected.g) << ","
+                   << int(expected.b) << "," << int(expected.a) << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A solid picture, straight alpha.
+Image* solidImage(int w, int h, const Color4B& c) {
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(w * h * 4));
+    for (int i = 0; i < w * h; ++i) {
+        pixels[i * 4 + 0] = c.r;
+        pixels[i * 4 + 1] = c.g;
+        pixels[i * 4 + 2] = c.b;
+        pixels[i * 4 + 3] = c.a;
+    }
+    Image* image = Image::create();
+    image->initWithRawData(pixels.data(), w, h, false);
+    return image;
+}
+
+// Columns of `left` then `right` (straight alpha), split at the middle.
+Image* twoColumnImage(int w, int h, const Color4B& left, const Color4B& right) {
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Color4B& c = x < w / 2 ? left : right;
+            uint8_t* p = pixels.data() + (y * w + x) * 4;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    }
+    Image* image = Image::create();
+    image->initWithRawData(pixels.data(), w, h, false);
+    return image;
+}
+
+Texture2D* solidTexture(int w, int h, const Color4B& c) {
+    Texture2D* texture = Texture2D::create();
+    texture->initWithImage(solidImage(w, h, c));
+    return texture;
+}
+
+// Named after the area so ctest lists the cases as engine.render.*.
+class render : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context = HeadlessContext::create(kFrame, kFrame);
+        ASSERT_NE(context, nullptr) << "no headless GL context";
+        renderer = std::make_unique<Renderer>(*context);
+        Director& director = Director::getInstance();
+        director.setFrameSize({kFrame, kFrame});
+        director.setDesignResolutionSize(kFrame, kFrame, ResolutionPolicy::FixedHeight);
+        director.setRenderer(renderer.get());
+        scene = Scene::create();
+        director.runWithScene(scene);
+    }
+    void TearDown() override {
+        Director::destroyInstance();
+        renderer.reset();
+        context.reset();
+    }
+    // Runs one frame and reads it back.
+    Image* frame() {
+        Director::getInstance().step(0.0f);
+        return context->readPixels();
+    }
+    // Pixel at design coordinates (x, y), y up.
+    static Color4B at(const Image* image, int x, int y) {
+        return image->getPixel(x, image->getHeight() - 1 - y);
+    }
+
+    std::unique_ptr<HeadlessContext> context;
+    std::unique_ptr<Renderer> renderer;
+    Scene* scene = nullptr;
+};
+
+} // namespace
+
+TEST_F(render, SpriteFollowsAnchorRotationScaleAndOpacity) {
+    struct Case {
+        Vec2 anchor;
+        float rotation;
+        float scale;
+        uint8_t opacity;
+        Vec2 inside;  // design point that must be covered
+        Vec2 outside; // one that must not
+    };
+    // An 8 x 4 picture at (32, 32).
+    const Case cases[] = {
+        // Clockwise 90 about the bottom-left: width runs down, height runs right -> x 32..40, y 16..32.
+        {{0, 0}, 90, 2, 128, {36, 20}, {36, 36}},
+        // Centre anchor, no turn, scale 2: x 24..40, y 28..36.
+        {{0.5f, 0.5f}, 0, 2, 255, {25, 29}, {42, 32}},
+        // Top-right anchor, turned 180: the picture lies up and right of the anchor, x 32..40, y 32..36.
+        {{1, 1}, 180, 1, 64, {39, 35}, {31, 31}},
+    };
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        Sprite* sprite = Sprite::createWithTexture(solidTexture(8, 4, {255, 0, 0, 255}));
+        sprite->setAnchorPoint(c.anchor);
+        sprite->setPosition(32, 32);
+        sprite->setRotation(c.rotation);
+        sprite->setScale(c.scale);
+        sprite->setOpacity(c.opacity);
+        scene->addChild(sprite);
+        const Image* image = frame();
+        SCOPED_TRACE(c.rotation);
+        EXPECT_TRUE(near(at(image, int(c.inside.x), int(c.inside.y)), {c.opacity, 0, 0, 255}));
+        EXPECT_TRUE(near(at(image, int(c.outside.x), int(c.outside.y)), {0, 0, 0, 255}));
+    }
+}
+
+TEST_F(render, SpritesSharingTextureAreBatched) {
+    const RefPtr<Texture2D> shared = solidTexture(2, 2, {255, 255, 255, 255});
+    for (int i = 0; i < 1000; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(shared.get());
+        sprite->setPosition(static_cast<float>(i % 64), static_cast<float>(i / 16));
+        scene->addChild(sprite);
+    }
+    frame();
+    EXPECT_LE(renderer->getDrawCallsLastFrame(), 2u);
+
+    // Alternating textures cannot share a draw call.
+    scene->removeAllChildren();
+    Texture2D* other = solidTexture(2, 2, {0, 0, 255, 255});
+    for (int i = 0; i < 10; ++i) {
+        scene->addChild(Sprite::createWithTexture(i % 2 ? other : shared.get()));
+    }
+    frame();
+    EXPECT_EQ(renderer->getDrawCallsLastFrame(), 10u);
+}
+
+TEST_F(render, ColorLayerBlendsOverSprites) {
+    Sprite* sprite = Sprite::createWithTexture(solidTexture(64, 64, {0, 0, 255, 255}));
+    sprite->setAnchorPoint({0, 0});
+    scene->addChild(sprite);
+    LayerColor* layer = LayerColor::create({255, 255, 255, 255}, 32, 64);
+    layer->setOpacity(51);
+    scene->addChild(layer);
+    const Image* image = frame();
+    EXPECT_TRUE(near(at(image, 10, 10), {51, 51, 255, 255}));
+    EXPECT_TRUE(near(at(image, 40, 10), {0, 0, 255, 255}));
+}
+
+TEST_F(render, MissingPictureGivesEmptySpriteThatDrawsNothing) {
+    std::vector<std::string> lines;
+    LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(Sprite::create("no/such/picture.png"), nullptr);
+    EXPECT_EQ(Sprite::create("no/such/picture.png"), nullptr);
+    Sprite* sprite = Sprite::create();
+    EXPECT_FALSE(sprite->initWithFile("no/such/picture.png"));
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size());
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
+    setLogSink(previous);
+    std::size_t pictureLines = 0;
+    for (const auto& line : lines) {
+        pictureLines += line.find("no/such/picture.png") != std::string::npos;
+    }
+    EXPECT_EQ(pictureLines, 1u) << "a missing picture is logged once";
+
+    scene->addChild(sprite);
+    const Image* image = frame();
+    EXPECT_TRUE(near(at(image, 32, 32), {0, 0, 0, 255}));
+}
+
+TEST_F(render, FreedTextureDrawsNothing) {
+    Texture2D* texture = solidTexture(64, 64, {255, 255, 255, 255});
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint({0, 0});
+    scene->addChild(sprite);
+    EXPECT_TRUE(near(at(frame(), 5, 5), {255, 255, 255, 255}));
+    texture->releaseGLTexture();
+    texture->releaseGLTexture();
+    EXPECT_TRUE(near(at(frame(), 5, 5), {0, 0, 0, 255}));
+}
+
+TEST_F(render, PngRoundTripKeepsStraightAlpha) {
+    // Premultiplied (as read back from the GPU): half-transparent pure red is stored as (128, 0, 0, 128).
+    const uint8_t premultiplied[8] = {128, 0, 0, 128, 0, 0, 0, 0};
+    Image source;
+    ASSERT_TRUE(source.initWithRawData(premultiplied, 2, 1, true));
+    const auto png = source.encodePNG();
+    ASSERT_TRUE(png.has_value());
+    Image decoded;
+    ASSERT_TRUE(decoded.initWithImageData(png->data(), png->size()));
+    EXPECT_FALSE(decoded.hasPremultipliedAlpha());
+    EXPECT_EQ(decoded.getWidth(), 2);
+    EXPECT_TRUE(near(decoded.getPixel(0, 0), {255, 0, 0, 128}, 1)) << "saved PNGs must not darken";
+    EXPECT_TRUE(near(decoded.getPixel(1, 0), {0, 0, 0, 0}, 0));
+
+    EXPECT_FALSE(decoded.initWithImageData(png->data(), 20)) << "truncated data is an error";
+    EXPECT_TRUE(decoded.isEmpty());
+}
+
+TEST_F(render, RenderTextureStartsTransparentAndKeepsDrawingWithoutClear) {
+    RenderTexture* target = RenderTexture::create(32, 16);
+    ASSERT_NE(target, nullptr);
+    Image* empty = target->newImage();
+    EXPECT_TRUE(near(empty->getPixel(5, 5), {0, 0, 0, 0}, 0));
+    empty->release();
+
+    Sprite* stamp = Sprite::createWithTexture(solidTexture(8, 8, {255, 255, 255, 255}));
+    stamp->setColor({255, 0, 0});
+    stamp->setAnchorPoint({0, 0});
+    // Top-left corner of the texture (y up: rows 8..15).
+    stamp->setPosition(0, 8);
+    target->begin();
+    target->drawNode(stamp);
+    target->end();
+    // Moving the sprite after end must not change what was drawn.
+    stamp->setPosition(24, 0);
+    stamp->setColor({0, 0, 255});
+    target->begin();
+    target->drawNode(stamp);
+    target->end();
+
+    Image* image = target->newImage();
+    // Row 0 of the image is the top row.
+    EXPECT_TRUE(near(image->getPixel(2, 2), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(image->getPixel(28, 13), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(image->getPixel(2, 13), {0, 0, 0, 0}, 0));
+    image->release();
+
+    // Shown in the scene, centred on its position, upright.
+    target->setPosition(32, 32);
+    scene->addChild(target);
+    const Image* screen = frame();
+    EXPECT_TRUE(near(at(screen, 17, 38), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(screen, 46, 25), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(at(screen, 17, 25), {0, 0, 0, 255}));
+
+    // The image turned into a texture and a sprite shows the same picture.
+    Image* copy = target->newImage();
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithImage(copy));
+    copy->release();
+    scene->removeAllChildren();
+    Sprite* shown = Sprite::createWithTexture(texture);
+    texture->release();
+    shown->setPosition(32, 32);
+    scene->addChild(shown);
+    const Image* again = frame();
+    EXPECT_TRUE(near(at(again, 17, 38), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(again, 46, 25), {0, 0, 255, 255}));
+}
+
+TEST_F(render, ReadBackExecutesQueuedDrawingFirst) {
+    RenderTexture* target = RenderTexture::create(8, 8);
+    Sprite* stamp = Sprite::createWithTexture(solidTexture(8, 8, {0, 255, 0, 255}));
+    stamp->setAnchorPoint({0, 0});
+    target->beginWithClear(0, 0, 0, 0);
+    target->drawNode(stamp);
+    // Still inside begin/end: the read must execute the queued sprite itself.
+    Image* image = target->newImage();
+    target->end();
+    EXPECT_TRUE(near(image->getPixel(4, 4), {0, 255, 0, 255}));
+    image->release();
+}
+
+TEST_F(render, ClippingHonoursAlphaThresholdAndInversion) {
+    // Stencil 32 x 32 at the centre: left half alpha 255, right half alpha 51 (0.2).
+    struct Case {
+        float threshold;
+        bool inverted;
+        bool leftShows, rightShows, outsideShows;
+    };
+    const Case cases[] = {
+        {1.0f, false, true, true, false}, // threshold 1: the whole drawn area counts
+        {0.5f, false, true, false, false}, {0.0f, false, true, true, false},
+        {0.5f, true, false, true, true},   {1.0f, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        Texture2D* stencilTexture = Texture2D::create();
+        stencilTexture->initWithImage(twoColumnImage(32, 32, {255, 255, 255, 255}, {255, 255, 255, 51}));
+        Sprite* stencil = Sprite::createWithTexture(stencilTexture);
+        stencil->setPosition(32, 32);
+        ClippingNode* clip = ClippingNode::create(stencil);
+        clip->setAlphaThreshold(c.threshold);
+        clip->setInverted(c.inverted);
+        clip->addChild(LayerColor::create({0, 255, 0, 255}, 64, 64));
+        scene->addChild(clip);
+        const Image* image = frame();
+        SCOPED_TRACE(testing::Message() << "threshold " << c.threshold << " inverted " << c.inverted);
+        const Color4B green{0, 255, 0, 255}, black{0, 0, 0, 255};
+        EXPECT_TRUE(near(at(image, 20, 32), c.leftShows ? green : black));
+        EXPECT_TRUE(near(at(image, 44, 32), c.rightShows ? green : black));
+        EXPECT_TRUE(near(at(image, 5, 5), c.outsideShows ? green : black));
+    }
+}
+
+TEST_F(render, SiblingAndNestedClipsKeepTheirOwnSettings) {
+    auto stencilOf = [](float x, float y, float w, float h) {
+        Sprite* s = Sprite::createWithTexture(solidTexture(1, 1, {255, 255, 255, 255}));
+        s->setAnchorPoint({0, 0});
+        s->setPosition(x, y);
+        s->setScale(w, h);
+        return s;
+    };
+    // Left sibling: plain clip to x 0..16. Right sibling: inverted clip, hole at x 48..64.
+    ClippingNode* left = ClippingNode::create(stencilOf(0, 0, 16, 64));
+    left->addChild(LayerColor::create({255, 0, 0, 255}, 32, 64));
+    ClippingNode* right = ClippingNode::create(stencilOf(48, 0, 16, 64));
+    right->setInverted(true);
+    LayerColor* rightContent = LayerColor::create({0, 0, 255, 255}, 32, 64);
+    rightContent->setPosition(32, 0);
+    right->addChild(rightContent);
+    scene->addChild(left);
+    scene->addChild(right);
+    // Nested: outer y 0..32, inner x 0..48 -> content only where both hold, above the siblings.
+    ClippingNode* outer = ClippingNode::create(stencilOf(0, 0, 64, 32));
+    ClippingNode* inner = ClippingNode::create(stencilOf(0, 0, 48, 64));
+    inner->addChild(LayerColor::create({255, 255, 255, 255}, 64, 64));
+    outer->addChild(inner);
+    LayerColor* afterInner = LayerColor::create({0, 255, 0, 255}, 8, 8);
+    afterInner->setPosition(56, 0); // inside outer, outside inner: shows after inner ends
+    outer->addChild(afterInner);
+    scene->addChild(outer);
+
+    const Image* image = frame();
+    EXPECT_TRUE(near(at(image, 8, 48), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(image, 24, 48), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(at(image, 40, 48), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(at(image, 56, 48), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(at(image, 24, 16), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(at(image, 52, 16), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(at(image, 60, 4), {0, 255, 0, 255}));
+}
+
+TEST_F(render, RenderTextureAsStencilShowsOnlyStampedArea) {
+    // The mask starts transparent; stamps make it opaque where content may show (threshold 0.1).
+    RefPtr<RenderTexture> mask = RenderTexture::create(64, 64);
+    mask->setPosition(32, 32);
+    const RefPtr<Sprite> stamp = Sprite::createWithTexture(solidTexture(8, 8, {255, 255, 255, 255}));
+    stamp->setPosition(12, 12);
+    mask->begin();
+    mask->drawNode(stamp.get());
+    mask->end();
+
+    const RefPtr<ClippingNode> clip = ClippingNode::create(mask.get());
+    clip->setAlphaThreshold(0.1f);
+    clip->addChild(LayerColor::create({255, 255, 0, 255}, 64, 64));
+    scene->addChild(clip.get());
+    const Image* image = frame();
+    EXPECT_TRUE(near(at(image, 12, 12), {255, 255, 0, 255}));
+    EXPECT_TRUE(near(at(image, 40, 40), {0, 0, 0, 255}));
+
+    // More stamps the next frame widen the area; the stencil uses the current contents.
+    stamp->setPosition(40, 40);
+    mask->begin();
+    mask->drawNode(stamp.get());
+    mask->end();
+    const Image* later = frame();
+    EXPECT_TRUE(near(at(later, 12, 12), {255, 255, 0, 255}));
+    EXPECT_TRUE(near(at(later, 40, 40), {255, 255, 0, 255}));
+    EXPECT_TRUE(near(at(later, 40, 12), {0, 0, 0, 255}));
+
+    // The same clip drawn into another render texture (its own stencil buffer) clips the same way.
+    RenderTexture* photo = RenderTexture::create(64, 64);
+    photo->beginWithClear(0, 0, 0, 0);
+    photo->drawNode(clip.get());
+    photo->end();
+    Image* picture = photo->newImage();
+    EXPECT_TRUE(near(picture->getPixel(40, 63 - 40), {255, 255, 0, 255}));
+    EXPECT_TRUE(near(picture->getPixel(40, 63 - 12), {0, 0, 0, 0}));
+    picture->release();
+}
+
+TEST_F(render, RectangleClipFollowsTransformAndNests) {
+    ClippingRectangleNode* outer = ClippingRectangleNode::create({0, 0, 32, 32});
+    outer->setPosition(8, 8);
+    ClippingRectangleNode* inner = ClippingRectangleNode::create({16, 16, 32, 32});
+    inner->addChild(LayerColor::create({255, 0, 255, 255}, 64, 64));
+    outer->addChild(inner);
+    scene->addChild(outer);
+    // outer: x, y 8..40; inner (inside outer's space): 24..56 -> visible 24..40.
+    const Image* image = frame();
+    EXPECT_TRUE(near(at(image, 30, 30), {255, 0, 255, 255}));
+    EXPECT_TRUE(near(at(image, 20, 30), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(at(image, 44, 30), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(at(image, 30, 2), {0, 0, 0, 255}));
+}
+
+TEST_F(render, SaveToFileWritesStraightAlphaAfterTheFrame) {
+    enginetest::TempFolder folder;
+    FileUtils::getInstance().setWritablePath(folder.path().string());
+    std::string savedPath;
+    {
+        RenderTexture* target = RenderTexture::create(4, 4);
+        target->beginWithClear(1.0f * 0.5f, 0, 0, 0.5f); // premultiplied half-transparent red
+        target->end();
+        ASSERT_TRUE(target->saveToFile("photo.png",
+                                       [&savedPath, target](RenderTexture* rt, const std::string& fullPath) {
+                                           EXPECT_EQ(rt, target);
+                                           savedPath = fullPath;
+                                       }));
+        EXPECT_TRUE(savedPath.empty()) << "written only after the frame";
+    }
+    // The render texture was only autoreleased; the save keeps it alive through the frame.
+    Director::getInstance().step(0.0f);
+    ASSERT_EQ(savedPath, folder.file("photo.png"));
+    Image loaded;
+    ASSERT_TRUE(loaded.initWithImageFile(savedPath));
+    EXPECT_TRUE(near(loaded.getPixel(1, 1), {255, 0, 0, 128}, 2));
+}
+
+TEST_F(render, SpriteSheetsInFormatsTwoAndThree) {
+    enginetest::TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "img");
+    // Atlas 2 x 4: rows 0-1 red, rows 2-3 blue. It holds a 4 x 2 picture (left red, right blue) stored
+    // turned clockwise, and a plain 2 x 2 frame (the blue rows).
+    std::vector<uint8_t> atlas(2 * 4 * 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            uint8_t* p = atlas.data() + (y * 2 + x) * 4;
+            p[0] = y < 2 ? 255 : 0;
+            p[1] = 0;
+            p[2] = y < 2 ? 0 : 255;
+            p[3] = 255;
+        }
+    }
+    Image atlasImage;
+    atlasImage.initWithRawData(atlas.data(), 2, 4, false);
+    ASSERT_TRUE(atlasImage.saveToFile(folder.file("img/sheet.png")));
+    const std::string head =
+        R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict>)";
+    const std::string format2 = head + R"(
+        <key>turned.png</key><dict><key>frame</key><string>{{0,0},{4,2}}</string><key>offset</key><string>{0,0}</string>
+            <key>rotated</key><true/><key>sourceColorRect</key><string>{{0,0},{4,2}}</string><key>sourceSize</key><string>{4,2}</string></dict>
+        <key>shared.png</key><dict><key>frame</key><string>{{0,2},{2,2}}</string><key>offset</key><string>{1,-1}</string>
+            <key>rotated</key><false/><key>sourceSize</key><string>{6,4}</string></dict>
+        </dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key><string>sheet.png</string></dict></dict></plist>)";
+    const std::string format3 = head + R"(
+        <key>shared.png</key><dict><key>aliases</key><array/><key>spriteOffset</key><string>{0,0}</string>
+            <key>spriteSize</key><string>{2,2}</string><key>spriteSourceSize</key><string>{2,2}</string>
+            <key>textureRect</key><string>{{0,0},{2,2}}</string><key>textureRotated</key><false/></dict>
+        </dict><key>metadata</key><dict><key>format</key><integer>3</integer><key>textureFileName</key><string>sheet.png</string></dict></dict></plist>)";
+    std::ofstream(folder.file("img/two.plist")) << format2;
+    std::ofstream(folder.file("img/three.plist")) << format3;
+    FileUtils::getInstance().addSearchPath(folder.path().string(), true);
+
+    SpriteFrameCache& frames = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("img/two.plist"));
+    SpriteFrame* turned = frames.getSpriteFrameByName("turned.png");
+    ASSERT_NE(turned, nullptr);
+    EXPECT_TRUE(turned->isRotated());
+    EXPECT_EQ(turned->getRect(), Rect(0, 0, 4, 2));
+    SpriteFrame* trimmed = frames.getSpriteFrameByName("shared.png");
+    ASSERT_NE(trimmed, nullptr);
+    EXPECT_EQ(trimmed->getOffset(), Vec2(1, -1));
+    EXPECT_EQ(trimmed->getOriginalSize(), Size(6, 4));
+    // The sheet's texture is found again under the picture's own name.
+    EXPECT_EQ(turned->getTexture(), TextureCache::getInstance().getTextureForKey("img/sheet.png"));
+
+    // A trimmed frame keeps its untrimmed size; the trimmed part sits off-centre by the offset.
+    Sprite* trimmedSprite = Sprite::createWithSpriteFrameName("shared.png");
+    EXPECT_EQ(trimmedSprite->getContentSize(), Size(6, 4));
+    EXPECT_EQ(trimmedSprite->getLocalQuad().bl.x, 3.0f);
+    EXPECT_EQ(trimmedSprite->getLocalQuad().bl.y, 0.0f);
+
+    // The turned frame draws upright: left half red, right half blue.
+    Sprite* sprite = Sprite::createWithSpriteFrameName("turned.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(4, 2));
+    sprite->setAnchorPoint({0, 0});
+    sprite->setScale(8);
+    scene->addChild(sprite);
+    const Image* image = frame();
+    EXPECT_TRUE(near(at(image, 4, 8), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(image, 28, 8), {0, 0, 255, 255}));
+    sprite->setFlippedX(true);
+    const Image* flipped = frame();
+    EXPECT_TRUE(near(at(flipped, 4, 8), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(at(flipped, 28, 8), {255, 0, 0, 255}));
+
+    // Format 3, and a name both sheets list: removing one sheet leaves the other's frame.
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("img/three.plist"));
+    EXPECT_EQ(frames.getSpriteFrameByName("shared.png")->getOriginalSize(), Size(2, 2));
+    frames.removeSpriteFramesFromFile("img/three.plist");
+    ASSERT_NE(frames.findSpriteFrame("shared.png"), nullptr);
+    EXPECT_EQ(frames.findSpriteFrame("shared.png")->getOriginalSize(), Size(6, 4));
+    frames.removeSpriteFramesFromFile("img/two.plist");
+    EXPECT_EQ(frames.findSpriteFrame("shared.png"), nullptr);
+    EXPECT_EQ(frames.findSpriteFrame("turned.png"), nullptr);
+}
