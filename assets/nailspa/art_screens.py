@@ -207,3 +207,20 @@ def _ad_install(ctx, w, h, lang, m):
 @paints(r"ad_closeBtn\.png")
 def _ad_close(ctx, w, h, lang, m):
     round_icon_button(ctx, w, h, D.CORAL, I.cross)
+
+
+# ---------- named by the game's code but never shown ----------
+
+@paints(r"pingfen_1\.png")
+def _rate_hint(ctx, w, h, lang, m):
+    """Hint bubble of the level-end rating button: five stars, no words."""
+    D.shape(ctx, lambda c: D.rounded_rect(c, 4, 4, w - 8, h - 18, (h - 18) / 2), "#ffffff", lw=4, shine=0)
+    D.shape(ctx, lambda c: (c.move_to(w * 0.7, h - 16), c.line_to(w * 0.8, h - 3), c.line_to(w * 0.82, h - 16), c.close_path()),
+            "#ffffff", lw=4, shade=0, shine=0)
+    for k in range(5):
+        I.star(ctx, w * (0.16 + 0.17 * k), (h - 14) / 2, (h - 14) * 0.62)
+
+
+@paints(r"lb_piece05\.png")
+def _message_box(ctx, w, h, lang, m):
+    panel(ctx, 0, 0, w, h, rim=D.SKY)
