@@ -42,6 +42,8 @@ Director::~Director() {
         scene->cleanup();
     }
     _sceneStack.clear();
+    // Nodes kept off-scene may still hold actions; they must go while every service is alive.
+    _actionManager->removeAllActions();
     AutoreleasePool::current().clear();
     for (auto it = _shutdownHooks.rbegin(); it != _shutdownHooks.rend(); ++it) {
         (*it)();

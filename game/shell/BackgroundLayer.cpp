@@ -5,9 +5,9 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouch.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrame.h"
-#include "engine/render/SpriteFrameCache.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -57,7 +57,7 @@ void BackgroundLayer::setBgSprite(const std::string& name) {
         const eng::Size size = m_bgSprite->getContentSize();
         m_bgSprite->setSpriteFrame(
             eng::SpriteFrame::createWithTexture(texture, eng::Rect(0, 0, size.width, size.height)));
-    } else if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().getSpriteFrameByName(name)) {
+    } else if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().findSpriteFrame(name)) {
         m_bgSprite->setSpriteFrame(frame);
     }
 }

@@ -6,13 +6,14 @@
 // removes it. The callback is a plain function object held by value.
 #pragma once
 
-#include "engine/render/Sprite.h"
+#include "engine/sprites/Sprite.h"
 
 #include <functional>
 #include <string>
 
 namespace eng {
 class EventListenerTouchOneByOne;
+class Touch;
 }
 
 class MySprite : public eng::Sprite {

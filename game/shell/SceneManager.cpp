@@ -3,7 +3,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
-#if __has_include("game/menus/HomeScene.h")
+#ifndef NAILSPA_WITHOUT_HOME_SCENE
 #include "game/menus/HomeScene.h"
 #define NAILSPA_HAS_HOME_SCENE 1
 #endif

@@ -1,7 +1,7 @@
 #include "game/shell/SpriteHelpers.h"
 
 #include "engine/base/Ref.h"
-#include "engine/render/Sprite.h"
+#include "engine/sprites/Sprite.h"
 #include "engine/render/TextureCache.h"
 
 eng::Sprite* createSp(const std::string& name) {

@@ -1,0 +1,126 @@
+// Action: a change of a node over time, run by the ActionManager.
+//
+//   Action            anything the manager can step; may run forever (RepeatForever)
+//   FiniteTimeAction  an action with a duration
+//   ActionInterval    duration > 0 possible; progress t = elapsed / duration, eased or split by composites
+//   ActionInstant     duration 0; does its work on its first step
+//
+// Time model: the manager calls step(dt) once per frame; step turns time into progress and calls
+// update(t) with t in [0, 1]. Composite actions (sequence, spawn, repeat, eases) drive their children
+// through update(t) only, so a whole tree shares one clock and the leftover time of a finished child
+// carries into the next. The last update of a finished action is t = 1 exactly, so end values are exact.
+// A zero-length action finishes on its first step.
+//
+// Start values (position, scale, opacity ...) are read in startWithTarget: when the action is run, or
+// when its sequence or repeat reaches it.
+//
+// Ownership: an action does not own its target (the manager retains both while it runs). Composite
+// actions retain their children. `create` functions return autoreleased objects.
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <cstdint>
+
+namespace eng {
+
+class Node; // the scene-graph element an action changes (scene/Node.h)
+
+// Accumulated frame times are compared with this slack so that n frames of 1/60 s reach n/60 s.
+constexpr double kActionTimeEpsilon = 1e-6;
+
+class Action : public Ref {
+public:
+    // A copy that has not started, autoreleased. The tag is not copied.
+    virtual Action* clone() const = 0;
+    // The action played backwards, autoreleased; nullptr where that has no meaning.
+    virtual Action* reverse() const { return nullptr; }
+
+    // Binds the target and reads start values. Restarting an action starts it over.
+    virtual void startWithTarget(Node* target);
+    // Ends the action where it is (the target keeps its current values) and unbinds the target.
+    virtual void stop();
+    // Advances the action by dt seconds of its own clock.
+    virtual void step(float dt) = 0;
+    // Applies progress t (0 = start, 1 = end).
+    virtual void update(float t);
+    virtual bool isDone() const { return true; }
+
+    // The node being changed; null while not running.
+    Node* getTarget() const { return _target; }
+    // Lets a stored callback action be executed on a chosen node (see CallFunc::execute).
+    void setTarget(Node* target) { _target = target; }
+    // The node the action was last started on; kept after stop.
+    Node* getOriginalTarget() const { return _originalTarget; }
+
+    int getTag() const { return _tag; }
+    void setTag(int tag) { _tag = tag; }
+
+protected:
+    Action() = default;
+
+    // Changes every time the action starts or stops. A composite compares it around a child's update to
+    // notice that a callback inside the child stopped (or restarted) the composite itself.
+    uint64_t runSerial() const { return _runSerial; }
+
+    Node* _target = nullptr;
+    Node* _originalTarget = nullptr;
+
+private:
+    int _tag = -1;
+    uint64_t _runSerial = 0;
+};
+
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return _duration; }
+
+    FiniteTimeAction* clone() const override = 0;
+    FiniteTimeAction* reverse() const override { return nullptr; }
+
+protected:
+    FiniteTimeAction() = default;
+    // Negative and NaN durations count as 0.
+    void setDuration(float duration) { _duration = duration > 0.0f ? duration : 0.0f; }
+
+private:
+    float _duration = 0.0f;
+};
+
+class ActionInterval : public FiniteTimeAction {
+public:
+    ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override { return nullptr; }
+
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    // Seconds run since start; can pass the duration by the last step's overshoot.
+    double getElapsed() const { return _elapsed; }
+
+protected:
+    ActionInterval() = default;
+    bool initWithDuration(float duration);
+
+private:
+    double _elapsed = 0.0;
+    bool _stepped = false;
+};
+
+class ActionInstant : public FiniteTimeAction {
+public:
+    ActionInstant* clone() const override = 0;
+    ActionInstant* reverse() const override { return nullptr; }
+
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return _done; }
+
+protected:
+    ActionInstant() = default;
+
+private:
+    bool _done = false;
+};
+
+} // namespace eng

@@ -1,0 +1,31 @@
+// HomeLayer: the home screen's content: background, title, the start button (to the level selection)
+// and one sound button that switches music and sound together. The back key quits the app.
+// Both sound buttons are children; only one is visible at a time.
+#pragma once
+
+#include "game/shell/BasicLayer.h"
+
+#include "engine/ui/Widget.h"
+
+namespace eng::ui {
+class Button;
+}
+
+class HomeLayer : public BasicLayer {
+public:
+    static HomeLayer* create();
+    ~HomeLayer() override;
+    bool init() override;
+
+    void initView();
+    // Acts on touch ended only.
+    void music_callBack(eng::Ref* sender, eng::ui::Widget::TouchEventType event);
+    void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
+
+    eng::ui::Button* getSoundOffButton() const { return m_soundOffBtn; }
+    eng::ui::Button* getSoundOnButton() const { return m_soundOnBtn; }
+
+private:
+    eng::ui::Button* m_soundOffBtn = nullptr; // a child
+    eng::ui::Button* m_soundOnBtn = nullptr;  // a child
+};

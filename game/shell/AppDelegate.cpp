@@ -1,0 +1,89 @@
+#include "game/shell/AppDelegate.h"
+
+#include "game/shell/Audio.h"
+#include "game/shell/BasicScene.h"
+#include "game/shell/GameData.h"
+#include "game/shell/SceneManager.h"
+
+#include "guilib/Classes/gui/CSceneEx.h"
+#include "guilib/Classes/gui/CStrinCfg.h"
+#include "guilib/Classes/gui/kzuDataCrypto.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Device.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/scene/Director.h"
+
+#include <ctime>
+
+namespace {
+
+struct ResourceSet {
+    const char* pictures;
+    const char* chinese;
+    const char* english;
+    float width, height;
+};
+constexpr ResourceSet kLowSet{"img/low_rc", "chinese/low_platform", "english/low_platform", 480, 800};
+constexpr ResourceSet kHighSet{"img/high_rc", "chinese/high_platform", "english/high_platform", 768, 1280};
+
+} // namespace
+
+AppDelegate::AppDelegate(GameConfig config)
+    : m_config(config) {
+    eng::seedRand48(static_cast<long>(std::time(nullptr)));
+}
+
+AppDelegate::~AppDelegate() {
+    eng::AudioEngine::destroyInstance();
+    CStrinCfg::releaseInstance();
+}
+
+std::vector<std::string> AppDelegate::launchSearchPaths(bool wp8, bool chinese) {
+    const ResourceSet& set = wp8 ? kLowSet : kHighSet;
+    return {set.pictures, chinese ? set.chinese : set.english};
+}
+
+void AppDelegate::registerResourceUnscrambling() const {
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    files.setDataDecodeFun(kzu_DataDecodeFun);
+    files.setEnableDataCrypto("png", m_config.scrambleKey);
+    files.setEnableDataCrypto("jpg", m_config.scrambleKey);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    registerResourceUnscrambling();
+    CSceneEx::setEnableBgColor(false);
+
+    const bool wp8 = GameData::getInstance()->getIsWp8();
+    const ResourceSet& set = wp8 ? kLowSet : kHighSet;
+    const bool chinese = eng::Device::getInstance().getLanguage() == eng::Language::Chinese;
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    for (const std::string& path : launchSearchPaths(wp8, chinese)) {
+        files.addSearchPath(path);
+    }
+    eng::Director::getInstance().setDesignResolutionSize(set.width, set.height,
+                                                         eng::ResolutionPolicy::FixedHeight);
+
+    SceneManager::getInstance()->replaceScene("HomeScene");
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Director& director = eng::Director::getInstance();
+    director.stopAnimation();
+    if (auto* scene = dynamic_cast<BasicScene*>(director.getRunningScene())) {
+        scene->applicationDidEnterBackground();
+    }
+    Audio::getInstance()->pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Director& director = eng::Director::getInstance();
+    director.startAnimation();
+    if (auto* scene = dynamic_cast<BasicScene*>(director.getRunningScene())) {
+        scene->applicationWillEnterForeground();
+    }
+    Audio::getInstance()->resumeBackgroundMusic();
+}

@@ -1,0 +1,85 @@
+#include "guilib/Classes/gui/kzuUIButton.h"
+
+#include "guilib/Classes/gui/kzuControlButton.h"
+#include "guilib/Classes/gui/kzuLayout.h"
+#include "guilib/Classes/gui/kzuSound.h"
+#include "guilib/Classes/gui/kzuSprites.h"
+
+#include "engine/actions/InstantActions.h"
+#include "engine/sprites/Sprite.h"
+
+namespace {
+
+eng::Sprite* pictureWithOverlay(const std::string& picture, const std::string& overlay) {
+    eng::Sprite* sprite = kzu_CreateSprite(picture);
+    if (!overlay.empty()) {
+        eng::Sprite* top = kzu_CreateSprite(overlay);
+        kzu_ToNodeCenter(top, sprite);
+        sprite->addChild(top);
+    }
+    return sprite;
+}
+
+} // namespace
+
+kzuUIButton* kzuUIButton::create(const std::string& normal, const std::string& pressed,
+                                 const std::string& overlay, const std::string& pressedOverlay) {
+    eng::Sprite* normalSprite = pictureWithOverlay(normal, overlay);
+    eng::Sprite* pressedSprite = pictureWithOverlay(pressed.empty() ? normal : pressed, pressedOverlay);
+    return create(normalSprite, pressedSprite, nullptr);
+}
+
+kzuUIButton* kzuUIButton::create(eng::Node* normal, eng::Node* pressed, eng::Node* disabled) {
+    kzuControlButton* control = kzuControlButton::create(normal, pressed, disabled);
+    if (control == nullptr) {
+        return nullptr;
+    }
+    auto* button = new kzuUIButton();
+    button->initWithControl(control);
+    button->autorelease();
+    return button;
+}
+
+bool kzuUIButton::initWithControl(kzuControlButton* control) {
+    init();
+    m_control = control;
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(control->getContentSize());
+    kzu_ToNodeCenter(control, this);
+    addChild(control);
+    control->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        if (type == eng::ui::Widget::TouchEventType::ENDED) {
+            onControlReleasedInside();
+        }
+    });
+    return true;
+}
+
+void kzuUIButton::onControlReleasedInside() {
+    if (!isVisible()) {
+        return;
+    }
+    // The callback may remove this button (a message box hides itself from its buttons).
+    eng::RefPtr<kzuUIButton> self(this);
+    if (m_playSound && !m_touchMusic.empty()) {
+        kzu_PlayEffect(m_touchMusic, false);
+    }
+    if (m_endCallback) {
+        eng::RefPtr<eng::CallFunc> callback = m_endCallback;
+        callback->execute(m_sender);
+    }
+}
+
+void kzuUIButton::onExit() {
+    m_control->setHighlighted(false);
+    m_control->setScale(1.0f);
+    eng::Node::onExit();
+}
+
+void kzuUIButton::setEnable(bool on) {
+    m_control->setEnabled(on);
+}
+
+void kzuUIButton::setZoomOnTouchDown(bool on) {
+    m_control->setZoomOnTouchDown(on);
+}

@@ -1,0 +1,52 @@
+// kzuUIButton: a button over a control with one background per state (normal, pressed), each optionally
+// with an overlay picture centred on it. A touch released inside, while the button is visible, plays the
+// class-wide touch sound (when set) and runs the end-touch callback with the sender as its target.
+//
+// Owns: the control and its pictures as children; a reference to the callback action. The sender is
+// not owned (itself by default).
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
+
+#include <string>
+
+namespace eng {
+class CallFunc;
+}
+class kzuControlButton;
+
+class kzuUIButton : public eng::Node {
+public:
+    // pressed empty means the normal picture; overlays are optional. Names are frames or files.
+    static kzuUIButton* create(const std::string& normal, const std::string& pressed = "",
+                               const std::string& overlay = "", const std::string& pressedOverlay = "");
+    // Background nodes for normal, pressed and disabled (the last two may be null).
+    static kzuUIButton* create(eng::Node* normal, eng::Node* pressed, eng::Node* disabled);
+
+    void onExit() override;
+    virtual eng::CallFunc* getEndTouchCallback() const { return m_endCallback.get(); }
+    // Retains the new action and releases the old one.
+    virtual void setEndTouchCallback(eng::CallFunc* callback) { m_endCallback = callback; }
+    void setTouchEndCallback(eng::CallFunc* callback) { setEndTouchCallback(callback); }
+
+    void setEnable(bool on);
+    void setZoomOnTouchDown(bool on);
+    void setPlaySound(bool on) { m_playSound = on; }
+    void setSender(eng::Node* sender) { m_sender = sender; }
+    kzuControlButton* getControl() const { return m_control; }
+
+    static void setTouchMusic(const std::string& name) { m_touchMusic = name; }
+    static const std::string& getTouchMusic() { return m_touchMusic; }
+
+private:
+    bool initWithControl(kzuControlButton* control);
+    void onControlReleasedInside();
+
+    eng::Node* m_sender = this;
+    eng::RefPtr<eng::CallFunc> m_endCallback;
+    kzuControlButton* m_control = nullptr; // a child
+    bool m_playSound = true;
+
+    static inline std::string m_touchMusic;
+};

@@ -1,0 +1,538 @@
+#include "engine/scene/Scene.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+
+using Trace = std::vector<std::string>;
+
+// A scene that writes its enter/exit events and its destruction into a trace.
+class TracingScene : public Scene {
+public:
+    static TracingScene* create(Trace* trace, std::string name) {
+        auto* scene = makeAutoreleased<TracingScene>();
+        scene->_trace = trace;
+        scene->setName(std::move(name));
+        return scene;
+    }
+    ~TracingScene() override { _trace->push_back(getName() + " gone"); }
+    void onEnter() override {
+        Scene::onEnter();
+        _trace->push_back(getName() + " enter");
+    }
+    void onExit() override {
+        Scene::onExit();
+        _trace->push_back(getName() + " exit");
+    }
+
+private:
+    Trace* _trace = nullptr;
+};
+
+// A child whose destructor removes itself from its (possibly dying) parent.
+class SelfRemovingNode : public Node {
+public:
+    static inline int destroyed = 0;
+    static SelfRemovingNode* create() { return makeAutoreleased<SelfRemovingNode>(); }
+    ~SelfRemovingNode() override {
+        removeFromParent();
+        ++destroyed;
+    }
+};
+
+std::vector<std::string> namesOf(const std::vector<Node*>& nodes) {
+    std::vector<std::string> names;
+    for (const Node* n : nodes) {
+        names.push_back(n->getName());
+    }
+    return names;
+}
+
+Node* named(const std::string& name, int z = 0) {
+    Node* n = Node::create();
+    n->setName(name);
+    n->setLocalZOrder(z);
+    return n;
+}
+} // namespace
+
+// ---- scene --------------------------------------------------------------------------------------
+
+class scene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = Scene::create();
+        Director::getInstance().runWithScene(root);
+    }
+    void TearDown() override { Director::destroyInstance(); }
+    Scene* root = nullptr;
+};
+
+TEST_F(scene, ChildrenAreOrderedByZThenByArrival) {
+    Node* parent = Node::create();
+    root->addChild(parent);
+    parent->addChild(named("a"), 3);
+    parent->addChild(named("b"), -1);
+    parent->addChild(named("c"), 0);
+    parent->addChild(named("d"), 3);
+    parent->addChild(named("e"), -1);
+    parent->addChild(named("bottom"), INT_MIN);
+    EXPECT_EQ(namesOf(parent->getChildren()), (std::vector<std::string>{"bottom", "b", "e", "c", "a", "d"}));
+
+    // A changed z puts the child last among its new equals.
+    parent->reorderChild(parent->getChildByName("a"), 3);
+    parent->getChildByName("b")->setLocalZOrder(0);
+    EXPECT_EQ(namesOf(parent->getChildren()), (std::vector<std::string>{"bottom", "e", "c", "b", "d", "a"}));
+}
+
+TEST_F(scene, LookupByTagAndNameSeesDirectChildrenOnlyFirstMatchWins) {
+    Node* parent = Node::create();
+    Node* first = named("x");
+    Node* second = named("x");
+    Node* grandchild = named("deep");
+    parent->addChild(first, 0, 5);
+    parent->addChild(second, 0, 5);
+    first->addChild(grandchild);
+    EXPECT_EQ(parent->getChildByName("x"), first);
+    EXPECT_EQ(parent->getChildByTag(5), first);
+    EXPECT_EQ(parent->getChildByName("deep"), nullptr);
+    EXPECT_EQ(Node::create()->getTag(), kInvalidTag);
+    EXPECT_TRUE(kInvalidTag < 1 || kInvalidTag > 5);
+}
+
+TEST_F(scene, TransformsMapNodePointsToParentAndWorld) {
+    struct Case {
+        const char* name;
+        Vec2 position, anchor;
+        Size size;
+        float scaleX, scaleY, rotation;
+        Vec2 local, inParent;
+    };
+    const Case cases[] = {
+        {"anchor centre", {100, 50}, {0.5f, 0.5f}, {20, 10}, 1, 1, 0, {0, 0}, {90, 45}},
+        {"anchor point sits on the position", {100, 50}, {0.5f, 0.5f}, {20, 10}, 1, 1, 0, {10, 5}, {100, 50}},
+        {"clockwise: up turns right", {0, 0}, {0, 0}, {0, 0}, 1, 1, 90, {0, 10}, {10, 0}},
+        {"clockwise: right turns down", {0, 0}, {0, 0}, {0, 0}, 1, 1, 90, {10, 0}, {0, -10}},
+        {"scale about the anchor", {0, 0}, {0.5f, 0.5f}, {10, 10}, 2, 2, 0, {0, 0}, {-10, -10}},
+        {"scale, then rotate, then move", {5, 5}, {0, 0}, {0, 0}, 2, 1, 90, {1, 0}, {5, 3}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Node* n = Node::create();
+        n->setPosition(tc.position);
+        n->setAnchorPoint(tc.anchor);
+        n->setContentSize(tc.size);
+        n->setScale(tc.scaleX, tc.scaleY);
+        n->setRotation(tc.rotation);
+        root->addChild(n);
+        EXPECT_TRUE(n->getNodeToParentTransform().apply(tc.local).fuzzyEquals(tc.inParent, 1e-4f));
+        // The scene sits at the origin, so parent space is world space here.
+        EXPECT_TRUE(n->convertToWorldSpace(tc.local).fuzzyEquals(tc.inParent, 1e-4f));
+        EXPECT_TRUE(n->convertToNodeSpace(tc.inParent).fuzzyEquals(tc.local, 1e-4f));
+    }
+}
+
+TEST_F(scene, ChildPositionsIgnoreTheParentsAnchorAndFollowItsRotation) {
+    Node* parent = Node::create();
+    parent->setContentSize({100, 100});
+    parent->setAnchorPoint({0.5f, 0.5f});
+    parent->setPosition(200, 200);
+    root->addChild(parent);
+    Node* child = Node::create();
+    parent->addChild(child);
+    // (0, 0) in the parent is its box's bottom-left corner, whatever its anchor.
+    EXPECT_TRUE(child->convertToWorldSpace({0, 0}).fuzzyEquals({150, 150}, 1e-4f));
+
+    parent->setRotation(90.0f);
+    child->setPosition(60, 50);
+    const Vec2 world = child->convertToWorldSpace({0, 0});
+    EXPECT_TRUE(world.fuzzyEquals({200, 190}, 1e-3f));
+    EXPECT_TRUE(child->convertToNodeSpace(world).fuzzyEquals({0, 0}, 1e-3f));
+}
+
+TEST_F(scene, BoundingBoxIsTheTransformedContentBoxInParentSpace) {
+    Node* n = Node::create();
+    n->setContentSize({20, 10});
+    n->setAnchorPoint({0.5f, 0.5f});
+    n->setPosition(50, 50);
+    auto expectBox = [&](Rect expected) {
+        const Rect box = n->getBoundingBox();
+        EXPECT_TRUE(box.origin.fuzzyEquals(expected.origin, 1e-3f));
+        EXPECT_NEAR(box.size.width, expected.size.width, 1e-3f);
+        EXPECT_NEAR(box.size.height, expected.size.height, 1e-3f);
+    };
+    expectBox({40, 45, 20, 10});
+    n->setRotation(90.0f);
+    expectBox({45, 40, 10, 20});
+    n->setRotation(0.0f);
+    n->setScale(2.0f);
+    expectBox({30, 40, 40, 20});
+}
+
+TEST_F(scene, OpacityAndColourCascadeOnlyWhenSwitchedOn) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    parent->setOpacity(128);
+    parent->setColor({100, 200, 50});
+    EXPECT_EQ(child->getDisplayedOpacity(), 255);
+    EXPECT_EQ(child->getDisplayedColor(), Color3B::white());
+
+    parent->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+    child->setOpacity(128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 64);
+    EXPECT_EQ(child->getOpacity(), 128);
+    parent->setOpacity(255);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+
+    parent->setCascadeColorEnabled(true);
+    EXPECT_EQ(child->getDisplayedColor(), (Color3B{100, 200, 50}));
+    Node* late = Node::create();
+    parent->addChild(late);
+    EXPECT_EQ(late->getDisplayedColor(), (Color3B{100, 200, 50}));
+    parent->setCascadeOpacityEnabled(false);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+}
+
+TEST_F(scene, RemovingWithCleanupStopsTheSubtreesActionsAndTimers) {
+    for (const bool cleanup : {true, false}) {
+        SCOPED_TRACE(cleanup ? "with cleanup" : "without cleanup");
+        RefPtr<Node> parent = Node::create();
+        Node* child = Node::create();
+        parent->addChild(child);
+        root->addChild(parent.get());
+        EXPECT_TRUE(child->isRunning());
+        int ticks = 0;
+        for (Node* n : {parent.get(), child}) {
+            n->runAction(MoveBy::create(1.0f, {60, 0}));
+            n->schedule([&ticks](float) { ++ticks; }, 0.0f, "tick");
+        }
+        Director::getInstance().step(kFrame);
+        EXPECT_EQ(ticks, 2);
+
+        parent->removeFromParentAndCleanup(cleanup);
+        EXPECT_FALSE(child->isRunning());
+        const std::size_t expected = cleanup ? 0 : 1;
+        EXPECT_EQ(parent->getNumberOfRunningActions(), expected);
+        EXPECT_EQ(child->getNumberOfRunningActions(), expected);
+        EXPECT_EQ(child->isScheduled("tick"), !cleanup);
+        Director::getInstance().step(kFrame);
+        EXPECT_EQ(ticks, 2);
+        EXPECT_NEAR(child->getPositionX(), 1.0f, 1e-4f);
+
+        // Shown again: what was kept runs on.
+        root->addChild(parent.get());
+        Director::getInstance().step(kFrame);
+        EXPECT_EQ(ticks, cleanup ? 2 : 4);
+        EXPECT_NEAR(child->getPositionX(), cleanup ? 1.0f : 2.0f, 1e-4f);
+        parent->removeFromParent();
+    }
+}
+
+TEST_F(scene, ChildRemovingItselfFromADyingParentIsHarmless) {
+    SelfRemovingNode::destroyed = 0;
+    {
+        RefPtr<Node> parent = Node::create();
+        parent->addChild(SelfRemovingNode::create());
+        parent->addChild(SelfRemovingNode::create());
+        Director::getInstance().step(kFrame); // the pool lets go of the children
+    }
+    EXPECT_EQ(SelfRemovingNode::destroyed, 2);
+}
+
+// ---- director -----------------------------------------------------------------------------------
+
+class director : public ::testing::Test {
+protected:
+    void TearDown() override { Director::destroyInstance(); }
+    Director& d = Director::getInstance();
+    Trace trace;
+};
+
+TEST_F(director, FirstSceneStartsAtOnceAndReplacementWaitsForTheFrameBoundary) {
+    d.replaceScene(TracingScene::create(&trace, "A"));
+    EXPECT_EQ(trace, (Trace{"A enter"}));
+    ASSERT_NE(d.getRunningScene(), nullptr);
+    EXPECT_EQ(d.getRunningScene()->getName(), "A");
+
+    Node* onOld = Node::create();
+    d.getRunningScene()->addChild(onOld);
+    bool oldActionRan = false;
+    onOld->runAction(
+        Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] { oldActionRan = true; })));
+
+    d.replaceScene(TracingScene::create(&trace, "B"));
+    d.replaceScene(TracingScene::create(&trace, "C")); // a second switch in the same frame wins
+    EXPECT_EQ(d.getRunningScene()->getName(), "A");
+    d.step(kFrame);
+    EXPECT_EQ(d.getRunningScene()->getName(), "C");
+    EXPECT_EQ(trace, (Trace{"A enter", "A exit", "C enter", "A gone", "B gone"}));
+    EXPECT_EQ(d.getSceneStackSize(), 1u);
+    d.step(0.1f);
+    EXPECT_FALSE(oldActionRan);
+}
+
+TEST_F(director, PushKeepsTheSceneBelowAndPopBringsItBack) {
+    d.runWithScene(TracingScene::create(&trace, "A"));
+    Scene* a = d.getRunningScene();
+    Node* mover = Node::create();
+    a->addChild(mover);
+    mover->runAction(MoveBy::create(1.0f, {60, 0}));
+    d.step(kFrame);
+
+    d.pushScene(TracingScene::create(&trace, "B"));
+    d.step(kFrame);
+    EXPECT_EQ(d.getRunningScene()->getName(), "B");
+    EXPECT_EQ(d.getSceneStackSize(), 2u);
+    d.step(kFrame);
+    // Moved in the frame of the switch (actions step before it), then paused underneath.
+    EXPECT_NEAR(mover->getPositionX(), 2.0f, 1e-4f);
+    EXPECT_EQ(mover->getNumberOfRunningActions(), 1u);
+
+    d.popScene();
+    d.step(kFrame);
+    EXPECT_EQ(d.getRunningScene(), a);
+    EXPECT_NEAR(mover->getPositionX(), 2.0f, 1e-4f);
+    d.step(kFrame);
+    EXPECT_NEAR(mover->getPositionX(), 3.0f, 1e-4f);
+    EXPECT_EQ(trace, (Trace{"A enter", "A exit", "B enter", "B exit", "A enter", "B gone"}));
+
+    // Popping the last scene ends the loop at the frame boundary.
+    d.popScene();
+    EXPECT_FALSE(d.isEnded());
+    d.step(kFrame);
+    EXPECT_TRUE(d.isEnded());
+    EXPECT_EQ(d.getRunningScene(), nullptr);
+}
+
+TEST_F(director, DeltaTimeIsClampedAndZeroOnTheFirstFrameAfterResume) {
+    d.runWithScene(Scene::create());
+    Node* mover = Node::create();
+    d.getRunningScene()->addChild(mover);
+    mover->runAction(MoveBy::create(1.0f, {100, 0}));
+
+    d.step(5.0f);
+    EXPECT_FLOAT_EQ(d.getDeltaTime(), 0.1f);
+    EXPECT_NEAR(mover->getPositionX(), 10.0f, 1e-4f);
+    d.step(-1.0f);
+    EXPECT_EQ(d.getDeltaTime(), 0.0f);
+
+    d.stopAnimation();
+    const uint64_t frames = d.getTotalFrames();
+    d.step(0.05f);
+    EXPECT_EQ(d.getTotalFrames(), frames);
+    d.startAnimation();
+    d.step(0.05f); // whatever time the background took
+    EXPECT_EQ(d.getDeltaTime(), 0.0f);
+    EXPECT_NEAR(mover->getPositionX(), 10.0f, 1e-4f);
+    d.step(0.05f);
+    EXPECT_FLOAT_EQ(d.getDeltaTime(), 0.05f);
+    EXPECT_NEAR(mover->getPositionX(), 15.0f, 1e-4f);
+}
+
+TEST_F(director, VisibleSizeFollowsTheResolutionPolicy) {
+    struct Case {
+        ResolutionPolicy policy;
+        Size expected;
+    };
+    const Case cases[] = {
+        {ResolutionPolicy::FixedHeight, {320.0f / 568.0f * 1280.0f, 1280}},
+        {ResolutionPolicy::FixedWidth, {768, 768.0f * 568.0f / 320.0f}},
+        {ResolutionPolicy::ExactFit, {768, 1280}},
+    };
+    d.setFrameSize({320, 568});
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(static_cast<int>(tc.policy));
+        d.setDesignResolutionSize(768, 1280, tc.policy);
+        EXPECT_NEAR(d.getVisibleSize().width, tc.expected.width, 1e-2f);
+        EXPECT_NEAR(d.getVisibleSize().height, tc.expected.height, 1e-2f);
+        EXPECT_EQ(d.getVisibleOrigin(), Vec2(0, 0));
+    }
+    d.setDesignResolutionSize(768, 1280, ResolutionPolicy::FixedHeight);
+    EXPECT_NEAR(d.getWinSize().width, 721.13f, 0.01f);
+    // Frame pixels (top-left, y down) to design units (bottom-left, y up).
+    EXPECT_TRUE(d.convertToDesign({0, 0}).fuzzyEquals({0, 1280}, 1e-2f));
+    EXPECT_TRUE(d.convertToDesign({320, 568}).fuzzyEquals({721.13f, 0}, 1e-2f));
+    EXPECT_EQ(Scene::create()->getContentSize(), d.getWinSize());
+}
+
+// ---- scheduler ----------------------------------------------------------------------------------
+
+namespace {
+struct Target : Ref {
+    int value = 7;
+};
+// A handle holding the only reference to a new Target.
+RefPtr<Target> newTarget() {
+    RefPtr<Target> handle(new Target());
+    handle->release();
+    return handle;
+}
+} // namespace
+
+class scheduler : public ::testing::Test {
+protected:
+    void TearDown() override { Director::destroyInstance(); }
+    Scheduler clock;
+    RefPtr<Target> target = newTarget();
+
+    // Runs `frames` ticks of dt and returns the frames (1-based) at which the callback ran.
+    std::vector<int> callFrames(int frames, float dt, std::vector<float>* dts = nullptr) {
+        std::vector<int> result;
+        for (current = 1; current <= frames; ++current) {
+            clock.update(dt);
+        }
+        result.swap(calls);
+        if (dts) {
+            dts->swap(callDts);
+        }
+        callDts.clear();
+        return result;
+    }
+    Scheduler::Callback recorder() {
+        return [this](float dt) {
+            calls.push_back(current);
+            callDts.push_back(dt);
+        };
+    }
+    int current = 0;
+    std::vector<int> calls;
+    std::vector<float> callDts;
+};
+
+TEST_F(scheduler, IntervalRepeatAndDelayDecideWhenCallsCome) {
+    struct Case {
+        const char* name;
+        float interval;
+        unsigned repeat;
+        float delay;
+        std::vector<int> frames;
+    };
+    const Case cases[] = {
+        {"every frame", 0.0f, kRepeatForever, 0.0f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"every 0.25 s", 0.25f, kRepeatForever, 0.0f, {3, 6, 9}},
+        {"three calls in all", 0.1f, 2, 0.0f, {1, 2, 3}},
+        {"delay then interval", 0.2f, 1, 0.5f, {5, 7}},
+        {"once after a delay", 0.0f, 0, 0.3f, {3}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        clock.schedule(recorder(), target.get(), "k", tc.interval, tc.repeat, tc.delay, false);
+        EXPECT_EQ(callFrames(10, 0.1f), tc.frames);
+        clock.unschedule("k", target.get());
+    }
+    // dt handed to the callback is the time since the previous call.
+    std::vector<float> dts;
+    clock.schedule(recorder(), target.get(), "k", 0.25f, false);
+    callFrames(6, 0.1f, &dts);
+    ASSERT_EQ(dts.size(), 2u);
+    EXPECT_NEAR(dts[0], 0.3f, 1e-5f);
+}
+
+TEST_F(scheduler, SchedulingAKeyTwiceUpdatesItAndUnscheduleOfNothingIsHarmless) {
+    int first = 0, second = 0;
+    clock.schedule([&](float) { ++first; }, target.get(), "k", 0.0f, false);
+    clock.schedule([&](float) { ++second; }, target.get(), "k", 0.0f, false);
+    clock.unschedule("missing", target.get());
+    clock.update(0.1f);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_TRUE(clock.isScheduled("k", target.get()));
+    clock.unschedule("k", target.get());
+    clock.unschedule("k", target.get());
+    EXPECT_FALSE(clock.isScheduled("k", target.get()));
+}
+
+TEST_F(scheduler, PausedTargetsWaitAndResume) {
+    clock.pauseTarget(target.get());
+    clock.schedule(recorder(), target.get(), "k", 0.0f, false); // joins paused
+    EXPECT_TRUE(callFrames(3, 0.1f).empty());
+    clock.resumeTarget(target.get());
+    EXPECT_EQ(callFrames(2, 0.1f), (std::vector<int>{1, 2}));
+
+    // Node timers follow the node onto and off the running scene.
+    Director& d = Director::getInstance();
+    d.runWithScene(Scene::create());
+    RefPtr<Node> n = Node::create();
+    int ticks = 0;
+    n->schedule([&](float) { ++ticks; }, 0.0f, "tick");
+    d.step(kFrame);
+    EXPECT_EQ(ticks, 0);
+    d.getRunningScene()->addChild(n.get());
+    d.step(kFrame);
+    EXPECT_EQ(ticks, 1);
+    n->pause();
+    d.step(kFrame);
+    EXPECT_EQ(ticks, 1);
+    n->resume();
+    d.step(kFrame);
+    EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(scheduler, CallbacksMayUnscheduleAnythingAndDropTheirTarget) {
+    RefPtr<Target> other = newTarget();
+    int otherCalls = 0;
+    int selfCalls = 0;
+    int seenValue = 0;
+    Target* raw = target.get();
+    clock.schedule(
+        [&](float) {
+            ++selfCalls;
+            clock.unschedule("self", raw);
+            clock.unschedule("other", other.get());
+            target.reset(); // the last outside reference; the scheduler holds it through the call
+            seenValue = raw->value;
+        },
+        raw, "self", 0.0f, false);
+    clock.schedule([&](float) { ++otherCalls; }, other.get(), "other", 0.0f, false);
+    clock.update(0.1f);
+    clock.update(0.1f);
+    EXPECT_EQ(selfCalls, 1);
+    EXPECT_EQ(otherCalls, 0);
+    EXPECT_EQ(seenValue, 7);
+}
+
+TEST_F(scheduler, UpdatesRunByPriorityThenArrivalBeforeTimers) {
+    std::string order;
+    RefPtr<Target> a = newTarget(), b = newTarget(), c = newTarget();
+    clock.schedule([&](float) { order += 'T'; }, target.get(), "timer", 0.0f, false);
+    clock.scheduleUpdate([&](float) { order += 'b'; }, b.get(), 0, false);
+    clock.scheduleUpdate([&](float) { order += 'c'; }, c.get(), 0, false);
+    clock.scheduleUpdate([&](float) { order += 'a'; }, a.get(), -1, false);
+    clock.update(0.1f);
+    EXPECT_EQ(order, "abcT");
+}
+
+TEST_F(scheduler, FunctionsQueuedFromAnotherThreadRunOnTheMainThreadInOrder) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<int> ran;
+    bool allOnMain = true;
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i) {
+            clock.performFunctionInMainThread([&, i] {
+                ran.push_back(i);
+                allOnMain = allOnMain && std::this_thread::get_id() == mainThread;
+            });
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(ran.empty());
+    clock.update(0.0f);
+    ASSERT_EQ(ran.size(), 100u);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(ran[i], i);
+    }
+    EXPECT_TRUE(allOnMain);
+}

@@ -1,0 +1,46 @@
+// A headless stage for scene tests: private resource and writable folders, a 768 x 1280 window with the
+// fixed-height policy, a fixed 60 Hz clock and synthetic touches and keys given in design units.
+#pragma once
+
+#include "GameTestSupport.h"
+
+#include "engine/base/Geometry.h"
+#include "engine/events/InputInjector.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace eng {
+class Scene;
+}
+
+namespace gametest {
+
+class SceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs n frames of 1/60 s.
+    void frames(int n = 1);
+    void touchDown(const eng::Vec2& design);
+    void touchMove(const eng::Vec2& design);
+    void touchUp(const eng::Vec2& design);
+    // Down, one frame, up, one frame.
+    void tap(const eng::Vec2& design);
+    void key(eng::KeyCode key);
+    // Runs the scene as the running one (applied by the next frame).
+    void runScene(eng::Scene* scene);
+
+    // A solid picture of that size cached as a sprite frame under name (no GL needed).
+    static void addFrame(const std::string& name, int width, int height);
+    // A solid PNG file under the resource root.
+    void writePicture(const std::string& relativePath, int width, int height) const;
+
+    TempFolder resources;
+    TempFolder writable;
+    eng::InputInjector input;
+};
+
+} // namespace gametest

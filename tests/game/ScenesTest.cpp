@@ -1,0 +1,183 @@
+// Scene bases, the background layer, the scene manager and the node helpers.
+#include "SceneTestSupport.h"
+
+#include "game/shell/BackgroundLayer.h"
+#include "game/shell/BasicLayer.h"
+#include "game/shell/BasicScene.h"
+#include "game/shell/MySprite.h"
+#include "game/shell/NodePosition.h"
+#include "game/shell/SceneManager.h"
+#include "game/shell/SpriteHelpers.h"
+
+#include "engine/scene/Director.h"
+#include "engine/sprites/Sprite.h"
+
+#include <gtest/gtest.h>
+
+using eng::Vec2;
+
+namespace {
+
+// Records the background and foreground calls it hears.
+class RecordingLayer : public BasicLayer {
+public:
+    static RecordingLayer* create(std::vector<std::string>* log, std::string name) {
+        auto* layer = eng::makeAutoreleased<RecordingLayer>();
+        layer->m_log = log;
+        layer->setName(std::move(name));
+        return layer;
+    }
+    void applicationDidEnterBackground() override { m_log->push_back(getName() + ":bg"); }
+    void applicationWillEnterForeground() override { m_log->push_back(getName() + ":fg"); }
+
+private:
+    std::vector<std::string>* m_log = nullptr;
+};
+
+class TestScene : public BasicScene {
+public:
+    static TestScene* create() { return eng::makeAutoreleased<TestScene>(); }
+};
+
+using scenes = gametest::SceneFixture;
+
+} // namespace
+
+TEST_F(scenes, BackgroundReachesNestedBasicLayersOnly) {
+    std::vector<std::string> log;
+    TestScene* scene = TestScene::create();
+    RecordingLayer* top = RecordingLayer::create(&log, "top");
+    RecordingLayer* nested = RecordingLayer::create(&log, "nested");
+    RecordingLayer* deeper = RecordingLayer::create(&log, "deeper");
+    eng::Node* plain = eng::Node::create();
+    RecordingLayer* underPlain = RecordingLayer::create(&log, "underPlain");
+    scene->addChild(top);
+    top->addChild(nested);
+    nested->addChild(deeper);
+    scene->addChild(plain);
+    plain->addChild(underPlain);
+    runScene(scene);
+
+    scene->applicationDidEnterBackground();
+    scene->applicationWillEnterForeground();
+    EXPECT_EQ(log, (std::vector<std::string>{"top:bg", "nested:bg", "deeper:bg", "top:fg", "nested:fg",
+                                             "deeper:fg"}));
+}
+
+TEST_F(scenes, BackKeyDoesNothingAtSceneLevel) {
+    runScene(TestScene::create());
+    eng::Scene* running = eng::Director::getInstance().getRunningScene();
+    key(eng::KeyCode::Back);
+    key(eng::KeyCode::Menu);
+    frames();
+    EXPECT_EQ(eng::Director::getInstance().getRunningScene(), running);
+    EXPECT_FALSE(eng::Director::getInstance().isEnded());
+}
+
+TEST_F(scenes, BackgroundLayerIsMadeOnceAtMinusTwo) {
+    BasicLayer* layer = BasicLayer::create();
+    BackgroundLayer* first = layer->getBackgroundLayer();
+    EXPECT_EQ(layer->getBackgroundLayer(), first);
+    EXPECT_EQ(layer->getChildrenCount(), 1u);
+    EXPECT_EQ(first->getLocalZOrder(), -2);
+    EXPECT_EQ(first->getParent(), layer);
+}
+
+TEST_F(scenes, SwallowingBackgroundHidesTouchesFromWhatLiesBelow) {
+    addFrame("button.png", 100, 100);
+    TestScene* scene = TestScene::create();
+    int taps = 0;
+    MySprite* below = MySprite::create("#button.png", [&taps](MySprite*) { ++taps; });
+    below->setEndablePlayDefaultSound(false);
+    below->setPosition(200, 200);
+    scene->addChild(below, 0);
+    BasicLayer* overlay = BasicLayer::create();
+    scene->addChild(overlay, 10);
+    runScene(scene);
+
+    tap({200, 200});
+    EXPECT_EQ(taps, 1);
+    overlay->addSwallowTouches();
+    tap({200, 200});
+    EXPECT_EQ(taps, 1) << "the overlay takes every touch";
+    overlay->removeSwallowTouches();
+    tap({200, 200});
+    EXPECT_EQ(taps, 2);
+}
+
+TEST_F(scenes, BackgroundPictureAndColour) {
+    addFrame("bg_a.png", 50, 40);
+    addFrame("bg_b.png", 30, 20);
+    BackgroundLayer* background = BackgroundLayer::create();
+    background->setBgSprite("#bg_a.png");
+    eng::Sprite* sprite = background->getBgSprite();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getLocalZOrder(), -100);
+    EXPECT_EQ(sprite->getPosition(), perVec2(0.5f, 0.5f, nullptr));
+    EXPECT_EQ(sprite->getContentSize(), eng::Size(50, 40));
+
+    background->setBgSprite("bg_b.png"); // exact frame name
+    EXPECT_EQ(background->getBgSprite(), sprite);
+    EXPECT_EQ(sprite->getContentSize(), eng::Size(30, 20));
+    background->setBgSprite("no_such_picture.png");
+    EXPECT_EQ(sprite->getContentSize(), eng::Size(30, 20)) << "unknown names leave the picture";
+
+    background->setBgSpriteScale(2.0f);
+    EXPECT_EQ(sprite->getScale(), 2.0f);
+
+    background->setColor4B({10, 20, 30, 40});
+    background->setColor4B({50, 60, 70, 80});
+    ASSERT_NE(background->getColorLayer(), nullptr);
+    EXPECT_EQ(background->getColorLayer()->getLocalZOrder(), -101);
+    EXPECT_EQ(background->getColorLayer()->getColor(), (eng::Color3B{50, 60, 70}));
+    EXPECT_EQ(background->getColorLayer()->getOpacity(), 80);
+    EXPECT_EQ(background->getChildrenCount(), 2u);
+}
+
+TEST_F(scenes, ManagerRunsFirstSceneThenReplaces) {
+    SceneManager* manager = SceneManager::getInstance();
+    EXPECT_EQ(manager->createScene("NoSuchScene"), nullptr);
+    eng::Director& director = eng::Director::getInstance();
+    ASSERT_EQ(director.getRunningScene(), nullptr);
+    manager->replaceScene("HomeScene");
+    ASSERT_NE(director.getRunningScene(), nullptr) << "with nothing running the scene starts at once";
+    EXPECT_EQ(director.getRunningScene()->getName(), "HomeScene");
+    eng::Scene* first = director.getRunningScene();
+    manager->replaceScene("HomeScene", 0.5f);
+    frames();
+    EXPECT_NE(director.getRunningScene(), first);
+    EXPECT_EQ(director.getRunningScene()->getName(), "HomeScene");
+    manager->exitSystem();
+    frames();
+    EXPECT_TRUE(director.isEnded());
+}
+
+TEST_F(scenes, RelativePositionsAndSpriteNames) {
+    const eng::Size win = eng::Director::getInstance().getWinSize();
+    EXPECT_EQ(perVec2(0.5f, 0.5f, static_cast<eng::Node*>(nullptr)), Vec2(win.width / 2, win.height / 2));
+    EXPECT_EQ(perVec2Center(nullptr), Vec2(0, 0));
+    eng::RefPtr<eng::Node> node = eng::Node::create();
+    node->setContentSize({200, 100});
+    node->setAnchorPoint({0.5f, 0.5f}); // the anchor does not matter
+    EXPECT_EQ(perVec2(0.25f, 0.8f, node.get()), Vec2(50, 80));
+    EXPECT_EQ(perVec2Center(node.get()), Vec2(100, 50));
+    EXPECT_EQ(perVec2(0.5f, 2.0f, eng::Size(10, 10)), Vec2(5, 20));
+
+    addFrame("star.png", 12, 14);
+    writePicture("img/pic.png", 8, 6);
+    struct Case {
+        std::string name;
+        eng::Size size;
+    };
+    for (const Case& c : std::vector<Case>{{"", {0, 0}},
+                                           {"#", {0, 0}},
+                                           {"x", {0, 0}},
+                                           {"#star.png", {12, 14}},
+                                           {"#missing.png", {0, 0}},
+                                           {"img/pic.png", {8, 6}},
+                                           {"img/missing.png", {0, 0}}}) {
+        eng::Sprite* sprite = createSp(c.name);
+        ASSERT_NE(sprite, nullptr) << c.name;
+        EXPECT_EQ(sprite->getContentSize(), c.size) << '"' << c.name << '"';
+    }
+}
