@@ -1,8 +1,8 @@
 #include "engine/audio/AudioEngine.h"
 
 #include "engine/audio/PitchShift.h"
-#include "engine/audio/SoundFiles.h"
 #include "engine/base/Log.h"
+#include "engine/resources/FileUtils.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -80,17 +80,14 @@ AudioEngine::~AudioEngine() {
     }
 }
 
+// A missing file is logged once by the file utilities.
 std::string AudioEngine::resolve(const std::string& name) const {
-    std::string path = findSoundFile(name);
-    if (path.empty()) {
-        reportMissing(name, "cannot find");
-    }
-    return path;
+    return FileUtils::getInstance().fullPathForFilename(name);
 }
 
-void AudioEngine::reportMissing(const std::string& name, const char* what) const {
-    if (_reportedMissing.insert(name).second) {
-        log("AudioEngine: %s sound \"%s\"", what, name.c_str());
+void AudioEngine::reportUndecodable(const std::string& name) const {
+    if (_reportedUndecodable.insert(name).second) {
+        log("AudioEngine: cannot decode sound %s", name.c_str());
     }
 }
 
@@ -110,7 +107,7 @@ bool AudioEngine::loadMusic(const std::string& name) {
     freeMusic();
     _music = Mix_LoadMUS(path.c_str());
     if (_music == nullptr) {
-        reportMissing(name, "cannot decode");
+        reportUndecodable(name);
         return false;
     }
     _musicFile = path;
@@ -126,7 +123,7 @@ void AudioEngine::freeMusic() {
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& name) {
-    if (_music != nullptr && Mix_PlayingMusic() != 0 && findSoundFile(name) != _musicFile) {
+    if (_music != nullptr && Mix_PlayingMusic() != 0 && resolve(name) != _musicFile) {
         return; // the playing track stays; preloading is only a hint
     }
     loadMusic(name);
@@ -212,9 +209,14 @@ Mix_Chunk* AudioEngine::loadEffect(const std::string& name) {
     if (const auto found = _effects.find(path); found != _effects.end()) {
         return found->second;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    // The mixer's own file variant leaks its reader when decoding fails, so the reader is ours.
+    SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Chunk* chunk = source != nullptr ? Mix_LoadWAV_RW(source, 0) : nullptr;
+    if (source != nullptr) {
+        SDL_RWclose(source);
+    }
     if (chunk == nullptr) {
-        reportMissing(name, "cannot decode");
+        reportUndecodable(name);
         return nullptr;
     }
     _effects.emplace(path, chunk);
@@ -226,7 +228,7 @@ void AudioEngine::preloadEffect(const std::string& name) {
 }
 
 void AudioEngine::unloadEffect(const std::string& name) {
-    const auto found = _effects.find(findSoundFile(name));
+    const auto found = _effects.find(resolve(name));
     if (found == _effects.end()) {
         return;
     }
@@ -242,7 +244,7 @@ void AudioEngine::unloadEffect(const std::string& name) {
 }
 
 bool AudioEngine::isEffectLoaded(const std::string& name) const {
-    return _effects.count(findSoundFile(name)) != 0;
+    return _effects.count(resolve(name)) != 0;
 }
 
 int AudioEngine::startOnFreeChannel(Mix_Chunk* chunk, bool loop) {

@@ -100,7 +100,7 @@ private:
     ~AudioEngine();
 
     std::string resolve(const std::string& name) const;
-    void reportMissing(const std::string& name, const char* what) const;
+    void reportUndecodable(const std::string& name) const;
     Mix_Chunk* loadEffect(const std::string& name);
     bool loadMusic(const std::string& name);
     void freeMusic();
@@ -127,7 +127,7 @@ private:
     AudioEffectId _nextEffectId = 1;
     float _effectsVolume = 1.0f;
 
-    mutable std::set<std::string> _reportedMissing;
+    mutable std::set<std::string> _reportedUndecodable;
 };
 
 } // namespace eng

@@ -16,9 +16,29 @@ LogSink& sinkStorage() {
     static LogSink sink;
     return sink;
 }
+
+// Messages often carry outside text (a server's reply); a line break in it must not start a new line.
+std::string asOneLine(const std::string& text) {
+    if (text.find_first_of("\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string line;
+    line.reserve(text.size() + 8);
+    for (const char c : text) {
+        if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
 } // namespace
 
-void logLine(const std::string& line) {
+void logLine(const std::string& text) {
+    const std::string line = asOneLine(text);
     LogSink sink;
     {
         std::lock_guard lock(logMutex());

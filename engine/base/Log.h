@@ -6,7 +6,7 @@
 
 namespace eng {
 
-// printf-style; the message becomes exactly one line.
+// printf-style; the message becomes exactly one line (line breaks in it are written as \n and \r).
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logLine(const std::string& line);
 

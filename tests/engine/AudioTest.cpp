@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/PitchShift.h"
 #include "engine/base/Log.h"
+#include "engine/resources/FileUtils.h"
 
 #include "TempFolder.h"
 
@@ -74,7 +75,10 @@ protected:
         engine = &AudioEngine::getInstance();
         ASSERT_TRUE(engine->isDeviceOpen()) << "the dummy audio driver should always open";
     }
-    void TearDown() override { AudioEngine::destroyInstance(); }
+    void TearDown() override {
+        AudioEngine::destroyInstance();
+        FileUtils::destroyInstance();
+    }
 
     enginetest::TempFolder folder;
     std::string longTrack, otherTrack, blip;
@@ -222,13 +226,33 @@ TEST_F(audio, MissingSoundIsLoggedOnceAndIsSilence) {
     EXPECT_NE(lines[0].find(missing), std::string::npos);
 }
 
-TEST_F(audio, UndecodableFileIsSilence) {
+TEST_F(audio, UndecodableFileIsLoggedOnceAndIsSilence) {
     const std::string junk = folder.file("junk.wav");
     std::ofstream(junk) << "not a sound";
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(engine->playEffect(junk), 0u);
     EXPECT_EQ(engine->playEffect(junk), 0u);
     engine->playBackgroundMusic(junk);
+    setLogSink(nullptr);
     EXPECT_FALSE(engine->isBackgroundMusicPlaying());
     EXPECT_FALSE(engine->isEffectLoaded(junk));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(junk), std::string::npos);
+}
+
+TEST_F(audio, RelativeNamesAreFoundAlongTheSearchPaths) {
+    const std::filesystem::path sounds = folder.path() / "audio";
+    std::filesystem::create_directories(sounds);
+    writeWav((sounds / "sub_button.wav").string(), 20.0);
+    FileUtils::getInstance().addSearchPath(folder.path().string());
+
+    const AudioEffectId id = engine->playEffect("audio/sub_button.wav", true);
+    EXPECT_TRUE(engine->isEffectPlaying(id));
+    EXPECT_TRUE(engine->isEffectLoaded("audio/sub_button.wav"));
+    engine->playBackgroundMusic("audio/sub_button.wav", true);
+    EXPECT_TRUE(engine->isBackgroundMusicPlaying());
+    EXPECT_EQ(engine->getBackgroundMusicName(), "audio/sub_button.wav");
 }
 
 TEST_F(audio, UnloadingAnEffectStopsItFirst) {

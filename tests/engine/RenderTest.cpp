@@ -524,3 +524,62 @@ TEST_F(render, SpriteSheetsInFormatsTwoAndThree) {
     EXPECT_EQ(frames.findSpriteFrame("shared.png"), nullptr);
     EXPECT_EQ(frames.findSpriteFrame("turned.png"), nullptr);
 }
+
+TEST_F(render, TextureCacheCountsReferencesAndKeepsLiveTexturesDrawable) {
+    enginetest::TempFolder folder;
+    ASSERT_TRUE(solidImage(4, 4, {255, 255, 255, 255})->saveToFile(folder.file("a.png")));
+    ASSERT_TRUE(solidImage(2, 2, {0, 0, 0, 255})->saveToFile(folder.file("b.png")));
+    FileUtils::getInstance().addSearchPath(folder.path().string(), true);
+    TextureCache& cache = TextureCache::getInstance();
+
+    Texture2D* a = cache.addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache.addImage("a.png"), a);
+    EXPECT_EQ(cache.getTextureForKey(folder.file("a.png")), a) << "relative and full names share a key";
+    EXPECT_EQ(a->getReferenceCount(), 1u) << "only the cache holds it";
+    ASSERT_NE(cache.addImage("b.png"), nullptr);
+    EXPECT_EQ(cache.getCachedTextureInfo(), "TextureCache: 2 textures, 80 bytes (0.00 MB)");
+
+    Sprite* sprite = Sprite::create("a.png");
+    sprite->setAnchorPoint({0, 0});
+    sprite->setScale(16);
+    scene->addChild(sprite);
+    EXPECT_EQ(a->getReferenceCount(), 2u);
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getTextureForKey("b.png"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey("a.png"), a);
+
+    // Removing from the cache does not take the picture away from a sprite still showing it.
+    cache.removeTextureForKey("a.png");
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+    EXPECT_TRUE(near(at(frame(), 10, 10), {255, 255, 255, 255}));
+}
+
+TEST_F(render, TexturesComeBackAfterTheContextIsLost) {
+    enginetest::TempFolder folder;
+    ASSERT_TRUE(solidImage(4, 4, {0, 255, 0, 255})->saveToFile(folder.file("file.png")));
+    FileUtils::getInstance().addSearchPath(folder.path().string(), true);
+    Sprite* fromFile = Sprite::create("file.png");
+    fromFile->setAnchorPoint({0, 0});
+    fromFile->setScale(8);
+    Sprite* fromImage = Sprite::createWithTexture(solidTexture(4, 4, {255, 0, 0, 255}));
+    fromImage->setAnchorPoint({0, 0});
+    fromImage->setPosition(32, 32);
+    fromImage->setScale(8);
+    scene->addChild(fromFile);
+    scene->addChild(fromImage);
+    frame();
+
+    // A new context: every GL object of the old one is gone.
+    Director::getInstance().setRenderer(nullptr);
+    renderer.reset();
+    context.reset();
+    context = HeadlessContext::create(kFrame, kFrame);
+    ASSERT_NE(context, nullptr);
+    renderer = std::make_unique<Renderer>(*context);
+    Director::getInstance().setRenderer(renderer.get());
+
+    const Image* image = frame();
+    EXPECT_TRUE(near(at(image, 10, 10), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(at(image, 40, 40), {255, 0, 0, 255}));
+}

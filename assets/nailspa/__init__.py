@@ -1,0 +1,1 @@
+"""Nail Spa resource generator: pictures, sheets, particles, sounds, fonts and texts."""

@@ -1,0 +1,369 @@
+"""Home screen, level selection, talk dialog and the backdrops."""
+import math
+import random
+
+import cairo
+
+from . import draw as D
+from . import icons as I
+from . import scenery as S
+from .art_ui import candy_button
+from .registry import paints
+
+
+# ---------- backdrops ----------
+
+def _salon_front(ctx, w, h):
+    S.vgrad(ctx, w, h, [(0, "#8fd3ff"), (0.55, "#d0f0ff"), (1, "#fff0f6")])
+    for x, y, s in ((150, 160, 110), (760, 110, 90), (520, 260, 70)):
+        S.cloud(ctx, x, y, s)
+    # the salon: pink walls, striped awning, big window with polish shelves
+    bx, by, bw, bh = w * 0.12, h * 0.42, w * 0.76, h * 0.5
+    D.shape(ctx, lambda c: D.rounded_rect(c, bx, by, bw, bh, 30), "#ffd6e7", lw=7, shine=0.15)
+    D.shape(ctx, lambda c: D.rounded_rect(c, bx + bw * 0.1, by + bh * 0.18, bw * 0.8, bh * 0.4, 24), "#bde0fe", lw=6,
+            shine=0.5, shine_box=(bx + bw * 0.15, by + bh * 0.2, bw * 0.2, bh * 0.3))
+    S.shelf(ctx, bx + bw * 0.14, by + bh * 0.38, bw * 0.72, seed=3)
+    S.shelf(ctx, bx + bw * 0.14, by + bh * 0.55, bw * 0.72, seed=4)
+    # awning scallops
+    n = 9
+    step = bw * 1.08 / n
+    x0 = bx - bw * 0.04
+    D.shape(ctx, lambda c: c.rectangle(x0, by - 60, bw * 1.08, 70), D.HOT_PINK, lw=6, shine=0.2)
+    for k in range(n):
+        col = "#ffffff" if k % 2 else D.HOT_PINK
+        cx = x0 + step * (k + 0.5)
+        D.shape(ctx, lambda c, cx=cx: (c.move_to(cx - step / 2, by + 8), c.arc_negative(cx, by + 8, step / 2, math.pi, 0),
+                                       c.close_path()), col, lw=5, shine=0)
+    # pavement and flowers
+    D.shape(ctx, lambda c: c.rectangle(-10, by + bh, w + 20, h - by - bh + 10), "#ffe8cc", lw=6, shine=0)
+    for k in range(0, int(w), 80):
+        D.stroke_line(ctx, [(k, by + bh + 10), (k + 40, h)], "#f5d0a9", 4)
+    rnd = random.Random(9)
+    for x in list(range(30, int(bx), 40)) + list(range(int(bx + bw) + 20, int(w), 40)):
+        y = by + bh - rnd.uniform(10, 60)
+        D.stroke_line(ctx, [(x, by + bh), (x, y)], D.GREEN, 5)
+        col = rnd.choice([D.PINK, D.LEMON, D.LAVENDER, D.CORAL])
+        for a in range(5):
+            D.shape(ctx, lambda c, x=x, y=y, a=a: D.circle(c, x + 10 * math.cos(a * 1.257), y + 10 * math.sin(a * 1.257), 8),
+                    col, lw=3, shade=0, shine=0)
+        D.shape(ctx, lambda c, x=x, y=y: D.circle(c, x, y, 6), D.LEMON, lw=2.5, shade=0, shine=0)
+    S.sparkle_field(ctx, w, h * 0.35, 14, 5)
+
+
+def _village(ctx, w, h):
+    """Level selection: a sunny meadow with a path linking the four houses."""
+    S.vgrad(ctx, w, h, [(0, "#a5d8ff"), (0.3, "#e7f5ff"), (0.34, "#c3fae8"), (1, "#8ce99a")])
+    for x, y, s in ((170, 110, 80), (700, 80, 70), (470, 200, 55)):
+        S.cloud(ctx, x, y, s)
+    # rolling hills
+    for k, (yy, col) in enumerate(((0.3, "#b2f2bb"), (0.42, "#8ce99a"))):
+        ctx.new_path()
+        ctx.move_to(0, h * yy + 40)
+        for x in range(0, int(w) + 60, 60):
+            ctx.line_to(x, h * yy + 30 * math.sin(x / 110 + k * 2))
+        ctx.line_to(w, h)
+        ctx.line_to(0, h)
+        ctx.close_path()
+        D.src(ctx, col)
+        ctx.fill()
+    # winding path from the bottom edge through the four house places (fractions with y up)
+    pts = [(0.5, -0.05), (0.6195, 0.1207), (0.3043, 0.2464), (0.6723, 0.39), (0.3342, 0.5583), (0.62, 0.7)]
+    pts = [(x * w, (1 - y) * h) for x, y in pts]
+    ctx.new_path()
+    ctx.move_to(*pts[0])
+    for i in range(len(pts) - 1):
+        p0, p1 = pts[max(i - 1, 0)], pts[i]
+        p2, p3 = pts[i + 1], pts[min(i + 2, len(pts) - 1)]
+        ctx.curve_to(p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6,
+                     p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6, p2[0], p2[1])
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    D.src(ctx, D.OUTLINE)
+    ctx.set_line_width(78)
+    ctx.stroke_preserve()
+    D.src(ctx, "#ffe8cc")
+    ctx.set_line_width(68)
+    ctx.stroke_preserve()
+    D.src(ctx, "#ffffff", 0.8)
+    ctx.set_dash([18, 34])
+    ctx.set_line_width(12)
+    ctx.stroke()
+    ctx.set_dash([])
+    rnd = random.Random(4)
+    for _ in range(60):
+        x, y = rnd.uniform(0, w), rnd.uniform(h * 0.36, h)
+        col = rnd.choice([D.PINK, D.LEMON, "#ffffff", D.LAVENDER])
+        ctx.new_path()
+        D.circle(ctx, x, y, rnd.uniform(4, 8))
+        D.src(ctx, col)
+        ctx.fill()
+    for x, y in ((60, 0.55), (900, 0.5), (80, 0.85), (890, 0.9)):
+        _tree(ctx, x, h * y, 70)
+
+
+def _tree(ctx, x, y, s):
+    D.shape(ctx, lambda c: D.rounded_rect(c, x - s * 0.12, y - s * 0.6, s * 0.24, s * 0.7, 6), D.WOOD, lw=4, shine=0)
+    D.shape(ctx, lambda c: (D.circle(c, x, y - s * 0.95, s * 0.5), D.circle(c, x - s * 0.35, y - s * 0.7, s * 0.35),
+                            D.circle(c, x + s * 0.35, y - s * 0.7, s * 0.35)), D.GREEN, lw=4, shine=0.4)
+
+
+def _salon_room(ctx, w, h, i):
+    """Backdrops 1..7; 3 is the default behind every level: calm in the middle where the hand lies."""
+    themes = {
+        1: ([(0, "#ffdeeb"), (1, "#fcc2d7")], "#ffffff", "heart", "#ffc9de"),
+        2: ([(0, "#c3fae8"), (1, "#96f2d7")], "#e6fcf5", "flower", "#63e6be"),
+        3: ([(0, "#f3f0ff"), (1, "#e5dbff")], "#ffffff", "dot", "#d0bfff"),
+        4: ([(0, "#fff3bf"), (1, "#ffe066")], "#fff9db", "flower", "#ffd43b"),
+        5: ([(0, "#d0ebff"), (1, "#a5d8ff")], "#e7f5ff", "dot", "#74c0fc"),
+        6: ([(0, "#4c3a8c"), (1, "#7048e8")], "#ffe066", "star", "#5f3dc4"),
+        7: ([(0, "#ffe3e3"), (1, "#ffc9c9")], "#ffffff", "heart", "#ffa8a8"),
+    }
+    stops, deco, kind, accent = themes[i]
+    S.vgrad(ctx, w, h, stops)
+    if kind == "star":
+        S.sparkle_field(ctx, w, h * 0.8, 80, 6, deco, 4, 12, 0.9)
+        ctx.new_path()
+        D.circle(ctx, w * 0.8, h * 0.12, 60)
+        D.src(ctx, "#fff3bf")
+        ctx.fill()
+    else:
+        S.stripes(ctx, w, 0, h * 0.82, deco, 36, 0.35)
+        S.wallpaper_dots(ctx, w, h, 40, int(h * 0.8), accent, 9, 90, kind)
+    # a shelf or two high up, plants at the sides, the counter at the bottom
+    if i in (1, 3, 7):
+        S.shelf(ctx, w * 0.08, h * 0.16, w * 0.34, seed=10 + i)
+        S.shelf(ctx, w * 0.58, h * 0.16, w * 0.34, seed=20 + i)
+    elif i in (2, 4):
+        S.plant(ctx, w * 0.1, h * 0.82, 120)
+        S.plant(ctx, w * 0.9, h * 0.82, 120, D.SKY)
+    elif i == 5:
+        for x, y, s in ((160, 140, 80), (780, 220, 70)):
+            S.cloud(ctx, x, y, s)
+    S.table_top(ctx, w, h, h * 0.82, {1: "#fcc2d7", 2: "#96f2d7", 3: "#d0bfff", 4: "#ffd8a8", 5: "#ffe8cc",
+                                      6: "#b197fc", 7: "#ffa8a8"}[i])
+
+
+@paints(r"kaishi_\.jpg")
+def _home_bg(ctx, w, h, lang, m):
+    _salon_front(ctx, w, h)
+
+
+@paints(r"xuanze_1\.jpg")
+def _select_bg(ctx, w, h, lang, m):
+    _village(ctx, w, h)
+
+
+@paints(r"beijing_sp_([1-7])\.jpg")
+def _level_bg(ctx, w, h, lang, m):
+    _salon_room(ctx, w, h, int(m.group(1)))
+
+
+# ---------- home ----------
+
+@paints(r"kaishi_1\.png")
+def _title(ctx, w, h, lang, m):
+    """Word-free logo: a big polish bottle and a painted nail on a ribbon, with sparkles."""
+    cx, cy = w / 2, h / 2
+    D.shape(ctx, lambda c: D.ellipse(c, cx, cy + 10, w * 0.46, h * 0.42), "#fff0f6", lw=7, shine=0.2)
+    ctx.save()
+    ctx.translate(cx - 90, cy + 10)
+    ctx.rotate(-0.25)
+    I.bottle(ctx, 0, 0, 200, D.HOT_PINK)
+    ctx.restore()
+    ctx.save()
+    ctx.translate(cx + 95, cy + 10)
+    ctx.rotate(0.2)
+    D.shape(ctx, lambda c: D.rounded_rect(c, -55, -40, 110, 190, 55), "#ffdcc4", lw=6, shine=0.3)
+    D.shape(ctx, lambda c: (c.move_to(-38, 40), c.line_to(-38, -30), c.arc(0, -30, 38, math.pi, 0), c.line_to(38, 40),
+                            c.curve_to(38, 60, -38, 60, -38, 40), c.close_path()), D.PURPLE, lw=5, shine=0.8)
+    D.sparkle(ctx, -12, -30, 14)
+    ctx.restore()
+    for x, y, r in ((cx - 230, cy - 80, 22), (cx + 220, cy - 100, 18), (cx + 240, cy + 70, 14), (cx - 240, cy + 90, 16)):
+        D.sparkle(ctx, x, y, r, D.LEMON)
+    for x, y in ((cx - 10, cy - 120), (cx + 10, cy + 120)):
+        I.heart(ctx, x, y, 46)
+
+
+@paints(r"kaishi_5\.png")
+def _start(ctx, w, h, lang, m):
+    x, y, bw, bh = candy_button(ctx, w, h, D.GREEN)
+    cx, cy, s = x + bw / 2, y + bh / 2, bh * 0.55
+    D.shape(ctx, lambda c: (c.move_to(cx - s * 0.4, cy - s * 0.55), c.line_to(cx + s * 0.6, cy), c.line_to(cx - s * 0.4, cy + s * 0.55),
+                            c.close_path()), D.WHITE, lw=5, shade=0, shine=0)
+    for dx in (-1, 1):
+        D.sparkle(ctx, cx + dx * bw * 0.33, cy - bh * 0.1, bh * 0.14)
+
+
+# ---------- level selection ----------
+
+HOUSE_COLOURS = {2: (D.PINK, D.SKY), 3: (D.MINT, D.HOT_PINK), 4: (D.LAVENDER, D.LEMON), 5: (D.PEACH, D.PURPLE)}
+
+
+@paints(r"xuanze_([2-5])\.png")
+def _house(ctx, w, h, lang, m):
+    k = int(m.group(1))
+    wall, roof = HOUSE_COLOURS[k]
+    lw = 5
+    D.shape(ctx, lambda c: D.ellipse(c, w / 2, h - 14, w * 0.46, 12), "#000000", lw=0, outline=None, shade=0, shine=0,
+            alpha=0.12)
+    D.shape(ctx, lambda c: D.rounded_rect(c, w * 0.12, h * 0.4, w * 0.76, h * 0.55, 16), wall, lw=lw, shine=0.3)
+    D.shape(ctx, lambda c: (c.move_to(w * 0.02, h * 0.44), c.line_to(w / 2, h * 0.06), c.line_to(w * 0.98, h * 0.44),
+                            c.close_path()), roof, lw=lw, shine=0.4)
+    D.shape(ctx, lambda c: D.rounded_rect(c, w * 0.4, h * 0.66, w * 0.2, h * 0.29, 20), D.WOOD, lw=lw, shine=0.2)
+    ctx.new_path()
+    D.circle(ctx, w * 0.56, h * 0.82, 4)
+    D.src(ctx, D.GOLD)
+    ctx.fill()
+    for x in (w * 0.2, w * 0.64):
+        D.shape(ctx, lambda c, x=x: D.rounded_rect(c, x, h * 0.52, w * 0.16, h * 0.13, 8), "#d0ebff", lw=4, shine=0.8)
+    # shop sign with the level's pictogram in the gable
+    cx, cy = w / 2, h * 0.3
+    D.shape(ctx, lambda c: D.circle(c, cx, cy, w * 0.12), "#ffffff", lw=4, shine=0)
+    if k == 2:
+        for dx, dy, r in ((-8, 4, 12), (8, -6, 9), (10, 10, 6)):
+            D.shape(ctx, lambda c, dx=dx, dy=dy, r=r: D.circle(c, cx + dx, cy + dy, r), "#d0ebff", lw=2.5, outline=D.BLUE,
+                    shade=0, shine=0.9)
+    elif k == 3:
+        D.shape(ctx, lambda c: D.rounded_rect(c, cx - 10, cy - 16, 20, 32, 10), "#ffc9d6", lw=3, outline="#d9738f")
+    elif k == 4:
+        I.bottle(ctx, cx, cy + 2, 34, D.HOT_PINK)
+    else:
+        D.shape(ctx, lambda c: D.circle(c, cx, cy + 4, 11), D.GOLD, lw=3, shade=0, shine=0)
+        ctx.new_path()
+        D.circle(ctx, cx, cy + 4, 6)
+        D.src(ctx, "#ffffff")
+        ctx.fill()
+        D.shape(ctx, lambda c: (c.move_to(cx, cy - 16), c.line_to(cx + 8, cy - 8), c.line_to(cx, cy - 2),
+                                c.line_to(cx - 8, cy - 8), c.close_path()), D.SKY, lw=2.5, shine=0.9)
+    # flower boxes
+    for x in (w * 0.2, w * 0.64):
+        D.shape(ctx, lambda c, x=x: D.rounded_rect(c, x - 4, h * 0.65, w * 0.16 + 8, 10, 4), D.WOOD, lw=3, shine=0)
+        for j in range(3):
+            D.shape(ctx, lambda c, x=x, j=j: D.circle(c, x + 6 + j * w * 0.055, h * 0.645, 6), D.HOT_PINK, lw=2, shade=0,
+                    shine=0)
+
+
+def _sign(ctx, w, h, locked, mirrored):
+    """Round plaque centred in the picture (the level number sits on its centre), hanging from a little
+    bracket at the top left; the mirrored variant hangs from the top right."""
+    cx, cy = w / 2, h / 2 + 3
+    r = min(w, h) / 2 - 6
+    bx = 8 if not mirrored else w - 8
+    kx = cx - r * 0.55 if not mirrored else cx + r * 0.55
+    D.stroke_line(ctx, [(bx, 5), (kx, 5)], D.OUTLINE, 5)
+    D.stroke_line(ctx, [(kx, 5), (kx, cy - r * 0.8)], D.OUTLINE, 2.5)
+    col = D.CORAL if locked else D.GREEN
+    D.shape(ctx, lambda c: D.circle(c, cx, cy, r), col, lw=4, shine=0.6)
+    ctx.new_path()
+    D.circle(ctx, cx, cy, r * 0.72)
+    D.src(ctx, "#ffffff", 0.35)
+    ctx.set_line_width(3)
+    ctx.stroke()
+    # small padlock badge at the lower outer edge: shut when locked, open when unlocked
+    lx = cx + r * 0.78 if not mirrored else cx - r * 0.78
+    ly, s = cy + r * 0.55, r * 0.5
+    ctx.new_path()
+    if locked:
+        ctx.arc(lx, ly - s * 0.1, s * 0.32, math.pi, 0)
+    else:
+        ctx.arc(lx + s * 0.3, ly - s * 0.3, s * 0.32, math.pi, 0)
+    D.src(ctx, D.OUTLINE)
+    ctx.set_line_width(s * 0.22)
+    ctx.stroke()
+    D.shape(ctx, lambda c: D.rounded_rect(c, lx - s * 0.5, ly - s * 0.1, s, s * 0.75, s * 0.15), D.GOLD, lw=2.5,
+            shade=0, shine=0.6)
+
+
+@paints(r"fangzixuanze_([12])(_1)?\.png")
+def _house_sign(ctx, w, h, lang, m):
+    _sign(ctx, w, h, locked=m.group(1) == "1", mirrored=bool(m.group(2)))
+
+
+@paints(r"xuanze_7_([1-4])\.png")
+def _level_number(ctx, w, h, lang, m):
+    D.text(ctx, m.group(1), w / 2, h / 2, h * 0.78, color="#ffffff", outline=D.OUTLINE, lw=h * 0.13, font="DejaVu Sans")
+
+
+@paints(r"xuanze_6_1\.png")
+def _bubble_half(ctx, w, h, lang, m):
+    """Left half of the speech bubble; the seam is the right edge (the game mirrors this half)."""
+    lw = 6
+
+    def p(c):
+        c.move_to(w + 10, lw / 2)
+        c.line_to(60, lw / 2)
+        c.curve_to(lw / 2, lw / 2, lw / 2, lw / 2, lw / 2, 60)
+        c.line_to(lw / 2, h - 60)
+        c.curve_to(lw / 2, h - lw / 2, lw / 2, h - lw / 2, 60, h - lw / 2)
+        c.line_to(w + 10, h - lw / 2)
+        c.close_path()
+    D.shape(ctx, p, "#ffffff", lw=lw, shade=0.08, shine=0)
+    for x, y in ((40, 40), (w - 40, h - 30)):
+        D.sparkle(ctx, x, y, 12, D.PINK)
+
+
+# ---------- clients ----------
+
+HAIR = {1: "#8d5524", 2: "#f08c00", 3: "#2b1d0e"}
+DRESS = {1: D.PINK, 2: D.SKY, 3: D.LAVENDER}
+
+
+@paints(r"xuanze_6_2_([123])\.png")
+def _client(ctx, w, h, lang, m):
+    role = int(m.group(1))
+    skin, hair, dress = D.SKINS[role], HAIR[role], DRESS[role]
+    line = D.OUTLINE
+    cx = w / 2
+    head_r = w * 0.3
+    hy = head_r + 14
+    # hair behind
+    D.shape(ctx, lambda c: D.rounded_rect(c, cx - head_r * 1.15, hy - head_r * 0.9, head_r * 2.3, head_r * 2.6, head_r),
+            hair, lw=5, shine=0.2)
+    # legs and arms
+    for dx in (-0.14, 0.14):
+        D.shape(ctx, lambda c, dx=dx: D.rounded_rect(c, cx + dx * w - 12, h * 0.72, 24, h * 0.24, 10), skin, lw=4, shine=0)
+        D.shape(ctx, lambda c, dx=dx: D.ellipse(c, cx + dx * w * 1.2, h - 14, 22, 11), dress, lw=4, shine=0.5)
+    for d in (-1, 1):
+        D.shape(ctx, lambda c, d=d: (c.move_to(cx + d * w * 0.18, h * 0.4), c.line_to(cx + d * w * 0.42, h * 0.6),
+                                      c.line_to(cx + d * w * 0.34, h * 0.64), c.line_to(cx + d * w * 0.14, h * 0.48),
+                                      c.close_path()), skin, lw=4, shine=0)
+        D.shape(ctx, lambda c, d=d: D.circle(c, cx + d * w * 0.39, h * 0.63, 13), skin, lw=4, shine=0)
+    # dress
+    D.shape(ctx, lambda c: (c.move_to(cx - w * 0.16, h * 0.38), c.line_to(cx + w * 0.16, h * 0.38),
+                            c.line_to(cx + w * 0.36, h * 0.76), c.curve_to(cx, h * 0.8, cx, h * 0.8, cx - w * 0.36, h * 0.76),
+                            c.close_path()), dress, lw=5, shine=0.4)
+    for k in range(3):
+        ctx.new_path()
+        D.circle(ctx, cx - w * 0.15 + k * w * 0.15, h * 0.66, 6)
+        D.src(ctx, "#ffffff", 0.8)
+        ctx.fill()
+    # neck, head, face
+    D.shape(ctx, lambda c: D.rounded_rect(c, cx - 12, hy + head_r * 0.8, 24, 30, 8), skin, lw=4, shine=0)
+    D.shape(ctx, lambda c: D.circle(c, cx, hy, head_r), skin, lw=5, shine=0.3)
+    D.shape(ctx, lambda c: (c.move_to(cx - head_r, hy), c.curve_to(cx - head_r, hy - head_r * 1.3, cx + head_r, hy - head_r * 1.3,
+                                                                    cx + head_r, hy),
+                            c.curve_to(cx + head_r * 0.5, hy - head_r * 0.5, cx - head_r * 0.2, hy - head_r * 0.6, cx - head_r, hy),
+                            c.close_path()), hair, lw=5, shine=0.3)
+    for d in (-1, 1):
+        ex, ey = cx + d * head_r * 0.38, hy + head_r * 0.12
+        ctx.new_path()
+        D.ellipse(ctx, ex, ey, 7, 10)
+        D.src(ctx, line)
+        ctx.fill()
+        ctx.new_path()
+        D.circle(ctx, ex + 2, ey - 4, 3)
+        D.src(ctx, "#ffffff")
+        ctx.fill()
+        D.soft_dot(ctx, cx + d * head_r * 0.6, hy + head_r * 0.45, 14, "#ff8fa3", 0.6, 0, 0.3)
+    ctx.new_path()
+    ctx.arc(cx, hy + head_r * 0.35, head_r * 0.25, 0.2, math.pi - 0.2)
+    D.src(ctx, line)
+    ctx.set_line_width(4)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.stroke()
+    # bow in the hair
+    bx, by = cx + head_r * 0.6, hy - head_r * 0.75
+    for d in (-1, 1):
+        D.shape(ctx, lambda c, d=d: (c.move_to(bx, by), c.line_to(bx + d * 22, by - 14), c.line_to(bx + d * 22, by + 14),
+                                      c.close_path()), D.HOT_PINK, lw=3, shine=0.4)
+    D.shape(ctx, lambda c: D.circle(c, bx, by, 7), D.HOT_PINK, lw=3, shine=0)

@@ -1,0 +1,226 @@
+"""Finish screen, unlock dialog, rating dialog, promotion pop-up and the language pictures."""
+import cairo
+
+from . import draw as D
+from . import icons as I
+from .art_ui import candy_button, label_banner, panel, round_icon_button
+from .registry import paints
+
+TEXTS = {
+    "english": {
+        "wenzi_1": "Please help me with:",
+        "wenzi_2": "Hand spa", "wenzi_3": "Nail care", "wenzi_4": "Nail art", "wenzi_5": "Accessories",
+        "jiesuotankuang_7": "Unlock this level?",
+        "jiesuotankuang_4": "Not enough hearts!",
+        "jiesuotankuang_2": "Cancel", "jiesuotankuang_3": "OK",
+        "qingjiesuo_1": "Unlock level 2 first", "qingjiesuo_2": "Unlock level 3 first",
+        "gave_1": "Do you like this game?", "gave_2": "Rate us!",
+        "ad_title": "More games", "ad_install": "Install",
+    },
+    "chinese": {
+        "wenzi_1": "请帮我做：",
+        "wenzi_2": "手部护理", "wenzi_3": "指甲护理", "wenzi_4": "美甲彩绘", "wenzi_5": "饰品搭配",
+        "jiesuotankuang_7": "解锁这一关吗？",
+        "jiesuotankuang_4": "爱心不够哦！",
+        "jiesuotankuang_2": "取消", "jiesuotankuang_3": "确定",
+        "qingjiesuo_1": "请先解锁第2关", "qingjiesuo_2": "请先解锁第3关",
+        "gave_1": "喜欢这个游戏吗？", "gave_2": "给我们评分！",
+        "ad_title": "更多游戏", "ad_install": "安装",
+    },
+}
+PRICES = {2: 10, 3: 20, 4: 40}
+
+
+def _t(lang, key):
+    return TEXTS[lang or "english"][key]
+
+
+# ---------- finish screen (language-neutral: pictograms only) ----------
+
+@paints(r"tankuang_1\.png")
+def _finish_panel(ctx, w, h, lang, m):
+    panel(ctx, 0, 30, w, h - 30, rim=D.PINK)
+    for x, y in ((60, 110), (w - 60, 110), (w / 2, h - 60)):
+        D.sparkle(ctx, x, y, 16, D.LEMON)
+
+
+@paints(r"tankuang_2\.png")
+def _picture_frame(ctx, w, h, lang, m):
+    """Nine-slice photo frame: everything that must not stretch stays within 16 % of the width of each edge."""
+    b = w * 0.16
+    lw = 5
+    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)  # the frame is a ring: the middle stays empty
+    D.shape(ctx, lambda c: (D.rounded_rect(c, lw, lw, w - 2 * lw, h - 2 * lw, b * 0.6),
+                            D.rounded_rect(c, b * 0.6, b * 0.6, w - 1.2 * b, h - 1.2 * b, 8)), D.LEMON, lw=lw, shine=0.3)
+    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+    for x, y in ((b * 0.35, b * 0.35), (w - b * 0.35, b * 0.35), (b * 0.35, h - b * 0.35), (w - b * 0.35, h - b * 0.35)):
+        D.shape(ctx, lambda c, x=x, y=y: D.heart(c, x, y, b * 0.28), D.HOT_PINK, lw=2.5, shine=0.6)
+
+
+@paints(r"tankuang_3\.png")
+def _score_label(ctx, w, h, lang, m):
+    I.star(ctx, w / 2, h / 2, min(w, h) * 1.0)
+
+
+@paints(r"tankuang_4\.png")
+def _hearts_label(ctx, w, h, lang, m):
+    I.heart(ctx, w / 2, h / 2, min(w, h) * 1.0)
+
+
+@paints(r"tankuang_5\.png")
+def _unused_star(ctx, w, h, lang, m):
+    D.sparkle(ctx, w / 2, h / 2, min(w, h) / 2 - 2, D.GOLD)
+
+
+@paints(r"tankuang_6\.png")
+def _unused_heart(ctx, w, h, lang, m):
+    I.heart(ctx, w / 2, h / 2, min(w, h) * 0.9, D.PINK)
+
+
+@paints(r"tankuang_7\.png")
+def _finish_banner(ctx, w, h, lang, m):
+    """'Well done' without words: a ribbon carrying three stars and a crown."""
+    label_banner(ctx, 0, h * 0.3, w, h * 0.7, D.HOT_PINK)
+    for k, s in enumerate((0.34, 0.46, 0.34)):
+        I.star(ctx, w * (0.33 + 0.17 * k), h * (0.58 - (0.1 if k == 1 else 0)), h * s * 1.3)
+    D.shape(ctx, lambda c: (c.move_to(w / 2 - 36, h * 0.28), c.line_to(w / 2 - 36, 6), c.line_to(w / 2 - 14, h * 0.16),
+                            c.line_to(w / 2, 2), c.line_to(w / 2 + 14, h * 0.16), c.line_to(w / 2 + 36, 6),
+                            c.line_to(w / 2 + 36, h * 0.28), c.close_path()), D.GOLD, lw=3, shine=0.6)
+
+
+@paints(r"tankuang_8\.png")
+def _ok_button(ctx, w, h, lang, m):
+    round_icon_button(ctx, w, h, D.GREEN, I.tick)
+
+
+@paints(r"tankuang_5_2\.png")
+def _score_bar_bg(ctx, w, h, lang, m):
+    D.shape(ctx, lambda c: D.rounded_rect(c, 3, 3, w - 6, h - 6, (h - 6) / 2), "#f3d9fa", lw=4, shade=0.15, shine=0)
+
+
+@paints(r"tankuang_5_1\.png")
+def _score_bar_fill(ctx, w, h, lang, m):
+    D.shape(ctx, lambda c: D.rounded_rect(c, 3, 3, w - 6, h - 6, (h - 6) / 2), D.HOT_PINK, lw=4, shine=0.7,
+            shine_box=(12, 7, w - 24, h * 0.3))
+
+
+@paints(r"tankuang_5_3\.png")
+def _score_tag(ctx, w, h, lang, m):
+    D.shape(ctx, lambda c: (D.rounded_rect(c, 3, 3, w - 6, h * 0.75, 14)), D.LEMON, lw=4, shine=0.4)
+    D.shape(ctx, lambda c: (c.move_to(w / 2 - 10, h * 0.75), c.line_to(w / 2, h - 3), c.line_to(w / 2 + 10, h * 0.75),
+                            c.close_path()), D.LEMON, lw=4, shade=0, shine=0)
+
+
+@paints(r"tankuang_6_1\.png")
+def _full_heart(ctx, w, h, lang, m):
+    I.heart(ctx, w / 2, h / 2, min(w, h) * 1.05, D.HOT_PINK)
+    D.sparkle(ctx, w * 0.75, h * 0.2, 10)
+
+
+@paints(r"tankuang_6_2\.png")
+def _empty_heart(ctx, w, h, lang, m):
+    D.shape(ctx, lambda c: D.heart(c, w / 2, h / 2 + 2, min(w, h) * 0.44), "#e9ecef", lw=4, outline="#b197fc", shade=0.15,
+            shine=0)
+
+
+# ---------- unlock dialog (per language) ----------
+
+@paints(r"jiesuotankuang_1\.png")
+def _unlock_panel(ctx, w, h, lang, m):
+    panel(ctx, 0, 0, w, h, rim=D.LAVENDER)
+    for x in (w * 0.12, w * 0.88):
+        D.sparkle(ctx, x, h * 0.16, 14, D.LEMON)
+
+
+@paints(r"jiesuotankuang_(7|4)\.png|qingjiesuo_([12])\.png")
+def _unlock_text(ctx, w, h, lang, m):
+    key = "jiesuotankuang_" + m.group(1) if m.group(1) else "qingjiesuo_" + m.group(2)
+    col = D.HOT_PINK if m.group(1) == "7" else (D.CORAL if m.group(1) == "4" else D.PURPLE)
+    D.text(ctx, _t(lang, key), w / 2, h / 2, h * 0.62, color="#ffffff", outline=col, lw=h * 0.12, max_w=w * 0.94)
+
+
+@paints(r"jiesuotankuang_5\.png")
+def _price_box(ctx, w, h, lang, m):
+    D.shape(ctx, lambda c: D.rounded_rect(c, 4, 4, w - 8, h - 8, (h - 8) / 2), "#ffffff", lw=4, shade=0.1, shine=0)
+    I.heart(ctx, h * 0.55, h / 2, h * 0.7)
+
+
+@paints(r"jiesuotankuang_6_([2-4])\.png")
+def _price(ctx, w, h, lang, m):
+    D.text(ctx, "%d" % PRICES[int(m.group(1))], w * 0.58, h / 2, h * 0.8, color=D.HOT_PINK, outline="#ffffff", lw=h * 0.1,
+           font="DejaVu Sans")
+
+
+@paints(r"jiesuotankuang_([23])\.png")
+def _unlock_button(ctx, w, h, lang, m):
+    ok = m.group(1) == "3"
+    x, y, bw, bh = candy_button(ctx, w, h, D.GREEN if ok else D.CORAL)
+    (I.tick if ok else I.cross)(ctx, x + bh * 0.55, y + bh / 2, bh * 0.6)
+    D.text(ctx, _t(lang, "jiesuotankuang_" + m.group(1)), x + bw * 0.6, y + bh / 2, bh * 0.5, max_w=bw * 0.55)
+
+
+# ---------- talk dialog words, rating button and rating dialog (per language) ----------
+
+@paints(r"wenzi_([1-5])\.png")
+def _words(ctx, w, h, lang, m):
+    k = m.group(1)
+    col = D.PURPLE if k == "1" else D.HOT_PINK
+    D.text(ctx, _t(lang, "wenzi_" + k), w / 2, h / 2, h * 0.7, color=col, outline="#ffffff", lw=h * 0.1, max_w=w * 0.96)
+
+
+@paints(r"gave_1\.png")
+def _rate_dialog(ctx, w, h, lang, m):
+    panel(ctx, 0, 0, w, h, rim=D.SKY)
+    D.text(ctx, _t(lang, "gave_1"), w / 2, h * 0.2, h * 0.09, color=D.PURPLE, outline="#ffffff", lw=5, max_w=w * 0.8)
+
+
+@paints(r"gave_2\.png")
+def _rate_picture(ctx, w, h, lang, m):
+    x, y, bw, bh = candy_button(ctx, w, h, D.PINK, round_=30)
+    for k in range(5):
+        I.star(ctx, x + bw * (0.18 + 0.16 * k), y + bh * 0.34, bh * 0.32)
+    D.text(ctx, _t(lang, "gave_2"), x + bw / 2, y + bh * 0.72, bh * 0.26, max_w=bw * 0.8)
+
+
+# ---------- promotion pop-up (per language) ----------
+
+@paints(r"ad_bg\.png")
+def _ad_bg(ctx, w, h, lang, m):
+    panel(ctx, 0, 0, w, h, rim=D.SKY)
+    # a soft frame where the promoted game's icon goes, (187.5, 410) from the bottom-left
+    ix, iy = 187.5, h - 410
+    D.shape(ctx, lambda c: D.rounded_rect(c, ix - 130, iy - 130, 260, 260, 36), "#e7f5ff", lw=4, shade=0.08, shine=0)
+
+
+@paints(r"ad_title\.png")
+def _ad_title(ctx, w, h, lang, m):
+    label_banner(ctx, 0, 0, w, h, D.HOT_PINK)
+    D.text(ctx, _t(lang, "ad_title"), w / 2, h * 0.4, h * 0.46, max_w=w * 0.7)
+
+
+@paints(r"ad_install\.png")
+def _ad_install(ctx, w, h, lang, m):
+    x, y, bw, bh = candy_button(ctx, w, h, D.GREEN)
+    D.text(ctx, _t(lang, "ad_install"), x + bw / 2, y + bh / 2, bh * 0.5, max_w=bw * 0.8)
+
+
+@paints(r"ad_closeBtn\.png")
+def _ad_close(ctx, w, h, lang, m):
+    round_icon_button(ctx, w, h, D.CORAL, I.cross)
+
+
+# ---------- named by the game's code but never shown ----------
+
+@paints(r"pingfen_1\.png")
+def _rate_hint(ctx, w, h, lang, m):
+    """Hint bubble of the level-end rating button: five stars, no words."""
+    D.shape(ctx, lambda c: D.rounded_rect(c, 4, 4, w - 8, h - 18, (h - 18) / 2), "#ffffff", lw=4, shine=0)
+    D.shape(ctx, lambda c: (c.move_to(w * 0.7, h - 16), c.line_to(w * 0.8, h - 3), c.line_to(w * 0.82, h - 16), c.close_path()),
+            "#ffffff", lw=4, shade=0, shine=0)
+    for k in range(5):
+        I.star(ctx, w * (0.16 + 0.17 * k), (h - 14) / 2, (h - 14) * 0.62)
+
+
+@paints(r"lb_piece05\.png")
+def _message_box(ctx, w, h, lang, m):
+    panel(ctx, 0, 0, w, h, rim=D.SKY)

@@ -1,0 +1,136 @@
+"""Turns the manifest into files: renders each entry (in worker processes) and writes the tree."""
+import fnmatch
+import multiprocessing
+import os
+import posixpath
+import shutil
+
+import cairo
+
+from . import fonts, images, manifest, particles, registry, sheets, sounds, strings
+
+# Scrambled in the default build: the window-size backdrops and the home sheet's texture.
+DEFAULT_SCRAMBLED = ("img/bg/*.jpg", "img/homeScene.png")
+PICTURE_EXTS = (".png", ".jpg")
+
+
+def _high_twin(path):
+    return path.replace("/low_platform/", "/high_platform/")
+
+
+def _picture_names(m):
+    for path, size in m.files.items():
+        if size and not path.startswith("particle/"):
+            yield path
+    for s in m.sheets:
+        for f in s.frames:
+            yield f.name
+
+
+def unpainted(m):
+    return sorted({posixpath.basename(p) for p in _picture_names(m) if not registry.find(posixpath.basename(p))})
+
+
+def render(name, size, lang, render_size=None):
+    """The picture called name (a frame or file base name) at size; drawn at render_size first when given
+    (the low twins are the high pictures scaled down)."""
+    w, h = render_size or size
+    surf = images.new_surface(w, h)
+    ctx = cairo.Context(surf)
+    registry.find(name)(ctx, w, h, lang=lang)
+    surf.flush()
+    if render_size and tuple(render_size) != tuple(size):
+        surf = images.downscale(surf, *size)
+    return surf
+
+
+def _sheet_job(m, sheet):
+    lang = manifest.lang_of(sheet.path)
+    high = None
+    if manifest.is_low(sheet.path):
+        high = {f.name: f.size for f in next(s for s in m.sheets if s.path == _high_twin(sheet.path)).frames}
+    frames = [(f.name, render(f.name, f.size, lang, high and high[f.name])) for f in sheet.frames]
+    plist, tex = sheets.build(frames, posixpath.basename(sheet.texture))
+    return [(sheet.path, plist), (sheet.texture, images.png_bytes(tex))]
+
+
+def _file_job(m, path, size):
+    base = posixpath.basename(path)
+    stem, ext = posixpath.splitext(base)
+    lang = manifest.lang_of(path)
+    if path.startswith("particle/"):
+        plist, png = particles.build(stem)
+        return [(path, plist)] if ext == ".plist" else [(path, png)]
+    if path.startswith("audio/"):
+        return [(path, sounds.build(stem))]
+    if path == "fonts/jianti.ttf":
+        return [(path, fonts.build())]
+    if base == "strMap.xml":
+        return [(path, strings.build(lang))]
+    if ext in PICTURE_EXTS:
+        high = m.files[_high_twin(path)] if manifest.is_low(path) else None
+        surf = render(base, size, lang, high)
+        return [(path, images.jpeg_bytes(surf) if ext == ".jpg" else images.png_bytes(surf))]
+    raise ValueError("do not know how to make " + path)
+
+
+_MANIFEST = None
+
+
+def _init(m):
+    global _MANIFEST
+    _MANIFEST = m
+
+
+def _run(job):
+    kind, arg = job
+    if kind == "sheet":
+        return _sheet_job(_MANIFEST, next(s for s in _MANIFEST.sheets if s.path == arg))
+    return _file_job(_MANIFEST, arg, _MANIFEST.files[arg])
+
+
+def _jobs(m):
+    # Heavy jobs first so the pool's tail stays short.
+    jobs = [("sheet", s.path) for s in m.sheets] + [("file", p) for p in m.files]
+    weight = {("file", "audio/game.wav"): 9, ("file", "fonts/jianti.ttf"): 5}
+    return sorted(jobs, key=lambda j: -weight.get(j, 3 if j[0] == "sheet" else 1))
+
+
+def should_scramble(path, everything):
+    if not path.endswith(PICTURE_EXTS):
+        return False
+    return everything or any(fnmatch.fnmatchcase(path, pat) for pat in DEFAULT_SCRAMBLED)
+
+
+def write_tree(m, out, key, scramble_all, workers):
+    """Renders everything and replaces out with the new tree; returns the count of files written."""
+    tmp = out.rstrip("/") + ".partial"
+    shutil.rmtree(tmp, ignore_errors=True)
+    os.makedirs(tmp)
+    jobs = _jobs(m)
+    if workers > 1:
+        with multiprocessing.get_context("fork").Pool(workers, _init, (m,)) as pool:
+            results = pool.imap_unordered(_run, jobs)
+            written = _store(tmp, results, key, scramble_all)
+    else:
+        _init(m)
+        written = _store(tmp, map(_run, jobs), key, scramble_all)
+    for d in m.dirs:
+        os.makedirs(os.path.join(tmp, d), exist_ok=True)
+    shutil.rmtree(out, ignore_errors=True)
+    os.rename(tmp, out)
+    return written
+
+
+def _store(root, results, key, scramble_all):
+    n = 0
+    for files in results:
+        for path, data in files:
+            if should_scramble(path, scramble_all):
+                data = images.scramble(data, key)
+            full = os.path.join(root, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "wb") as f:
+                f.write(data)
+            n += 1
+    return n

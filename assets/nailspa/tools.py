@@ -1,0 +1,287 @@
+"""Care tools of levels one and two, the pointing hand and the target circle."""
+import math
+
+import cairo
+
+from . import draw as D
+
+
+def _fit(ctx, w, h, bw, bh):
+    """Scale the drawing box (bw x bh) into the picture, centred."""
+    s = min(w / bw, h / bh)
+    ctx.translate((w - bw * s) / 2, (h - bh * s) / 2)
+    ctx.scale(s, s)
+
+
+def soap(ctx, w, h, in_use=False):
+    _fit(ctx, w, h, 130, 100)
+    D.shape(ctx, lambda c: D.rounded_rect(c, 10, 18, 110, 70, 30), D.PINK, lw=4)
+    ctx.new_path()
+    D.rounded_rect(ctx, 30, 34, 70, 34, 16)
+    D.src(ctx, "#ffffff", 0.35)
+    ctx.fill()
+    for x, y, r in ((28, 18, 12), (46, 8, 8), (102, 16, 10), (118, 8, 6)):
+        D.shape(ctx, lambda c, x=x, y=y, r=r: D.circle(c, x, y + 4, r), "#e7f5ff", lw=2.5, outline=D.SKY,
+                shade=0.1, shine=0.9)
+
+
+def shower(ctx, w, h, in_use=False):
+    """Shower head facing down-left, handle to the lower right."""
+    _fit(ctx, w, h, 170, 170)
+    D.shape(ctx, lambda c: (c.move_to(70, 70), c.line_to(150, 150), c.line_to(160, 140), c.line_to(84, 60),
+                            c.close_path()), D.SILVER, lw=4)
+    D.shape(ctx, lambda c: (c.move_to(118, 118), c.line_to(160, 160), c.line_to(168, 152), c.line_to(128, 108),
+                            c.close_path()), D.SKY, lw=4)
+    ctx.save()
+    ctx.translate(58, 58)
+    ctx.rotate(-math.pi / 4)
+    D.shape(ctx, lambda c: D.ellipse(c, 0, 0, 50, 26), D.SKY, lw=4)
+    D.shape(ctx, lambda c: D.ellipse(c, 0, 10, 40, 13), "#e7f5ff", lw=3, shade=0, shine=0)
+    for k in range(-3, 4):
+        ctx.new_path()
+        D.circle(ctx, k * 10, 10 + (abs(k) % 2) * 2, 2.6)
+        D.src(ctx, D.BLUE)
+        ctx.fill()
+    ctx.restore()
+
+
+def water_jet(ctx, w, h):
+    """A fan of streams falling from the top right (under the shower head) down to the left, ending in drops."""
+    import random
+    rnd = random.Random(2)
+    top = (w * 0.78, 2)
+    for k in range(9):
+        t = k / 8
+        end = (w * (0.05 + 0.5 * t), h * (0.8 + 0.12 * math.sin(t * 3)))
+        mid = ((top[0] + end[0]) / 2 + 6, (top[1] + end[1]) / 2)
+        for lw, col, alpha in ((7, D.BLUE, 0.35), (4, D.SKY, 0.7), (1.6, "#ffffff", 0.9)):
+            D.stroke_line(ctx, [top, mid, end], col, lw, alpha=alpha)
+        D.shape(ctx, lambda c, end=end: D.circle(c, end[0], end[1] + 6, 4.5), "#d0ebff", lw=1.5, outline=D.BLUE, shade=0,
+                shine=0.8)
+    for _ in range(10):
+        x, y = rnd.uniform(w * 0.05, w * 0.7), rnd.uniform(h * 0.3, h * 0.95)
+        D.shape(ctx, lambda c, x=x, y=y: D.circle(c, x, y, 2.5), "#e7f5ff", lw=1, outline=D.SKY, shade=0, shine=0)
+
+
+def soft_blot(ctx, w, h, color=D.WHITE):
+    D.soft_dot(ctx, w / 2, h / 2, min(w, h) / 2 - 1, color, 1.0, 0.0, 0.55)
+
+
+def towel(ctx, w, h, in_use=False):
+    _fit(ctx, w, h, 140, 110)
+    col = D.MINT
+    D.shape(ctx, lambda c: D.rounded_rect(c, 10, 50, 120, 50, 14), col, lw=4)
+    D.shape(ctx, lambda c: D.rounded_rect(c, 14, 26, 112, 34, 14), col, lw=4)
+    D.shape(ctx, lambda c: D.rounded_rect(c, 18, 6, 104, 30, 14), col, lw=4)
+    for y in (20, 42, 76):
+        D.stroke_line(ctx, [(30, y), (110, y)], "#ffffff", 4, alpha=0.7)
+    for x in range(26, 118, 12):
+        D.stroke_line(ctx, [(x, 92), (x, 98)], D.dark(col, 0.2), 2)
+
+
+def lotion(ctx, w, h, in_use=False):
+    """Pump bottle; the nozzle is at the top centre."""
+    _fit(ctx, w, h, 90, 150)
+    D.shape(ctx, lambda c: D.rounded_rect(c, 41, 2, 8, 24, 3), D.SILVER, lw=2.5)
+    D.shape(ctx, lambda c: D.rounded_rect(c, 28, 20, 34, 16, 5), D.LAVENDER, lw=3)
+    D.shape(ctx, lambda c: D.rounded_rect(c, 34, 34, 22, 14, 3), D.PURPLE, lw=3)
+    D.shape(ctx, lambda c: D.rounded_rect(c, 10, 46, 70, 100, 22), "#fff0f6", lw=4, shine=0.8)
+    D.shape(ctx, lambda c: D.rounded_rect(c, 20, 76, 50, 40, 10), D.PINK, lw=3, shine=0.3)
+    D.heart(ctx, 45, 96, 11)
+    D.src(ctx, "#ffffff")
+    ctx.fill()
+
+
+def drop(ctx, w, h, color=D.SKY):
+    def p(c):
+        c.move_to(w / 2, 3)
+        c.curve_to(w / 2 + w * 0.1, h * 0.25, w - 3, h * 0.5, w - 3, h * 0.66)
+        c.arc(w / 2, h * 0.66, w / 2 - 3, 0, math.pi)
+        c.curve_to(3, h * 0.5, w / 2 - w * 0.1, h * 0.25, w / 2, 3)
+        c.close_path()
+    D.shape(ctx, p, color, lw=2.5, outline=D.BLUE, shine=0.9, alpha=0.9,
+            shine_box=(w * 0.25, h * 0.45, w * 0.22, h * 0.25))
+
+
+def cream_blob(ctx, w, h, color="#fff9fb", edge="#f5b5cf"):
+    pts = []
+    for k in range(12):
+        a = k * math.pi / 6
+        r = 0.42 + 0.06 * math.sin(3 * a) + 0.03 * math.cos(5 * a)
+        pts.append((w / 2 + r * w * math.cos(a), h / 2 + r * h * math.sin(a)))
+    D.shape(ctx, lambda c: D.smooth_closed(c, pts), color, lw=3, outline=edge, shine=0.9)
+    ctx.new_path()
+    ctx.arc(w / 2, h / 2, min(w, h) * 0.18, 0.3, 4.8)
+    D.src(ctx, "#ffffff", 0.9)
+    ctx.set_line_width(4)
+    ctx.stroke()
+
+
+def wrinkles(ctx, w, h):
+    for k in range(4):
+        y = h * (0.2 + 0.2 * k)
+        pts = [(w * 0.12 + k * 6, y), (w * 0.35, y - 8), (w * 0.6, y + 6), (w * 0.88 - k * 6, y - 4)]
+        ctx.new_path()
+        ctx.move_to(*pts[0])
+        ctx.curve_to(*pts[1], *pts[2], *pts[3])
+        D.src(ctx, "#a0664a", 0.55)
+        ctx.set_line_width(3)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.stroke()
+
+
+# ---------- level two ----------
+
+def mask_tube(ctx, w, h, in_use=False):
+    """Squeeze tube, opening up (at 0.8 of the height from the bottom when in use)."""
+    _fit(ctx, w, h, 100, 160)
+    D.shape(ctx, lambda c: (c.move_to(14, 150), c.line_to(86, 150), c.line_to(72, 46), c.line_to(28, 46),
+                            c.close_path()), D.MINT, lw=4)
+    D.shape(ctx, lambda c: D.rounded_rect(c, 8, 142, 84, 14, 4), D.dark(D.MINT, 0.1), lw=3)
+    D.shape(ctx, lambda c: D.rounded_rect(c, 38, 26, 24, 22, 4), "#ffffff", lw=3)
+    if not in_use:
+        D.shape(ctx, lambda c: D.rounded_rect(c, 34, 6, 32, 24, 6), D.HOT_PINK, lw=3)
+    D.shape(ctx, lambda c: D.circle(c, 50, 98, 16), "#ffffff", lw=2.5, shade=0, shine=0)
+    ctx.new_path()
+    D.ellipse(ctx, 50, 98, 9, 12)
+    D.src(ctx, D.GREEN)
+    ctx.fill()
+
+
+def cleaner(ctx, w, h):
+    """Remover bottle with a cotton pad."""
+    _fit(ctx, w, h, 130, 130)
+    D.shape(ctx, lambda c: D.rounded_rect(c, 22, 6, 36, 26, 6), D.PURPLE, lw=3.5)
+    D.shape(ctx, lambda c: D.rounded_rect(c, 10, 30, 60, 92, 16), "#d0ebff", lw=4, shine=0.9)
+    D.shape(ctx, lambda c: D.rounded_rect(c, 18, 62, 44, 30, 8), D.LAVENDER, lw=3)
+    D.sparkle(ctx, 40, 77, 10)
+    cotton_pad(ctx, 0, 0, at=(92, 96), r=32)
+
+
+def cotton_pad(ctx, w, h, at=None, r=None):
+    cx, cy = at or (w / 2, h / 2)
+    r = r or min(w, h) / 2 - 4
+    D.shape(ctx, lambda c: D.circle(c, cx, cy, r), "#ffffff", lw=3.5, outline="#c0a0c8", shine=0.3)
+    for k in range(6):
+        a = k * math.pi / 3 + 0.3
+        ctx.new_path()
+        D.circle(ctx, cx + r * 0.5 * math.cos(a), cy + r * 0.5 * math.sin(a), r * 0.08)
+        D.src(ctx, "#e9d8ee")
+        ctx.fill()
+
+
+def pusher(ctx, w, h):
+    """Cuticle pusher pointing up: working tip at the very top."""
+    _fit(ctx, w, h, 50, 170)
+    D.shape(ctx, lambda c: D.rounded_rect(c, 15, 60, 20, 104, 8), D.PINK, lw=3.5)
+    for y in range(80, 150, 12):
+        D.stroke_line(ctx, [(18, y), (32, y + 4)], D.dark(D.PINK, 0.2), 2)
+    D.shape(ctx, lambda c: (c.move_to(20, 62), c.line_to(22, 20), c.curve_to(14, 14, 14, 4, 25, 3),
+                            c.curve_to(36, 4, 36, 14, 28, 20), c.line_to(30, 62), c.close_path()), D.SILVER, lw=3)
+
+
+def clipper(ctx, w, h, jaws_up=True):
+    """Nail clipper, jaws at the top."""
+    _fit(ctx, w, h, 80, 180)
+    D.shape(ctx, lambda c: (c.move_to(22, 34), c.line_to(58, 34), c.line_to(62, 160), c.curve_to(62, 176, 18, 176,
+                                                                                               18, 160),
+                            c.close_path()), D.SILVER, lw=4)
+    D.shape(ctx, lambda c: (c.move_to(26, 26), c.curve_to(30, 6, 50, 6, 54, 26), c.line_to(58, 36),
+                            c.line_to(22, 36), c.close_path()), "#adb5bd", lw=4)
+    D.stroke_line(ctx, [(24, 24), (56, 24)], D.OUTLINE, 3)
+    D.shape(ctx, lambda c: (c.move_to(30, 60), c.line_to(70, 150), c.curve_to(74, 162, 62, 166, 58, 156),
+                            c.line_to(26, 66), c.close_path()), D.HOT_PINK, lw=3.5)
+    D.shape(ctx, lambda c: D.circle(c, 40, 60, 8), D.GOLD, lw=3)
+
+
+def clipper_tray(ctx, w, h):
+    ctx.save()
+    ctx.translate(w / 2, h / 2)
+    ctx.rotate(math.radians(35))
+    ctx.translate(-w * 0.35, -h * 0.5)
+    clipper(ctx, w * 0.7, h)
+    ctx.restore()
+
+
+def nail_tip(ctx, w, h, cut=False):
+    """The white free edge of a nail: a thin crescent."""
+    def p(c):
+        c.move_to(3, h * 0.35)
+        c.curve_to(w * 0.2, h - 3, w * 0.8, h - 3, w - 3, h * 0.35)
+        c.curve_to(w * 0.8, h * 0.75, w * 0.2, h * 0.75, 3, h * 0.35)
+        c.close_path()
+    D.shape(ctx, p, "#fff1d6", lw=2, outline="#c99a6b", shade=0, shine=0)
+    if cut:
+        D.sparkle(ctx, w * 0.85, h * 0.25, 6, D.GOLD)
+
+
+def mask_blob(ctx, w, h):
+    cream_blob(ctx, w, h, "#b2f2bb", "#37b24d")
+
+
+# ---------- shared level frames ----------
+
+def pointing_hand(ctx, w, h, pressed=False):
+    """Cartoon hand pointing up-left: the fingertip sits at (0.15, 0.89) of the picture (y up), the same
+    place in both frames so the tap animation does not jump; the pressed frame bends the finger in."""
+    skin = "#ffe3cf"
+    sx, sy = w / 110.0, h / 120.0
+    tip = (16.5, 13.2)
+    fist = (60.0, 68.0)
+    dx, dy = tip[0] - fist[0], tip[1] - fist[1]
+    reach = math.hypot(dx, dy) * (0.9 if pressed else 1.0)
+    ctx.save()
+    ctx.scale(sx, sy)
+    ctx.translate(tip[0], tip[1])
+    ctx.rotate(math.atan2(dx, -dy))  # local up = towards the tip
+    ctx.translate(0, reach)  # origin at the fist centre, tip at (0, -reach)
+    line = D.OUTLINE
+    # sleeve cuff
+    D.shape(ctx, lambda c: D.rounded_rect(c, -25, 28, 50, 16, 7), D.SKY, lw=3.5, shine=0.4)
+    # fist with three folded fingers
+    D.shape(ctx, lambda c: D.rounded_rect(c, -24, -22, 48, 56, 20), skin, lw=3.5, outline=line, shine=0.35)
+    for k in range(3):
+        D.shape(ctx, lambda c, k=k: D.rounded_rect(c, 8, -16 + k * 15, 22, 15, 7.5), skin, lw=3, outline=line, shade=0.1,
+                shine=0)
+    # index finger
+    D.shape(ctx, lambda c: D.rounded_rect(c, -9, -reach - 2, 18, reach - 8, 9), skin, lw=3.5, outline=line, shine=0.5,
+            shine_box=(-6, -reach + 6, 6, reach * 0.4))
+    D.shape(ctx, lambda c: D.ellipse(c, 0, -reach + 8, 5.5, 6), "#ffc9d6", lw=1.5, outline=D.dark("#ffc9d6", 0.3), shade=0,
+            shine=0.8)
+    # thumb across the front
+    D.shape(ctx, lambda c: D.rounded_rect(c, -28, -4, 30, 14, 7), skin, lw=3, outline=line, shade=0.1, shine=0)
+    ctx.restore()
+    if pressed:
+        for k in range(3):
+            a = math.radians(150 + k * 45)
+            x0, y0 = tip[0] * sx, tip[1] * sy
+            D.stroke_line(ctx, [(x0 + 11 * math.cos(a) + 12, y0 - 11 * math.sin(a) + 8),
+                                (x0 + 17 * math.cos(a) + 12, y0 - 17 * math.sin(a) + 8)], D.GOLD, 3)
+
+
+def target_ring(ctx, w, h):
+    cx, cy, r = w / 2, h / 2, min(w, h) / 2 - 4
+    D.soft_dot(ctx, cx, cy, r, D.LEMON, 0.25, 0.6, 0.55)
+    ctx.new_path()
+    D.circle(ctx, cx, cy, r - 3)
+    D.src(ctx, "#ffffff")
+    ctx.set_line_width(6)
+    ctx.stroke()
+    ctx.new_path()
+    D.circle(ctx, cx, cy, r - 3)
+    D.src(ctx, D.HOT_PINK)
+    ctx.set_line_width(3)
+    ctx.set_dash([10, 7])
+    ctx.stroke()
+    ctx.set_dash([])
+    D.sparkle(ctx, cx + r * 0.6, cy - r * 0.6, r * 0.25, "#ffffff")
+
+
+def shape_button(ctx, w, h, shape):
+    """Tray button of a nail shape: a candy disc with the nail outline of that shape."""
+    from . import hand as H
+    lw = D.thin(min(w, h))
+    D.shape(ctx, lambda c: D.circle(c, w / 2, h / 2, min(w, h) / 2 - lw), D.LAVENDER, lw=lw, shine=0.5)
+    nh = h * 0.62
+    nw = nh * H.NAIL_W / H.NAIL_H * 0.85
+    D.shape(ctx, lambda c: H.nail_path(c, shape, w / 2, h / 2, nw, nh * 0.9), "#ffd3df", lw=3, outline=D.OUTLINE, shine=0.8)

@@ -1,0 +1,172 @@
+#include "engine/particles/ParticleConfig.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/resources/Base64.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <set>
+
+namespace eng {
+
+namespace {
+// Embedded pictures are small sprites; anything bigger than this is not a particle texture.
+constexpr std::size_t kMaxEmbeddedImageBytes = 16u << 20;
+
+float number(const PlistDict& dict, const std::string& key, float fallback = 0.0f) {
+    return plistGet(dict, key).asFloat(fallback);
+}
+
+VariedValue varied(const PlistDict& dict, const std::string& key, float fallback = 0.0f) {
+    return {number(dict, key, fallback), number(dict, key + "Variance")};
+}
+
+VariedColor variedColor(const PlistDict& dict, const std::string& prefix) {
+    VariedColor color;
+    color.value = {number(dict, prefix + "Red"), number(dict, prefix + "Green"),
+                   number(dict, prefix + "Blue"), number(dict, prefix + "Alpha")};
+    color.variance = {number(dict, prefix + "VarianceRed"), number(dict, prefix + "VarianceGreen"),
+                      number(dict, prefix + "VarianceBlue"), number(dict, prefix + "VarianceAlpha")};
+    return color;
+}
+
+// gzip or zlib, told apart by zlib itself (window bits 15 + 32).
+std::optional<Bytes> inflateStream(const Bytes& packed) {
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 32) != Z_OK) {
+        return std::nullopt;
+    }
+    stream.next_in = const_cast<Bytef*>(packed.data());
+    stream.avail_in = static_cast<uInt>(packed.size());
+    Bytes out;
+    uint8_t chunk[16384];
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = chunk;
+        stream.avail_out = sizeof(chunk);
+        result = inflate(&stream, Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END) {
+            break;
+        }
+        out.insert(out.end(), chunk, chunk + (sizeof(chunk) - stream.avail_out));
+        if (out.size() > kMaxEmbeddedImageBytes) {
+            result = Z_MEM_ERROR;
+            break;
+        }
+    }
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+} // namespace
+
+float VariedValue::sample() const {
+    return value + variance * static_cast<float>(randomUnit() * 2.0 - 1.0);
+}
+
+Color4F VariedColor::sample() const {
+    const auto channel = [](float v, float var) {
+        return std::clamp(v + var * static_cast<float>(randomUnit() * 2.0 - 1.0), 0.0f, 1.0f);
+    };
+    return {channel(value.r, variance.r), channel(value.g, variance.g), channel(value.b, variance.b),
+            channel(value.a, variance.a)};
+}
+
+std::optional<Bytes> decodeEmbeddedImageData(const std::string& base64Text) {
+    auto raw = decodeBase64(base64Text);
+    if (!raw || raw->empty() || raw->size() > kMaxEmbeddedImageBytes) {
+        return std::nullopt;
+    }
+    const bool gzip = raw->size() > 2 && (*raw)[0] == 0x1F && (*raw)[1] == 0x8B;
+    const bool zlib = raw->size() > 2 && ((*raw)[0] & 0x0F) == 8 && (((*raw)[0] << 8) | (*raw)[1]) % 31 == 0;
+    if (gzip || zlib) {
+        return inflateStream(*raw);
+    }
+    return raw;
+}
+
+std::optional<ParticleConfig> parseParticleConfig(const PlistDict& dict, const std::string& plistDirectory) {
+    ParticleConfig config;
+    config.maxParticles = static_cast<int>(plistGet(dict, "maxParticles").asInt());
+    config.life = varied(dict, "particleLifespan");
+    if (config.maxParticles <= 0 || config.life.value + config.life.variance <= 0.0f) {
+        return std::nullopt;
+    }
+    config.duration = number(dict, "duration", kDurationInfinity);
+    if (config.duration < 0.0f) {
+        config.duration = kDurationInfinity;
+    }
+    const float lifeForRate = std::max(config.life.value, 1e-3f);
+    config.emissionRate = number(dict, "emissionRate", static_cast<float>(config.maxParticles) / lifeForRate);
+    config.angle = varied(dict, "angle");
+    config.positionVariance = {number(dict, "sourcePositionVariancex"),
+                               number(dict, "sourcePositionVariancey")};
+    config.startSize = varied(dict, "startParticleSize");
+    config.endSize = varied(dict, "finishParticleSize", kKeepStartValue);
+    config.startColor = variedColor(dict, "startColor");
+    config.endColor = variedColor(dict, "finishColor");
+    config.startSpin = varied(dict, "rotationStart");
+    config.endSpin = varied(dict, "rotationEnd");
+    config.blendSource = static_cast<uint32_t>(plistGet(dict, "blendFuncSource").asInt(config.blendSource));
+    config.blendDestination =
+        static_cast<uint32_t>(plistGet(dict, "blendFuncDestination").asInt(config.blendDestination));
+    config.mode = plistGet(dict, "emitterType").asInt() == 1 ? EmitterMode::RADIUS : EmitterMode::GRAVITY;
+
+    config.gravity = {number(dict, "gravityx"), number(dict, "gravityy")};
+    config.speed = varied(dict, "speed");
+    config.radialAcceleration = varied(dict, "radialAcceleration");
+    config.tangentialAcceleration = varied(dict, "tangentialAcceleration");
+    config.rotationIsDir = plistGet(dict, "rotationIsDir").asBool();
+
+    config.startRadius = varied(dict, "maxRadius");
+    config.endRadius = varied(dict, "minRadius", kKeepStartValue);
+    config.rotatePerSecond = varied(dict, "rotatePerSecond");
+
+    config.textureName = plistGet(dict, "textureFileName").asString();
+    if (!config.textureName.empty()) {
+        FileUtils& files = FileUtils::getInstance();
+        const std::string beside = plistDirectory + config.textureName;
+        if (!plistDirectory.empty() && files.isFileExist(beside)) {
+            config.textureFullPath = files.fullPathForFilename(beside);
+        } else if (files.isFileExist(config.textureName)) {
+            config.textureFullPath = files.fullPathForFilename(config.textureName);
+        }
+    }
+    const std::string embedded = plistGet(dict, "textureImageData").asString();
+    if (!embedded.empty()) {
+        if (auto image = decodeEmbeddedImageData(embedded)) {
+            config.textureImageData = std::move(*image);
+        } else {
+            log("particle: bad textureImageData for %s", config.textureName.c_str());
+        }
+    }
+    return config;
+}
+
+std::optional<ParticleConfig> loadParticleConfigFile(const std::string& filename) {
+    static std::set<std::string> reported; // a missing file is logged once, not on every burst
+    FileUtils& files = FileUtils::getInstance();
+    const std::string fullPath = files.fullPathForFilename(filename);
+    std::optional<ParticleConfig> config;
+    if (!fullPath.empty()) {
+        if (auto dict = loadPropertyListFile(fullPath)) {
+            // Relative names stay relative so the texture lookup follows the search paths too.
+            config = parseParticleConfig(*dict, directoryOf(filename));
+        }
+    }
+    if (!config && reported.insert(filename).second) {
+        log("particle: cannot load %s", filename.c_str());
+    }
+    return config;
+}
+
+} // namespace eng

@@ -1,0 +1,149 @@
+#include "engine/ui/Widget.h"
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouch.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Director.h"
+
+#include <cmath>
+
+namespace eng::ui {
+
+Widget* Widget::create() {
+    return makeAutoreleased<Widget>();
+}
+
+Widget::Widget() = default;
+
+Widget::~Widget() = default; // the node's destructor removes its listeners
+
+bool Widget::init() {
+    if (!Node::init()) {
+        return false;
+    }
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+void Widget::setEnabled(bool enabled) {
+    if (_enabled == enabled) {
+        return;
+    }
+    _enabled = enabled;
+    if (!enabled) {
+        _highlighted = false;
+    }
+    updatePressState();
+}
+
+void Widget::setTouchEnabled(bool enabled) {
+    if (_touchEnabled == enabled) {
+        return;
+    }
+    _touchEnabled = enabled;
+    EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
+    if (enabled) {
+        _listener = EventListenerTouchOneByOne::create();
+        _listener->setSwallowTouches(_swallowTouches);
+        _listener->onTouchBegan = [this](Touch* t, Event* e) {
+            return onTouchBegan(t, e);
+        };
+        _listener->onTouchMoved = [this](Touch* t, Event* e) {
+            onTouchMoved(t, e);
+        };
+        _listener->onTouchEnded = [this](Touch* t, Event* e) {
+            onTouchEnded(t, e);
+        };
+        _listener->onTouchCancelled = [this](Touch* t, Event* e) {
+            onTouchCancelled(t, e);
+        };
+        dispatcher.addEventListenerWithSceneGraphPriority(_listener, this);
+    } else if (_listener) {
+        dispatcher.removeEventListener(_listener);
+        _listener = nullptr;
+        if (_highlighted) {
+            _highlighted = false;
+            updatePressState();
+        }
+    }
+}
+
+void Widget::setSwallowTouches(bool swallow) {
+    _swallowTouches = swallow;
+    if (_listener) {
+        _listener->setSwallowTouches(swallow);
+    }
+}
+
+void Widget::setHighlighted(bool highlighted) {
+    if (_highlighted == highlighted) {
+        return;
+    }
+    _highlighted = highlighted;
+    updatePressState();
+}
+
+void Widget::updatePressState() {
+    if (!_enabled) {
+        onPressStateChangedToDisabled();
+    } else if (_highlighted) {
+        onPressStateChangedToPressed();
+    } else {
+        onPressStateChangedToNormal();
+    }
+}
+
+bool Widget::hitTest(const Vec2& worldPoint) const {
+    const AffineTransform toWorld = getNodeToWorldTransform();
+    // A collapsed transform (scale 0) has no inverse: nothing can be inside it.
+    if (std::fabs(toWorld.a * toWorld.d - toWorld.b * toWorld.c) < 1e-12f) {
+        return false;
+    }
+    const Vec2 local = toWorld.inverted().apply(worldPoint);
+    return Rect{Vec2{}, getContentSize()}.containsPoint(local);
+}
+
+bool Widget::isVisibleInScene() const {
+    for (const Node* node = this; node; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Widget::emit(TouchEventType type) {
+    if (_touchCallback) {
+        // The callback may drop the last outside reference to this widget (the dispatcher keeps it alive
+        // until the handler returns); keep a copy so the callable itself outlives the call.
+        const TouchEventCallback callback = _touchCallback;
+        callback(this, type);
+    }
+}
+
+bool Widget::onTouchBegan(Touch* touch, Event*) {
+    if (!_enabled || !_touchEnabled || !isVisibleInScene() || !hitTest(touch->getLocation())) {
+        return false;
+    }
+    setHighlighted(true);
+    emit(TouchEventType::BEGAN);
+    return true;
+}
+
+void Widget::onTouchMoved(Touch* touch, Event*) {
+    setHighlighted(_enabled && hitTest(touch->getLocation()));
+    emit(TouchEventType::MOVED);
+}
+
+void Widget::onTouchEnded(Touch* touch, Event*) {
+    const bool inside = hitTest(touch->getLocation());
+    setHighlighted(false);
+    emit(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
+}
+
+void Widget::onTouchCancelled(Touch*, Event*) {
+    setHighlighted(false);
+    emit(TouchEventType::CANCELED);
+}
+
+} // namespace eng::ui

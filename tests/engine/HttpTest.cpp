@@ -1,0 +1,243 @@
+#include "engine/network/HttpClient.h"
+#include "engine/scene/Director.h"
+
+#include "LocalHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+using namespace eng;
+using enginetest::LocalHttpServer;
+using enginetest::ServedReply;
+using enginetest::ServedRequest;
+
+namespace {
+
+class HttpFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A proxy from the environment must not take the loopback requests.
+        setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+        setenv("no_proxy", "127.0.0.1,localhost", 1);
+        server.route("/hello", [](const ServedRequest&) { return ServedReply::ok("hi there"); });
+        server.route("/missing", [](const ServedRequest&) { return ServedReply::ok("gone", 404); });
+        server.route("/echo", [](const ServedRequest& r) {
+            const auto header = r.headers.find("x-test");
+            return ServedReply::ok(r.method + "|" + r.path + "|" + r.body + "|" +
+                                   (header == r.headers.end() ? "" : header->second));
+        });
+        server.route("/stall", [](const ServedRequest&) { return ServedReply{"", true}; });
+        client = &HttpClient::getInstance();
+    }
+    void TearDown() override {
+        HttpClient::destroyInstance();
+        Director::destroyInstance();
+    }
+
+    HttpRequest request(const std::string& path, const std::string& tag) {
+        HttpRequest r;
+        r.url = server.url(path);
+        r.tag = tag;
+        r.callback = [this](const HttpResponse& response) {
+            replies.push_back(response);
+            replyThreads.push_back(std::this_thread::get_id());
+        };
+        return r;
+    }
+
+    // Steps frames until count replies arrived; gives up after a while instead of hanging.
+    bool stepUntilReplies(std::size_t count) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (replies.size() < count && std::chrono::steady_clock::now() < giveUp) {
+            Director::getInstance().step(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return replies.size() >= count;
+    }
+
+    template <typename Condition>
+    static bool eventually(Condition condition) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    const HttpResponse* replyTagged(const std::string& tag) const {
+        for (const HttpResponse& r : replies) {
+            if (r.tag() == tag) {
+                return &r;
+            }
+        }
+        return nullptr;
+    }
+
+    LocalHttpServer server;
+    HttpClient* client = nullptr;
+    std::vector<HttpResponse> replies;
+    std::vector<std::thread::id> replyThreads;
+};
+
+using http = HttpFixture;
+
+} // namespace
+
+TEST_F(http, RepliesCarryStatusBodyAndTag) {
+    struct Case {
+        std::string path;
+        HttpMethod method;
+        std::string body;
+        std::vector<std::string> headers;
+        bool succeeded;
+        long status;
+        std::string replyBody;
+        std::string errorText;
+    };
+    const std::vector<Case> cases = {
+        {"/hello", HttpMethod::Get, "", {}, true, 200, "hi there", ""},
+        {"/missing", HttpMethod::Get, "", {}, false, 404, "gone", "HTTP status 404"},
+        {"/echo", HttpMethod::Post, "a=1&b=2", {"X-Test: yes"}, true, 200, "POST|/echo|a=1&b=2|yes", ""},
+        {"/echo", HttpMethod::Post, "", {}, true, 200, "POST|/echo||", ""},
+        // The URL goes out exactly as given.
+        {"/echo?type=2&sn=Android_x&installed=a;1,b;2",
+         HttpMethod::Get,
+         "ignored",
+         {},
+         true,
+         200,
+         "GET|/echo?type=2&sn=Android_x&installed=a;1,b;2||",
+         ""},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        HttpRequest r = request(cases[i].path, "tag" + std::to_string(i));
+        r.method = cases[i].method;
+        r.body = cases[i].body;
+        r.headers = cases[i].headers;
+        client->send(std::move(r));
+    }
+    ASSERT_TRUE(stepUntilReplies(cases.size()));
+    EXPECT_EQ(replies.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const HttpResponse* reply = replyTagged("tag" + std::to_string(i));
+        ASSERT_NE(reply, nullptr) << c.path;
+        EXPECT_EQ(reply->succeeded, c.succeeded) << c.path;
+        EXPECT_EQ(reply->statusCode, c.status) << c.path;
+        EXPECT_EQ(reply->bodyText(), c.replyBody) << c.path;
+        EXPECT_EQ(reply->errorText, c.errorText) << c.path;
+        EXPECT_EQ(reply->request.url, server.url(c.path));
+    }
+}
+
+TEST_F(http, ReplyArrivesOnlyWhenTheMainThreadSteps) {
+    client->send(request("/hello", "only"));
+    ASSERT_TRUE(eventually([&] { return client->getPendingCount() == 0; }));
+    EXPECT_TRUE(replies.empty()) << "the worker finished, but nothing runs before the scheduler ticks";
+
+    Director::getInstance().step(1.0f / 60);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replyThreads[0], std::this_thread::get_id());
+    EXPECT_TRUE(replies[0].succeeded);
+}
+
+TEST_F(http, StalledServerTimesOut) {
+    client->setTimeout(std::chrono::milliseconds(300));
+    client->send(request("/stall", "slow"));
+    client->send(request("/hello", "fast")); // unaffected by the stalled one
+    ASSERT_TRUE(stepUntilReplies(2));
+    const HttpResponse* slow = replyTagged("slow");
+    ASSERT_NE(slow, nullptr);
+    EXPECT_FALSE(slow->succeeded);
+    EXPECT_EQ(slow->statusCode, 0);
+    EXPECT_NE(slow->errorText.find("timed out"), std::string::npos) << slow->errorText;
+    ASSERT_NE(replyTagged("fast"), nullptr);
+    EXPECT_TRUE(replyTagged("fast")->succeeded);
+}
+
+TEST_F(http, OversizedReplyIsAbortedWithAnError) {
+    const std::string big(100000, 'x');
+    server.route("/announced", [&](const ServedRequest&) { return ServedReply::ok(big); });
+    // No length given: only the bytes arriving can show the reply is too big.
+    server.route("/streamed", [&](const ServedRequest&) {
+        return ServedReply{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big, false};
+    });
+    server.route("/exact", [](const ServedRequest&) { return ServedReply::ok(std::string(1000, 'y')); });
+    client->setMaxResponseSize(1000);
+    client->send(request("/announced", "announced"));
+    client->send(request("/streamed", "streamed"));
+    client->send(request("/exact", "exact"));
+    ASSERT_TRUE(stepUntilReplies(3));
+    for (const char* tag : {"announced", "streamed"}) {
+        const HttpResponse* reply = replyTagged(tag);
+        ASSERT_NE(reply, nullptr) << tag;
+        EXPECT_FALSE(reply->succeeded) << tag;
+        EXPECT_TRUE(reply->body.empty()) << tag;
+        EXPECT_EQ(reply->errorText, "response larger than 1000 bytes") << tag;
+    }
+    ASSERT_NE(replyTagged("exact"), nullptr);
+    EXPECT_TRUE(replyTagged("exact")->succeeded);
+    EXPECT_EQ(replyTagged("exact")->body.size(), 1000u);
+}
+
+TEST_F(http, OnlyHttpAndHttpsAreFetched) {
+    const std::vector<std::string> urls = {"file:///etc/hostname", "ftp://127.0.0.1/x", "dict://127.0.0.1/x",
+                                           "", "http://127.0.0.1:1/closed-port"};
+    for (const std::string& url : urls) {
+        HttpRequest r = request("/", url);
+        r.url = url;
+        client->send(std::move(r));
+    }
+    ASSERT_TRUE(stepUntilReplies(urls.size()));
+    for (const std::string& url : urls) {
+        const HttpResponse* reply = replyTagged(url);
+        ASSERT_NE(reply, nullptr) << url;
+        EXPECT_FALSE(reply->succeeded) << url;
+        EXPECT_TRUE(reply->body.empty()) << url;
+        EXPECT_FALSE(reply->errorText.empty()) << url;
+    }
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(http, CancelAllDropsQueuedRunningAndUndeliveredReplies) {
+    client->send(request("/hello", "done-before-cancel"));
+    ASSERT_TRUE(eventually([&] { return client->getPendingCount() == 0; }));
+    client->send(request("/stall", "running"));
+    ASSERT_TRUE(eventually([&] { return server.requestCount() == 2; }));
+
+    client->cancelAll();
+    ASSERT_TRUE(eventually([&] { return client->getPendingCount() == 0; }));
+    for (int i = 0; i < 5; ++i) {
+        Director::getInstance().step(1.0f / 60);
+    }
+    EXPECT_TRUE(replies.empty());
+
+    client->send(request("/hello", "after"));
+    ASSERT_TRUE(stepUntilReplies(1));
+    EXPECT_EQ(replies[0].tag(), "after");
+}
+
+TEST_F(http, ShutdownDoesNotWaitForTheNetwork) {
+    client->setTimeout(std::chrono::minutes(5));
+    client->send(request("/stall", "stuck"));
+    ASSERT_TRUE(eventually([&] { return server.requestCount() == 1; }));
+    HttpClient::destroyInstance();
+    Director::getInstance().step(1.0f / 60);
+    EXPECT_TRUE(replies.empty());
+
+    // The Director's teardown takes a live client with it.
+    client = &HttpClient::getInstance();
+    client->setTimeout(std::chrono::minutes(5));
+    client->send(request("/stall", "stuck-again"));
+    ASSERT_TRUE(eventually([&] { return server.requestCount() == 2; }));
+    Director::destroyInstance();
+    client = &HttpClient::getInstance(); // a fresh one, on the new Director
+    EXPECT_EQ(client->getPendingCount(), 0u);
+    EXPECT_TRUE(replies.empty());
+}

@@ -1,0 +1,266 @@
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/particles/ParticleConfig.h"
+#include "engine/particles/ParticleSimulation.h"
+#include "engine/resources/PropertyList.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+std::string base64(const Bytes& data) {
+    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    uint32_t bits = 0;
+    int count = 0;
+    for (uint8_t b : data) {
+        bits = (bits << 8) | b;
+        count += 8;
+        while (count >= 6) {
+            count -= 6;
+            out += digits[(bits >> count) & 63];
+        }
+    }
+    if (count > 0) {
+        out += digits[(bits << (6 - count)) & 63];
+    }
+    while (out.size() % 4) {
+        out += '=';
+    }
+    return out;
+}
+
+Bytes gzipped(const Bytes& data) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    Bytes out(deflateBound(&stream, data.size()) + 32);
+    stream.next_in = const_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+std::string plist(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n";
+    for (const auto& [key, value] : entries) {
+        xml += "<key>" + key + "</key>" + value + "\n";
+    }
+    return xml + "</dict></plist>\n";
+}
+std::string real(float v) {
+    return "<real>" + std::to_string(v) + "</real>";
+}
+
+ParticleConfig burst(float duration, float life, float rate) {
+    ParticleConfig c;
+    c.maxParticles = 100;
+    c.duration = duration;
+    c.life = {life, 0.0f};
+    c.emissionRate = rate;
+    c.startSize = {10.0f, 2.0f};
+    c.startColor.value = {1, 1, 1, 1};
+    return c;
+}
+} // namespace
+
+TEST(particles, ParsesGravityAndRadiusEmittersWithEmbeddedTexture) {
+    const Bytes picture{0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5, 6, 7, 8};
+    const std::string gravityXml = plist({
+        {"maxParticles", real(50)},
+        {"duration", real(0.5f)},
+        {"particleLifespan", real(2)},
+        {"particleLifespanVariance", real(0.5f)},
+        {"angle", real(90)},
+        {"angleVariance", real(10)},
+        {"speed", real(120)},
+        {"gravityx", real(0)},
+        {"gravityy", real(-300)},
+        {"startParticleSize", real(32)},
+        {"finishParticleSize", real(-1)},
+        {"startColorRed", real(1)},
+        {"startColorAlpha", real(0.75f)},
+        {"finishColorVarianceBlue", real(0.25f)},
+        {"blendFuncSource", "<integer>770</integer>"},
+        {"blendFuncDestination", "<integer>1</integer>"},
+        {"emitterType", real(0)},
+        {"textureFileName", "<string>spark.png</string>"},
+        {"textureImageData", "<string>" + base64(gzipped(picture)) + "</string>"},
+    });
+    const auto gravityDict = parsePropertyList(gravityXml);
+    ASSERT_TRUE(gravityDict);
+    const auto gravity = parseParticleConfig(*gravityDict);
+    ASSERT_TRUE(gravity);
+    EXPECT_EQ(gravity->mode, EmitterMode::GRAVITY);
+    EXPECT_EQ(gravity->maxParticles, 50);
+    EXPECT_FLOAT_EQ(gravity->duration, 0.5f);
+    EXPECT_FLOAT_EQ(gravity->emissionRate, 25.0f); // maxParticles / lifespan when the file names no rate
+    EXPECT_FLOAT_EQ(gravity->life.variance, 0.5f);
+    EXPECT_FLOAT_EQ(gravity->gravity.y, -300.0f);
+    EXPECT_FLOAT_EQ(gravity->endSize.value, kKeepStartValue);
+    EXPECT_FLOAT_EQ(gravity->startColor.value.a, 0.75f);
+    EXPECT_FLOAT_EQ(gravity->endColor.variance.b, 0.25f);
+    EXPECT_EQ(gravity->blendSource, 770u);
+    EXPECT_EQ(gravity->blendDestination, 1u);
+    EXPECT_EQ(gravity->textureName, "spark.png");
+    EXPECT_EQ(gravity->textureImageData, picture);
+
+    const std::string radiusXml = plist({
+        {"maxParticles", "<integer>10</integer>"},
+        {"particleLifespan", real(1)},
+        {"emitterType", "<integer>1</integer>"},
+        {"maxRadius", real(80)},
+        {"minRadius", real(5)},
+        {"rotatePerSecond", real(180)},
+        {"textureImageData", "<string>" + base64(picture) + "</string>"}, // stored without compression
+    });
+    const auto radius = parseParticleConfig(*parsePropertyList(radiusXml));
+    ASSERT_TRUE(radius);
+    EXPECT_EQ(radius->mode, EmitterMode::RADIUS);
+    EXPECT_FLOAT_EQ(radius->duration, kDurationInfinity); // no duration key: forever
+    EXPECT_FLOAT_EQ(radius->startRadius.value, 80.0f);
+    EXPECT_FLOAT_EQ(radius->endRadius.value, 5.0f);
+    EXPECT_FLOAT_EQ(radius->rotatePerSecond.value, 180.0f);
+    EXPECT_EQ(radius->textureImageData, picture);
+
+    // Not an emitter at all.
+    EXPECT_FALSE(parseParticleConfig(*parsePropertyList(plist({{"frames", "<dict/>"}}))));
+}
+
+TEST(particles, EmbeddedDataRejectsGarbage) {
+    EXPECT_FALSE(decodeEmbeddedImageData("not*base64!"));
+    EXPECT_FALSE(decodeEmbeddedImageData(""));
+    Bytes broken = gzipped(Bytes(200, 7));
+    broken.resize(broken.size() / 2); // cut short
+    EXPECT_FALSE(decodeEmbeddedImageData(base64(broken)));
+}
+
+TEST(particles, FiniteDurationStopsEmittingAndDrainsToZero) {
+    ParticleSimulation sim(burst(0.5f, 0.3f, 20.0f));
+    const float dt = 1.0f / 60.0f;
+    std::size_t peak = 0;
+    float lastAlive = 0.0f;
+    for (int frame = 1; frame <= 120; ++frame) {
+        sim.step(dt, Vec2{});
+        peak = std::max(peak, sim.getParticleCount());
+        if (sim.getParticleCount() > 0) {
+            lastAlive = frame * dt;
+        }
+        if (frame * dt < 0.49f) {
+            EXPECT_TRUE(sim.isActive()) << frame;
+        }
+    }
+    EXPECT_FALSE(sim.isActive());
+    EXPECT_EQ(sim.getParticleCount(), 0u);
+    EXPECT_GE(peak, 5u); // 20 per second living 0.3 s
+    EXPECT_LE(peak, 7u);
+    EXPECT_NEAR(lastAlive, 0.8f, 2 * dt); // the last particle, born at 0.5 s, lives 0.3 s
+
+    ParticleSimulation forever(burst(kDurationInfinity, 0.3f, 20.0f));
+    for (int frame = 0; frame < 600; ++frame) {
+        forever.step(dt, Vec2{});
+    }
+    EXPECT_TRUE(forever.isActive());
+    EXPECT_GT(forever.getParticleCount(), 0u);
+}
+
+TEST(particles, EmissionCountFollowsRateAndPoolLimit) {
+    struct Case {
+        float rate;
+        int maxParticles;
+        std::size_t expected; // alive after 1 s with life 10 s
+    };
+    for (const Case c : {Case{10.0f, 100, 10}, Case{50.0f, 100, 50}, Case{500.0f, 30, 30}}) {
+        ParticleConfig config = burst(kDurationInfinity, 10.0f, c.rate);
+        config.maxParticles = c.maxParticles;
+        ParticleSimulation sim(config);
+        for (int frame = 0; frame < 100; ++frame) {
+            sim.step(0.01f, Vec2{});
+        }
+        EXPECT_NEAR(static_cast<double>(sim.getParticleCount()), static_cast<double>(c.expected), 1.0)
+            << c.rate;
+    }
+}
+
+TEST(particles, SeededRunsReplayExactly) {
+    ParticleConfig config = burst(kDurationInfinity, 1.0f, 30.0f);
+    config.speed = {100.0f, 50.0f};
+    config.angle = {90.0f, 45.0f};
+    config.positionVariance = {20.0f, 5.0f};
+    const auto run = [&] {
+        seedTwister(1234);
+        ParticleSimulation sim(config);
+        for (int frame = 0; frame < 30; ++frame) {
+            sim.step(1.0f / 60.0f, Vec2{});
+        }
+        std::vector<float> state;
+        for (std::size_t i = 0; i < sim.getParticleCount(); ++i) {
+            state.push_back(sim.particles()[i].position.x);
+            state.push_back(sim.particles()[i].size);
+        }
+        return state;
+    };
+    const auto first = run();
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, run());
+}
+
+TEST(particles, GravityAndRadiusMotion) {
+    ParticleConfig thrown = burst(kDurationInfinity, 10.0f, 1.0f);
+    thrown.angle = {90.0f, 0.0f};
+    thrown.speed = {100.0f, 0.0f};
+    thrown.gravity = {0.0f, -100.0f};
+    ParticleSimulation gravity(thrown);
+    gravity.step(1.0f, Vec2{5, 5}); // one particle born now
+    ASSERT_EQ(gravity.getParticleCount(), 1u);
+    const Particle& p = gravity.particles()[0];
+    EXPECT_EQ(p.origin, Vec2(5, 5));
+    for (int i = 0; i < 999; ++i) {
+        gravity.step(0.001f, Vec2{});
+    }
+    // After about one more second: y = v t - g t^2 / 2.
+    EXPECT_NEAR(p.position.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(p.position.y, 100.0f * 1.0f - 50.0f, 1.5f);
+
+    ParticleConfig orbit = burst(kDurationInfinity, 2.0f, 1.0f);
+    orbit.mode = EmitterMode::RADIUS;
+    orbit.startRadius = {80.0f, 0.0f};
+    orbit.endRadius = {0.0f, 0.0f};
+    orbit.rotatePerSecond = {90.0f, 0.0f};
+    ParticleSimulation radius(orbit);
+    radius.step(1.0f, Vec2{});
+    ASSERT_EQ(radius.getParticleCount(), 1u);
+    radius.step(1.0f, Vec2{}); // the second particle is born; the first is halfway through its life
+    const Particle* first = nullptr;
+    for (std::size_t i = 0; i < radius.getParticleCount(); ++i) {
+        if (radius.particles()[i].timeToLive < 1.5f) {
+            first = &radius.particles()[i];
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_NEAR(first->radius, 40.0f, 1e-3f);
+    EXPECT_NEAR(first->position.length(), 40.0f, 1e-3f);
+    EXPECT_NEAR(radiansToDegrees(first->angle), 90.0f, 1e-3f);
+}
+
+TEST(particles, MissingFileIsLoggedOnce) {
+    std::vector<std::string> lines;
+    const LogSink previous = setLogSink([&](const std::string& line) {
+        if (line.rfind("particle:", 0) == 0) {
+            lines.push_back(line);
+        }
+    });
+    EXPECT_FALSE(loadParticleConfigFile("particle/does-not-exist.plist"));
+    EXPECT_FALSE(loadParticleConfigFile("particle/does-not-exist.plist"));
+    setLogSink(previous);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("particle/does-not-exist.plist"), std::string::npos);
+}

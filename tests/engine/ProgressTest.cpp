@@ -1,0 +1,75 @@
+#include "engine/progress/ProgressGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace eng;
+
+namespace {
+float fanArea(const std::vector<Vec2>& polygon) {
+    float area = 0.0f;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        area += polygon[i].cross(polygon[(i + 1) % polygon.size()]);
+    }
+    return std::fabs(area) * 0.5f;
+}
+} // namespace
+
+TEST(progress, BarRectFollowsMidpointAndChangeRate) {
+    struct Case {
+        float percentage;
+        Vec2 midpoint;
+        Vec2 rate;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {50, {0, 0.5f}, {1, 0}, {0, 0, 0.5f, 1}},       // heart bar: grows from the left
+        {0, {0, 0.5f}, {1, 0}, {0, 0, 0, 1}},           // empty
+        {100, {0, 1}, {1, 0}, {0, 0, 1, 1}},            // finish score bar, full
+        {25, {1, 0}, {1, 0}, {0.75f, 0, 0.25f, 1}},     // from the right
+        {50, {0, 1}, {0, 1}, {0, 0.5f, 1, 0.5f}},       // from the top
+        {50, {0, 0}, {0, 1}, {0, 0, 1, 0.5f}},          // from the bottom: the lower half
+        {40, {0.5f, 0.5f}, {1, 0}, {0.3f, 0, 0.4f, 1}}, // from the middle outwards
+        {50, {0.9f, 0}, {1, 0}, {0.5f, 0, 0.5f, 1}},    // centred on 0.9, shifted back inside
+        {50, {0, 0}, {1, 1}, {0, 0, 0.5f, 0.5f}},       // both axes
+        {150, {0, 0}, {1, 0}, {0, 0, 1, 1}},            // clamped above 100
+        {-5, {0, 0}, {1, 0}, {0, 0, 0, 1}},             // and below 0
+    };
+    for (const Case& c : cases) {
+        const Rect r = progressBarRect(c.percentage, c.midpoint, c.rate);
+        EXPECT_NEAR(r.origin.x, c.expected.origin.x, 1e-6f) << c.percentage;
+        EXPECT_NEAR(r.origin.y, c.expected.origin.y, 1e-6f) << c.percentage;
+        EXPECT_NEAR(r.size.width, c.expected.size.width, 1e-6f) << c.percentage;
+        EXPECT_NEAR(r.size.height, c.expected.size.height, 1e-6f) << c.percentage;
+    }
+}
+
+TEST(progress, RadialSweepsClockwiseFromTwelve) {
+    const Vec2 centre{0.5f, 0.5f};
+    EXPECT_TRUE(progressRadialPolygon(0, centre, false).empty());
+    for (const float p : {12.5f, 25.0f, 50.0f, 75.0f, 100.0f}) {
+        EXPECT_NEAR(fanArea(progressRadialPolygon(p, centre, false)), p / 100.0f, 1e-5f) << p;
+    }
+    // A quarter clockwise covers the top-right quadrant; reversed, the top-left one.
+    const auto clockwise = progressRadialPolygon(25, centre, false);
+    const auto counter = progressRadialPolygon(25, centre, true);
+    for (const Vec2& v : clockwise) {
+        EXPECT_GE(v.x, 0.5f - 1e-6f);
+        EXPECT_GE(v.y, 0.5f - 1e-6f);
+    }
+    for (const Vec2& v : counter) {
+        EXPECT_LE(v.x, 0.5f + 1e-6f);
+        EXPECT_GE(v.y, 0.5f - 1e-6f);
+    }
+    // Off-centre midpoint: still sweeps the whole box at 100 %.
+    EXPECT_NEAR(fanArea(progressRadialPolygon(100, {0.2f, 0.7f}, false)), 1.0f, 1e-5f);
+}
+
+TEST(progress, ConvexClipKeepsThePartInside) {
+    const std::vector<Vec2> triangle{{0, 0}, {2, 0}, {0, 2}};
+    const auto clipped = clipConvexPolygon(triangle, Rect{0, 0, 1, 1});
+    EXPECT_NEAR(fanArea(clipped), 1.0f, 1e-6f); // the unit square lies wholly inside the triangle
+    EXPECT_NEAR(fanArea(clipConvexPolygon(triangle, Rect{1.5f, 1.5f, 1, 1})), 0.0f, 1e-6f);
+    EXPECT_NEAR(fanArea(clipConvexPolygon(triangle, Rect{-1, -1, 5, 5})), 2.0f, 1e-6f);
+}

@@ -1,0 +1,229 @@
+#include "engine/text/FontCache.h"
+#include "engine/text/TextLayout.h"
+#include "engine/text/TextRasterizer.h"
+#include "engine/text/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+const std::string kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+std::vector<FontFace*> faces(std::initializer_list<std::string> paths) {
+    std::vector<FontFace*> out;
+    for (const auto& path : paths) {
+        FontFace* face = FontCache::getInstance().faceAtPath(path);
+        EXPECT_NE(face, nullptr) << path;
+        if (face) {
+            out.push_back(face);
+        }
+    }
+    return out;
+}
+
+float lineWidth(const std::string& text, const std::vector<FontFace*>& fs, float size) {
+    TextLayoutOptions options;
+    options.fontSize = size;
+    const TextLayout layout = layoutText(text, fs, options);
+    return layout.lines.empty() ? 0.0f : layout.lines.front().width;
+}
+
+std::vector<std::string> lineTexts(const std::string& text, const TextLayout& layout) {
+    const DecodedText decoded = decodeUtf8(text);
+    std::vector<std::string> out;
+    for (const TextLine& line : layout.lines) {
+        const uint32_t begin = line.firstCodePoint < decoded.byteOffsets.size()
+                                   ? decoded.byteOffsets[line.firstCodePoint]
+                                   : static_cast<uint32_t>(text.size());
+        const uint32_t end = line.endCodePoint < decoded.byteOffsets.size()
+                                 ? decoded.byteOffsets[line.endCodePoint]
+                                 : static_cast<uint32_t>(text.size());
+        out.push_back(text.substr(begin, end - begin));
+    }
+    return out;
+}
+
+struct InkBox {
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+    bool empty() const { return maxX < 0; }
+};
+
+InkBox inkBox(const TextBitmap& bitmap) {
+    InkBox box;
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            if (bitmap.at(x, y) > 128) {
+                box.minX = std::min(box.minX, x);
+                box.maxX = std::max(box.maxX, x);
+                box.minY = std::min(box.minY, y);
+                box.maxY = std::max(box.maxY, y);
+            }
+        }
+    }
+    return box;
+}
+} // namespace
+
+TEST(text, Utf8DecodingMarksBrokenBytes) {
+    const DecodedText ok = decodeUtf8("a\xE4\xBD\xA0"
+                                      "b"); // a 你 b
+    ASSERT_EQ(ok.codePoints.size(), 3u);
+    EXPECT_EQ(ok.codePoints[1], U'\u4F60');
+    EXPECT_EQ(ok.byteOffsets[2], 4u);
+    // Truncated sequence, lone continuation byte, overlong "/".
+    const DecodedText bad = decodeUtf8("\xE4\xBD"
+                                       "x\x80\xC0\xAF");
+    const std::vector<char32_t> expected{0xFFFD, 0xFFFD, U'x', 0xFFFD, 0xFFFD, 0xFFFD};
+    EXPECT_EQ(bad.codePoints, expected);
+}
+
+TEST(text, WrapsLatinAtSpacesAndCjkBetweenCharacters) {
+    const auto latin = faces({kLatinFont});
+    const auto cjk = faces({kCjkFont});
+    const float size = 20.0f;
+    struct Case {
+        std::string text;
+        std::vector<FontFace*> fonts;
+        std::string fitsOnFirstLine; // the wrap width is this text's width plus a hair
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases{
+        {"aaa bbb ccc", latin, "aaa bbb", {"aaa bbb", "ccc"}},
+        {"aaa   aaa", latin, "aaa", {"aaa", "aaa"}},
+        {"abcdefgh", latin, "abcd", {"abcd", "efgh"}},
+        {"你好世界", cjk, "你好", {"你好", "世界"}},
+        {"你好，世界", cjk, "你好", {"你", "好，", "世界"}},
+        {"ab 你好", cjk, "ab 你", {"ab 你", "好"}},
+        {"one\n\ntwo", latin, "", {"one", "", "two"}},
+        {"no wrap at all", latin, "", {"no wrap at all"}},
+    };
+    for (const Case& c : cases) {
+        TextLayoutOptions options;
+        options.fontSize = size;
+        options.maxLineWidth =
+            c.fitsOnFirstLine.empty() ? 0.0f : lineWidth(c.fitsOnFirstLine, c.fonts, size) + 0.5f;
+        const TextLayout layout = layoutText(c.text, c.fonts, options);
+        EXPECT_EQ(lineTexts(c.text, layout), c.lines) << c.text;
+        for (const TextLine& line : layout.lines) {
+            if (options.maxLineWidth > 0.0f) {
+                EXPECT_LE(line.width, options.maxLineWidth) << c.text;
+            }
+        }
+    }
+}
+
+TEST(text, BoxFitsTextUnlessDimensionsAreFixed) {
+    const auto latin = faces({kLatinFont});
+    TextLayoutOptions options;
+    options.fontSize = 30.0f;
+    const TextLayout fitted = layoutText("Hello\nWorld", latin, options);
+    EXPECT_EQ(fitted.lines.size(), 2u);
+    EXPECT_GT(fitted.width, 0);
+    EXPECT_EQ(fitted.height, static_cast<int>(std::ceil(2 * latin.front()->lineHeight())));
+
+    options.dimensions = Size{360, 0}; // fixed width, height grows
+    const TextLayout grown = layoutText("Hello", latin, options);
+    EXPECT_EQ(grown.width, 360);
+    EXPECT_EQ(grown.height, fitted.height / 2);
+}
+
+TEST(text, AlignmentPlacesInkInTheBox) {
+    const auto latin = faces({kLatinFont});
+    struct Case {
+        TextHAlignment h;
+        TextVAlignment v;
+    };
+    const int boxW = 200, boxH = 120;
+    for (const Case c : {Case{TextHAlignment::LEFT, TextVAlignment::TOP},
+                         Case{TextHAlignment::CENTER, TextVAlignment::CENTER},
+                         Case{TextHAlignment::RIGHT, TextVAlignment::BOTTOM}}) {
+        TextLayoutOptions options;
+        options.fontSize = 30.0f;
+        options.dimensions = Size{boxW, boxH};
+        options.hAlignment = c.h;
+        options.vAlignment = c.v;
+        const TextBitmap bitmap = rasterizeText(layoutText("HH", latin, options));
+        ASSERT_EQ(bitmap.width, boxW);
+        ASSERT_EQ(bitmap.height, boxH);
+        const InkBox ink = inkBox(bitmap);
+        ASSERT_FALSE(ink.empty());
+        const float midX = (ink.minX + ink.maxX) * 0.5f;
+        const float midY = (ink.minY + ink.maxY) * 0.5f;
+        switch (c.h) {
+        case TextHAlignment::LEFT:
+            EXPECT_LT(ink.minX, 6);
+            break;
+        case TextHAlignment::CENTER:
+            EXPECT_NEAR(midX, boxW / 2.0f, 3.0f);
+            break;
+        case TextHAlignment::RIGHT:
+            EXPECT_GT(ink.maxX, boxW - 7);
+            break;
+        }
+        switch (c.v) {
+        case TextVAlignment::TOP:
+            EXPECT_LT(ink.minY, 12);
+            break;
+        case TextVAlignment::CENTER:
+            EXPECT_NEAR(midY, boxH / 2.0f, 6.0f);
+            break;
+        case TextVAlignment::BOTTOM:
+            EXPECT_GT(ink.maxY, boxH - 16);
+            break;
+        }
+    }
+}
+
+TEST(text, MissingGlyphsComeFromTheFallbackFace) {
+    const auto chain = faces({kLatinFont, kCjkFont}); // DejaVu Sans has no ideographs
+    TextLayoutOptions options;
+    options.fontSize = 24.0f;
+    const TextLayout layout = layoutText("A你", chain, options);
+    ASSERT_EQ(layout.glyphs.size(), 2u);
+    EXPECT_EQ(layout.glyphs[0].face, chain[0]);
+    EXPECT_EQ(layout.glyphs[1].face, chain[1]);
+    EXPECT_NE(layout.glyphs[1].glyphIndex, 0u);
+    EXPECT_FALSE(inkBox(rasterizeText(layout)).empty());
+}
+
+TEST(text, ColouredPixelsCarryTheTextColour) {
+    const auto cjk = faces({kCjkFont});
+    TextLayoutOptions options;
+    options.fontSize = 40.0f;
+    const TextBitmap bitmap = rasterizeText(layoutText("你好", cjk, options));
+    const Color4B red{200, 10, 20, 255};
+    const auto straight = textBitmapToRGBA(bitmap, red, false);
+    const auto premultiplied = textBitmapToRGBA(bitmap, red, true);
+    int solid = 0;
+    for (std::size_t i = 0; i < bitmap.coverage.size(); ++i) {
+        EXPECT_EQ(straight[i * 4 + 3], bitmap.coverage[i]);
+        if (bitmap.coverage[i] == 255) {
+            ++solid;
+            EXPECT_EQ(straight[i * 4 + 0], 200);
+            EXPECT_EQ(premultiplied[i * 4 + 0], 200);
+        } else if (bitmap.coverage[i] == 0) {
+            EXPECT_EQ(premultiplied[i * 4 + 0], 0);
+        }
+    }
+    EXPECT_GT(solid, 50);
+}
+
+TEST(text, UnknownFontNamesFallBackAndStillDrawChinese) {
+    for (const std::string name : {"fonts/not-shipped.ttf", "DengXian", ""}) {
+        const std::vector<FontFace*> chain = FontCache::getInstance().facesFor(name);
+        ASSERT_FALSE(chain.empty()) << name;
+        EXPECT_EQ(chain.front()->getName(), kCjkFont) << name;
+        TextLayoutOptions options;
+        options.fontSize = 30.0f;
+        EXPECT_FALSE(inkBox(rasterizeText(layoutText("你好", chain, options))).empty()) << name;
+    }
+    // A font found as an absolute path is used itself, with the fallbacks behind it.
+    const std::vector<FontFace*> named = FontCache::getInstance().facesFor(kLatinFont);
+    ASSERT_GE(named.size(), 2u);
+    EXPECT_EQ(named.front()->getName(), kLatinFont);
+}

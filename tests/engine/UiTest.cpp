@@ -1,0 +1,312 @@
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouch.h"
+#include "engine/events/InputInjector.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/NineSliceGeometry.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/Widget.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace eng;
+using eng::ui::Widget;
+using TouchType = Widget::TouchEventType;
+
+namespace {
+// Touches are injected in frame pixels; the default frame is the design size with y down.
+Vec2 pixel(const Vec2& design) {
+    return {design.x, Director::getInstance().getFrameSize().height - design.y};
+}
+
+const char* name(TouchType type) {
+    switch (type) {
+    case TouchType::BEGAN:
+        return "began";
+    case TouchType::MOVED:
+        return "moved";
+    case TouchType::ENDED:
+        return "ended";
+    case TouchType::CANCELED:
+        return "canceled";
+    }
+    return "?";
+}
+} // namespace
+
+class ui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::destroyInstance();
+        scene = Scene::create();
+        Director::getInstance().runWithScene(scene);
+    }
+    void TearDown() override {
+        AutoreleasePool::current().clear();
+        Director::destroyInstance();
+    }
+    // A 100 x 50 touch widget centred at (200, 300).
+    Widget* makeWidget(Node* parent) {
+        Widget* w = Widget::create();
+        w->setContentSize({100, 50});
+        w->setPosition(200, 300);
+        w->setTouchEnabled(true);
+        w->addTouchEventListener([this](Ref*, TouchType type) { events.push_back(name(type)); });
+        parent->addChild(w);
+        return w;
+    }
+    void drag(const std::vector<Vec2>& path) {
+        input.touchDown(0, pixel(path.front()));
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            input.touchMove(0, pixel(path[i]));
+        }
+        input.touchUp(0, pixel(path.back()));
+    }
+
+    Scene* scene = nullptr;
+    InputInjector input;
+    std::vector<std::string> events;
+};
+
+TEST_F(ui, WidgetTouchRules) {
+    struct Case {
+        const char* what;
+        std::function<void(Widget*, Node* parent)> setUp;
+        std::vector<Vec2> path;
+        std::vector<std::string> expected;
+        bool belowGetsIt;
+    };
+    const Vec2 inside{210, 310}, inside2{180, 290}, outside{400, 300};
+    const std::vector<Case> cases = {
+        {"tap", [](Widget*, Node*) {}, {inside, inside}, {"began", "moved", "ended"}, false},
+        {"slide inside", [](Widget*, Node*) {}, {inside, inside2}, {"began", "moved", "ended"}, false},
+        {"released outside", [](Widget*, Node*) {}, {inside, outside}, {"began", "moved", "canceled"}, false},
+        {"back inside",
+         [](Widget*, Node*) {},
+         {inside, outside, inside},
+         {"began", "moved", "moved", "ended"},
+         false},
+        {"starts outside", [](Widget*, Node*) {}, {outside, inside}, {}, true},
+        {"disabled", [](Widget* w, Node*) { w->setEnabled(false); }, {inside, inside}, {}, true},
+        {"touch off", [](Widget* w, Node*) { w->setTouchEnabled(false); }, {inside, inside}, {}, true},
+        {"hidden parent", [](Widget*, Node* p) { p->setVisible(false); }, {inside, inside}, {}, true},
+        {"scale 0", [](Widget* w, Node*) { w->setScale(0.0f); }, {{200, 300}, {200, 300}}, {}, true},
+        {"rotated",
+         [](Widget* w, Node*) { w->setRotation(90); },
+         {{200, 345}, {200, 345}},
+         {"began", "moved", "ended"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        events.clear();
+        bool belowGotIt = false;
+        auto* below = EventListenerTouchOneByOne::create();
+        below->onTouchBegan = [&](Touch*, Event*) {
+            return belowGotIt = true;
+        };
+        Node* under = Node::create();
+        scene->addChild(under, -1);
+        Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(below, under);
+        Node* parent = Node::create();
+        scene->addChild(parent);
+        Widget* w = makeWidget(parent);
+        c.setUp(w, parent);
+        drag(c.path);
+        EXPECT_EQ(events, c.expected) << c.what;
+        EXPECT_EQ(belowGotIt, c.belowGetsIt) << c.what;
+        EXPECT_FALSE(w->isHighlighted()) << c.what;
+    }
+}
+
+TEST_F(ui, WidgetHighlightFollowsTheFingerAndCallbackMayRemoveIt) {
+    Widget* w = makeWidget(scene);
+    input.touchDown(0, pixel({200, 300}));
+    EXPECT_TRUE(w->isHighlighted());
+    input.touchMove(0, pixel({500, 300}));
+    EXPECT_FALSE(w->isHighlighted());
+    input.touchMove(0, pixel({210, 300}));
+    EXPECT_TRUE(w->isHighlighted());
+    input.touchUp(0, pixel({210, 300}));
+    EXPECT_FALSE(w->isHighlighted());
+
+    // A handler that removes its own widget (a dialog's close button) must be safe.
+    AutoreleasePool::current().clear();
+    w->addTouchEventListener([](Ref* sender, TouchType type) {
+        if (type == TouchType::BEGAN) {
+            static_cast<Node*>(sender)->removeFromParent();
+        }
+    });
+    input.touchDown(0, pixel({200, 300}));
+    input.touchUp(0, pixel({200, 300}));
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ui, ScrollViewOffsetDragAndContainer) {
+    auto* view = eng::ui::ScrollView::create(Size{200, 100});
+    view->setPosition(100, 100);
+    view->setDirection(eng::ui::ScrollView::Direction::HORIZONTAL);
+    view->setBounceEnabled(false);
+    view->getContainer()->setContentSize({600, 100});
+    scene->addChild(view);
+    Node* item = Node::create();
+    item->setName("item");
+    view->addChild(item);
+    EXPECT_EQ(item->getParent(), view->getContainer());
+    EXPECT_EQ(view->getChildByName("item"), item);
+
+    // Code may place the content beyond either end.
+    view->setContentOffset({150, 0});
+    EXPECT_EQ(view->getContentOffset(), Vec2(150, 0));
+    view->setContentOffset({-1000, 0});
+    EXPECT_EQ(view->getContentOffset(), Vec2(-1000, 0));
+    EXPECT_EQ(view->minContainerOffset(), Vec2(-400, 0));
+
+    // Dragging left by 300 then 200 more stops at the end; the vertical part is ignored.
+    view->setContentOffset({0, 0});
+    drag({{290, 150}, {190, 170}, {-10, 190}, {-210, 190}});
+    EXPECT_EQ(view->getContentOffset(), Vec2(-400, 0));
+    EXPECT_TRUE(view->isTouchMoved());
+
+    // Gliding after a fling is a scheduled callback: unscheduling everything stops it where it is.
+    view->setContentOffset({-100, 0});
+    drag({{150, 150}, {160, 150}, {180, 150}});
+    const Vec2 released = view->getContentOffset();
+    Director::getInstance().step(1.0f / 60.0f);
+    const Vec2 glided = view->getContentOffset();
+    EXPECT_GT(glided.x, released.x);
+    view->unscheduleAllCallbacks();
+    Director::getInstance().step(1.0f / 60.0f);
+    EXPECT_EQ(view->getContentOffset(), glided);
+
+    // With touch off the view leaves the touch to what lies below.
+    view->setTouchEnabled(false);
+    view->setContentOffset({0, 0});
+    drag({{290, 150}, {190, 150}});
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+}
+
+TEST_F(ui, ScrollViewBouncesBack) {
+    auto* view = eng::ui::ScrollView::create(Size{200, 100});
+    view->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
+    view->setInnerContainerSize({200, 300});
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -200)); // top-aligned
+    scene->addChild(view);
+    drag({{100, 50}, {100, 40}, {100, 20}}); // pulls the top edge down, past the end
+    EXPECT_LT(view->getContentOffset().y, -200.0f);
+    for (int i = 0; i < 120; ++i) {
+        Director::getInstance().step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -200));
+}
+
+namespace {
+struct Numbers : eng::ui::TableViewDataSource, eng::ui::TableViewDelegate {
+    long count = 100;
+    int made = 0;
+    std::vector<long> touched;
+    Size cellSizeForTable(eng::ui::TableView*) override { return {200, 50}; }
+    eng::ui::TableViewCell* tableCellAtIndex(eng::ui::TableView* table, long) override {
+        eng::ui::TableViewCell* cell = table->dequeueCell();
+        if (!cell) {
+            cell = eng::ui::TableViewCell::create();
+            cell->setContentSize({200, 50});
+            ++made;
+        }
+        return cell;
+    }
+    long numberOfCellsInTableView(eng::ui::TableView*) override { return count; }
+    void tableCellTouched(eng::ui::TableView*, eng::ui::TableViewCell* cell) override {
+        touched.push_back(cell->getIdx());
+    }
+};
+
+std::vector<long> onScreen(eng::ui::TableView* table) {
+    std::vector<long> out;
+    for (Node* child : table->getContainer()->getChildren()) {
+        out.push_back(static_cast<eng::ui::TableViewCell*>(child)->getIdx());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+} // namespace
+
+TEST_F(ui, TableViewReusesCellsAndFindsTappedOne) {
+    Numbers numbers;
+    auto* table = eng::ui::TableView::create(&numbers, Size{200, 200});
+    table->setDelegate(&numbers);
+    table->setVerticalFillOrder(eng::ui::TableView::VerticalFillOrder::TOP_DOWN);
+    table->setContentOffset(table->minContainerOffset()); // show the top: cells 0 to 3
+    scene->addChild(table);
+    EXPECT_EQ(onScreen(table), (std::vector<long>{0, 1, 2, 3}));
+    EXPECT_EQ(table->cellAtIndex(0)->getPosition(), Vec2(0, 100 * 50 - 50));
+
+    // Scroll through the whole table a cell at a time: no more than a screenful (+1) is ever made.
+    for (float y = table->minContainerOffset().y; y <= 0.0f; y += 25.0f) {
+        table->setContentOffset({0, y});
+        const auto cells = onScreen(table);
+        ASSERT_FALSE(cells.empty());
+        for (long idx : cells) {
+            EXPECT_EQ(table->cellAtIndex(idx)->getPosition(), table->offsetFromIndex(idx));
+        }
+    }
+    EXPECT_LE(numbers.made, 5);
+    EXPECT_EQ(onScreen(table), (std::vector<long>{96, 97, 98, 99}));
+
+    // A tap on the second cell from the top of the view.
+    table->setContentOffset(table->minContainerOffset());
+    drag({{100, 120}, {102, 121}});
+    EXPECT_EQ(numbers.touched, (std::vector<long>{1}));
+    // A drag is no tap.
+    drag({{100, 120}, {100, 180}});
+    EXPECT_EQ(numbers.touched.size(), 1u);
+
+    // Removing a cell shifts the rest up; out-of-range updates do nothing.
+    numbers.count = 99;
+    table->setContentOffset(table->minContainerOffset());
+    table->removeCellAtIndex(0);
+    EXPECT_EQ(onScreen(table), (std::vector<long>{0, 1, 2, 3}));
+    table->updateCellAtIndex(99);
+    table->updateCellAtIndex(-1);
+    EXPECT_EQ(onScreen(table), (std::vector<long>{0, 1, 2, 3}));
+    numbers.count = 0;
+    table->reloadData();
+    EXPECT_TRUE(onScreen(table).empty());
+    EXPECT_LE(numbers.made, 5);
+}
+
+TEST_F(ui, NineSlicePatchesStretchTheMiddleAndKeepCorners) {
+    const Size picture{30, 30};
+    // Insets 10 on every side stretched to 100 x 60.
+    const auto patches = nineSlicePatches(picture, Rect{10, 10, 10, 10}, Size{100, 60});
+    ASSERT_EQ(patches.size(), 9u);
+    float area = 0.0f;
+    for (const auto& p : patches) {
+        area += p.destination.size.width * p.destination.size.height;
+    }
+    EXPECT_FLOAT_EQ(area, 6000.0f);
+    // First patch: the picture's top-left corner at the node's top-left, unscaled.
+    EXPECT_EQ(patches[0].source, Rect(0, 0, 10, 10));
+    EXPECT_EQ(patches[0].destination, Rect(0, 50, 10, 10));
+    // The centre patch takes the rest.
+    EXPECT_EQ(patches[4].source, Rect(10, 10, 10, 10));
+    EXPECT_EQ(patches[4].destination, Rect(10, 10, 80, 40));
+    // Bottom-right corner.
+    EXPECT_EQ(patches[8].source, Rect(20, 20, 10, 10));
+    EXPECT_EQ(patches[8].destination, Rect(90, 0, 10, 10));
+
+    // Smaller than the caps: the caps shrink, the middle column goes.
+    const auto squeezed = nineSlicePatches(picture, Rect{10, 10, 10, 10}, Size{10, 60});
+    EXPECT_EQ(squeezed.size(), 6u);
+    EXPECT_EQ(squeezed[0].destination, Rect(0, 50, 5, 10));
+
+    // No insets: the middle third.
+    EXPECT_EQ(effectiveCapInsets(Size{90, 60}, Rect{}), Rect(30, 20, 30, 20));
+    // Insets beyond the picture are clamped into it.
+    EXPECT_EQ(effectiveCapInsets(Size{30, 30}, Rect{20, 5, 50, 50}), Rect(20, 5, 10, 25));
+    EXPECT_TRUE(nineSlicePatches(Size{}, Rect{}, Size{10, 10}).empty());
+}
