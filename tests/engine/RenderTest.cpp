@@ -11,6 +11,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/Animate.h"
+#include "engine/sprites/AnimationCache.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "tests/engine/TempFolder.h"
@@ -609,4 +611,35 @@ TEST_F(render, SdlWindowHasStencilAndNoSyntheticInput) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->getHeight(), 48);
     EXPECT_TRUE(near(image->getPixel(3, 3), {0, 0, 255, 255}));
+}
+
+TEST_F(render, AnimateStepsThroughFramesAndRestoresTheOriginal) {
+    Texture2D* texture = solidTexture(8, 2, {255, 255, 255, 255});
+    SpriteFrame* original = SpriteFrame::createWithTexture(texture, {0, 0, 2, 2});
+    SpriteFrame* first = SpriteFrame::createWithTexture(texture, {2, 0, 2, 2});
+    SpriteFrame* second = SpriteFrame::createWithTexture(texture, {4, 0, 3, 2});
+    Animation* animation = Animation::createWithSpriteFrames({first, second}, 0.5f);
+    animation->setRestoreOriginalFrame(true);
+    AnimationCache::getInstance().addAnimation(animation, "blink");
+
+    Sprite* sprite = Sprite::createWithSpriteFrame(original);
+    scene->addChild(sprite);
+    Animate* animate = Animate::create(AnimationCache::getInstance().getAnimation("blink"));
+    ASSERT_NE(animate, nullptr);
+    EXPECT_FLOAT_EQ(animate->getDuration(), 1.0f);
+    RefPtr<Sprite> keep(sprite);
+    sprite->runAction(animate);
+
+    Director& director = Director::getInstance();
+    director.setMaxDeltaTime(1.0f);
+    director.step(0.0f);
+    director.step(0.25f);
+    EXPECT_TRUE(sprite->isFrameDisplayed(first));
+    director.step(0.5f);
+    EXPECT_TRUE(sprite->isFrameDisplayed(second));
+    EXPECT_EQ(sprite->getContentSize(), Size(3, 2));
+    director.step(0.5f);
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(sprite->isFrameDisplayed(original));
+    EXPECT_EQ(sprite->getContentSize(), Size(2, 2));
 }
