@@ -4,6 +4,7 @@ Geometry is in picture pixels with y down. Nail centres, ring places and the ove
 places the game puts things on the hand, given there as fractions of the picture with y up.
 """
 import math
+import random
 
 import cairo
 
@@ -432,7 +433,6 @@ def foam_overlay(ctx, w, h):
     def paint(c):
         D.src(c, "#ffffff", 0.8)
         c.paint()
-        import random
         rnd = random.Random(7)
         for _ in range(260):
             x, y, r = rnd.uniform(0, w), rnd.uniform(0, h), rnd.uniform(8, 26)
@@ -449,7 +449,6 @@ def foam_overlay(ctx, w, h):
 
 def dirt_overlay(ctx, w, h):
     def paint(c):
-        import random
         rnd = random.Random(11)
         # soft smudges of mud and a sprinkle of specks: dirty, but still a friendly picture
         for _ in range(55):
@@ -469,7 +468,6 @@ def mask_overlay(ctx, w, h):
     def paint(c):
         D.src(c, "#b2f2bb", 0.96)
         c.paint()
-        import random
         rnd = random.Random(5)
         for _ in range(50):
             x, y = rnd.uniform(0, w), rnd.uniform(0, h)
@@ -486,7 +484,6 @@ def mask_overlay(ctx, w, h):
 def cracks_overlay(ctx, w, h):
     """Dry, flaky skin: pale patches with fine cracks."""
     def paint(c):
-        import random
         rnd = random.Random(3)
         for _ in range(45):
             x, y = rnd.uniform(0, w), rnd.uniform(0, h * 0.95)
