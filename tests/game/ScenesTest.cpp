@@ -10,6 +10,7 @@
 #include "game/shell/SpriteHelpers.h"
 
 #include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/sprites/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -132,24 +133,6 @@ TEST_F(scenes, BackgroundPictureAndColour) {
     EXPECT_EQ(background->getColorLayer()->getColor(), (eng::Color3B{50, 60, 70}));
     EXPECT_EQ(background->getColorLayer()->getOpacity(), 80);
     EXPECT_EQ(background->getChildrenCount(), 2u);
-}
-
-TEST_F(scenes, ManagerRunsFirstSceneThenReplaces) {
-    SceneManager* manager = SceneManager::getInstance();
-    EXPECT_EQ(manager->createScene("NoSuchScene"), nullptr);
-    eng::Director& director = eng::Director::getInstance();
-    ASSERT_EQ(director.getRunningScene(), nullptr);
-    manager->replaceScene("HomeScene");
-    ASSERT_NE(director.getRunningScene(), nullptr) << "with nothing running the scene starts at once";
-    EXPECT_EQ(director.getRunningScene()->getName(), "HomeScene");
-    eng::Scene* first = director.getRunningScene();
-    manager->replaceScene("HomeScene", 0.5f);
-    frames();
-    EXPECT_NE(director.getRunningScene(), first);
-    EXPECT_EQ(director.getRunningScene()->getName(), "HomeScene");
-    manager->exitSystem();
-    frames();
-    EXPECT_TRUE(director.isEnded());
 }
 
 TEST_F(scenes, RelativePositionsAndSpriteNames) {

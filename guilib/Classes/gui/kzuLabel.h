@@ -7,7 +7,6 @@ namespace eng {
 class Label;
 }
 
-// A bitmap-font label (left aligned, scaled by size over the base size) when the default font name is
-// longer than 3 characters and contains ".fnt"; otherwise a system-font label in the default font and
-// size, no dimensions, left and top aligned, in the default colour at full alpha.
+// A system-font label in the default font and size, no dimensions, left and top aligned, in the default
+// colour at full alpha. (Bitmap fonts are not drawn by this engine; a ".fnt" default falls back to this.)
 eng::Label* kzu_CreateLabel(const std::string& text);

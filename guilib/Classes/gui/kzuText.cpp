@@ -2,6 +2,8 @@
 
 #include "guilib/Classes/gui/CStrinCfg.h"
 
+#include "engine/platform/Device.h"
+
 std::vector<std::string> splitString(const std::string& text, const std::string& separator) {
     std::vector<std::string> pieces;
     if (text.empty() || separator.empty()) {
@@ -22,4 +24,8 @@ std::vector<std::string> splitString(const std::string& text, const std::string&
 std::string getLocalString(const std::string& key) {
     const std::string* text = CStrinCfg::getInstance()->find(key);
     return text ? *text : key;
+}
+
+bool isChinese() {
+    return eng::Device::getInstance().getLanguage() == eng::Language::Chinese;
 }

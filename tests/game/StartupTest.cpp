@@ -1,0 +1,134 @@
+// Start-up: design resolution, search paths by language, picture unscrambling, background and foreground.
+#include "SceneTestSupport.h"
+
+#include "game/shell/AppDelegate.h"
+#include "game/shell/Audio.h"
+#include "game/shell/BasicLayer.h"
+#include "game/shell/BasicScene.h"
+
+#include "guilib/Classes/gui/CSceneEx.h"
+#include "guilib/Classes/gui/kzuDataCrypto.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/Device.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/scene/Director.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+class CountingLayer : public BasicLayer {
+public:
+    static CountingLayer* create() { return eng::makeAutoreleased<CountingLayer>(); }
+    void applicationDidEnterBackground() override { ++background; }
+    void applicationWillEnterForeground() override { ++foreground; }
+    int background = 0;
+    int foreground = 0;
+};
+
+class TestScene : public BasicScene {
+public:
+    static TestScene* create() { return eng::makeAutoreleased<TestScene>(); }
+};
+
+class StartupFixture : public gametest::SceneFixture {
+protected:
+    void TearDown() override {
+        eng::Device::getInstance().clearLanguageOverride();
+        eng::FileUtils::getInstance().setDataDecodeFun(nullptr);
+        gametest::SceneFixture::TearDown();
+    }
+    // The search paths after the resource root, relative to it.
+    std::vector<std::string> addedSearchPaths() const {
+        std::vector<std::string> added;
+        for (const std::string& path : eng::FileUtils::getInstance().getSearchPaths()) {
+            if (path != resources.str()) {
+                added.push_back(path.substr(resources.str().size()));
+            }
+        }
+        return added;
+    }
+};
+using startup = StartupFixture;
+
+} // namespace
+
+TEST_F(startup, LaunchSetsResolutionAndSearchPathsByLanguage) {
+    struct Case {
+        const char* language;
+        std::vector<std::string> paths;
+    };
+    const std::vector<Case> cases = {
+        {"zh", {"img/high_rc/", "chinese/high_platform/"}},
+        {"zh_TW.UTF-8", {"img/high_rc/", "chinese/high_platform/"}},
+        {"en", {"img/high_rc/", "english/high_platform/"}},
+        {"es", {"img/high_rc/", "english/high_platform/"}},
+        {"xx", {"img/high_rc/", "english/high_platform/"}},
+    };
+    for (const Case& c : cases) {
+        eng::FileUtils::getInstance().setDefaultResourceRootPath(resources.str());
+        eng::Device::getInstance().setLanguageOverride(c.language);
+        eng::Director::getInstance().setFrameSize({450, 750});
+        CSceneEx::setEnableBgColor(true);
+        AppDelegate app;
+        EXPECT_TRUE(app.applicationDidFinishLaunching());
+        EXPECT_EQ(addedSearchPaths(), c.paths) << c.language;
+        const eng::Director& director = eng::Director::getInstance();
+        EXPECT_EQ(director.getDesignResolutionSize(), eng::Size(768, 1280));
+        EXPECT_FLOAT_EQ(director.getWinSize().height, 1280.0f) << "fixed height";
+        EXPECT_FLOAT_EQ(director.getWinSize().width, 450.0f / 750.0f * 1280.0f);
+        EXPECT_FALSE(CSceneEx::isEnableBgColor());
+    }
+    EXPECT_EQ(AppDelegate::launchSearchPaths(true, true),
+              (std::vector<std::string>{"img/low_rc", "chinese/low_platform"}));
+}
+
+TEST_F(startup, LaunchRegistersUnscramblingWithTheConfiguredKey) {
+    GameConfig config;
+    EXPECT_EQ(config.scrambleKey, GameConfig::defaultScrambleKey());
+    config.scrambleKey = 0x3C;
+    std::filesystem::create_directories(resources.path() / "img");
+    std::ofstream(resources.path() / "img/a.png", std::ios::binary) << kzu_DataEncode("png bytes", 0x3C);
+    std::ofstream(resources.path() / "img/b.jpg", std::ios::binary) << kzu_DataEncode("jpg bytes", 0x3C);
+    AppDelegate app(config);
+    app.applicationDidFinishLaunching();
+    auto text = [](const std::string& name) {
+        auto data = eng::FileUtils::getInstance().getDataFromFile(name);
+        return data ? std::string(data->begin(), data->end()) : std::string("<missing>");
+    };
+    EXPECT_EQ(text("img/a.png"), "png bytes");
+    EXPECT_EQ(text("img/b.jpg"), "jpg bytes");
+}
+
+TEST_F(startup, BackgroundAndForegroundReachLayersAndMusic) {
+    TestScene* scene = TestScene::create();
+    CountingLayer* outer = CountingLayer::create();
+    CountingLayer* inner = CountingLayer::create();
+    scene->addChild(outer);
+    outer->addChild(inner);
+    runScene(scene);
+    gametest::writeSilentWav(resources.path() / "audio/game.wav", 1.0f);
+    AppDelegate app;
+    eng::AudioEngine& mixer = eng::AudioEngine::getInstance();
+    Audio::getInstance()->playMusic("", true);
+    ASSERT_TRUE(mixer.isBackgroundMusicPlaying());
+
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(eng::Director::getInstance().isAnimating());
+    EXPECT_EQ(inner->background, 1);
+    EXPECT_EQ(outer->background, 1);
+    EXPECT_TRUE(mixer.isBackgroundMusicPaused());
+
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(eng::Director::getInstance().isAnimating());
+    EXPECT_EQ(inner->foreground, 1);
+    EXPECT_FALSE(mixer.isBackgroundMusicPaused());
+
+    Audio::getInstance()->setMusicCanPlay(false);
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(mixer.isBackgroundMusicPaused()) << "music switched off stays paused";
+}
