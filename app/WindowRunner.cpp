@@ -63,7 +63,7 @@ struct WindowLoop {
                 break;
             const SDL_Keycode sym = ev.key.keysym.sym;
             const eng::KeyCode key = sym == SDLK_ESCAPE || sym == SDLK_AC_BACK ? eng::KeyCode::Back
-                                     : sym == SDLK_F1 || sym == SDLK_MENU     ? eng::KeyCode::Menu
+                                     : sym == SDLK_F1 || sym == SDLK_MENU      ? eng::KeyCode::Menu
                                                                                : eng::KeyCode::None;
             if (key == eng::KeyCode::None)
                 break;
