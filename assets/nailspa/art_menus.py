@@ -325,7 +325,7 @@ def _bubble_half(ctx, w, h, lang, m):
         c.curve_to(lw / 2, h - lw / 2, lw / 2, h - lw / 2, 60, h - lw / 2)
         c.line_to(w + 10, h - lw / 2)
         c.close_path()
-    D.shape(ctx, p, "#ffffff", lw=lw, shade=0.08, shine=0)
+    D.shape(ctx, p, "#ffffff", lw=lw, shade=0, shine=0)  # no shade: it would show at the mirrored seam
     for x, y in ((40, 40), (w - 40, h - 30)):
         D.sparkle(ctx, x, y, 12, D.PINK)
 

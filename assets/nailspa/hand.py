@@ -53,6 +53,10 @@ def finger_axis(i):
     u = unit(TILT[i])
     lo, hi = RINGS[2 * i], RINGS[2 * i + 1]
     tip = (n[0] + u[0] * 2, n[1] + u[1] * 2)
+    # the middle nail nearly touches the picture's top: pull the round fingertip in so it stays whole
+    room = tip[1] - FINGER_W[i] / 2 - 5
+    if room < 0:
+        tip = (tip[0] - u[0] * room / u[1], tip[1] - room)
     joint = (n[0] - u[0] * 55, n[1] - u[1] * 55)
     dx, dy = lo[0] - hi[0], lo[1] - hi[1]
     d = math.hypot(dx, dy)
