@@ -67,7 +67,7 @@ def _village(ctx, w, h):
         D.src(ctx, col)
         ctx.fill()
     # winding path from the bottom edge through the four house places (fractions with y up)
-    pts = [(0.5, -0.05), (0.6195, 0.1207), (0.3043, 0.2464), (0.6723, 0.39), (0.3342, 0.5583), (0.62, 0.7)]
+    pts = [(0.5, -0.05), (0.6195, 0.1207), (0.3043, 0.2464), (0.6723, 0.39), (0.3342, 0.5583), (0.7, 0.66), (1.1, 0.7)]
     pts = [(x * w, (1 - y) * h) for x, y in pts]
     ctx.new_path()
     ctx.move_to(*pts[0])
