@@ -457,6 +457,18 @@ class ScrambleTest(unittest.TestCase):
         self.assertEqual([p for p in scrambled if not p.endswith((".png", ".jpg"))], [])
 
 
+    def test_scrambler_uses_the_low_byte_and_round_trips(self):
+        from nailspa import images
+        data = bytes(range(256)) + TRAILER[:5]
+        for key, same in ((0x15A, 0x5A), (-166, 0x5A), (0x100, 0x00)):
+            self.assertEqual(images.scramble(data, key), images.scramble(data, same), key)
+        packed = images.scramble(data, 0x5A)
+        self.assertEqual(packed[-12:], TRAILER)
+        self.assertNotEqual(packed[:-12], data)
+        self.assertEqual(images.unscramble(packed, 0x15A), data)
+        self.assertEqual(images.unscramble(data, 0x5A), data)  # no trailer: plain, unchanged
+
+
 CASES = {"files": FilesTest, "pictures": PicturesTest, "sheets": SheetsTest, "particles": ParticlesTest,
          "sounds": SoundsTest, "fonts": FontsTest, "strings": StringsTest, "layout": LayoutTest,
          "scramble": ScrambleTest}
