@@ -147,8 +147,13 @@ def wrinkles(ctx, w, h):
 # ---------- level two ----------
 
 def mask_tube(ctx, w, h, in_use=False):
-    """Squeeze tube, opening up (at 0.8 of the height from the bottom when in use)."""
-    _fit(ctx, w, h, 100, 160)
+    """Squeeze tube, opening up; in use the cap is off and the opening sits at 0.8 of the height (y up),
+    the tube's anchor, where the game hangs the drop of mask."""
+    if in_use:
+        _fit(ctx, w, h, 100, 166)
+        ctx.translate(0, 7)
+    else:
+        _fit(ctx, w, h, 100, 160)
     D.shape(ctx, lambda c: (c.move_to(14, 150), c.line_to(86, 150), c.line_to(72, 46), c.line_to(28, 46),
                             c.close_path()), D.MINT, lw=4)
     D.shape(ctx, lambda c: D.rounded_rect(c, 8, 142, 84, 14, 4), D.dark(D.MINT, 0.1), lw=3)
