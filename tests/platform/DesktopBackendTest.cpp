@@ -133,7 +133,7 @@ TEST_F(DesktopBackend, OnlyWebLinksReachTheOpenerAsOneArgument) {
     EXPECT_FALSE(fs::exists(planted));
 }
 
-TEST_F(DesktopBackend, RateOpensTheConfiguredStorePageAfterTheTouchCallback) {
+TEST_F(DesktopBackend, RateOpensTheConfiguredStorePageWhenItIsAWebLink) {
     const fs::path record = installRecordingOpener();
     facade->doRate();
     EXPECT_EQ(waitForLines(record, 2), "1\nhttps://store.example/app/nailspa\n");

@@ -470,6 +470,7 @@ TEST_F(JniNotices, BannerShownPostsTheNotificationsOnceAfterATenthOfASecond) {
     facade.setBannerShowCall(eng::CallFunc::create([&] { ++callRuns; }));
 
     // Two notices within 0.1 s.
+    platformtest::LogCapture log;
     notice("banner");
     notice("banner");
     EXPECT_FALSE(facade.getIsBannerShow()) << "nothing happens off the main thread";
@@ -480,6 +481,8 @@ TEST_F(JniNotices, BannerShownPostsTheNotificationsOnceAfterATenthOfASecond) {
     step(0.06f);
     EXPECT_EQ(posted, (std::vector<std::string>{"BannerShow", "BannerShow2"}));
     EXPECT_EQ(callRuns, 1);
+    EXPECT_TRUE(log.contains("_BannerShowcCall:0"));
+    EXPECT_TRUE(log.contains("m_bannerShowCall execute"));
     for (int i = 0; i < 5; ++i) {
         step(0.1f);
     }
@@ -497,6 +500,19 @@ TEST_F(JniNotices, BannerShownPostsTheNotificationsOnceAfterATenthOfASecond) {
     EXPECT_EQ(takeCalls(), "setBannerVisible(false)");
     EXPECT_EQ(posted.size(), 4u);
     EXPECT_EQ(callRuns, 2);
+
+    // Without a call the notifications still go out.
+    facade.setBannerShowCall(nullptr);
+    facade.setBannerVisible(true);
+    takeCalls();
+    notice("banner");
+    step(0.0f);
+    step(0.1f);
+    step(0.02f);
+    EXPECT_TRUE(log.contains("_BannerShowcCall:1"));
+    EXPECT_EQ(posted.size(), 6u);
+    EXPECT_EQ(callRuns, 2);
+    EXPECT_EQ(takeCalls(), "");
 
     dispatcher.removeEventListener(first);
     dispatcher.removeEventListener(second);

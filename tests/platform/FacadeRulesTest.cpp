@@ -1,4 +1,8 @@
-// The two rules of the facade that need no Java: the link allow-list and the installed-games filter.
+// The facade's rules that need no Java: the link allow-list, the installed-games filter and how the
+// callbacks are held.
+#include "PlatformTestSupport.h"
+
+#include "engine/actions/InstantActions.h"
 #include "platform/bridge/InstalledGames.h"
 #include "platform/bridge/LinkSchemes.h"
 #include "platform/bridge/PlatformConfig.h"
@@ -57,4 +61,29 @@ TEST(installed, ItemsAreFilteredAndCutBeforeTheCharacterAheadOfTheSemicolon) {
         SCOPED_TRACE(std::string(c.apps) + " / " + c.filter);
         EXPECT_EQ(bridge::filterInstalledGames(c.apps, c.filter), c.expected);
     }
+}
+
+TEST(facade, CallbacksAreRetainedOnceAndReleasedWhenReplaced) {
+    platformtest::TempFolder folder;
+    platformtest::useWritableFolder(folder.path());
+    eng::RefPtr<CPlatformDelegate> facade = platformtest::launchFacade();
+    const eng::RefPtr<eng::CallFunc> first = eng::CallFunc::create([] {});
+    const eng::RefPtr<eng::CallFunc> second = eng::CallFunc::create([] {});
+    const unsigned alone = first->getReferenceCount(); // the handle and the autorelease pool
+
+    for (auto setter : {&CPlatformDelegate::setBannerShowCall, &CPlatformDelegate::setRateTouchCallBack}) {
+        ((*facade).*setter)(first.get());
+        ((*facade).*setter)(first.get()); // the one already held: no second reference, not freed
+        EXPECT_EQ(first->getReferenceCount(), alone + 1);
+        ((*facade).*setter)(second.get());
+        EXPECT_EQ(first->getReferenceCount(), alone);
+        EXPECT_EQ(second->getReferenceCount(), alone + 1);
+        ((*facade).*setter)(nullptr);
+        EXPECT_EQ(second->getReferenceCount(), alone);
+    }
+    facade->setRateTouchCallBack(first.get());
+    EXPECT_EQ(facade->getRateTouchCallBack(), first.get());
+    EXPECT_EQ(facade->getBannerShowCall(), nullptr);
+    facade = nullptr; // the facade lets go of what it holds
+    EXPECT_EQ(first->getReferenceCount(), alone);
 }
