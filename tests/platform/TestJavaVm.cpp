@@ -10,6 +10,11 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_nailspa(JavaVM* /*vm*/, void* /*res
     return JNI_VERSION_1_8;
 }
 
+// Sanitizer builds: the VM lives until the process ends, and what it keeps is not the bridge's to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\n";
+}
+
 namespace platformtest {
 
 JavaVM* testJavaVM() {
