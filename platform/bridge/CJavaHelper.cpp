@@ -78,7 +78,10 @@ void CJavaHelper::callStaticVoidString3Function(const std::string& name, const s
 }
 
 std::string CJavaHelper::callStaticString_StringFunction(const std::string& name, const std::string& text) {
+    const std::string signature = std::string("(") + kString + ")" + kString;
+    if (!m_backend->hasStaticMethod(m_classPath, name, signature)) {
+        return {};
+    }
     eng::log("callStaticString_StringFunction");
-    return resultOr(callStaticMethod(name, std::string("(") + kString + ")" + kString, {text}),
-                    std::string());
+    return resultOr(callStaticMethod(name, signature, {text}), std::string());
 }

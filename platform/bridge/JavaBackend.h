@@ -30,6 +30,10 @@ public:
                                                  const std::string& signature,
                                                  const std::vector<JavaArg>& args) = 0;
 
+    // Whether the class has that static method; calls nothing.
+    virtual bool hasStaticMethod(const std::string& classPath, const std::string& method,
+                                 const std::string& signature) = 0;
+
     // Takes the facade's new built-in values; only the desktop stand-in uses any.
     virtual void applyConfig(const PlatformConfig& /*config*/) {}
 };

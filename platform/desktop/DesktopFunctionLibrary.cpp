@@ -12,15 +12,16 @@
 
 namespace bridge {
 
-namespace {
 using Args = std::vector<JavaArg>;
-using Handler = std::function<JavaResult(DesktopFunctionLibrary&, const PlatformConfig&, const Args&)>;
 
-struct Method {
+struct DesktopMethod {
     std::string_view name;
     std::string_view signature;
-    Handler handler;
+    std::function<JavaResult(DesktopFunctionLibrary&, const PlatformConfig&, const Args&)> handler;
 };
+
+namespace {
+using Method = DesktopMethod;
 
 const std::string& text(const Args& args, std::size_t i) {
     return std::get<std::string>(args.at(i));
@@ -193,22 +194,34 @@ bool argsFit(std::string_view signature, const Args& args) {
 DesktopFunctionLibrary::DesktopFunctionLibrary(const PlatformConfig& config)
     : _config(config) {}
 
+const DesktopMethod* DesktopFunctionLibrary::findMethod(const std::string& classPath,
+                                                        const std::string& method,
+                                                        const std::string& signature) const {
+    if (classPath != _config.javaClassPath) {
+        return nullptr;
+    }
+    for (const Method& entry : methods()) {
+        if (entry.name == method && entry.signature == signature) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
 std::optional<JavaResult> DesktopFunctionLibrary::callStatic(const std::string& classPath,
                                                              const std::string& method,
                                                              const std::string& signature,
                                                              const std::vector<JavaArg>& args) {
-    if (classPath != _config.javaClassPath) {
+    const DesktopMethod* entry = findMethod(classPath, method, signature);
+    if (entry == nullptr || !argsFit(signature, args)) {
         return std::nullopt;
     }
-    for (const Method& entry : methods()) {
-        if (entry.name == method && entry.signature == signature) {
-            if (!argsFit(signature, args)) {
-                return std::nullopt;
-            }
-            return entry.handler(*this, _config, args);
-        }
-    }
-    return std::nullopt;
+    return entry->handler(*this, _config, args);
+}
+
+bool DesktopFunctionLibrary::hasStaticMethod(const std::string& classPath, const std::string& method,
+                                             const std::string& signature) {
+    return findMethod(classPath, method, signature) != nullptr;
 }
 
 bool DesktopFunctionLibrary::openLink(const std::string& link) const {

@@ -18,6 +18,8 @@
 
 namespace bridge {
 
+struct DesktopMethod; // one answered method: name, signature, handler
+
 class DesktopFunctionLibrary final : public JavaBackend {
 public:
     explicit DesktopFunctionLibrary(const PlatformConfig& config);
@@ -25,6 +27,8 @@ public:
     std::optional<JavaResult> callStatic(const std::string& classPath, const std::string& method,
                                          const std::string& signature,
                                          const std::vector<JavaArg>& args) override;
+    bool hasStaticMethod(const std::string& classPath, const std::string& method,
+                         const std::string& signature) override;
     void applyConfig(const PlatformConfig& config) override { _config = config; }
 
     // Where the game's album folder goes; empty (the default) asks the XDG user dirs at each copy.
@@ -36,6 +40,9 @@ public:
     bool openLink(const std::string& link) const;
 
 private:
+    const DesktopMethod* findMethod(const std::string& classPath, const std::string& method,
+                                    const std::string& signature) const;
+
     PlatformConfig _config;
     std::string _picturesFolder;
 };

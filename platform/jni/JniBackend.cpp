@@ -165,6 +165,26 @@ jclass JniBackend::findClass(JNIEnv* env, const std::string& classPath) {
     return global;
 }
 
+jmethodID JniBackend::findMethod(JNIEnv* env, jclass cls, const std::string& method,
+                                 const std::string& signature) {
+    const jmethodID id = env->GetStaticMethodID(cls, method.c_str(), signature.c_str());
+    if (clearException(env, "method lookup", method)) {
+        return nullptr;
+    }
+    return id;
+}
+
+bool JniBackend::hasStaticMethod(const std::string& classPath, const std::string& method,
+                                 const std::string& signature) {
+    JNIEnv* env = currentEnv();
+    if (env == nullptr) {
+        return false;
+    }
+    const LocalFrame frame(env);
+    const jclass cls = frame.ok() ? findClass(env, classPath) : nullptr;
+    return cls != nullptr && findMethod(env, cls, method, signature) != nullptr;
+}
+
 bool JniBackend::preloadClass(const std::string& classPath) {
     JNIEnv* env = currentEnv();
     return env != nullptr && findClass(env, classPath) != nullptr;
@@ -191,8 +211,8 @@ std::optional<JavaResult> JniBackend::callStatic(const std::string& classPath, c
     if (cls == nullptr) {
         return std::nullopt;
     }
-    const jmethodID id = env->GetStaticMethodID(cls, method.c_str(), signature.c_str());
-    if (clearException(env, "method lookup", method) || id == nullptr) {
+    const jmethodID id = findMethod(env, cls, method, signature);
+    if (id == nullptr) {
         return std::nullopt;
     }
     std::vector<jvalue> values;

@@ -31,6 +31,8 @@ public:
     std::optional<JavaResult> callStatic(const std::string& classPath, const std::string& method,
                                          const std::string& signature,
                                          const std::vector<JavaArg>& args) override;
+    bool hasStaticMethod(const std::string& classPath, const std::string& method,
+                         const std::string& signature) override;
 
     // Looks the class up now, on a thread whose class loader sees it (JNI_OnLoad), for later calls.
     bool preloadClass(const std::string& classPath);
@@ -40,6 +42,8 @@ public:
 private:
     JNIEnv* currentEnv() const;
     jclass findClass(JNIEnv* env, const std::string& classPath);
+    // Null (with any exception cleared) when the class or method is missing.
+    jmethodID findMethod(JNIEnv* env, jclass cls, const std::string& method, const std::string& signature);
 
     JavaVM* const _vm;
     std::map<std::string, jclass> _classes; // global references

@@ -339,7 +339,11 @@ TEST_F(JniBridge, MissingMethodsGiveZeroAndTheIntCallsSayFunctionNotExist) {
         helper.callStaticVoidStringFunction("doEventByName", "x");
         helper.callStaticVoidString_IntFunction("doEventVaule", "x", 1);
         helper.callStaticVoidString3Function("doShareImage", "a", "b", "c");
-        EXPECT_EQ(helper.callStaticString_StringFunction("GetOnlineParam", "x"), "");
+        {
+            platformtest::LogCapture log;
+            EXPECT_EQ(helper.callStaticString_StringFunction("GetOnlineParam", "x"), "");
+            EXPECT_FALSE(log.contains("callStaticString_StringFunction")) << "logged only for a found method";
+        }
         EXPECT_FALSE(CAndroidIosDelegate::getInstance()->doCopyPictureToPhoto("/w/a.png", "a.png"));
         const auto& boxes = eng::Device::getInstance().getShownMessageBoxes();
         ASSERT_EQ(boxes.size(), 2u);
@@ -359,7 +363,11 @@ TEST_F(JniBridge, MissingMethodsGiveZeroAndTheIntCallsSayFunctionNotExist) {
     // Nothing was left pending: the real class answers again at once.
     answer("canShowVedioAd", "true");
     EXPECT_TRUE(facade->getCanPlayVedio());
-    EXPECT_EQ(takeCalls(), "canShowVedioAd()");
+    answer("GetOnlineParam", "7");
+    platformtest::LogCapture log;
+    EXPECT_EQ(facade->getOnlineParam("adRate"), "7");
+    EXPECT_TRUE(log.contains("callStaticString_StringFunction"));
+    EXPECT_EQ(takeCalls(), "canShowVedioAd()|GetOnlineParam(adRate)");
 }
 
 TEST_F(JniBridge, AJavaExceptionIsClearedAndGivesZero) {
