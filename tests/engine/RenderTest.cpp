@@ -643,3 +643,46 @@ TEST_F(render, AnimateStepsThroughFramesAndRestoresTheOriginal) {
     EXPECT_TRUE(sprite->isFrameDisplayed(original));
     EXPECT_EQ(sprite->getContentSize(), Size(2, 2));
 }
+
+TEST_F(render, DesignResolutionIsMappedOntoTheFrame) {
+    // A 32 x 32 design drawn into the 64 x 64 frame: one design unit is two pixels, rect clips included.
+    Director::getInstance().setDesignResolutionSize(32, 32, ResolutionPolicy::FixedHeight);
+    ClippingRectangleNode* clip = ClippingRectangleNode::create({0, 0, 8, 32});
+    clip->addChild(LayerColor::create({255, 255, 255, 255}, 16, 16));
+    scene->addChild(clip);
+    const Image* image = frame();
+    EXPECT_TRUE(near(at(image, 14, 30), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(at(image, 17, 30), {0, 0, 0, 255})) << "clipped at design x 8 = pixel 16";
+    EXPECT_TRUE(near(at(image, 10, 33), {0, 0, 0, 255})) << "layer ends at design y 16 = pixel 32";
+}
+
+TEST_F(render, TintAndGreyscaleShading) {
+    struct Case {
+        Color3B tint;
+        ShaderKind shader;
+        BlendFunc blend;
+        Color4B expected;
+    };
+    // Picture: orange (255, 128, 0) at alpha 255, over a black frame.
+    const Case cases[] = {
+        {{255, 255, 255}, ShaderKind::TextureColor, BlendFunc::premultiplied(), {255, 128, 0, 255}},
+        {{128, 255, 255}, ShaderKind::TextureColor, BlendFunc::premultiplied(), {128, 128, 0, 255}},
+        // 0.299 * 255 + 0.587 * 128 = 151.4
+        {{255, 255, 255}, ShaderKind::Grayscale, BlendFunc::premultiplied(), {151, 151, 151, 255}},
+        // Additive over a grey backdrop of 100.
+        {{255, 255, 255}, ShaderKind::TextureColor, BlendFunc::additive(), {255, 228, 100, 255}},
+    };
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        scene->addChild(LayerColor::create(
+            {100, 100, 100, c.blend == BlendFunc::additive() ? uint8_t(255) : uint8_t(0)}));
+        Sprite* sprite = Sprite::createWithTexture(solidTexture(8, 8, {255, 128, 0, 255}));
+        sprite->setPosition(32, 32);
+        sprite->setColor(c.tint);
+        sprite->setShaderKind(c.shader);
+        sprite->setBlendFunc(c.blend);
+        scene->addChild(sprite);
+        SCOPED_TRACE(static_cast<int>(c.shader));
+        EXPECT_TRUE(near(at(frame(), 32, 32), c.expected));
+    }
+}
