@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/BuiltinShaders.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
@@ -54,6 +55,12 @@ Renderer::Renderer(GLContext& context)
 }
 
 Renderer::~Renderer() {
+    flush();
+    // Copy before unregistering: keeping contents may not change the list under us.
+    const std::vector<RenderTexture*> textures = _renderTextures;
+    for (RenderTexture* texture : textures) {
+        texture->keepContentsAndForgetRenderer(this);
+    }
     _commands.clear();
     _customCommands.clear();
     for (auto& program : _programs) {
@@ -316,6 +323,17 @@ void Renderer::popRenderTarget() {
     }
     _targets.pop_back();
     bindTarget(_targets.back());
+}
+
+void Renderer::registerRenderTexture(RenderTexture* texture) {
+    if (std::find(_renderTextures.begin(), _renderTextures.end(), texture) == _renderTextures.end()) {
+        _renderTextures.push_back(texture);
+    }
+}
+
+void Renderer::unregisterRenderTexture(RenderTexture* texture) {
+    _renderTextures.erase(std::remove(_renderTextures.begin(), _renderTextures.end(), texture),
+                          _renderTextures.end());
 }
 
 void Renderer::bindTarget(const Target& target) {

@@ -26,12 +26,15 @@
 
 namespace eng {
 
+class RenderTexture;
 class Texture2D;
 
 class Renderer {
 public:
     // Compiles the built-in shaders in the context, which must be current.
     explicit Renderer(GLContext& context);
+    // Copies the contents of every render texture used with this renderer to memory first (the
+    // context must still be current), so they come back in the next context.
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -64,6 +67,9 @@ public:
     void pushRenderTarget(GLuint framebuffer, int width, int height, const Size& viewSize);
     void popRenderTarget();
     std::size_t getRenderTargetDepth() const { return _targets.size(); }
+    // Render textures whose GL objects live in this renderer's context (not owned).
+    void registerRenderTexture(RenderTexture* texture);
+    void unregisterRenderTexture(RenderTexture* texture);
     // Clears the current target now (flushing first); the stencil and depth only when asked.
     void clearCurrentTarget(const Color4F& color, bool depthAndStencil);
 
@@ -145,6 +151,7 @@ private:
     std::vector<Command> _commands;
     std::vector<std::function<void()>> _customCommands;
     std::vector<Target> _targets;
+    std::vector<RenderTexture*> _renderTextures;
     std::vector<StencilPass> _stencilPasses;
     int _stencilPassDepth = 0;
     uint64_t _nextProjectionStamp = 1;

@@ -18,7 +18,10 @@
 #include "tests/engine/TempFolder.h"
 
 #include <SDL.h>
+// libjpeg needs FILE declared first.
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +80,39 @@ Image* twoColumnImage(int w, int h, const Color4B& left, const Color4B& right) {
     Image* image = Image::create();
     image->initWithRawData(pixels.data(), w, h, false);
     return image;
+}
+
+// A baseline JPEG of one colour, written with libjpeg.
+std::vector<uint8_t> solidJpeg(int w, int h, const Color3B& c) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(w);
+    info.image_height = static_cast<JDIMENSION>(h);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(static_cast<std::size_t>(w) * 3);
+    for (int x = 0; x < w; ++x) {
+        row[x * 3] = c.r;
+        row[x * 3 + 1] = c.g;
+        row[x * 3 + 2] = c.b;
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
 }
 
 Texture2D* solidTexture(int w, int h, const Color4B& c) {
@@ -236,6 +272,17 @@ TEST_F(render, PngRoundTripKeepsStraightAlpha) {
 
     EXPECT_FALSE(decoded.initWithImageData(png->data(), 20)) << "truncated data is an error";
     EXPECT_TRUE(decoded.isEmpty());
+}
+
+TEST_F(render, JpegDecodesOpaqueAndRejectsBrokenData) {
+    const std::vector<uint8_t> jpeg = solidJpeg(16, 8, {200, 50, 30});
+    Image image;
+    ASSERT_TRUE(image.initWithImageData(jpeg.data(), jpeg.size()));
+    EXPECT_EQ(image.getWidth(), 16);
+    EXPECT_EQ(image.getHeight(), 8);
+    EXPECT_TRUE(near(image.getPixel(7, 5), {200, 50, 30, 255}, 4));
+    EXPECT_FALSE(image.initWithImageData(jpeg.data(), 40)) << "a cut header is an error, not a crash";
+    EXPECT_TRUE(image.isEmpty());
 }
 
 TEST_F(render, RenderTextureStartsTransparentAndKeepsDrawingWithoutClear) {
@@ -572,7 +619,13 @@ TEST_F(render, TexturesComeBackAfterTheContextIsLost) {
     fromImage->setScale(8);
     scene->addChild(fromFile);
     scene->addChild(fromImage);
-    frame();
+    // Painted contents of a render texture come back too.
+    RenderTexture* painted = RenderTexture::create(16, 16);
+    painted->setPosition(8, 56);
+    painted->beginWithClear(0, 0, 1, 1);
+    painted->end();
+    scene->addChild(painted);
+    EXPECT_TRUE(near(at(frame(), 8, 56), {0, 0, 255, 255}));
 
     // A new context: every GL object of the old one is gone.
     Director::getInstance().setRenderer(nullptr);
@@ -586,6 +639,7 @@ TEST_F(render, TexturesComeBackAfterTheContextIsLost) {
     const Image* image = frame();
     EXPECT_TRUE(near(at(image, 10, 10), {0, 255, 0, 255}));
     EXPECT_TRUE(near(at(image, 40, 40), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(image, 8, 56), {0, 0, 255, 255}));
 }
 
 TEST_F(render, SdlWindowHasStencilAndNoSyntheticInput) {
