@@ -188,6 +188,11 @@ void Renderer::flush() {
     }
     _flushing = true;
     resetStateCache();
+    Target& target = _targets.back();
+    // Work done between flushes (texture uploads, framebuffer set-up) may have touched GL state.
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    applyClipState(target);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -208,7 +213,6 @@ void Renderer::flush() {
     glEnableVertexAttribArray(kAttribColor);
     glEnableVertexAttribArray(kAttribTexCoord);
 
-    Target& target = _targets.back();
     for (std::size_t i = 0; i < _commands.size();) {
         const Command& command = _commands[i];
         switch (command.type) {
@@ -346,7 +350,12 @@ void Renderer::applyClipState(const Target& target) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    if (target.stencilDepth > 0) {
+    if (target.stencilPassOpen && target.stencilOverflow > 0) {
+        // Too deep to clip: the stencil is drawn nowhere.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    } else if (target.stencilPassOpen) {
+        applyStencilPassState(target.stencilDepth - 1, target.stencilPassInverted);
+    } else if (target.stencilDepth > 0) {
         const GLuint mask = (1u << target.stencilDepth) - 1u;
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(GL_EQUAL, static_cast<GLint>(mask), mask);
@@ -416,6 +425,7 @@ void Renderer::executeStencilBegin(Target& target, bool inverted) {
             log("renderer: clipping nested deeper than %d levels is drawn unclipped", kStencilBits);
         }
         ++target.stencilOverflow;
+        target.stencilPassOpen = true;
         return;
     }
     const GLuint bit = 1u << target.stencilDepth;
@@ -424,12 +434,23 @@ void Renderer::executeStencilBegin(Target& target, bool inverted) {
     glStencilMask(bit);
     glClearStencil(inverted ? 0xff : 0);
     glClear(GL_STENCIL_BUFFER_BIT);
+    applyStencilPassState(target.stencilDepth, inverted);
+    ++target.stencilDepth;
+    target.stencilPassOpen = true;
+    target.stencilPassInverted = inverted;
+}
+
+void Renderer::applyStencilPassState(int level, bool inverted) {
+    const GLuint bit = 1u << level;
+    glEnable(GL_STENCIL_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilMask(bit);
     glStencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
     glStencilOp(inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
-    ++target.stencilDepth;
 }
 
 void Renderer::executeStencilContent(Target& target) {
+    target.stencilPassOpen = false;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (target.stencilOverflow > 0) {
         return;

@@ -128,6 +128,9 @@ private:
         // Execution-time clip state.
         int stencilDepth = 0;
         int stencilOverflow = 0;
+        // Between a stencil begin and its content: the stencil itself is being drawn.
+        bool stencilPassOpen = false;
+        bool stencilPassInverted = false;
         std::vector<PixelRect> scissors;
     };
     struct StencilPass {
@@ -136,6 +139,7 @@ private:
 
     void bindTarget(const Target& target);
     void applyClipState(const Target& target);
+    void applyStencilPassState(int level, bool inverted);
     void ensureIndexBuffer();
     void drawBatch(const BatchKey& key, uint32_t firstQuad, uint32_t quadCount);
     void executeStencilBegin(Target& target, bool inverted);

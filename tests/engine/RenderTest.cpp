@@ -740,3 +740,39 @@ TEST_F(render, TintAndGreyscaleShading) {
         EXPECT_TRUE(near(at(frame(), 32, 32), c.expected));
     }
 }
+
+namespace {
+// Paints into a render texture from inside the scene's own drawing, which flushes mid-frame.
+struct PaintsWhileDrawn : Node {
+    RefPtr<RenderTexture> target = RenderTexture::create(4, 4);
+    void draw(Renderer&, const AffineTransform&) override {
+        target->beginWithClear(1, 1, 1, 1);
+        target->end();
+    }
+};
+} // namespace
+
+TEST_F(render, DrawingIntoATextureMidClipKeepsTheClip) {
+    Sprite* stencil = Sprite::createWithTexture(solidTexture(1, 1, {255, 255, 255, 255}));
+    stencil->setAnchorPoint({0, 0});
+    stencil->setScale(32, 64);
+    ClippingNode* clip = ClippingNode::create(stencil);
+    ClippingRectangleNode* rect = ClippingRectangleNode::create({0, 0, 64, 32});
+    clip->addChild(rect);
+    rect->addChild(LayerColor::create({255, 0, 0, 255}, 64, 64));
+    auto* painter = new PaintsWhileDrawn();
+    rect->addChild(painter);
+    painter->release();
+    // A render texture shown for the first time sets up its framebuffer between two flushes.
+    rect->addChild(RenderTexture::create(2, 2));
+    rect->addChild(LayerColor::create({0, 255, 0, 255}, 64, 64));
+    scene->addChild(clip);
+    // Content after the painter is still clipped to x < 32 (stencil) and y < 32 (scissor).
+    const Image* image = frame();
+    EXPECT_TRUE(near(at(image, 16, 16), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(at(image, 48, 16), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(at(image, 16, 48), {0, 0, 0, 255}));
+    Image* painted = painter->target->newImage();
+    EXPECT_TRUE(near(painted->getPixel(1, 1), {255, 255, 255, 255}));
+    painted->release();
+}
