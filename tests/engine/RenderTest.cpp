@@ -669,14 +669,14 @@ TEST_F(render, SdlWindowHasStencilAndNoSyntheticInput) {
 
 TEST_F(render, AnimateStepsThroughFramesAndRestoresTheOriginal) {
     Texture2D* texture = solidTexture(8, 2, {255, 255, 255, 255});
-    SpriteFrame* original = SpriteFrame::createWithTexture(texture, {0, 0, 2, 2});
+    const RefPtr<SpriteFrame> original = SpriteFrame::createWithTexture(texture, {0, 0, 2, 2});
     SpriteFrame* first = SpriteFrame::createWithTexture(texture, {2, 0, 2, 2});
     SpriteFrame* second = SpriteFrame::createWithTexture(texture, {4, 0, 3, 2});
     Animation* animation = Animation::createWithSpriteFrames({first, second}, 0.5f);
     animation->setRestoreOriginalFrame(true);
     AnimationCache::getInstance().addAnimation(animation, "blink");
 
-    Sprite* sprite = Sprite::createWithSpriteFrame(original);
+    Sprite* sprite = Sprite::createWithSpriteFrame(original.get());
     scene->addChild(sprite);
     Animate* animate = Animate::create(AnimationCache::getInstance().getAnimation("blink"));
     ASSERT_NE(animate, nullptr);
@@ -694,7 +694,7 @@ TEST_F(render, AnimateStepsThroughFramesAndRestoresTheOriginal) {
     EXPECT_EQ(sprite->getContentSize(), Size(3, 2));
     director.step(0.5f);
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
-    EXPECT_TRUE(sprite->isFrameDisplayed(original));
+    EXPECT_TRUE(sprite->isFrameDisplayed(original.get()));
     EXPECT_EQ(sprite->getContentSize(), Size(2, 2));
 }
 
