@@ -233,12 +233,20 @@ TEST_F(render, MissingPictureGivesEmptySpriteThatDrawsNothing) {
     EXPECT_EQ(sprite->getTexture(), nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size());
     EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
+    EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("no/such/sheet.plist"));
+    EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("no/such/sheet.plist"));
     setLogSink(previous);
-    std::size_t pictureLines = 0;
-    for (const auto& line : lines) {
-        pictureLines += line.find("no/such/picture.png") != std::string::npos;
-    }
-    EXPECT_EQ(pictureLines, 1u) << "a missing picture is logged once";
+    auto linesNaming = [&](const std::string& name) {
+        std::size_t count = 0;
+        for (const auto& line : lines) {
+            count += line.find(name) != std::string::npos;
+        }
+        return count;
+    };
+    EXPECT_EQ(linesNaming("no/such/picture.png"), 1u) << "a missing picture is logged once";
+    EXPECT_EQ(linesNaming("nothing.png"), 1u) << "a missing frame is logged once";
+    EXPECT_EQ(linesNaming("no/such/sheet.plist"), 1u) << "a missing sheet is logged once";
 
     scene->addChild(sprite);
     const Image* image = frame();
