@@ -11,6 +11,13 @@
 
 namespace eng {
 
+namespace {
+// Callers give straight colours; the texture stores premultiplied ones.
+Color4F premultiplied(float r, float g, float b, float a) {
+    return {r * a, g * a, b * a, a};
+}
+} // namespace
+
 RenderTexture* RenderTexture::create(int width, int height) {
     auto* texture = new RenderTexture();
     if (!texture->initWithWidthAndHeight(width, height)) {
@@ -161,7 +168,7 @@ void RenderTexture::begin() {
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     begin();
     if (_drawing) {
-        _drawingRenderer->clearCurrentTarget(Color4F(r, g, b, a), true);
+        _drawingRenderer->clearCurrentTarget(premultiplied(r, g, b, a), true);
     }
 }
 
@@ -177,7 +184,7 @@ void RenderTexture::end() {
 
 void RenderTexture::clear(float r, float g, float b, float a) {
     if (_drawing) {
-        _drawingRenderer->clearCurrentTarget(Color4F(r, g, b, a), true);
+        _drawingRenderer->clearCurrentTarget(premultiplied(r, g, b, a), true);
         return;
     }
     beginWithClear(r, g, b, a);

@@ -41,7 +41,7 @@ public:
     Texture2D* getTexture() const { return _texture.get(); }
 
     void begin();
-    // Clears colour, depth and stencil, then begins.
+    // Clears colour, depth and stencil, then begins. Colours are straight alpha, 0..1.
     void beginWithClear(float r, float g, float b, float a);
     void end();
     // Clears the colour (and depth and stencil) now, outside begin/end too.

@@ -43,7 +43,7 @@ public:
 
     // ---- Frame ------------------------------------------------------------------------------------
     // Starts a frame on the default framebuffer with `viewSize` (design units) mapped onto it, clears
-    // colour, depth and stencil, and resets the frame's draw-call count.
+    // colour (premultiplied), depth and stencil, and resets the frame's draw-call count.
     void beginFrame(const Size& viewSize, const Color4F& clearColor);
     // Flushes the frame.
     void endFrame();
@@ -70,7 +70,8 @@ public:
     // Render textures whose GL objects live in this renderer's context (not owned).
     void registerRenderTexture(RenderTexture* texture);
     void unregisterRenderTexture(RenderTexture* texture);
-    // Clears the current target now (flushing first); the stencil and depth only when asked.
+    // Clears the current target now (flushing first); the stencil and depth only when asked. The colour
+    // is stored as given, so pass it premultiplied.
     void clearCurrentTarget(const Color4F& color, bool depthAndStencil);
 
     // ---- Clipping ---------------------------------------------------------------------------------

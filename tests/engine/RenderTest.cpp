@@ -480,6 +480,17 @@ TEST_F(render, RectangleClipFollowsTransformAndNests) {
     EXPECT_TRUE(near(at(image, 20, 30), {0, 0, 0, 255}));
     EXPECT_TRUE(near(at(image, 44, 30), {0, 0, 0, 255}));
     EXPECT_TRUE(near(at(image, 30, 2), {0, 0, 0, 255}));
+
+    // Inside a render texture the same clip applies in the texture's pixels.
+    RenderTexture* photo = RenderTexture::create(64, 64);
+    photo->beginWithClear(0, 0, 0, 0);
+    photo->drawNode(outer);
+    photo->end();
+    Image* picture = photo->newImage();
+    EXPECT_TRUE(near(picture->getPixel(30, 63 - 30), {255, 0, 255, 255}));
+    EXPECT_TRUE(near(picture->getPixel(20, 63 - 30), {0, 0, 0, 0}));
+    EXPECT_TRUE(near(picture->getPixel(30, 63 - 44), {0, 0, 0, 0}));
+    picture->release();
 }
 
 TEST_F(render, SaveToFileWritesStraightAlphaAfterTheFrame) {
@@ -488,7 +499,7 @@ TEST_F(render, SaveToFileWritesStraightAlphaAfterTheFrame) {
     std::string savedPath;
     {
         RenderTexture* target = RenderTexture::create(4, 4);
-        target->beginWithClear(1.0f * 0.5f, 0, 0, 0.5f); // premultiplied half-transparent red
+        target->beginWithClear(1.0f, 0, 0, 0.5f); // half-transparent red
         target->end();
         ASSERT_TRUE(target->saveToFile("photo.png",
                                        [&savedPath, target](RenderTexture* rt, const std::string& fullPath) {
