@@ -261,7 +261,7 @@ void Renderer::flush() {
 }
 
 void Renderer::drawBatch(const BatchKey& key, uint32_t firstQuad, uint32_t quadCount) {
-    const ShaderProgram* program = _programs[static_cast<std::size_t>(key.shader)].get();
+    ShaderProgram* program = _programs[static_cast<std::size_t>(key.shader)].get();
     if (program == nullptr) {
         return;
     }
@@ -270,14 +270,13 @@ void Renderer::drawBatch(const BatchKey& key, uint32_t firstQuad, uint32_t quadC
         program->use();
         _boundProgram = program;
     }
-    auto* mutableProgram = const_cast<ShaderProgram*>(program);
     if (program->projectionStamp != target.projectionStamp) {
         program->setProjection(target.projection.data());
-        mutableProgram->projectionStamp = target.projectionStamp;
+        program->projectionStamp = target.projectionStamp;
     }
     if (key.shader == ShaderKind::AlphaTest && program->alphaThreshold != key.alphaThreshold) {
         program->setAlphaThreshold(key.alphaThreshold);
-        mutableProgram->alphaThreshold = key.alphaThreshold;
+        program->alphaThreshold = key.alphaThreshold;
     }
     if (program->usesTexture() && key.texture != _boundTexture) {
         glBindTexture(GL_TEXTURE_2D, key.texture);

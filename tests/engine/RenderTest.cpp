@@ -795,3 +795,21 @@ TEST_F(render, DrawingIntoATextureMidClipKeepsTheClip) {
     EXPECT_TRUE(near(painted->getPixel(1, 1), {255, 255, 255, 255}));
     painted->release();
 }
+
+TEST_F(render, StencilRunsWithItsClipUnlessItLivesElsewhere) {
+    Sprite* own = Sprite::create();
+    ClippingNode* clip = ClippingNode::create(own);
+    scene->addChild(clip);
+    EXPECT_TRUE(own->isRunning());
+    RefPtr<ClippingNode> keepClip(clip);
+    clip->removeFromParentAndCleanup(false);
+    EXPECT_FALSE(own->isRunning());
+
+    // A render texture shown in the scene and used as a stencil keeps running with the scene.
+    RenderTexture* shared = RenderTexture::create(4, 4);
+    scene->addChild(shared);
+    ClippingNode* other = ClippingNode::create(shared);
+    scene->addChild(other);
+    other->removeFromParent();
+    EXPECT_TRUE(shared->isRunning());
+}
