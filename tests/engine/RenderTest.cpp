@@ -215,12 +215,20 @@ TEST_F(render, ColorLayerBlendsOverSprites) {
     Sprite* sprite = Sprite::createWithTexture(solidTexture(64, 64, {0, 0, 255, 255}));
     sprite->setAnchorPoint({0, 0});
     scene->addChild(sprite);
-    LayerColor* layer = LayerColor::create({255, 255, 255, 255}, 32, 64);
+    LayerColor* layer = LayerColor::create({255, 255, 255, 255}, 32, 32);
     layer->setOpacity(51);
     scene->addChild(layer);
     const Image* image = frame();
     EXPECT_TRUE(near(at(image, 10, 10), {51, 51, 255, 255}));
     EXPECT_TRUE(near(at(image, 40, 10), {0, 0, 255, 255}));
+
+    // The frame saved as a PNG reads back the same, top row first.
+    enginetest::TempFolder folder;
+    ASSERT_TRUE(context->saveFramebufferPNG(folder.file("frame.png")));
+    Image saved;
+    ASSERT_TRUE(saved.initWithImageFile(folder.file("frame.png")));
+    EXPECT_TRUE(near(at(&saved, 10, 10), {51, 51, 255, 255}));
+    EXPECT_TRUE(near(at(&saved, 10, 50), {0, 0, 255, 255}));
 }
 
 TEST_F(render, MissingPictureGivesEmptySpriteThatDrawsNothing) {
