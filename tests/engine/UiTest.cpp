@@ -1,12 +1,17 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouch.h"
 #include "engine/events/InputInjector.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/SpriteFrame.h"
 #include "engine/ui/NineSliceGeometry.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/Widget.h"
+
+#include "tests/engine/HeadlessScene.h"
 
 #include <gtest/gtest.h>
 
@@ -38,16 +43,11 @@ const char* name(TouchType type) {
 }
 } // namespace
 
-class ui : public ::testing::Test {
+class ui : public HeadlessScene {
 protected:
-    void SetUp() override {
-        Director::destroyInstance();
-        scene = Scene::create();
-        Director::getInstance().runWithScene(scene);
-    }
     void TearDown() override {
         AutoreleasePool::current().clear();
-        Director::destroyInstance();
+        HeadlessScene::TearDown();
     }
     // A 100 x 50 touch widget centred at (200, 300).
     Widget* makeWidget(Node* parent) {
@@ -67,7 +67,6 @@ protected:
         input.touchUp(0, pixel(path.back()));
     }
 
-    Scene* scene = nullptr;
     InputInjector input;
     std::vector<std::string> events;
 };
@@ -102,7 +101,8 @@ TEST_F(ui, WidgetTouchRules) {
          false},
     };
     for (const Case& c : cases) {
-        SetUp();
+        scene->removeAllChildren();
+        AutoreleasePool::current().clear();
         events.clear();
         bool belowGotIt = false;
         auto* below = EventListenerTouchOneByOne::create();
@@ -309,4 +309,35 @@ TEST_F(ui, NineSlicePatchesStretchTheMiddleAndKeepCorners) {
     // Insets beyond the picture are clamped into it.
     EXPECT_EQ(effectiveCapInsets(Size{30, 30}, Rect{20, 5, 50, 50}), Rect(20, 5, 10, 25));
     EXPECT_TRUE(nineSlicePatches(Size{}, Rect{}, Size{10, 10}).empty());
+}
+
+TEST_F(ui, NineSliceKeepsBordersAtTwoSizes) {
+    // 30 x 30: a 10-pixel red border around a green centre.
+    Texture2D* texture = Texture2D::create();
+    texture->initWithImage(picture(30, 30, [](int x, int y) {
+        const bool border = x < 10 || x >= 20 || y < 10 || y >= 20;
+        return border ? Color4B{255, 0, 0, 255} : Color4B{0, 255, 0, 255};
+    }));
+    texture->setAliasTexParameters();
+    SpriteFrame* sheetFrame = SpriteFrame::createWithTexture(texture, Rect{0, 0, 30, 30});
+    auto* nine = eng::ui::Scale9Sprite::createWithSpriteFrame(sheetFrame, Rect{10, 10, 10, 10});
+    EXPECT_EQ(nine->getContentSize(), Size(30, 30));
+    nine->setAnchorPoint({0, 0});
+    nine->setPosition(4, 4);
+    scene->addChild(nine);
+    for (const Size size : {Size{60, 40}, Size{110, 90}}) {
+        nine->setPreferredSize(size);
+        Image* image = frame();
+        const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+        EXPECT_EQ(count(image, {0, 255, 0, 255}, 0, 0, kWidth, kHeight), (w - 20) * (h - 20)) << w;
+        EXPECT_EQ(count(image, {0, 255, 0, 255}, 14, 14, 4 + w - 10, 4 + h - 10), (w - 20) * (h - 20)) << w;
+        EXPECT_EQ(count(image, {255, 0, 0, 255}, 0, 0, kWidth, kHeight), w * h - (w - 20) * (h - 20)) << w;
+    }
+    // A frame that is missing gives an empty nine-slice, not a crash.
+    auto* empty = eng::ui::Scale9Sprite::createWithSpriteFrameName("tankuang_2.png", Rect{1, 1, 1, 1});
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getTexture(), nullptr);
+    empty->setPreferredSize({50, 50});
+    scene->addChild(empty);
+    frame();
 }
