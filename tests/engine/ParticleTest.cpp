@@ -2,11 +2,17 @@
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleConfig.h"
 #include "engine/particles/ParticleSimulation.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/resources/PropertyList.h"
+#include "tests/engine/HeadlessScene.h"
+#include "tests/engine/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -72,7 +78,21 @@ ParticleConfig burst(float duration, float life, float rate) {
 }
 } // namespace
 
-TEST(particles, ParsesGravityAndRadiusEmittersWithEmbeddedTexture) {
+// Named after the area so ctest lists the cases as engine.particles.*; the system cases draw headless.
+class particles : public HeadlessScene {
+protected:
+    // A white square texture.
+    Texture2D* whiteTexture(int size) {
+        Texture2D* texture = Texture2D::create();
+        texture->initWithImage(picture(size, size, [](int, int) { return Color4B{255, 255, 255, 255}; }));
+        return texture;
+    }
+    int lit(Image* image, int x0, int x1) {
+        return count(image, {255, 255, 255, 255}, x0, 0, x1, kHeight, 8);
+    }
+};
+
+TEST_F(particles, ParsesGravityAndRadiusEmittersWithEmbeddedTexture) {
     const Bytes picture{0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5, 6, 7, 8};
     const std::string gravityXml = plist({
         {"maxParticles", real(50)},
@@ -135,7 +155,7 @@ TEST(particles, ParsesGravityAndRadiusEmittersWithEmbeddedTexture) {
     EXPECT_FALSE(parseParticleConfig(*parsePropertyList(plist({{"frames", "<dict/>"}}))));
 }
 
-TEST(particles, EmbeddedDataRejectsGarbage) {
+TEST_F(particles, EmbeddedDataRejectsGarbage) {
     EXPECT_FALSE(decodeEmbeddedImageData("not*base64!"));
     EXPECT_FALSE(decodeEmbeddedImageData(""));
     Bytes broken = gzipped(Bytes(200, 7));
@@ -143,7 +163,7 @@ TEST(particles, EmbeddedDataRejectsGarbage) {
     EXPECT_FALSE(decodeEmbeddedImageData(base64(broken)));
 }
 
-TEST(particles, FiniteDurationStopsEmittingAndDrainsToZero) {
+TEST_F(particles, FiniteDurationStopsEmittingAndDrainsToZero) {
     ParticleSimulation sim(burst(0.5f, 0.3f, 20.0f));
     const float dt = 1.0f / 60.0f;
     std::size_t peak = 0;
@@ -172,7 +192,7 @@ TEST(particles, FiniteDurationStopsEmittingAndDrainsToZero) {
     EXPECT_GT(forever.getParticleCount(), 0u);
 }
 
-TEST(particles, EmissionCountFollowsRateAndPoolLimit) {
+TEST_F(particles, EmissionCountFollowsRateAndPoolLimit) {
     struct Case {
         float rate;
         int maxParticles;
@@ -190,7 +210,7 @@ TEST(particles, EmissionCountFollowsRateAndPoolLimit) {
     }
 }
 
-TEST(particles, SeededRunsReplayExactly) {
+TEST_F(particles, SeededRunsReplayExactly) {
     ParticleConfig config = burst(kDurationInfinity, 1.0f, 30.0f);
     config.speed = {100.0f, 50.0f};
     config.angle = {90.0f, 45.0f};
@@ -213,7 +233,7 @@ TEST(particles, SeededRunsReplayExactly) {
     EXPECT_EQ(first, run());
 }
 
-TEST(particles, GravityAndRadiusMotion) {
+TEST_F(particles, GravityAndRadiusMotion) {
     ParticleConfig thrown = burst(kDurationInfinity, 10.0f, 1.0f);
     thrown.angle = {90.0f, 0.0f};
     thrown.speed = {100.0f, 0.0f};
@@ -251,7 +271,7 @@ TEST(particles, GravityAndRadiusMotion) {
     EXPECT_NEAR(radiansToDegrees(first->angle), 90.0f, 1e-3f);
 }
 
-TEST(particles, MissingFileIsLoggedOnce) {
+TEST_F(particles, MissingFileIsLoggedOnce) {
     std::vector<std::string> lines;
     const LogSink previous = setLogSink([&](const std::string& line) {
         if (line.rfind("particle:", 0) == 0) {
@@ -263,4 +283,92 @@ TEST(particles, MissingFileIsLoggedOnce) {
     setLogSink(previous);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("particle/does-not-exist.plist"), std::string::npos);
+}
+
+TEST_F(particles, BurstFromFileEndsAndRemovesItself) {
+    enginetest::TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "particle");
+    Image* dot = picture(4, 4, [](int, int) { return Color4B{255, 255, 255, 255}; });
+    const auto png = dot->encodePNG();
+    ASSERT_TRUE(png);
+    {
+        std::ofstream out(folder.file("particle/burst.plist"));
+        out << plist({
+            {"maxParticles", real(40)},
+            {"duration", real(0.2f)},
+            {"particleLifespan", real(0.3f)},
+            {"emissionRate", real(100)},
+            {"angle", real(90)},
+            {"angleVariance", real(180)},
+            {"speed", real(60)},
+            {"startParticleSize", real(6)},
+            {"startColorRed", real(1)},
+            {"startColorGreen", real(1)},
+            {"startColorBlue", real(1)},
+            {"startColorAlpha", real(1)},
+            {"finishColorRed", real(1)},
+            {"finishColorGreen", real(1)},
+            {"finishColorBlue", real(1)},
+            {"finishColorAlpha", real(1)},
+            {"blendFuncSource", "<integer>770</integer>"},
+            {"blendFuncDestination", "<integer>771</integer>"},
+            {"textureFileName", "<string>burst-dot.png</string>"},
+            {"textureImageData", "<string>" + base64(gzipped(*png)) + "</string>"},
+        });
+    }
+    FileUtils& files = FileUtils::getInstance();
+    const auto searchPaths = files.getSearchPaths();
+    files.addSearchPath(folder.path().string(), true);
+
+    ParticleSystemQuad* burst = ParticleSystemQuad::create("particle/burst.plist");
+    files.setSearchPaths(searchPaths);
+    ASSERT_NE(burst->getTexture(), nullptr); // decoded from the embedded data
+    burst->setAutoRemoveOnFinish(true);
+    burst->setPosition(64, 64);
+    scene->addChild(burst, 2);
+    AutoreleasePool::current().clear(); // only the scene holds it now
+
+    int frames = 0;
+    int mostLit = 0;
+    while (scene->getChildrenCount() > 0 && frames < 120) {
+        mostLit = std::max(mostLit, lit(frame(1.0f / 60.0f), 0, kWidth));
+        ++frames;
+    }
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_GT(mostLit, 30);                   // it did draw
+    EXPECT_NEAR(frames / 60.0f, 0.5f, 0.05f); // 0.2 s of emission, then the last particle's 0.3 s
+    EXPECT_EQ(lit(frame(), 0, kWidth), 0);
+}
+
+TEST_F(particles, FreeParticlesStayWhereTheyWereBornGroupedOnesFollow) {
+    ParticleConfig still = burst(kDurationInfinity, 100.0f, 1000.0f);
+    still.maxParticles = 1;
+    still.startSize = {8.0f, 0.0f};
+    still.startColor = {{1, 1, 1, 1}, {0, 0, 0, 0}};
+    still.endColor = still.startColor;
+    for (const auto type :
+         {ParticleSystemQuad::PositionType::FREE, ParticleSystemQuad::PositionType::GROUPED}) {
+        ParticleSystemQuad* system = ParticleSystemQuad::createWithConfig(still);
+        system->setTexture(whiteTexture(8));
+        system->setPositionType(type);
+        system->setPosition(30, 64);
+        scene->addChild(system);
+        frame(1.0f / 60.0f); // the particle is born at (30, 64)
+        system->setPosition(90, 64);
+        Image* image = frame(1.0f / 60.0f);
+        const bool free = type == ParticleSystemQuad::PositionType::FREE;
+        EXPECT_NEAR(lit(image, 20, 40), free ? 64 : 0, 8) << free;
+        EXPECT_NEAR(lit(image, 80, 100), free ? 0 : 64, 8) << free;
+        system->removeFromParent();
+    }
+}
+
+TEST_F(particles, MissingFileGivesAnIdleSystem) {
+    ParticleSystemQuad* none = ParticleSystemQuad::create("particle/not-there.plist");
+    ASSERT_NE(none, nullptr);
+    none->setAutoRemoveOnFinish(true);
+    scene->addChild(none);
+    frame(0.1f);
+    EXPECT_FALSE(none->isActive());
+    EXPECT_EQ(none->getParticleCount(), 0u);
 }
