@@ -1,6 +1,8 @@
 #include "engine/ui/ScrollView.h"
 
 #include "engine/events/Touch.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/VisitOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +90,16 @@ void ScrollView::onContentSizeChanged() {
 }
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransform) {
-    Node::visit(renderer, parentTransform);
+    if (!_clipping || !isVisible()) {
+        Node::visit(renderer, parentTransform);
+        return;
+    }
+    // The clip follows the view's world transform each frame (panels slide), also inside render textures.
+    const AffineTransform transform = parentTransform * getNodeToParentTransform();
+    renderer.pushScissor(transform.applyToRect(Rect{Vec2{}, getViewSize()}));
+    sortAllChildren();
+    visitChildrenAndSelf(*this, renderer, transform);
+    renderer.popScissor();
 }
 
 Vec2 ScrollView::getContentOffset() const {

@@ -4,7 +4,10 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/NineSliceGeometry.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/ScrollView.h"
@@ -340,4 +343,109 @@ TEST_F(ui, NineSliceKeepsBordersAtTwoSizes) {
     empty->setPreferredSize({50, 50});
     scene->addChild(empty);
     frame();
+}
+
+namespace {
+// A solid frame in the sprite-frame cache.
+void addSolidFrame(HeadlessScene&, const std::string& name, int w, int h, const Color4B& colour) {
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = colour.r;
+        pixels[i + 1] = colour.g;
+        pixels[i + 2] = colour.b;
+        pixels[i + 3] = colour.a;
+    }
+    Image* image = Image::create();
+    image->initWithRawData(pixels.data(), w, h, false);
+    Texture2D* texture = Texture2D::create();
+    texture->initWithImage(image);
+    SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, w, h)),
+                                                   name);
+}
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255};
+} // namespace
+
+TEST_F(ui, ButtonShowsItsPictureByStateAndReportsTouches) {
+    addSolidFrame(*this, "btn_n.png", 40, 20, kRed);
+    addSolidFrame(*this, "btn_p.png", 40, 20, kGreen);
+    addSolidFrame(*this, "btn_d.png", 40, 20, kBlue);
+    auto* button =
+        eng::ui::Button::create("btn_n.png", "btn_p.png", "btn_d.png", Widget::TextureResType::PLIST);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getContentSize(), Size(40, 20));
+    EXPECT_NE(button->getRendererNormal(), button->getRendererClicked());
+    button->setPosition(64, 64);
+    button->addTouchEventListener([this](Ref*, TouchType type) { events.push_back(name(type)); });
+    scene->addChild(button);
+    EXPECT_EQ(count(frame(), kRed, 0, 0, kWidth, kHeight), 800);
+
+    input.touchDown(0, pixel({64, 64}));
+    EXPECT_EQ(count(frame(), kGreen, 0, 0, kWidth, kHeight), 800);
+    input.touchMove(0, pixel({120, 64})); // slid off: normal again
+    EXPECT_EQ(count(frame(), kRed, 0, 0, kWidth, kHeight), 800);
+    input.touchUp(0, pixel({120, 64}));
+    EXPECT_EQ(events, (std::vector<std::string>{"began", "moved", "canceled"}));
+
+    // Zoom while pressed.
+    button->setPressedActionEnabled(true);
+    button->setZoomScale(0.5f);
+    input.touchDown(0, pixel({64, 64}));
+    EXPECT_EQ(count(frame(), kGreen, 0, 0, kWidth, kHeight), 60 * 30);
+    input.touchUp(0, pixel({64, 64}));
+    EXPECT_EQ(button->getShownRenderer()->getScale(), 1.0f);
+
+    // Disabled: the disabled picture as it is, and no touches.
+    events.clear();
+    button->setEnabled(false);
+    EXPECT_EQ(count(frame(), kBlue, 0, 0, kWidth, kHeight), 800);
+    input.touchDown(0, pixel({64, 64}));
+    input.touchUp(0, pixel({64, 64}));
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(count(frame(), kBlue, 0, 0, kWidth, kHeight), 800);
+
+    // Reloading with one picture for all three states (a tray tool in use).
+    button->loadTextures("btn_n.png", "btn_n.png", "btn_n.png", Widget::TextureResType::PLIST);
+    EXPECT_EQ(count(frame(), kRed, 0, 0, kWidth, kHeight), 800);
+}
+
+TEST_F(ui, ButtonChildrenDrawAboveOrBelowItsPicture) {
+    addSolidFrame(*this, "btn_n.png", 40, 20, kRed);
+    addSolidFrame(*this, "cover.png", 10, 10, kWhite);
+    auto* button = eng::ui::Button::create("btn_n.png", "", "", Widget::TextureResType::PLIST);
+    button->setPosition(64, 64);
+    scene->addChild(button);
+    Sprite* above = Sprite::createWithSpriteFrameName("cover.png");
+    above->setPosition(10, 10); // over the picture's left part
+    button->addChild(above, 10);
+    Sprite* below = Sprite::createWithSpriteFrameName("cover.png");
+    below->setPosition(30, 10); // under its right part
+    button->addChild(below, -1);
+    Image* image = frame();
+    EXPECT_EQ(count(image, kWhite, 0, 0, kWidth, kHeight), 100);
+    EXPECT_EQ(count(image, kWhite, 44, 54, 64, 74), 100);
+    EXPECT_EQ(count(image, kRed, 0, 0, kWidth, kHeight), 700);
+
+    // A missing picture gives an empty button that still takes its place.
+    auto* empty = eng::ui::Button::create("missing.png", "", "", Widget::TextureResType::PLIST);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getContentSize(), Size(0, 0));
+}
+
+TEST_F(ui, ScrollViewClipsToItsBoxWhenAsked) {
+    addSolidFrame(*this, "wide.png", 100, 100, kGreen);
+    auto* view = eng::ui::ScrollView::create(Size{40, 30});
+    view->setTouchEnabled(false);
+    view->setPosition(20, 20);
+    Sprite* content = Sprite::createWithSpriteFrameName("wide.png");
+    content->setAnchorPoint({0, 0});
+    view->addChild(content);
+    scene->addChild(view);
+    EXPECT_EQ(count(frame(), kGreen, 0, 0, kWidth, kHeight), 40 * 30);
+    view->setClippingEnabled(false);
+    EXPECT_EQ(count(frame(), kGreen, 0, 0, kWidth, kHeight), 100 * 100);
+    // The clip follows the view when it moves.
+    view->setClippingEnabled(true);
+    view->setPosition(60, 70);
+    EXPECT_EQ(count(frame(), kGreen, 60, 70, 100, 100), 40 * 30);
 }
