@@ -8,6 +8,7 @@
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ControlButton.h"
 #include "engine/ui/NineSliceGeometry.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/ScrollView.h"
@@ -448,4 +449,59 @@ TEST_F(ui, ScrollViewClipsToItsBoxWhenAsked) {
     view->setClippingEnabled(true);
     view->setPosition(60, 70);
     EXPECT_EQ(count(frame(), kGreen, 60, 70, 100, 100), 40 * 30);
+}
+
+TEST_F(ui, ControlButtonZoomsAndReportsTouchUpInside) {
+    using eng::ui::ControlButton;
+    addSolidFrame(*this, "ctl_n.png", 40, 20, kRed);
+    addSolidFrame(*this, "ctl_h.png", 40, 20, kGreen);
+    ControlButton* button = ControlButton::create(Sprite::createWithSpriteFrameName("ctl_n.png"),
+                                                  Sprite::createWithSpriteFrameName("ctl_h.png"));
+    EXPECT_EQ(button->getContentSize(), Size(40, 20));
+    button->setPosition(64, 64);
+    scene->addChild(button);
+    int tapped = 0;
+    std::vector<ControlButton::EventType> seen;
+    button->setTouchUpInsideCallback([&](ControlButton*) { ++tapped; });
+    button->setControlCallback([&](ControlButton*, ControlButton::EventType e) { seen.push_back(e); });
+
+    input.touchDown(0, pixel({64, 64}));
+    EXPECT_FLOAT_EQ(button->getScale(), 1.1f);
+    EXPECT_EQ(count(frame(), kGreen, 0, 0, kWidth, kHeight), 44 * 22);
+    input.touchUp(0, pixel({64, 64}));
+    EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
+    EXPECT_EQ(tapped, 1);
+
+    input.touchDown(0, pixel({64, 64}));
+    input.touchMove(0, pixel({120, 120}));
+    input.touchUp(0, pixel({120, 120}));
+    EXPECT_EQ(tapped, 1);
+    using E = ControlButton::EventType;
+    EXPECT_EQ(seen, (std::vector<E>{E::TOUCH_DOWN, E::TOUCH_UP_INSIDE, E::TOUCH_DOWN, E::DRAG_OUTSIDE,
+                                    E::TOUCH_UP_OUTSIDE}));
+
+    // Leaving the scene mid-press clears the highlight and the zoom.
+    button->retain();
+    input.touchDown(0, pixel({64, 64}));
+    button->removeFromParent();
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
+    input.touchUp(0, pixel({64, 64}));
+    button->release();
+
+    // Zoom off and disabled.
+    ControlButton* plain = ControlButton::create(Sprite::createWithSpriteFrameName("ctl_n.png"));
+    plain->setZoomOnTouchDown(false);
+    plain->setPosition(64, 64);
+    plain->setTouchUpInsideCallback([&](ControlButton*) { ++tapped; });
+    scene->addChild(plain);
+    input.touchDown(0, pixel({64, 64}));
+    EXPECT_FLOAT_EQ(plain->getScale(), 1.0f);
+    EXPECT_EQ(count(frame(), kRed, 0, 0, kWidth, kHeight), 800); // no highlighted picture: the normal one
+    input.touchUp(0, pixel({64, 64}));
+    EXPECT_EQ(tapped, 2);
+    plain->setEnabled(false);
+    input.touchDown(0, pixel({64, 64}));
+    input.touchUp(0, pixel({64, 64}));
+    EXPECT_EQ(tapped, 2);
 }
