@@ -104,6 +104,9 @@ TEST_F(particles, ParsesGravityAndRadiusEmittersWithEmbeddedTexture) {
         {"speed", real(120)},
         {"gravityx", real(0)},
         {"gravityy", real(-300)},
+        {"radialAcceleration", real(-20)},
+        {"radialAccelVariance", real(5)},
+        {"tangentialAccelVariance", real(7)},
         {"startParticleSize", real(32)},
         {"finishParticleSize", real(-1)},
         {"startColorRed", real(1)},
@@ -125,6 +128,9 @@ TEST_F(particles, ParsesGravityAndRadiusEmittersWithEmbeddedTexture) {
     EXPECT_FLOAT_EQ(gravity->emissionRate, 25.0f); // maxParticles / lifespan when the file names no rate
     EXPECT_FLOAT_EQ(gravity->life.variance, 0.5f);
     EXPECT_FLOAT_EQ(gravity->gravity.y, -300.0f);
+    EXPECT_FLOAT_EQ(gravity->radialAcceleration.value, -20.0f);
+    EXPECT_FLOAT_EQ(gravity->radialAcceleration.variance, 5.0f);
+    EXPECT_FLOAT_EQ(gravity->tangentialAcceleration.variance, 7.0f);
     EXPECT_FLOAT_EQ(gravity->endSize.value, kKeepStartValue);
     EXPECT_FLOAT_EQ(gravity->startColor.value.a, 0.75f);
     EXPECT_FLOAT_EQ(gravity->endColor.variance.b, 0.25f);
