@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -377,4 +379,32 @@ TEST_F(particles, MissingFileGivesAnIdleSystem) {
     frame(0.1f);
     EXPECT_FALSE(none->isActive());
     EXPECT_EQ(none->getParticleCount(), 0u);
+}
+
+TEST_F(particles, ShippedBurstsEndByThemselves) {
+    const char* root = NAILSPA_TEST_RESOURCES;
+    if (!root || !*root || !std::filesystem::exists(std::filesystem::path(root) / "particle")) {
+        GTEST_SKIP() << "no generated resources";
+    }
+    FileUtils& files = FileUtils::getInstance();
+    const auto searchPaths = files.getSearchPaths();
+    files.addSearchPath(root, true);
+    for (const char* file : {"particle/jilu_ok.plist", "particle/water.plist", "particle/nail_light.plist"}) {
+        ParticleSystemQuad* system = ParticleSystemQuad::create(file);
+        ASSERT_NE(system->getConfig(), nullptr) << file;
+        EXPECT_NE(system->getTexture(), nullptr) << file;
+        EXPECT_NE(system->getConfig()->duration, kDurationInfinity) << file;
+        system->setAutoRemoveOnFinish(true);
+        system->setPosition(64, 64);
+        scene->addChild(system);
+        AutoreleasePool::current().clear();
+        bool drew = false;
+        for (int frames = 0; frames < 600 && scene->getChildrenCount() > 0; ++frames) {
+            const int background = count(frame(1.0f / 60.0f), {0, 0, 0, 255}, 0, 0, kWidth, kHeight, 0);
+            drew = drew || background < kWidth * kHeight;
+        }
+        EXPECT_EQ(scene->getChildrenCount(), 0u) << file;
+        EXPECT_TRUE(drew) << file;
+    }
+    files.setSearchPaths(searchPaths);
 }
