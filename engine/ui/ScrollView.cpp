@@ -78,6 +78,7 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     _container->setContentSize(inner);
     // Top-aligned: the first rows of a tall container show first.
     _container->setPosition(_container->getPositionX(), view.height - inner.height);
+    _innerTopAligned = true;
     onScrolled();
 }
 
@@ -87,6 +88,10 @@ const Size& ScrollView::getInnerContainerSize() const {
 
 void ScrollView::onContentSizeChanged() {
     Widget::onContentSizeChanged();
+    // Callers may size the inner container before the view: keep it top-aligned and at least as big.
+    if (_container && _innerTopAligned) {
+        setInnerContainerSize(_container->getContentSize());
+    }
 }
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransform) {
@@ -121,6 +126,7 @@ Vec2 ScrollView::clampedOffset(const Vec2& offset) const {
 
 void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
     unschedule(kAnimateKey);
+    _innerTopAligned = false;
     if (!animated) {
         _container->setPosition(offset);
         onScrolled();

@@ -199,6 +199,13 @@ TEST_F(ui, ScrollViewBouncesBack) {
     view->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
     view->setInnerContainerSize({200, 300});
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -200)); // top-aligned
+
+    // A clipping frame sized inner-first, then view (content and inner size equal): no offset.
+    auto* frameView = eng::ui::ScrollView::create();
+    frameView->setInnerContainerSize({80, 60});
+    frameView->setContentSize({80, 60});
+    EXPECT_EQ(frameView->getContentOffset(), Vec2(0, 0));
+    EXPECT_EQ(frameView->getInnerContainerSize(), Size(80, 60));
     scene->addChild(view);
     drag({{100, 50}, {100, 40}, {100, 20}}); // pulls the top edge down, past the end
     EXPECT_LT(view->getContentOffset().y, -200.0f);
