@@ -274,6 +274,12 @@ TEST_F(text, LabelBoxFollowsDimensionsAndWrapping) {
     label->setMaxLineWidth(90);
     EXPECT_GE(label->getStringNumLines(), 2u);
     EXPECT_LE(label->getContentSize().width, 90.0f);
+
+    // A box wider than a texture may be keeps its size; the texture stops at the limit.
+    Label* wide = Label::createWithSystemFont("hi", "", 10, Size{5000, 20});
+    EXPECT_EQ(wide->getContentSize(), Size(5000, 20));
+    ASSERT_NE(wide->getTexture(), nullptr);
+    EXPECT_EQ(wide->getTexture()->getPixelsWide(), 4096);
 }
 
 TEST_F(text, CharMapLabelPicksCellsByCharacterCode) {
