@@ -512,3 +512,31 @@ TEST_F(ui, ControlButtonZoomsAndReportsTouchUpInside) {
     input.touchUp(0, pixel({64, 64}));
     EXPECT_EQ(tapped, 2);
 }
+
+TEST_F(ui, TableViewLayoutsPlaceCellsAlongTheirAxis) {
+    using Table = eng::ui::TableView;
+    struct Case {
+        const char* what;
+        Table::Direction direction;
+        Table::VerticalFillOrder order;
+        Vec2 cell2;       // where cell 2 sits
+        Vec2 pointInCell; // a container point inside cell 2
+    };
+    // 10 cells of 200 x 50 in a 200 x 200 view (horizontal: 200 wide each, container 2000 x 200).
+    const Case cases[] = {
+        {"bottom-up", Table::Direction::VERTICAL, Table::VerticalFillOrder::BOTTOM_UP, {0, 100}, {10, 120}},
+        {"top-down", Table::Direction::VERTICAL, Table::VerticalFillOrder::TOP_DOWN, {0, 350}, {10, 370}},
+        {"horizontal", Table::Direction::HORIZONTAL, Table::VerticalFillOrder::TOP_DOWN, {400, 0}, {410, 10}},
+    };
+    for (const Case& c : cases) {
+        Numbers numbers;
+        numbers.count = 10;
+        Table* table = Table::create(&numbers, Size{200, 200});
+        table->setDirection(c.direction);
+        table->setVerticalFillOrder(c.order);
+        table->reloadData();
+        EXPECT_EQ(table->offsetFromIndex(2), c.cell2) << c.what;
+        EXPECT_EQ(table->indexFromOffset(c.pointInCell), 2) << c.what;
+        EXPECT_EQ(table->indexFromOffset({-5, -5}), -1) << c.what;
+    }
+}
