@@ -15,7 +15,7 @@ packages=(
     libfreetype-dev libharfbuzz-dev
     libcurl4-openssl-dev ca-certificates libtinyxml2-dev nlohmann-json3-dev
     python3 python3-cairo python3-numpy sox
-    fonts-wqy-microhei fonts-dejavu-core libjpeg-turbo-progs
+    fonts-wqy-microhei fonts-dejavu-core fontconfig libjpeg-turbo-progs
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -162,26 +162,54 @@ def _level_bg(ctx, w, h, lang, m):
 
 @paints(r"kaishi_1\.png")
 def _title(ctx, w, h, lang, m):
-    """Word-free logo: a big polish bottle and a painted nail on a ribbon, with sparkles."""
-    cx, cy = w / 2, h / 2
-    D.shape(ctx, lambda c: D.ellipse(c, cx, cy + 10, w * 0.46, h * 0.42), "#fff0f6", lw=7, shine=0.2)
+    """Word-free logo: a scalloped badge holding a polish bottle and a painted nail, a ribbon of hearts
+    across its foot and sparkles around it."""
+    cx, cy = w / 2, h * 0.46
+    rx, ry = w * 0.38, h * 0.36
+    bumps = 18
+
+    def badge(c, grow=0.0):
+        pts = []
+        for k in range(bumps * 2):
+            a = k * math.pi / bumps
+            r = 1.0 if k % 2 == 0 else 0.93
+            pts.append((cx + (rx + grow) * r * math.cos(a), cy + (ry + grow) * r * math.sin(a)))
+        D.smooth_closed(c, pts, 0.8)
+    D.shape(ctx, lambda c: badge(c, 22), D.PINK, lw=7, shine=0.3, shine_box=(cx - rx * 0.7, cy - ry, rx * 0.8, ry * 0.4))
+    D.shape(ctx, badge, "#fff0f6", lw=5, shade=0.06, shine=0)
     ctx.save()
-    ctx.translate(cx - 90, cy + 10)
+    ctx.translate(cx - 80, cy + 4)
     ctx.rotate(-0.25)
-    I.bottle(ctx, 0, 0, 200, D.HOT_PINK)
+    I.bottle(ctx, 0, 0, 190, D.HOT_PINK)
     ctx.restore()
     ctx.save()
-    ctx.translate(cx + 95, cy + 10)
+    ctx.translate(cx + 90, cy + 10)
     ctx.rotate(0.2)
-    D.shape(ctx, lambda c: D.rounded_rect(c, -55, -40, 110, 190, 55), "#ffdcc4", lw=6, shine=0.3)
-    D.shape(ctx, lambda c: (c.move_to(-38, 40), c.line_to(-38, -30), c.arc(0, -30, 38, math.pi, 0), c.line_to(38, 40),
-                            c.curve_to(38, 60, -38, 60, -38, 40), c.close_path()), D.PURPLE, lw=5, shine=0.8)
-    D.sparkle(ctx, -12, -30, 14)
+    D.shape(ctx, lambda c: D.rounded_rect(c, -52, -40, 104, 170, 52), "#ffdcc4", lw=6, outline=D.dark("#ffdcc4", 0.55),
+            shine=0.3)
+    D.shape(ctx, lambda c: (c.move_to(-36, 40), c.line_to(-36, -28), c.arc(0, -28, 36, math.pi, 0), c.line_to(36, 40),
+                            c.curve_to(36, 58, -36, 58, -36, 40), c.close_path()), D.PURPLE, lw=5, shine=0.8)
+    D.shape(ctx, lambda c: D.heart(c, 0, 6, 13), "#ffffff", lw=2.5, shade=0, shine=0)
     ctx.restore()
-    for x, y, r in ((cx - 230, cy - 80, 22), (cx + 220, cy - 100, 18), (cx + 240, cy + 70, 14), (cx - 240, cy + 90, 16)):
+    # ribbon across the foot of the badge
+    rw, rh, ry0 = w * 0.86, h * 0.2, h * 0.74
+    for d in (-1, 1):
+        ex = cx + d * rw / 2
+        D.shape(ctx, lambda c, ex=ex, d=d: (c.move_to(ex - d * rw * 0.12, ry0 + rh * 0.25), c.line_to(ex + d * rw * 0.03, ry0 + rh * 0.25),
+                                            c.line_to(ex - d * rw * 0.03, ry0 + rh * 0.7), c.line_to(ex + d * rw * 0.03, ry0 + rh * 1.15),
+                                            c.line_to(ex - d * rw * 0.12, ry0 + rh * 1.15), c.close_path()), D.dark(D.HOT_PINK, 0.2), lw=5,
+                shine=0)
+    D.shape(ctx, lambda c: D.rounded_rect(c, cx - rw * 0.4, ry0, rw * 0.8, rh, rh * 0.3), D.HOT_PINK, lw=5, shine=0.5,
+            shine_box=(cx - rw * 0.35, ry0 + 4, rw * 0.7, rh * 0.3))
+    for k in range(5):
+        x = cx + (k - 2) * rw * 0.14
+        if k % 2 == 0:
+            D.shape(ctx, lambda c, x=x: D.heart(c, x, ry0 + rh * 0.52, rh * 0.3), "#ffffff", lw=3, shade=0, shine=0)
+        else:
+            D.sparkle(ctx, x, ry0 + rh * 0.5, rh * 0.3, D.LEMON)
+    for x, y, r in ((cx - rx - 10, cy - ry * 0.7, 22), (cx + rx + 6, cy - ry * 0.8, 18), (cx + rx + 14, cy + ry * 0.1, 14),
+                    (cx - rx - 16, cy + ry * 0.05, 15), (cx, 16, 16)):
         D.sparkle(ctx, x, y, r, D.LEMON)
-    for x, y in ((cx - 10, cy - 120), (cx + 10, cy + 120)):
-        I.heart(ctx, x, y, 46)
 
 
 @paints(r"kaishi_5\.png")

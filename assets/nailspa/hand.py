@@ -451,14 +451,15 @@ def dirt_overlay(ctx, w, h):
     def paint(c):
         import random
         rnd = random.Random(11)
-        for _ in range(70):
-            x, y, r = rnd.uniform(0, w), rnd.uniform(0, h * 0.92), rnd.uniform(10, 34)
-            D.soft_dot(c, x, y, r, rnd.choice(["#8d6e63", "#a1887f", "#795548"]), 0.75, 0, 0.5)
-        for _ in range(60):
+        # soft smudges of mud and a sprinkle of specks: dirty, but still a friendly picture
+        for _ in range(55):
+            x, y, r = rnd.uniform(0, w), rnd.uniform(0, h * 0.92), rnd.uniform(14, 36)
+            D.soft_dot(c, x, y, r, rnd.choice(["#a47551", "#b08968", "#9c6644"]), 0.6, 0, 0.45)
+        for _ in range(40):
             x, y = rnd.uniform(0, w), rnd.uniform(0, h * 0.92)
             c.new_path()
-            D.circle(c, x, y, rnd.uniform(2, 5))
-            D.src(c, "#5d4037", 0.8)
+            D.circle(c, x, y, rnd.uniform(2, 4.5))
+            D.src(c, "#7f5539", 0.7)
             c.fill()
     clip_to_hand(ctx, paint)
 

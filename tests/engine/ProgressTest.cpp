@@ -1,4 +1,8 @@
 #include "engine/progress/ProgressGeometry.h"
+#include "engine/progress/ProgressTimer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/sprites/Sprite.h"
+#include "tests/engine/HeadlessScene.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +20,24 @@ float fanArea(const std::vector<Vec2>& polygon) {
 }
 } // namespace
 
-TEST(progress, BarRectFollowsMidpointAndChangeRate) {
+// Named after the area so ctest lists the cases as engine.progress.*; the timer cases draw headless.
+class progress : public HeadlessScene {
+protected:
+    // A 100 x 20 green bar timer with its left edge at x = 10, centred on y = 64.
+    ProgressTimer* greenBar() {
+        Texture2D* texture = Texture2D::create();
+        texture->initWithImage(picture(100, 20, [](int, int) { return Color4B{0, 255, 0, 255}; }));
+        ProgressTimer* timer = ProgressTimer::create(Sprite::createWithTexture(texture));
+        timer->setType(ProgressTimer::Type::BAR);
+        timer->setAnchorPoint({0, 0.5f});
+        timer->setPosition(10, 64);
+        scene->addChild(timer);
+        return timer;
+    }
+    static constexpr Color4B kGreen{0, 255, 0, 255};
+};
+
+TEST_F(progress, BarRectFollowsMidpointAndChangeRate) {
     struct Case {
         float percentage;
         Vec2 midpoint;
@@ -45,7 +66,7 @@ TEST(progress, BarRectFollowsMidpointAndChangeRate) {
     }
 }
 
-TEST(progress, RadialSweepsClockwiseFromTwelve) {
+TEST_F(progress, RadialSweepsClockwiseFromTwelve) {
     const Vec2 centre{0.5f, 0.5f};
     EXPECT_TRUE(progressRadialPolygon(0, centre, false).empty());
     for (const float p : {12.5f, 25.0f, 50.0f, 75.0f, 100.0f}) {
@@ -66,10 +87,46 @@ TEST(progress, RadialSweepsClockwiseFromTwelve) {
     EXPECT_NEAR(fanArea(progressRadialPolygon(100, {0.2f, 0.7f}, false)), 1.0f, 1e-5f);
 }
 
-TEST(progress, ConvexClipKeepsThePartInside) {
+TEST_F(progress, ConvexClipKeepsThePartInside) {
     const std::vector<Vec2> triangle{{0, 0}, {2, 0}, {0, 2}};
     const auto clipped = clipConvexPolygon(triangle, Rect{0, 0, 1, 1});
     EXPECT_NEAR(fanArea(clipped), 1.0f, 1e-6f); // the unit square lies wholly inside the triangle
     EXPECT_NEAR(fanArea(clipConvexPolygon(triangle, Rect{1.5f, 1.5f, 1, 1})), 0.0f, 1e-6f);
     EXPECT_NEAR(fanArea(clipConvexPolygon(triangle, Rect{-1, -1, 5, 5})), 2.0f, 1e-6f);
+}
+
+TEST_F(progress, BarDrawsExactlyItsPercentage) {
+    ProgressTimer* timer = greenBar();
+    EXPECT_EQ(timer->getContentSize(), Size(100, 20));
+    timer->setMidpoint({0, 0.5f}); // the heart bar: fills from the left
+    timer->setBarChangeRate({1, 0});
+    for (const float p : {0.0f, 50.0f, 100.0f}) {
+        timer->setPercentage(p);
+        Image* image = frame();
+        const int filled = static_cast<int>(p); // one column per percent
+        EXPECT_EQ(count(image, kGreen, 10, 54, 10 + filled, 74), filled * 20) << p;
+        EXPECT_EQ(count(image, kGreen, 0, 0, kWidth, kHeight), filled * 20) << p;
+    }
+    // From the bottom (midpoint (0, 0), rate (0, 1)) at 50 %: the lower half.
+    timer->setMidpoint({0, 0});
+    timer->setBarChangeRate({0, 1});
+    timer->setPercentage(50);
+    Image* image = frame();
+    EXPECT_EQ(count(image, kGreen, 10, 54, 110, 64), 1000);
+    EXPECT_EQ(count(image, kGreen, 0, 0, kWidth, kHeight), 1000);
+}
+
+TEST_F(progress, RadialCoversItsShareOfThePicture) {
+    ProgressTimer* timer = greenBar();
+    timer->setType(ProgressTimer::Type::RADIAL);
+    timer->setMidpoint({0.5f, 0.5f});
+    timer->setPercentage(50); // the right half of the bar, from twelve to six o'clock
+    Image* image = frame();
+    EXPECT_NEAR(count(image, kGreen, 0, 0, kWidth, kHeight), 1000, 25);
+    EXPECT_NEAR(count(image, kGreen, 60, 54, 110, 74), 1000, 25);
+    timer->setReverseDirection(true);
+    image = frame();
+    EXPECT_NEAR(count(image, kGreen, 10, 54, 60, 74), 1000, 25);
+    timer->setPercentage(100);
+    EXPECT_EQ(count(frame(), kGreen, 0, 0, kWidth, kHeight), 2000);
 }

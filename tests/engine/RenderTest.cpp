@@ -5,15 +5,19 @@
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlWindowContext.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/Animate.h"
+#include "engine/sprites/AnimationCache.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "tests/engine/TempFolder.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -582,4 +586,60 @@ TEST_F(render, TexturesComeBackAfterTheContextIsLost) {
     const Image* image = frame();
     EXPECT_TRUE(near(at(image, 10, 10), {0, 255, 0, 255}));
     EXPECT_TRUE(near(at(image, 40, 40), {255, 0, 0, 255}));
+}
+
+TEST_F(render, SdlWindowHasStencilAndNoSyntheticInput) {
+    // Only one context at a time: drop the headless one first.
+    Director::destroyInstance();
+    renderer.reset();
+    context.reset();
+    // The off-screen SDL driver gives a real GL context without a display.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto window = SdlWindowContext::create("test", 32, 48);
+    if (!window) {
+        GTEST_SKIP() << "SDL cannot open a GL window here";
+    }
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_MOUSE_TOUCH_EVENTS), "0");
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS), "0");
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    EXPECT_GE(stencilBits, 8) << "on-screen clipping needs an 8-bit stencil";
+    Renderer renderer(*window);
+    renderer.beginFrame({32, 48}, Color4F(0, 0, 1, 1));
+    renderer.endFrame();
+    const Image* image = window->readPixels();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getHeight(), 48);
+    EXPECT_TRUE(near(image->getPixel(3, 3), {0, 0, 255, 255}));
+}
+
+TEST_F(render, AnimateStepsThroughFramesAndRestoresTheOriginal) {
+    Texture2D* texture = solidTexture(8, 2, {255, 255, 255, 255});
+    SpriteFrame* original = SpriteFrame::createWithTexture(texture, {0, 0, 2, 2});
+    SpriteFrame* first = SpriteFrame::createWithTexture(texture, {2, 0, 2, 2});
+    SpriteFrame* second = SpriteFrame::createWithTexture(texture, {4, 0, 3, 2});
+    Animation* animation = Animation::createWithSpriteFrames({first, second}, 0.5f);
+    animation->setRestoreOriginalFrame(true);
+    AnimationCache::getInstance().addAnimation(animation, "blink");
+
+    Sprite* sprite = Sprite::createWithSpriteFrame(original);
+    scene->addChild(sprite);
+    Animate* animate = Animate::create(AnimationCache::getInstance().getAnimation("blink"));
+    ASSERT_NE(animate, nullptr);
+    EXPECT_FLOAT_EQ(animate->getDuration(), 1.0f);
+    RefPtr<Sprite> keep(sprite);
+    sprite->runAction(animate);
+
+    Director& director = Director::getInstance();
+    director.setMaxDeltaTime(1.0f);
+    director.step(0.0f);
+    director.step(0.25f);
+    EXPECT_TRUE(sprite->isFrameDisplayed(first));
+    director.step(0.5f);
+    EXPECT_TRUE(sprite->isFrameDisplayed(second));
+    EXPECT_EQ(sprite->getContentSize(), Size(3, 2));
+    director.step(0.5f);
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(sprite->isFrameDisplayed(original));
+    EXPECT_EQ(sprite->getContentSize(), Size(2, 2));
 }

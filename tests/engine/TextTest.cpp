@@ -1,7 +1,12 @@
+#include "engine/render/TextureCache.h"
 #include "engine/text/FontCache.h"
+#include "engine/text/Label.h"
+#include "engine/text/LabelAtlas.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/TextRasterizer.h"
 #include "engine/text/Utf8.h"
+
+#include "tests/engine/HeadlessScene.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +74,10 @@ InkBox inkBox(const TextBitmap& bitmap) {
 }
 } // namespace
 
-TEST(text, Utf8DecodingMarksBrokenBytes) {
+// Named after the area so ctest lists the cases as engine.text.*; the label cases draw headless.
+class text : public HeadlessScene {};
+
+TEST_F(text, Utf8DecodingMarksBrokenBytes) {
     const DecodedText ok = decodeUtf8("a\xE4\xBD\xA0"
                                       "b"); // a 你 b
     ASSERT_EQ(ok.codePoints.size(), 3u);
@@ -82,7 +90,7 @@ TEST(text, Utf8DecodingMarksBrokenBytes) {
     EXPECT_EQ(bad.codePoints, expected);
 }
 
-TEST(text, WrapsLatinAtSpacesAndCjkBetweenCharacters) {
+TEST_F(text, WrapsLatinAtSpacesAndCjkBetweenCharacters) {
     const auto latin = faces({kLatinFont});
     const auto cjk = faces({kCjkFont});
     const float size = 20.0f;
@@ -117,7 +125,7 @@ TEST(text, WrapsLatinAtSpacesAndCjkBetweenCharacters) {
     }
 }
 
-TEST(text, BoxFitsTextUnlessDimensionsAreFixed) {
+TEST_F(text, BoxFitsTextUnlessDimensionsAreFixed) {
     const auto latin = faces({kLatinFont});
     TextLayoutOptions options;
     options.fontSize = 30.0f;
@@ -132,7 +140,7 @@ TEST(text, BoxFitsTextUnlessDimensionsAreFixed) {
     EXPECT_EQ(grown.height, fitted.height / 2);
 }
 
-TEST(text, AlignmentPlacesInkInTheBox) {
+TEST_F(text, AlignmentPlacesInkInTheBox) {
     const auto latin = faces({kLatinFont});
     struct Case {
         TextHAlignment h;
@@ -179,7 +187,7 @@ TEST(text, AlignmentPlacesInkInTheBox) {
     }
 }
 
-TEST(text, MissingGlyphsComeFromTheFallbackFace) {
+TEST_F(text, MissingGlyphsComeFromTheFallbackFace) {
     const auto chain = faces({kLatinFont, kCjkFont}); // DejaVu Sans has no ideographs
     TextLayoutOptions options;
     options.fontSize = 24.0f;
@@ -191,7 +199,7 @@ TEST(text, MissingGlyphsComeFromTheFallbackFace) {
     EXPECT_FALSE(inkBox(rasterizeText(layout)).empty());
 }
 
-TEST(text, ColouredPixelsCarryTheTextColour) {
+TEST_F(text, ColouredPixelsCarryTheTextColour) {
     const auto cjk = faces({kCjkFont});
     TextLayoutOptions options;
     options.fontSize = 40.0f;
@@ -213,7 +221,7 @@ TEST(text, ColouredPixelsCarryTheTextColour) {
     EXPECT_GT(solid, 50);
 }
 
-TEST(text, UnknownFontNamesFallBackAndStillDrawChinese) {
+TEST_F(text, UnknownFontNamesFallBackAndStillDrawChinese) {
     for (const std::string name : {"fonts/not-shipped.ttf", "DengXian", ""}) {
         const std::vector<FontFace*> chain = FontCache::getInstance().facesFor(name);
         ASSERT_FALSE(chain.empty()) << name;
@@ -226,4 +234,77 @@ TEST(text, UnknownFontNamesFallBackAndStillDrawChinese) {
     const std::vector<FontFace*> named = FontCache::getInstance().facesFor(kLatinFont);
     ASSERT_GE(named.size(), 2u);
     EXPECT_EQ(named.front()->getName(), kLatinFont);
+}
+
+TEST_F(text, LabelDrawsChineseInItsColourWithTheFallbackFont) {
+    Label* label = Label::createWithTTF("你好", "fonts/jianti.ttf", 40); // not shipped with the tests
+    label->setTextColor({255, 0, 0, 255});
+    label->setPosition(64, 64);
+    scene->addChild(label);
+    EXPECT_GT(label->getContentSize().width, 60.0f);
+    EXPECT_GT(label->getContentSize().height, 30.0f);
+    Image* image = frame();
+    EXPECT_GT(count(image, {255, 0, 0, 255}, 0, 0, kWidth, kHeight), 100);
+    EXPECT_EQ(count(image, {0, 255, 0, 255}, 0, 0, kWidth, kHeight, 60), 0);
+
+    // Opacity and node colour multiply with the text colour.
+    label->setTextColor({255, 255, 255, 255});
+    label->setColor({0, 0, 255});
+    EXPECT_GT(count(frame(), {0, 0, 255, 255}, 0, 0, kWidth, kHeight), 100);
+
+    // An empty string draws nothing and keeps a fixed box.
+    label->setDimensions(100, 40);
+    label->setString("");
+    EXPECT_EQ(label->getContentSize(), Size(100, 40));
+    EXPECT_EQ(count(frame(), {0, 0, 0, 255}, 0, 0, kWidth, kHeight), kWidth * kHeight);
+}
+
+TEST_F(text, LabelBoxFollowsDimensionsAndWrapping) {
+    Label* label = Label::createWithSystemFont("one two three four", "DengXian", 20, Size{90, 0},
+                                               TextHAlignment::CENTER, TextVAlignment::CENTER);
+    EXPECT_EQ(label->getContentSize().width, 90.0f);
+    EXPECT_GE(label->getStringNumLines(), 2u);
+    const float wrappedHeight = label->getContentSize().height;
+    label->setDimensions(0, 0);
+    EXPECT_EQ(label->getStringNumLines(), 1u);
+    EXPECT_LT(label->getContentSize().height, wrappedHeight);
+    label->setMaxLineWidth(90);
+    EXPECT_GE(label->getStringNumLines(), 2u);
+    EXPECT_LE(label->getContentSize().width, 90.0f);
+}
+
+TEST_F(text, CharMapLabelPicksCellsByCharacterCode) {
+    // Eleven 4 x 6 cells, "0" to "9" and ":", each a different shade of red.
+    const auto shade = [](int cell) {
+        return static_cast<uint8_t>(20 + cell * 20);
+    };
+    Image* strip = picture(44, 6, [&](int x, int) { return Color4B{shade(x / 4), 0, 0, 255}; });
+    TextureCache::getInstance().addImage(strip, "digits-strip");
+    LabelAtlas* label = LabelAtlas::create("90:7", "digits-strip", 44 / 11, 6, '0');
+    ASSERT_NE(label->getTexture(), nullptr);
+    EXPECT_EQ(label->getContentSize(), Size(16, 6));
+    label->setAnchorPoint({0, 0});
+    label->setPosition(10, 10);
+    label->setScale(2.0f); // 8 x 12 per cell on screen
+    scene->addChild(label);
+    Image* image = frame();
+    const int expected[] = {9, 0, 10, 7};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(near(at(image, 10 + i * 8 + 4, 16), {shade(expected[i]), 0, 0, 255})) << i;
+    }
+    EXPECT_TRUE(near(at(image, 10 + 4 * 8 + 4, 16), {0, 0, 0, 255})); // past the end
+
+    // A character outside the map leaves its cell blank; the label keeps its width.
+    label->setString("1 2");
+    EXPECT_EQ(label->getContentSize(), Size(12, 6));
+    image = frame();
+    EXPECT_TRUE(near(at(image, 14, 16), {shade(1), 0, 0, 255}));
+    EXPECT_TRUE(near(at(image, 22, 16), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(at(image, 30, 16), {shade(2), 0, 0, 255}));
+    EXPECT_EQ(label->cellRectFor('/'), Rect());
+
+    // A missing map still gives a sized label that draws nothing.
+    LabelAtlas* missing = LabelAtlas::create("12", "img/no-such-strip.png", 10, 10, '0');
+    EXPECT_EQ(missing->getContentSize(), Size(20, 10));
+    EXPECT_EQ(missing->getTexture(), nullptr);
 }

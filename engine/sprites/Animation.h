@@ -1,0 +1,52 @@
+// Animation: a list of sprite frames played one after another, each for a number of delay units
+// (usually 1) of delayPerUnit seconds; optionally several loops, optionally restoring the sprite's
+// original frame when it ends. Holds one reference per frame. Played by an Animate action.
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/sprites/SpriteFrame.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Animation : public Ref {
+public:
+    struct Frame {
+        RefPtr<SpriteFrame> spriteFrame;
+        float delayUnits = 1.0f;
+    };
+
+    static Animation* create();
+    // Each frame one unit long.
+    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+                                             unsigned loops = 1);
+    Animation();
+    bool init() { return true; }
+    Animation* clone() const;
+
+    void addSpriteFrame(SpriteFrame* frame, float delayUnits = 1.0f);
+    // The whole picture of the file as a frame; false when it cannot be loaded.
+    bool addSpriteFrameWithFile(const std::string& filename);
+    void addSpriteFrameWithTexture(Texture2D* texture, const Rect& rect);
+    const std::vector<Frame>& getFrames() const { return _frames; }
+
+    void setDelayPerUnit(float seconds) { _delayPerUnit = seconds; }
+    float getDelayPerUnit() const { return _delayPerUnit; }
+    float getTotalDelayUnits() const;
+    // One loop, in seconds.
+    float getDuration() const { return getTotalDelayUnits() * _delayPerUnit; }
+    void setLoops(unsigned loops) { _loops = loops; }
+    unsigned getLoops() const { return _loops; }
+    void setRestoreOriginalFrame(bool restore) { _restoreOriginalFrame = restore; }
+    bool getRestoreOriginalFrame() const { return _restoreOriginalFrame; }
+
+private:
+    std::vector<Frame> _frames;
+    float _delayPerUnit = 0.0f;
+    unsigned _loops = 1;
+    bool _restoreOriginalFrame = false;
+};
+
+} // namespace eng

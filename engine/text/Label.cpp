@@ -1,0 +1,140 @@
+#include "engine/text/Label.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/resources/Image.h"
+#include "engine/text/FontCache.h"
+#include "engine/text/TextRasterizer.h"
+
+namespace eng {
+
+Label* Label::create() {
+    return makeAutoreleased<Label>();
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    Label* label = create();
+    label->_fontName = fontFile;
+    label->_options.fontSize = fontSize;
+    label->_options.dimensions = dimensions;
+    label->_options.hAlignment = hAlignment;
+    label->_options.vAlignment = vAlignment;
+    label->_text = text;
+    label->rebuild();
+    return label;
+}
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment) {
+    // System names resolve like file names: what FontCache cannot find falls back to the default font.
+    return createWithTTF(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
+}
+
+Label::Label() = default;
+
+bool Label::init() {
+    if (!Node::init()) {
+        return false;
+    }
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text != _text) {
+        _text = text;
+        rebuild();
+    }
+}
+
+void Label::setFontName(const std::string& fontName) {
+    if (fontName != _fontName) {
+        _fontName = fontName;
+        rebuild();
+    }
+}
+
+void Label::setFontSize(float size) {
+    if (size != _options.fontSize) {
+        _options.fontSize = size;
+        rebuild();
+    }
+}
+
+void Label::setDimensions(float width, float height) {
+    const Size dimensions{std::max(0.0f, width), std::max(0.0f, height)};
+    if (dimensions != _options.dimensions) {
+        _options.dimensions = dimensions;
+        rebuild();
+    }
+}
+
+void Label::setMaxLineWidth(float width) {
+    if (width != _options.maxLineWidth) {
+        _options.maxLineWidth = std::max(0.0f, width);
+        rebuild();
+    }
+}
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    if (h != _options.hAlignment || v != _options.vAlignment) {
+        _options.hAlignment = h;
+        _options.vAlignment = v;
+        rebuild();
+    }
+}
+
+void Label::setLineHeight(float height) {
+    if (height != _options.lineHeight) {
+        _options.lineHeight = std::max(0.0f, height);
+        rebuild();
+    }
+}
+
+void Label::rebuild() {
+    const TextLayout layout = layoutText(_text, FontCache::getInstance().facesFor(_fontName), _options);
+    _lineCount = layout.lines.size();
+    setContentSize({static_cast<float>(layout.width), static_cast<float>(layout.height)});
+    _texture = nullptr;
+    if (layout.glyphs.empty() || layout.width <= 0 || layout.height <= 0) {
+        return;
+    }
+    const TextBitmap bitmap = rasterizeText(layout);
+    // White coverage, premultiplied: the colour comes from the vertices, so recolouring is free.
+    const std::vector<uint8_t> rgba = textBitmapToRGBA(bitmap, Color4B{255, 255, 255, 255}, true);
+    Image* image = Image::create();
+    if (!image->initWithRawData(rgba.data(), bitmap.width, bitmap.height, true)) {
+        return;
+    }
+    Texture2D* texture = Texture2D::create();
+    if (texture->initWithImage(image)) {
+        _texture = texture;
+    }
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (!_texture) {
+        return;
+    }
+    const float w = _contentSize.width;
+    const float h = _contentSize.height;
+    Quad quad;
+    quad.bl = {0, 0, 255, 255, 255, 255, 0, 1};
+    quad.br = {w, 0, 255, 255, 255, 255, 1, 1};
+    quad.tl = {0, h, 255, 255, 255, 255, 0, 0};
+    quad.tr = {w, h, 255, 255, 255, 255, 1, 0};
+    const Color3B color{static_cast<uint8_t>(_textColor.r * _displayedColor.r / 255),
+                        static_cast<uint8_t>(_textColor.g * _displayedColor.g / 255),
+                        static_cast<uint8_t>(_textColor.b * _displayedColor.b / 255)};
+    const auto opacity = static_cast<uint8_t>(_textColor.a * _displayedOpacity / 255);
+    for (Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        const Vec2 p = transform.apply({v->x, v->y});
+        v->x = p.x;
+        v->y = p.y;
+        setPremultipliedColor(*v, color, opacity);
+    }
+    renderer.drawQuads(_texture.get(), &quad, 1, _blend);
+}
+
+} // namespace eng
