@@ -82,7 +82,7 @@ void SceneFixture::runScene(eng::Scene* scene) {
 
 void SceneFixture::addFrame(const std::string& name, int width, int height) {
     eng::Texture2D* texture =
-        eng::TextureCache::getInstance().addImage(solidImage(width, height), "frame:" + name);
+        eng::TextureCache::getInstance().addImage(solidImage(width, height), "/test-frames/" + name);
     eng::SpriteFrameCache::getInstance().addSpriteFrame(
         eng::SpriteFrame::createWithTexture(
             texture, eng::Rect(0, 0, static_cast<float>(width), static_cast<float>(height))),
