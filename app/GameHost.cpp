@@ -1,0 +1,131 @@
+#include "app/GameHost.h"
+
+#include "app/ResourceLocator.h"
+#include "app/StateDescribers.h"
+
+#include "game/shell/AppDelegate.h"
+#include "game/shell/GameData.h"
+#include "game/shell/SceneManager.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Device.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace app {
+
+namespace {
+
+nlohmann::json settingsJson() {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [key, value] : eng::UserDefault::getInstance().getAllValues()) {
+        std::visit([&](const auto& v) { out[key] = v; }, value);
+    }
+    return out;
+}
+
+} // namespace
+
+GameHost::GameHost() {
+    addStandardDescribers(_dumper);
+}
+
+GameHost::~GameHost() {
+    // The game's singletons and scenes go before the GL context they drew with.
+    _game.reset();
+    eng::Director::destroyInstance();
+    eng::AudioEngine::destroyInstance();
+    _renderer.reset();
+    _context.reset();
+}
+
+bool GameHost::start(const AppOptions& options, std::unique_ptr<eng::GLContext> context) {
+    const std::string resources = locateResources(options.resourcesDir);
+    if (resources.empty()) {
+        eng::log("nailspa: no resource folder found%s%s", options.resourcesDir.empty() ? "" : " at ",
+                 options.resourcesDir.c_str());
+        return false;
+    }
+    std::string writable = options.writableDir;
+    if (writable.empty())
+        writable = eng::defaultWritablePath("nailspa");
+    std::error_code ec;
+    std::filesystem::create_directories(writable, ec);
+    if (writable.empty() || !std::filesystem::is_directory(writable, ec)) {
+        eng::log("nailspa: cannot use writable folder '%s'", writable.c_str());
+        return false;
+    }
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    files.setDefaultResourceRootPath(resources);
+    files.setWritablePath(std::filesystem::absolute(writable, ec).string());
+    if (!options.language.empty())
+        eng::Device::getInstance().setLanguageOverride(options.language);
+
+    _context = std::move(context);
+    _renderer = std::make_unique<eng::Renderer>(*_context);
+    eng::Director& director = eng::Director::getInstance();
+    const eng::Size frameSize(static_cast<float>(_context->getFramebufferWidth()),
+                              static_cast<float>(_context->getFramebufferHeight()));
+    director.setFrameSize(frameSize);
+    director.setRenderer(_renderer.get());
+
+    _game = std::make_unique<AppDelegate>();
+    if (options.seed) {
+        // After the start-up object, which seeds from the clock.
+        eng::seedTwister(*options.seed);
+        eng::seedRand48(static_cast<long>(*options.seed));
+    }
+    if (!_game->applicationDidFinishLaunching())
+        return false;
+    if (options.startLevel) {
+        GameData::getInstance()->setPassLevel(*options.startLevel);
+        GameData::getInstance()->setSelRole(1);
+        SceneManager::getInstance()->replaceScene("GameScene");
+    }
+    return true;
+}
+
+void GameHost::frame(float dt) {
+    eng::Director::getInstance().step(dt);
+}
+
+bool GameHost::ended() const {
+    return eng::Director::getInstance().isEnded();
+}
+
+void GameHost::enterBackground() {
+    if (_game)
+        _game->applicationDidEnterBackground();
+}
+
+void GameHost::enterForeground() {
+    if (_game)
+        _game->applicationWillEnterForeground();
+}
+
+bool GameHost::saveShot(const std::string& path) const {
+    return _context && _context->saveFramebufferPNG(path);
+}
+
+std::string GameHost::dumpText() const {
+    const eng::Scene* scene = eng::Director::getInstance().getRunningScene();
+    return _dumper.dump(scene, settingsJson()).dump(1);
+}
+
+bool GameHost::saveDump(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << dumpText() << '\n';
+    return static_cast<bool>(out);
+}
+
+} // namespace app

@@ -1,0 +1,59 @@
+// GameHost: one running game on one GL context, the same for the window and headless.
+//
+// Owns the context, the renderer and the game's start-up object; lends the renderer to the director.
+// Input from the platform (window events or a script) goes through `input()`; `frame(dt)` runs one
+// director step. Shots read the default framebuffer after the frame has been drawn.
+#pragma once
+
+#include "app/CommandLine.h"
+#include "app/StateDump.h"
+
+#include "engine/events/InputInjector.h"
+
+#include <memory>
+#include <string>
+
+class AppDelegate;
+
+namespace eng {
+class GLContext;
+class Renderer;
+} // namespace eng
+
+namespace app {
+
+class GameHost {
+public:
+    GameHost();
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Sets up folders, language and seed, takes over the context and launches the game.
+    // Returns false (with the reason logged) when it cannot start.
+    bool start(const AppOptions& options, std::unique_ptr<eng::GLContext> context);
+
+    void frame(float dt);
+    bool ended() const;
+
+    eng::InputInjector& input() { return _input; }
+    void enterBackground();
+    void enterForeground();
+
+    // The last drawn frame as a PNG at `path`.
+    bool saveShot(const std::string& path) const;
+    // The inspector JSON at `path`.
+    bool saveDump(const std::string& path) const;
+    std::string dumpText() const;
+
+    eng::GLContext& context() const { return *_context; }
+
+private:
+    std::unique_ptr<eng::GLContext> _context;
+    std::unique_ptr<eng::Renderer> _renderer;
+    std::unique_ptr<AppDelegate> _game;
+    eng::InputInjector _input;
+    StateDump _dumper;
+};
+
+} // namespace app

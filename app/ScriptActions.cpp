@@ -1,0 +1,66 @@
+#include "app/ScriptActions.h"
+
+#include "app/GameHost.h"
+
+#include "engine/base/Log.h"
+
+#include <filesystem>
+
+namespace app {
+
+namespace {
+
+std::string outputPath(const std::string& name, const std::string& outputDir) {
+    std::filesystem::path path(name);
+    if (path.is_relative() && !outputDir.empty())
+        path = std::filesystem::path(outputDir) / path;
+    std::error_code ec;
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), ec);
+    return path.string();
+}
+
+} // namespace
+
+bool appliesAfterFrame(const ScriptEvent& event) {
+    return event.kind == ScriptEvent::Kind::Shot || event.kind == ScriptEvent::Kind::Dump;
+}
+
+bool applyScriptEvent(GameHost& host, const ScriptEvent& e, const std::string& outputDir) {
+    constexpr int kScriptTouch = 1;
+    using K = ScriptEvent::Kind;
+    switch (e.kind) {
+    case K::TouchDown:
+        host.input().touchDown(kScriptTouch, {e.x, e.y});
+        break;
+    case K::TouchMove:
+        host.input().touchMove(kScriptTouch, {e.x, e.y});
+        break;
+    case K::TouchUp:
+        host.input().touchUp(kScriptTouch, {e.x, e.y});
+        break;
+    case K::Key:
+        host.input().key(e.argument == "back" ? eng::KeyCode::Back : eng::KeyCode::Menu);
+        break;
+    case K::Accel:
+        host.input().acceleration(e.x, e.y, e.z);
+        break;
+    case K::Shot: {
+        const std::string path = outputPath(e.argument, outputDir);
+        if (!host.saveShot(path))
+            eng::log("nailspa: cannot write shot %s", path.c_str());
+        break;
+    }
+    case K::Dump: {
+        const std::string path = outputPath(e.argument, outputDir);
+        if (!host.saveDump(path))
+            eng::log("nailspa: cannot write dump %s", path.c_str());
+        break;
+    }
+    case K::Quit:
+        return false;
+    }
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# End-to-end checks of the nailspa executable: script errors, headless shots and dumps.
+set -euo pipefail
+exe="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+case "${2:-}" in
+bad-script)
+    printf '0.5 down 10 10\n1 tap 3 4\n' > "$work/bad.txt"
+    set +e
+    "$exe" --headless --script "$work/bad.txt" --writable "$work/w" 2> "$work/err.txt"
+    status=$?
+    set -e
+    [ "$status" -eq 2 ] || fail "exit status $status, expected 2"
+    grep -q "line 2:" "$work/err.txt" || fail "no line number in: $(cat "$work/err.txt")"
+    [ ! -e "$work/w" ] || fail "the run started before the script was checked"
+    ;;
+shot-and-dump)
+    printf '0.5 shot a/shot.png\n0.6 dump state.json\n1 quit\n' > "$work/s.txt"
+    "$exe" --headless --frame-size 360x640 --script "$work/s.txt" --shots "$work/out" --writable "$work/w"
+    python3 - "$work/out/a/shot.png" "$work/out/state.json" <<'PY'
+import json, struct, sys
+png = open(sys.argv[1], "rb").read()
+assert png[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+w, h = struct.unpack(">II", png[16:24])
+assert (w, h) == (360, 640), (w, h)
+state = json.load(open(sys.argv[2]))
+assert set(state) == {"scene", "settings", "tree"}, state.keys()
+assert isinstance(state["settings"], dict)
+PY
+    ;;
+*)
+    fail "unknown check '${2:-}'"
+    ;;
+esac
