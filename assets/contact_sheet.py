@@ -27,7 +27,6 @@ def load_jpg(path, key):
     with open(path, "rb") as f:
         data = images.unscramble(f.read(), key)
     png = subprocess.run(["djpeg", "-pnm"], input=data, stdout=subprocess.PIPE, check=True).stdout
-    head, w, h = png.split(b"\n", 1)[0], None, None
     parts = png.split(maxsplit=4)
     w, h = int(parts[1]), int(parts[2])
     px = parts[4]

@@ -67,7 +67,7 @@ def _village(ctx, w, h):
         D.src(ctx, col)
         ctx.fill()
     # winding path from the bottom edge through the four house places (fractions with y up)
-    pts = [(0.5, -0.05), (0.6195, 0.1207), (0.3043, 0.2464), (0.6723, 0.39), (0.3342, 0.5583), (0.62, 0.7)]
+    pts = [(0.5, -0.05), (0.6195, 0.1207), (0.3043, 0.2464), (0.6723, 0.39), (0.3342, 0.5583), (0.7, 0.66), (1.1, 0.7)]
     pts = [(x * w, (1 - y) * h) for x, y in pts]
     ctx.new_path()
     ctx.move_to(*pts[0])
@@ -129,16 +129,52 @@ def _salon_room(ctx, w, h, i):
     else:
         S.stripes(ctx, w, 0, h * 0.82, deco, 36, 0.35)
         S.wallpaper_dots(ctx, w, h, 40, int(h * 0.8), accent, 9, 90, kind)
-    # a shelf or two high up, plants at the sides, the counter at the bottom
+    # Decoration keeps to the edges and below the heart bar: the hand covers the middle.
     if i in (1, 3, 7):
-        S.shelf(ctx, w * 0.08, h * 0.16, w * 0.34, seed=10 + i)
-        S.shelf(ctx, w * 0.58, h * 0.16, w * 0.34, seed=20 + i)
-    elif i in (2, 4):
-        S.plant(ctx, w * 0.1, h * 0.82, 120)
-        S.plant(ctx, w * 0.9, h * 0.82, 120, D.SKY)
-    elif i == 5:
-        for x, y, s in ((160, 140, 80), (780, 220, 70)):
-            S.cloud(ctx, x, y, s)
+        S.shelf(ctx, w * 0.08, h * 0.24, w * 0.34, seed=10 + i)
+        S.shelf(ctx, w * 0.58, h * 0.24, w * 0.34, seed=20 + i)
+        for x in (w * 0.15, w * 0.85):  # inside a 768-wide window
+            S.plant(ctx, x, h * 0.82, 110, D.PINK if i != 3 else D.LAVENDER)
+    elif i == 2:  # spa: rolled towels and candles
+        for x in (w * 0.17, w * 0.83):
+            for k in range(3):
+                D.shape(ctx, lambda c, x=x, k=k: D.circle(c, x + (k - 1) * 50, h * 0.79 - (34 if k == 1 else 0), 30),
+                        [D.WHITE, D.MINT, D.SKY][k], lw=4, shine=0.3)
+        for x in (w * 0.3, w * 0.7):
+            D.shape(ctx, lambda c, x=x: D.rounded_rect(c, x - 14, h * 0.77, 28, 40, 6), D.CREAM, lw=4, shine=0.3)
+            D.shape(ctx, lambda c, x=x: D.ellipse(c, x, h * 0.76, 6, 12), D.ORANGE, lw=2.5, shine=0.8)
+        S.plant(ctx, w * 0.5, h * 0.2, 90, D.SKY)
+    elif i == 4:  # garden: a white fence with flowers
+        for x in range(10, int(w), 52):
+            D.shape(ctx, lambda c, x=x: (c.move_to(x, h * 0.82), c.line_to(x, h * 0.7), c.line_to(x + 18, h * 0.68),
+                                          c.line_to(x + 36, h * 0.7), c.line_to(x + 36, h * 0.82), c.close_path()), D.WHITE, lw=4, shine=0)
+        for k, x in enumerate(range(30, int(w), 90)):
+            col = [D.PINK, D.CORAL, D.LAVENDER][k % 3]
+            for a in range(5):
+                D.shape(ctx, lambda c, x=x, a=a: D.circle(c, x + 12 * math.cos(a * 1.257), h * 0.8 + 12 * math.sin(a * 1.257), 10),
+                        col, lw=3, shade=0, shine=0)
+            D.shape(ctx, lambda c, x=x: D.circle(c, x, h * 0.8, 7), D.LEMON, lw=2.5, shade=0, shine=0)
+        ctx.new_path()
+        D.circle(ctx, w * 0.84, h * 0.12, 70)
+        D.src(ctx, D.LEMON)
+        ctx.fill()
+    elif i == 5:  # seaside: sun, clouds and waves
+        ctx.new_path()
+        D.circle(ctx, w * 0.18, h * 0.14, 70)
+        D.src(ctx, D.LEMON)
+        ctx.fill()
+        for x, y, sc in ((560, 150, 80), (820, 260, 60)):
+            S.cloud(ctx, x, y, sc)
+        for k in range(3):
+            y = h * (0.7 + 0.04 * k)
+            ctx.new_path()
+            ctx.move_to(0, h)
+            for x in range(0, int(w) + 40, 40):
+                ctx.line_to(x, y + 10 * math.sin(x / 40 + k))
+            ctx.line_to(w, h)
+            ctx.close_path()
+            D.src(ctx, [D.SKY, D.BLUE, "#a5d8ff"][k], 0.8)
+            ctx.fill()
     S.table_top(ctx, w, h, h * 0.82, {1: "#fcc2d7", 2: "#96f2d7", 3: "#d0bfff", 4: "#ffd8a8", 5: "#ffe8cc",
                                       6: "#b197fc", 7: "#ffa8a8"}[i])
 
@@ -325,7 +361,7 @@ def _bubble_half(ctx, w, h, lang, m):
         c.curve_to(lw / 2, h - lw / 2, lw / 2, h - lw / 2, 60, h - lw / 2)
         c.line_to(w + 10, h - lw / 2)
         c.close_path()
-    D.shape(ctx, p, "#ffffff", lw=lw, shade=0.08, shine=0)
+    D.shape(ctx, p, "#ffffff", lw=lw, shade=0, shine=0)  # no shade: it would show at the mirrored seam
     for x, y in ((40, 40), (w - 40, h - 30)):
         D.sparkle(ctx, x, y, 12, D.PINK)
 

@@ -322,17 +322,24 @@ def _apply_all(ctx, w, h, lang, m):
 
 @paints(r"meijia_huanyuan\.png")
 def _wipe(ctx, w, h, lang, m):
-    """Cotton pad wiping: undo the nail."""
+    """'Wipe the nail clean': a bare nail with a round undo arrow curling over it."""
     x, y, bw, bh = candy_button(ctx, w, h, D.CORAL)
-    cx, cy = x + bw / 2, y + bh / 2
-    D.shape(ctx, lambda c: D.circle(c, cx, cy, bh * 0.3), "#ffffff", lw=3.5, shine=0.3)
+    cx, cy, s = x + bw / 2, y + bh / 2, bh * 0.62
+    D.shape(ctx, lambda c: H.nail_path(c, "yuan", cx, cy + s * 0.08, s * 0.42, s * 0.56), "#ffd3df", lw=2.5,
+            outline=D.OUTLINE, shine=0.8)
     ctx.new_path()
-    ctx.arc(cx, cy, bh * 0.42, -2.4, -0.3)
-    D.src(ctx, "#ffffff")
-    ctx.set_line_width(5)
-    ctx.stroke()
-    D.shape(ctx, lambda c: (c.move_to(cx + bh * 0.44, cy - bh * 0.28), c.line_to(cx + bh * 0.3, cy - bh * 0.06),
-                            c.line_to(cx + bh * 0.24, cy - bh * 0.3), c.close_path()), "#ffffff", lw=2.5, shade=0, shine=0)
+    ctx.arc(cx, cy, s * 0.46, math.radians(200), math.radians(340))
+    for lw, col in ((s * 0.2, D.OUTLINE), (s * 0.11, D.WHITE)):
+        ctx.save()
+        D.src(ctx, col)
+        ctx.set_line_width(lw)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.stroke_preserve()
+        ctx.restore()
+    ctx.new_path()
+    ax, ay = cx + s * 0.46 * math.cos(math.radians(200)), cy + s * 0.46 * math.sin(math.radians(200))
+    D.shape(ctx, lambda c: (c.move_to(ax - s * 0.2, ay - s * 0.02), c.line_to(ax + s * 0.14, ay - s * 0.06),
+                            c.line_to(ax - s * 0.02, ay + s * 0.24), c.close_path()), D.WHITE, lw=2.5, shade=0, shine=0)
 
 
 # ---------- lamp and stopwatch ----------

@@ -163,9 +163,22 @@ def _unlock_button(ctx, w, h, lang, m):
 
 @paints(r"wenzi_([1-5])\.png")
 def _words(ctx, w, h, lang, m):
+    """The invitation and the level names. The game lays them out per language: in English the name sits
+    under the phrase, right-aligned; in Chinese it follows the phrase on the same line, its picture's
+    centre a little right of and above the phrase's, so the texts are pushed apart inside their pictures."""
     k = m.group(1)
     col = D.PURPLE if k == "1" else D.HOT_PINK
-    D.text(ctx, _t(lang, "wenzi_" + k), w / 2, h / 2, h * 0.7, color=col, outline="#ffffff", lw=h * 0.1, max_w=w * 0.96)
+    pad = w * 0.03
+    size, lw = h * 0.62, h * 0.1
+    words = _t(lang, "wenzi_" + k)
+    if k == "1":
+        if lang == "chinese":
+            D.text(ctx, words, pad, h * 0.34, size, col, "#ffffff", lw, max_w=w * 0.36, align="left")
+        else:
+            D.text(ctx, words, w / 2, h / 2, size, col, "#ffffff", lw, max_w=w - 2 * pad)
+    else:
+        cy = h * 0.67 if lang == "chinese" else h / 2
+        D.text(ctx, words, w - pad, cy, size, col, "#ffffff", lw, max_w=w * 0.8, align="right")
 
 
 @paints(r"gave_1\.png")

@@ -170,10 +170,11 @@ def panel(ctx, x, y, w, h, color=D.CREAM, rim=D.PINK, r=40):
 
 
 def label_banner(ctx, x, y, w, h, color):
-    """Ribbon banner with folded ends."""
+    """Ribbon banner with folded ends, kept inside (x, y, w, h)."""
     for d in (-1, 1):
-        ex = x if d < 0 else x + w
-        D.shape(ctx, lambda c, ex=ex, d=d: (c.move_to(ex - d * w * 0.12, y + h * 0.3), c.line_to(ex + d * w * 0.02, y + h * 0.3),
-                                            c.line_to(ex - d * w * 0.04, y + h * 0.65), c.line_to(ex + d * w * 0.02, y + h),
-                                            c.line_to(ex - d * w * 0.12, y + h), c.close_path()), D.dark(color, 0.2), lw=4, shine=0)
+        outer = x + 3 if d < 0 else x + w - 3
+        inner, notch = outer - d * w * 0.14, outer - d * w * 0.05
+        D.shape(ctx, lambda c, outer=outer, inner=inner, notch=notch: (
+            c.move_to(inner, y + h * 0.3), c.line_to(outer, y + h * 0.3), c.line_to(notch, y + h * 0.65),
+            c.line_to(outer, y + h - 3), c.line_to(inner, y + h - 3), c.close_path()), D.dark(color, 0.2), lw=4, shine=0)
     D.shape(ctx, lambda c: D.rounded_rect(c, x + w * 0.08, y + 4, w * 0.84, h * 0.78, h * 0.2), color, lw=4, shine=0.5)

@@ -219,8 +219,9 @@ def stroke_line(ctx, pts, color, lw, cap=cairo.LINE_CAP_ROUND, alpha=1.0):
 
 
 def text(ctx, s, cx, cy, size, color=WHITE, outline=OUTLINE, lw=None, font="WenQuanYi Micro Hei",
-         bold=True, max_w=None):
-    """Centred label with a plum outline (the only kind of text the art uses)."""
+         bold=True, max_w=None, align="center"):
+    """Label with a plum outline (the only kind of text the art uses), vertically centred on cy.
+    align: "center" centres it on cx; "left" / "right" start / end it at cx."""
     ctx.save()
     ctx.select_font_face(font, cairo.FONT_SLANT_NORMAL,
                          cairo.FONT_WEIGHT_BOLD if bold else cairo.FONT_WEIGHT_NORMAL)
@@ -231,7 +232,8 @@ def text(ctx, s, cx, cy, size, color=WHITE, outline=OUTLINE, lw=None, font="WenQ
         ctx.set_font_size(size)
         ext = ctx.text_extents(s)
     ctx.new_path()
-    ctx.move_to(cx - ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing)
+    x = {"center": cx - ext.width / 2, "left": cx, "right": cx - ext.width}[align]
+    ctx.move_to(x - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing)
     ctx.text_path(s)
     if outline:
         src(ctx, outline)

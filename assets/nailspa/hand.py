@@ -4,6 +4,7 @@ Geometry is in picture pixels with y down. Nail centres, ring places and the ove
 places the game puts things on the hand, given there as fractions of the picture with y up.
 """
 import math
+import random
 
 import cairo
 
@@ -52,6 +53,10 @@ def finger_axis(i):
     u = unit(TILT[i])
     lo, hi = RINGS[2 * i], RINGS[2 * i + 1]
     tip = (n[0] + u[0] * 2, n[1] + u[1] * 2)
+    # the middle nail nearly touches the picture's top: pull the round fingertip in so it stays whole
+    room = tip[1] - FINGER_W[i] / 2 - 5
+    if room < 0:
+        tip = (tip[0] - u[0] * room / u[1], tip[1] - room)
     joint = (n[0] - u[0] * 55, n[1] - u[1] * 55)
     dx, dy = lo[0] - hi[0], lo[1] - hi[1]
     d = math.hypot(dx, dy)
@@ -432,7 +437,6 @@ def foam_overlay(ctx, w, h):
     def paint(c):
         D.src(c, "#ffffff", 0.8)
         c.paint()
-        import random
         rnd = random.Random(7)
         for _ in range(260):
             x, y, r = rnd.uniform(0, w), rnd.uniform(0, h), rnd.uniform(8, 26)
@@ -449,7 +453,6 @@ def foam_overlay(ctx, w, h):
 
 def dirt_overlay(ctx, w, h):
     def paint(c):
-        import random
         rnd = random.Random(11)
         # soft smudges of mud and a sprinkle of specks: dirty, but still a friendly picture
         for _ in range(55):
@@ -469,7 +472,6 @@ def mask_overlay(ctx, w, h):
     def paint(c):
         D.src(c, "#b2f2bb", 0.96)
         c.paint()
-        import random
         rnd = random.Random(5)
         for _ in range(50):
             x, y = rnd.uniform(0, w), rnd.uniform(0, h)
@@ -486,7 +488,6 @@ def mask_overlay(ctx, w, h):
 def cracks_overlay(ctx, w, h):
     """Dry, flaky skin: pale patches with fine cracks."""
     def paint(c):
-        import random
         rnd = random.Random(3)
         for _ in range(45):
             x, y = rnd.uniform(0, w), rnd.uniform(0, h * 0.95)

@@ -2,7 +2,6 @@
 (base64 of the gzip-compressed PNG) and also written beside the plist under textureFileName."""
 import base64
 import gzip
-import math
 import plistlib
 
 import cairo

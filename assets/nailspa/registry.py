@@ -1,4 +1,5 @@
 """Which painter draws which picture: painters register a name pattern with @paints."""
+import importlib
 import re
 
 _PAINTERS = []
@@ -18,7 +19,8 @@ def paints(pattern):
 def _load():
     global _LOADED
     if not _LOADED:
-        from . import art_hand, art_levels, art_menus, art_nailart, art_screens, art_ui  # noqa: F401  (they register)
+        for module in ("art_hand", "art_levels", "art_menus", "art_nailart", "art_screens", "art_ui"):
+            importlib.import_module("." + module, __package__)  # importing registers the painters
         _LOADED = True
 
 

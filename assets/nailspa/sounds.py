@@ -1,5 +1,7 @@
-"""Sounds made by synthesis: soft bell and marimba tones, clicks and a looping tune. 16-bit mono WAV."""
+"""Sounds made by synthesis: soft bell and marimba tones, clicks and a looping tune. 16-bit mono WAV.
+Tones are made here with numpy; sox adds a soft room reverb to the tune and the chime."""
 import io
+import subprocess
 import wave
 
 import numpy as np
@@ -58,6 +60,18 @@ def _wav(signal, peak=0.8):
     return buf.getvalue()
 
 
+def _pcm(wav_bytes):
+    with wave.open(io.BytesIO(wav_bytes)) as w:
+        return np.frombuffer(w.readframes(w.getnframes()), np.int16).astype(float) / 32768
+
+
+def _reverb(signal, reverberance=40):
+    """signal through sox's reverb (no dither, so the output is the same on every run)."""
+    out = subprocess.run(["sox", "-D", "-t", "wav", "-", "-t", "wav", "-", "reverb", str(reverberance), "50", "60"],
+                         input=_wav(signal, 0.5), stdout=subprocess.PIPE, check=True).stdout
+    return _pcm(out)
+
+
 def _fade_out(sig, seconds=0.01):
     n = min(len(sig), int(RATE * seconds))
     sig[-n:] *= np.linspace(1, 0, n)
@@ -82,7 +96,7 @@ def button():
 def heart():
     """Three rising bell notes: a happy chime."""
     parts = [(0.0, _bell(note("C6"), 0.5)), (0.08, _bell(note("E6"), 0.5)), (0.16, _bell(note("G6"), 0.6, 4.5))]
-    return _wav(_fade_out(_mix(parts, 0.8)), 0.75)
+    return _wav(_fade_out(_reverb(_mix(parts, 0.9), 30)[: int(RATE * 0.9)], 0.08), 0.75)
 
 
 def clip():
@@ -143,7 +157,9 @@ def music():
             put(t0 + k * beat / 2, _noise(0.04, 10 + k, 120, 1) * 0.5, 0.05 if k % 2 else 0.03)
     loop = out[:n].copy()
     loop[: len(out) - n] += out[n:]
-    return _wav(loop, 0.6)
+    # reverb three rounds and keep the middle one: its tail and its lead-in both come from the loop itself
+    wet = _reverb(np.tile(loop, 3), 45)
+    return _wav(wet[n:2 * n], 0.6)
 
 
 SOUNDS = {"game": music, "sub_button": button, "get_heart": heart, "nailclip": clip, "paizhao": shutter}

@@ -1,5 +1,6 @@
 """Care tools of levels one and two, the pointing hand and the target circle."""
 import math
+import random
 
 import cairo
 
@@ -14,7 +15,12 @@ def _fit(ctx, w, h, bw, bh):
 
 
 def soap(ctx, w, h, in_use=False):
+    """Soap bar; in use it is wet and foaming, and its opaque area is the foam footprint."""
     _fit(ctx, w, h, 130, 100)
+    if in_use:
+        for x, y, r in ((14, 60, 14), (116, 64, 13), (30, 86, 12), (100, 88, 12), (65, 94, 10)):
+            D.shape(ctx, lambda c, x=x, y=y, r=r: D.circle(c, x, y, r), "#f8f9ff", lw=2.5, outline=D.SKY, shade=0.1,
+                    shine=0.9)
     D.shape(ctx, lambda c: D.rounded_rect(c, 10, 18, 110, 70, 30), D.PINK, lw=4)
     ctx.new_path()
     D.rounded_rect(ctx, 30, 34, 70, 34, 16)
@@ -26,8 +32,11 @@ def soap(ctx, w, h, in_use=False):
 
 
 def shower(ctx, w, h, in_use=False):
-    """Shower head facing down-left, handle to the lower right."""
+    """Shower head facing down-left, handle to the lower right; in use it drips at the head."""
     _fit(ctx, w, h, 170, 170)
+    if in_use:
+        for x, y in ((14, 96), (28, 110), (44, 122)):
+            D.shape(ctx, lambda c, x=x, y=y: D.circle(c, x, y, 4), "#d0ebff", lw=1.5, outline=D.BLUE, shade=0, shine=0.8)
     D.shape(ctx, lambda c: (c.move_to(70, 70), c.line_to(150, 150), c.line_to(160, 140), c.line_to(84, 60),
                             c.close_path()), D.SILVER, lw=4)
     D.shape(ctx, lambda c: (c.move_to(118, 118), c.line_to(160, 160), c.line_to(168, 152), c.line_to(128, 108),
@@ -47,7 +56,6 @@ def shower(ctx, w, h, in_use=False):
 
 def water_jet(ctx, w, h):
     """A fan of streams falling from the top right (under the shower head) down to the left, ending in drops."""
-    import random
     rnd = random.Random(2)
     top = (w * 0.78, 2)
     for k in range(9):
@@ -68,7 +76,11 @@ def soft_blot(ctx, w, h, color=D.WHITE):
 
 
 def towel(ctx, w, h, in_use=False):
+    """Folded towel; in use a corner hangs loose, as when wiping."""
     _fit(ctx, w, h, 140, 110)
+    if in_use:
+        D.shape(ctx, lambda c: (c.move_to(100, 60), c.line_to(134, 70), c.curve_to(138, 92, 126, 104, 114, 106),
+                                c.line_to(100, 96), c.close_path()), D.dark(D.MINT, 0.1), lw=4, shine=0)
     col = D.MINT
     D.shape(ctx, lambda c: D.rounded_rect(c, 10, 50, 120, 50, 14), col, lw=4)
     D.shape(ctx, lambda c: D.rounded_rect(c, 14, 26, 112, 34, 14), col, lw=4)
@@ -80,7 +92,7 @@ def towel(ctx, w, h, in_use=False):
 
 
 def lotion(ctx, w, h, in_use=False):
-    """Pump bottle; the nozzle is at the top centre."""
+    """Pump bottle; the nozzle is at the top centre. In use a dollop of lotion sits on the nozzle."""
     _fit(ctx, w, h, 90, 150)
     D.shape(ctx, lambda c: D.rounded_rect(c, 41, 2, 8, 24, 3), D.SILVER, lw=2.5)
     D.shape(ctx, lambda c: D.rounded_rect(c, 28, 20, 34, 16, 5), D.LAVENDER, lw=3)
@@ -90,6 +102,8 @@ def lotion(ctx, w, h, in_use=False):
     D.heart(ctx, 45, 96, 11)
     D.src(ctx, "#ffffff")
     ctx.fill()
+    if in_use:
+        D.shape(ctx, lambda c: D.ellipse(c, 45, 8, 12, 7), "#fff9fb", lw=2.5, outline="#f5b5cf", shade=0, shine=0.9)
 
 
 def drop(ctx, w, h, color=D.SKY):
@@ -133,8 +147,13 @@ def wrinkles(ctx, w, h):
 # ---------- level two ----------
 
 def mask_tube(ctx, w, h, in_use=False):
-    """Squeeze tube, opening up (at 0.8 of the height from the bottom when in use)."""
-    _fit(ctx, w, h, 100, 160)
+    """Squeeze tube, opening up; in use the cap is off and the opening sits at 0.8 of the height (y up),
+    the tube's anchor, where the game hangs the drop of mask."""
+    if in_use:
+        _fit(ctx, w, h, 100, 166)
+        ctx.translate(0, 7)
+    else:
+        _fit(ctx, w, h, 100, 160)
     D.shape(ctx, lambda c: (c.move_to(14, 150), c.line_to(86, 150), c.line_to(72, 46), c.line_to(28, 46),
                             c.close_path()), D.MINT, lw=4)
     D.shape(ctx, lambda c: D.rounded_rect(c, 8, 142, 84, 14, 4), D.dark(D.MINT, 0.1), lw=3)
@@ -181,8 +200,10 @@ def pusher(ctx, w, h):
 
 
 def clipper(ctx, w, h, jaws_up=True):
-    """Nail clipper, jaws at the top."""
+    """Nail clipper, jaws at the top: the cutting edge lies at 0.957 of the height (y up), where the game
+    puts the nail tip."""
     _fit(ctx, w, h, 80, 180)
+    ctx.translate(0, -4)
     D.shape(ctx, lambda c: (c.move_to(22, 34), c.line_to(58, 34), c.line_to(62, 160), c.curve_to(62, 176, 18, 176,
                                                                                                18, 160),
                             c.close_path()), D.SILVER, lw=4)

@@ -399,6 +399,26 @@ class LayoutTest(unittest.TestCase):
                 self.assertTrue(cell.any(), "%s cell %d empty" % (path, k))
                 self.assertFalse(cell[:, [0, -1]].any(), "%s glyph %d touches its cell edge" % (path, k))
 
+    def test_tinted_pictures_are_white(self):
+        # the game tints these with the polish colours (and stamps with them), so any hue would shift colours
+        for name in ("mouth.png", "baidian.png", "meijia_xuankuang_2_4.png"):
+            s = frame_surface(find_frame(name), name)
+            s.flush()
+            w, h, stride = s.get_width(), s.get_height(), s.get_stride()
+            px = np.frombuffer(s.get_data(), np.uint8).reshape(h, stride)[:, : w * 4].reshape(h, w, 4).astype(float)
+            solid = px[:, :, 3] > 128
+            rgb = px[solid][:, :3] * 255 / px[solid][:, 3:4]  # undo premultiplication
+            self.assertGreater(rgb.mean(), 225, name)
+            self.assertLess((rgb.max(axis=1) - rgb.min(axis=1)).max(), 24, name)
+
+    def test_mirrored_halves_meet_without_a_gap(self):
+        # the game draws these twice, once mirrored, edge to edge: their seam column must be filled
+        for name in ("youxijiemian_2.png", "youxijiemian_3.png", "xuanze_6_1.png"):
+            a = alpha(frame_surface(find_frame(name), name))
+            body = a[:, a.shape[1] // 2] > 200
+            seam = a[:, -1] > 200
+            self.assertTrue(seam[body].mean() > 0.9, name)
+
     def test_masks_are_hard_edged_and_pattern_zero_is_empty(self):
         for w in SHAPES:
             for name in ("meijia_%s_2.png" % w, "muzhi_%s_3.png" % w):
@@ -435,6 +455,18 @@ class ScrambleTest(unittest.TestCase):
         scrambled = [p for p in MAN.all_paths() if read(p)[-12:] == TRAILER]
         self.assertTrue(scrambled, "the default build scrambles a subset so the game's unscrambling runs")
         self.assertEqual([p for p in scrambled if not p.endswith((".png", ".jpg"))], [])
+
+
+    def test_scrambler_uses_the_low_byte_and_round_trips(self):
+        from nailspa import images
+        data = bytes(range(256)) + TRAILER[:5]
+        for key, same in ((0x15A, 0x5A), (-166, 0x5A), (0x100, 0x00)):
+            self.assertEqual(images.scramble(data, key), images.scramble(data, same), key)
+        packed = images.scramble(data, 0x5A)
+        self.assertEqual(packed[-12:], TRAILER)
+        self.assertNotEqual(packed[:-12], data)
+        self.assertEqual(images.unscramble(packed, 0x15A), data)
+        self.assertEqual(images.unscramble(data, 0x5A), data)  # no trailer: plain, unchanged
 
 
 CASES = {"files": FilesTest, "pictures": PicturesTest, "sheets": SheetsTest, "particles": ParticlesTest,
