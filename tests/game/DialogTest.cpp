@@ -100,7 +100,7 @@ TEST_F(dialog, BlocksTouchesAndClosesOnTouchWhenAsked) {
     below->setEndablePlayDefaultSound(false);
     below->setPosition(100, 100);
     scene->addChild(below);
-    kzuUIDialog* box = kzuUIDialog::create("panel.png");
+    eng::RefPtr<kzuUIDialog> box(kzuUIDialog::create("panel.png")); // outlives its own removal
     box->setDefaultAnimation(false);
     box->show();
     frames();
@@ -128,6 +128,7 @@ TEST_F(dialog, MessageBoxLaysOutButtonsAndRunsTheirCallbacks) {
     EXPECT_EQ(one->getBtn(true)->getParent(), one->getBackground());
 
     kzuUIMessageBox* two = kzuUIMessageBox::createWithTwoButtons("panel.png", -1, -1);
+    eng::RefPtr<kzuUIMessageBox> holdTwo(two); // outlives its own removal
     EXPECT_EQ(two->getBackground()->getContentSize(), eng::Size(300, 200)) << "-1 keeps the picture's size";
     two->setBtnSpaceY(10);
     EXPECT_EQ(two->getBtn(true)->getPosition(), eng::Vec2(75, 60));
