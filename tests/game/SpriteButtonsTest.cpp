@@ -6,6 +6,7 @@
 #include "guilib/Classes/gui/kzuUISpriteEx.h"
 
 #include "engine/actions/InstantActions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Animate.h"
 #include "engine/sprites/Animation.h"
@@ -200,4 +201,29 @@ TEST_F(sprite_buttons, NumberedAnimationsAreBuiltOnceAndCached) {
     eng::Animate* fromSheet = kzu_CreateAniFromPlist("none.plist", "none.png", "walk_", 0.2f);
     EXPECT_EQ(fromSheet->getAnimation()->getFrames().size(), 3u);
     EXPECT_FALSE(fromSheet->getAnimation()->getRestoreOriginalFrame());
+}
+
+TEST_F(sprite_buttons, TapPlaysItsOwnSoundOrTheSharedOne) {
+    gametest::writeSilentWav(resources.path() / "audio/own.wav", 0.5f);
+    gametest::writeSilentWav(resources.path() / "audio/shared.wav", 0.5f);
+    eng::AudioEngine& mixer = eng::AudioEngine::getInstance();
+    if (!mixer.isDeviceOpen()) {
+        GTEST_SKIP() << "no audio device, not even the dummy driver";
+    }
+    kzuUISpriteEx* sprite = place(kzuUISpriteEx::create("pic.png"));
+    tap({400, 400});
+    EXPECT_EQ(mixer.getActiveEffectCount(), 0u) << "no sound set: silence";
+    kzuUISpriteEx::setTouchMusic("audio/shared");
+    tap({400, 400});
+    EXPECT_EQ(mixer.getActiveEffectCount(), 1u);
+    mixer.stopAllEffects();
+    sprite->setTouchSound("audio/own.wav");
+    tap({400, 400});
+    ASSERT_EQ(mixer.getActiveEffectCount(), 1u);
+    mixer.stopAllEffects();
+    sprite->setPlaySound(false);
+    tap({400, 400});
+    EXPECT_EQ(mixer.getActiveEffectCount(), 0u);
+    kzuUISpriteEx::setTouchMusic("");
+    eng::AudioEngine::destroyInstance();
 }

@@ -5,11 +5,13 @@
 #include "guilib/Classes/gui/kzuSprites.h"
 
 #include "engine/actions/InstantActions.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
 
@@ -96,4 +98,17 @@ TEST_F(toolkit_scene, FlashFadesByItsStepThenRunsTheCallbackOnce) {
     kzu_DoFlash(10, eng::CallFunc::create([&calls] { ++calls; }));
     frames(40);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(toolkit_scene, RemoveTextureDropsTheTextureAndOptionallyItsFrame) {
+    writePicture("img/t.png", 8, 8);
+    for (bool alsoFrame : {false, true}) {
+        eng::Texture2D* texture = eng::TextureCache::getInstance().addImage("img/t.png");
+        ASSERT_NE(texture, nullptr);
+        eng::SpriteFrameCache::getInstance().addSpriteFrame(
+            eng::SpriteFrame::createWithTexture(texture, {0, 0, 8, 8}), "img/t.png");
+        kzu_RemoveTexture("img/t.png", alsoFrame);
+        EXPECT_EQ(eng::TextureCache::getInstance().getTextureForKey("img/t.png"), nullptr);
+        EXPECT_EQ(eng::SpriteFrameCache::getInstance().findSpriteFrame("img/t.png") == nullptr, alsoFrame);
+    }
 }
