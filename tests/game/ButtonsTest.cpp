@@ -1,12 +1,12 @@
 // Toolkit buttons: the control button's states and the end-touch callback.
 #include "SceneTestSupport.h"
 
-#include "guilib/Classes/gui/kzuControlButton.h"
 #include "guilib/Classes/gui/kzuUIButton.h"
 
 #include "engine/actions/InstantActions.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/ui/ControlButton.h"
 
 #include <gtest/gtest.h>
 
@@ -38,17 +38,19 @@ using buttons = ButtonsFixture;
 
 TEST_F(buttons, ReleaseInsideRunsTheCallbackWithTheSender) {
     EXPECT_EQ(button->getContentSize(), eng::Size(120, 80));
-    kzuControlButton* control = button->getControl();
+    eng::ui::ControlButton* control = button->getControl();
+    using State = eng::ui::ControlButton::State;
     touchDown({400, 500});
     frames();
-    EXPECT_TRUE(control->getBackgroundForPressed()->isVisible());
-    EXPECT_FALSE(control->getBackgroundForNormal()->isVisible());
+    EXPECT_EQ(control->getState(), State::HIGHLIGHTED);
     EXPECT_FLOAT_EQ(control->getScale(), 1.1f);
-    EXPECT_EQ(control->getBackgroundForNormal()->getChildrenCount(), 1u) << "the overlay sits on the picture";
+    EXPECT_EQ(control->getBackgroundForState(State::NORMAL)->getChildrenCount(), 1u)
+        << "the overlay sits on the picture";
+    EXPECT_EQ(control->getBackgroundForState(State::HIGHLIGHTED)->getContentSize(), eng::Size(120, 80));
     touchUp({400, 500});
     frames();
     EXPECT_EQ(targets, (std::vector<eng::Node*>{button}));
-    EXPECT_TRUE(control->getBackgroundForNormal()->isVisible());
+    EXPECT_EQ(control->getState(), State::NORMAL);
     EXPECT_FLOAT_EQ(control->getScale(), 1.0f);
 
     eng::Node* other = eng::Node::create();
