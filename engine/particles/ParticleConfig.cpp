@@ -123,8 +123,13 @@ std::optional<ParticleConfig> parseParticleConfig(const PlistDict& dict, const s
 
     config.gravity = {number(dict, "gravityx"), number(dict, "gravityy")};
     config.speed = varied(dict, "speed");
-    config.radialAcceleration = varied(dict, "radialAcceleration");
-    config.tangentialAcceleration = varied(dict, "tangentialAcceleration");
+    // The designer names these variances "...AccelVariance"; the long form is accepted too.
+    config.radialAcceleration = {
+        number(dict, "radialAcceleration"),
+        number(dict, "radialAccelVariance", number(dict, "radialAccelerationVariance"))};
+    config.tangentialAcceleration = {
+        number(dict, "tangentialAcceleration"),
+        number(dict, "tangentialAccelVariance", number(dict, "tangentialAccelerationVariance"))};
     config.rotationIsDir = plistGet(dict, "rotationIsDir").asBool();
 
     config.startRadius = varied(dict, "maxRadius");

@@ -6,8 +6,8 @@
 //   sourcePositionVariancex/y, startParticleSize(+Variance), finishParticleSize(+Variance) (-1 = keep size),
 //   start/finishColor{Red,Green,Blue,Alpha}(+Variance) in 0..1, rotationStart/End(+Variance) in degrees
 //   clockwise, blendFuncSource/Destination (GL enums), emitterType (0 gravity, 1 radius),
-//   gravity mode: gravityx/y, speed(+Variance), radialAcceleration(+Variance),
-//   tangentialAcceleration(+Variance), rotationIsDir;
+//   gravity mode: gravityx/y, speed(+Variance), radialAcceleration, radialAccelVariance,
+//   tangentialAcceleration, tangentialAccelVariance, rotationIsDir;
 //   radius mode: maxRadius(+Variance) (start), minRadius(+Variance) (end, -1 = keep),
 //   rotatePerSecond(+Variance); textureFileName (beside the plist or through the search paths) and
 //   textureImageData (base64 of a gzip- or zlib-compressed, or plain, PNG/JPEG file).

@@ -28,36 +28,41 @@ bool ClippingNode::init(Node* stencil) {
     return true;
 }
 
+bool ClippingNode::ownsStencilLifeCycle() const {
+    // A stencil that also sits in a tree (a render texture shown elsewhere) runs with that tree.
+    return _stencil && _stencil->getParent() == nullptr;
+}
+
 void ClippingNode::setStencil(Node* stencil) {
     if (stencil == _stencil.get()) {
         return;
     }
-    // The stencil runs (actions, timers) while this node does.
-    if (_stencil && isRunning() && _stencil->isRunning()) {
+    // A stencil of our own runs (actions, timers) while this node does.
+    if (ownsStencilLifeCycle() && isRunning() && _stencil->isRunning()) {
         _stencil->onExit();
     }
     _stencil = stencil;
-    if (_stencil && isRunning() && !_stencil->isRunning()) {
+    if (ownsStencilLifeCycle() && isRunning() && !_stencil->isRunning()) {
         _stencil->onEnter();
     }
 }
 
 void ClippingNode::onEnter() {
     Node::onEnter();
-    if (_stencil && !_stencil->isRunning()) {
+    if (ownsStencilLifeCycle() && !_stencil->isRunning()) {
         _stencil->onEnter();
     }
 }
 
 void ClippingNode::onExit() {
-    if (_stencil && _stencil->isRunning()) {
+    if (ownsStencilLifeCycle() && _stencil->isRunning()) {
         _stencil->onExit();
     }
     Node::onExit();
 }
 
 void ClippingNode::cleanup() {
-    if (_stencil) {
+    if (ownsStencilLifeCycle()) {
         _stencil->cleanup();
     }
     Node::cleanup();

@@ -2,7 +2,9 @@
 // does not). The stencil counts where its alpha is above the node's own alpha threshold; a threshold
 // of 1 (the default) counts the stencil's whole drawn area. The stencil is drawn with its transform
 // relative to this node and is never visible itself. Works on screen and inside render textures,
-// and nests (up to 8 levels, one stencil bit each). Holds one reference to its stencil.
+// and nests (up to 8 levels, one stencil bit each). Holds one reference to its stencil; a stencil with
+// no parent enters, exits and is cleaned up with this node, one that has a parent elsewhere follows
+// its own tree.
 #pragma once
 
 #include "engine/scene/Node.h"
@@ -29,6 +31,8 @@ public:
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
 
 private:
+    bool ownsStencilLifeCycle() const;
+
     RefPtr<Node> _stencil;
     bool _inverted = false;
     float _alphaThreshold = 1.0f;

@@ -11,6 +11,13 @@
 
 namespace eng {
 
+namespace {
+// Callers give straight colours; the texture stores premultiplied ones.
+Color4F premultiplied(float r, float g, float b, float a) {
+    return {r * a, g * a, b * a, a};
+}
+} // namespace
+
 RenderTexture* RenderTexture::create(int width, int height) {
     auto* texture = new RenderTexture();
     if (!texture->initWithWidthAndHeight(width, height)) {
@@ -24,6 +31,9 @@ RenderTexture* RenderTexture::create(int width, int height) {
 RenderTexture::RenderTexture() = default;
 
 RenderTexture::~RenderTexture() {
+    if (_ownerRenderer) {
+        _ownerRenderer->unregisterRenderTexture(this);
+    }
     releaseFramebuffer();
 }
 
@@ -45,8 +55,23 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height) {
     return true;
 }
 
+void RenderTexture::adoptCurrentRenderer() {
+    Renderer* renderer = Director::getInstance().getRenderer();
+    if (renderer == nullptr || renderer == _ownerRenderer) {
+        return;
+    }
+    if (_ownerRenderer) {
+        _ownerRenderer->unregisterRenderTexture(this);
+    }
+    _ownerRenderer = renderer;
+    renderer->registerRenderTexture(this);
+}
+
 bool RenderTexture::ensureFramebuffer() {
     if (_framebuffer != 0 && _generation == GLContext::generation()) {
+        // Same context: the framebuffer still holds the contents.
+        Bytes().swap(_keptPixels);
+        adoptCurrentRenderer();
         return true;
     }
     // A new context (or a first use): the old names, if any, died with the old context.
@@ -75,7 +100,7 @@ bool RenderTexture::ensureFramebuffer() {
         releaseFramebuffer();
         return false;
     }
-    // A new render texture is fully transparent.
+    // A new render texture is fully transparent, unless it brings back contents from a lost context.
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xff);
@@ -83,8 +108,34 @@ bool RenderTexture::ensureFramebuffer() {
     glClearColor(0, 0, 0, 0);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (_keptPixels.size() == static_cast<std::size_t>(_width) * _height * 4) {
+        glBindTexture(GL_TEXTURE_2D, colour);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        _keptPixels.data());
+    }
+    Bytes().swap(_keptPixels);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    adoptCurrentRenderer();
     return true;
+}
+
+void RenderTexture::keepContentsAndForgetRenderer(Renderer* renderer) {
+    if (renderer != _ownerRenderer) {
+        return;
+    }
+    _ownerRenderer = nullptr;
+    renderer->unregisterRenderTexture(this);
+    if (_framebuffer == 0 || _generation != GLContext::generation()) {
+        return;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    _keptPixels.resize(static_cast<std::size_t>(_width) * _height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, _keptPixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
 void RenderTexture::releaseFramebuffer() {
@@ -117,7 +168,7 @@ void RenderTexture::begin() {
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     begin();
     if (_drawing) {
-        _drawingRenderer->clearCurrentTarget(Color4F(r, g, b, a), true);
+        _drawingRenderer->clearCurrentTarget(premultiplied(r, g, b, a), true);
     }
 }
 
@@ -133,7 +184,7 @@ void RenderTexture::end() {
 
 void RenderTexture::clear(float r, float g, float b, float a) {
     if (_drawing) {
-        _drawingRenderer->clearCurrentTarget(Color4F(r, g, b, a), true);
+        _drawingRenderer->clearCurrentTarget(premultiplied(r, g, b, a), true);
         return;
     }
     beginWithClear(r, g, b, a);

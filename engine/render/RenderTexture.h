@@ -8,8 +8,9 @@
 //
 // As a node it shows its texture centred on its own position (content size = texture size, anchor
 // (0.5, 0.5)); its sprite can also be a clipping node's stencil or content.
-// Owns its sprite, texture, framebuffer and depth-stencil buffer. Contents are not kept across a lost
-// graphics context: the texture comes back transparent.
+// Owns its sprite, texture, framebuffer and depth-stencil buffer. When the renderer it was used with
+// is destroyed (while its context is still current) the contents are copied to memory and come back
+// in the next context; a context lost without that warning brings the texture back transparent.
 #pragma once
 
 #include "engine/render/GL.h"
@@ -40,7 +41,7 @@ public:
     Texture2D* getTexture() const { return _texture.get(); }
 
     void begin();
-    // Clears colour, depth and stencil, then begins.
+    // Clears colour, depth and stencil, then begins. Colours are straight alpha, 0..1.
     void beginWithClear(float r, float g, float b, float a);
     void end();
     // Clears the colour (and depth and stencil) now, outside begin/end too.
@@ -60,8 +61,12 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
+    // Called by a renderer going away: copies the pixels to memory for the next context.
+    void keepContentsAndForgetRenderer(Renderer* renderer);
+
 private:
     bool ensureFramebuffer();
+    void adoptCurrentRenderer();
     void releaseFramebuffer();
 
     int _width = 0;
@@ -73,6 +78,10 @@ private:
     uint64_t _generation = 0;
     bool _drawing = false;
     Renderer* _drawingRenderer = nullptr;
+    // The renderer whose context holds the framebuffer (not owned; it tells us before it dies).
+    Renderer* _ownerRenderer = nullptr;
+    // Contents saved across a context change, in GL row order (bottom first), premultiplied.
+    Bytes _keptPixels;
 };
 
 } // namespace eng

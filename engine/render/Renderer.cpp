@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/BuiltinShaders.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
@@ -54,6 +55,12 @@ Renderer::Renderer(GLContext& context)
 }
 
 Renderer::~Renderer() {
+    flush();
+    // Copy before unregistering: keeping contents may not change the list under us.
+    const std::vector<RenderTexture*> textures = _renderTextures;
+    for (RenderTexture* texture : textures) {
+        texture->keepContentsAndForgetRenderer(this);
+    }
     _commands.clear();
     _customCommands.clear();
     for (auto& program : _programs) {
@@ -181,6 +188,11 @@ void Renderer::flush() {
     }
     _flushing = true;
     resetStateCache();
+    Target& target = _targets.back();
+    // Work done between flushes (texture uploads, framebuffer set-up) may have touched GL state.
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    applyClipState(target);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -201,7 +213,6 @@ void Renderer::flush() {
     glEnableVertexAttribArray(kAttribColor);
     glEnableVertexAttribArray(kAttribTexCoord);
 
-    Target& target = _targets.back();
     for (std::size_t i = 0; i < _commands.size();) {
         const Command& command = _commands[i];
         switch (command.type) {
@@ -250,7 +261,7 @@ void Renderer::flush() {
 }
 
 void Renderer::drawBatch(const BatchKey& key, uint32_t firstQuad, uint32_t quadCount) {
-    const ShaderProgram* program = _programs[static_cast<std::size_t>(key.shader)].get();
+    ShaderProgram* program = _programs[static_cast<std::size_t>(key.shader)].get();
     if (program == nullptr) {
         return;
     }
@@ -259,14 +270,13 @@ void Renderer::drawBatch(const BatchKey& key, uint32_t firstQuad, uint32_t quadC
         program->use();
         _boundProgram = program;
     }
-    auto* mutableProgram = const_cast<ShaderProgram*>(program);
     if (program->projectionStamp != target.projectionStamp) {
         program->setProjection(target.projection.data());
-        mutableProgram->projectionStamp = target.projectionStamp;
+        program->projectionStamp = target.projectionStamp;
     }
     if (key.shader == ShaderKind::AlphaTest && program->alphaThreshold != key.alphaThreshold) {
         program->setAlphaThreshold(key.alphaThreshold);
-        mutableProgram->alphaThreshold = key.alphaThreshold;
+        program->alphaThreshold = key.alphaThreshold;
     }
     if (program->usesTexture() && key.texture != _boundTexture) {
         glBindTexture(GL_TEXTURE_2D, key.texture);
@@ -318,6 +328,17 @@ void Renderer::popRenderTarget() {
     bindTarget(_targets.back());
 }
 
+void Renderer::registerRenderTexture(RenderTexture* texture) {
+    if (std::find(_renderTextures.begin(), _renderTextures.end(), texture) == _renderTextures.end()) {
+        _renderTextures.push_back(texture);
+    }
+}
+
+void Renderer::unregisterRenderTexture(RenderTexture* texture) {
+    _renderTextures.erase(std::remove(_renderTextures.begin(), _renderTextures.end(), texture),
+                          _renderTextures.end());
+}
+
 void Renderer::bindTarget(const Target& target) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, target.width, target.height);
@@ -328,7 +349,12 @@ void Renderer::applyClipState(const Target& target) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    if (target.stencilDepth > 0) {
+    if (target.stencilPassOpen && target.stencilOverflow > 0) {
+        // Too deep to clip: the stencil is drawn nowhere.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    } else if (target.stencilPassOpen) {
+        applyStencilPassState(target.stencilDepth - 1, target.stencilPassInverted);
+    } else if (target.stencilDepth > 0) {
         const GLuint mask = (1u << target.stencilDepth) - 1u;
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(GL_EQUAL, static_cast<GLint>(mask), mask);
@@ -398,6 +424,7 @@ void Renderer::executeStencilBegin(Target& target, bool inverted) {
             log("renderer: clipping nested deeper than %d levels is drawn unclipped", kStencilBits);
         }
         ++target.stencilOverflow;
+        target.stencilPassOpen = true;
         return;
     }
     const GLuint bit = 1u << target.stencilDepth;
@@ -406,12 +433,23 @@ void Renderer::executeStencilBegin(Target& target, bool inverted) {
     glStencilMask(bit);
     glClearStencil(inverted ? 0xff : 0);
     glClear(GL_STENCIL_BUFFER_BIT);
+    applyStencilPassState(target.stencilDepth, inverted);
+    ++target.stencilDepth;
+    target.stencilPassOpen = true;
+    target.stencilPassInverted = inverted;
+}
+
+void Renderer::applyStencilPassState(int level, bool inverted) {
+    const GLuint bit = 1u << level;
+    glEnable(GL_STENCIL_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilMask(bit);
     glStencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
     glStencilOp(inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
-    ++target.stencilDepth;
 }
 
 void Renderer::executeStencilContent(Target& target) {
+    target.stencilPassOpen = false;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (target.stencilOverflow > 0) {
         return;

@@ -26,12 +26,15 @@
 
 namespace eng {
 
+class RenderTexture;
 class Texture2D;
 
 class Renderer {
 public:
     // Compiles the built-in shaders in the context, which must be current.
     explicit Renderer(GLContext& context);
+    // Copies the contents of every render texture used with this renderer to memory first (the
+    // context must still be current), so they come back in the next context.
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -40,7 +43,7 @@ public:
 
     // ---- Frame ------------------------------------------------------------------------------------
     // Starts a frame on the default framebuffer with `viewSize` (design units) mapped onto it, clears
-    // colour, depth and stencil, and resets the frame's draw-call count.
+    // colour (premultiplied), depth and stencil, and resets the frame's draw-call count.
     void beginFrame(const Size& viewSize, const Color4F& clearColor);
     // Flushes the frame.
     void endFrame();
@@ -64,7 +67,11 @@ public:
     void pushRenderTarget(GLuint framebuffer, int width, int height, const Size& viewSize);
     void popRenderTarget();
     std::size_t getRenderTargetDepth() const { return _targets.size(); }
-    // Clears the current target now (flushing first); the stencil and depth only when asked.
+    // Render textures whose GL objects live in this renderer's context (not owned).
+    void registerRenderTexture(RenderTexture* texture);
+    void unregisterRenderTexture(RenderTexture* texture);
+    // Clears the current target now (flushing first); the stencil and depth only when asked. The colour
+    // is stored as given, so pass it premultiplied.
     void clearCurrentTarget(const Color4F& color, bool depthAndStencil);
 
     // ---- Clipping ---------------------------------------------------------------------------------
@@ -122,6 +129,9 @@ private:
         // Execution-time clip state.
         int stencilDepth = 0;
         int stencilOverflow = 0;
+        // Between a stencil begin and its content: the stencil itself is being drawn.
+        bool stencilPassOpen = false;
+        bool stencilPassInverted = false;
         std::vector<PixelRect> scissors;
     };
     struct StencilPass {
@@ -130,6 +140,7 @@ private:
 
     void bindTarget(const Target& target);
     void applyClipState(const Target& target);
+    void applyStencilPassState(int level, bool inverted);
     void ensureIndexBuffer();
     void drawBatch(const BatchKey& key, uint32_t firstQuad, uint32_t quadCount);
     void executeStencilBegin(Target& target, bool inverted);
@@ -145,6 +156,7 @@ private:
     std::vector<Command> _commands;
     std::vector<std::function<void()>> _customCommands;
     std::vector<Target> _targets;
+    std::vector<RenderTexture*> _renderTextures;
     std::vector<StencilPass> _stencilPasses;
     int _stencilPassDepth = 0;
     uint64_t _nextProjectionStamp = 1;

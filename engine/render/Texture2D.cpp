@@ -36,6 +36,7 @@ bool Texture2D::initWithImage(const Image* image) {
     if (image == nullptr || image->isEmpty()) {
         return false;
     }
+    dropGLTexture();
     _width = image->getWidth();
     _height = image->getHeight();
     _pixels.assign(image->getData(), image->getData() + image->getDataLen());
@@ -61,6 +62,7 @@ bool Texture2D::initAsRenderTarget(int width, int height) {
     if (width <= 0 || height <= 0) {
         return false;
     }
+    dropGLTexture();
     _width = width;
     _height = height;
     _renderTarget = true;
@@ -144,11 +146,15 @@ void Texture2D::setAliasTexParameters() {
     }
 }
 
-void Texture2D::releaseGLTexture() {
+void Texture2D::dropGLTexture() {
     if (_name != 0 && _generation == GLContext::generation()) {
         glDeleteTextures(1, &_name);
     }
     _name = 0;
+}
+
+void Texture2D::releaseGLTexture() {
+    dropGLTexture();
     _released = true;
     Bytes().swap(_pixels);
 }

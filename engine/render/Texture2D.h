@@ -27,7 +27,7 @@ public:
     // Autoreleased and uninitialised; call an init.
     static Texture2D* create();
 
-    // Copies the pixels. False for a null or empty image.
+    // Copies the pixels (initialising again replaces the picture). False for a null or empty image.
     bool initWithImage(const Image* image);
     // Remembers the file so the texture can be reloaded after a lost context.
     bool initWithImage(const Image* image, const std::string& sourceFile);
@@ -57,6 +57,8 @@ public:
 
 private:
     bool upload();
+    // Deletes the GL texture (if it belongs to the live context) so the next use uploads again.
+    void dropGLTexture();
     void applyFilter() const;
 
     int _width = 0;

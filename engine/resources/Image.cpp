@@ -92,12 +92,16 @@ void onJpegError(j_common_ptr info) {
     std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
+// Warnings about damaged data would go to stderr; the caller already hears about failures.
+void onJpegMessage(j_common_ptr) {}
+
 // Decodes into `out` (RGBA); no C++ objects with destructors live across the setjmp.
 bool decodeJpegInto(const uint8_t* data, std::size_t length, Bytes& out, int& width, int& height) {
     jpeg_decompress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = onJpegError;
+    error.manager.output_message = onJpegMessage;
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         return false;

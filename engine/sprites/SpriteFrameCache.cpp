@@ -114,14 +114,16 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+    // A missing file is logged (once) by the file utilities.
     const std::optional<Bytes> data = readResourceFile(plist);
     if (!data) {
-        log("sprite frames: cannot find sheet \"%s\"", plist.c_str());
         return false;
     }
     const std::optional<PlistDict> sheet = parsePropertyList(std::string(data->begin(), data->end()));
     if (!sheet) {
-        log("sprite frames: \"%s\" is not a property list", plist.c_str());
+        if (_reportedBroken.insert(plist).second) {
+            log("sprite frames: \"%s\" is not a property list", plist.c_str());
+        }
         return false;
     }
     std::string texturePath = textureFile;
@@ -140,7 +142,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     }
     Texture2D* texture = TextureCache::getInstance().addImage(texturePath);
     if (texture == nullptr) {
-        log("sprite frames: no texture \"%s\" for sheet \"%s\"", texturePath.c_str(), plist.c_str());
+        if (_reportedBroken.insert(plist).second) {
+            log("sprite frames: no texture \"%s\" for sheet \"%s\"", texturePath.c_str(), plist.c_str());
+        }
         return false;
     }
     return addSpriteFramesWithDictionary(*sheet, texture, sheetKeyFor(plist));

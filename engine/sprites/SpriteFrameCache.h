@@ -58,6 +58,7 @@ private:
     std::unordered_map<std::string, std::vector<Entry>> _frames;
     std::unordered_map<std::string, std::vector<std::string>> _namesBySheet;
     std::unordered_set<std::string> _reportedMissing;
+    std::unordered_set<std::string> _reportedBroken; // sheets that failed to load, logged once
 };
 
 } // namespace eng

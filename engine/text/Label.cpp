@@ -5,7 +5,14 @@
 #include "engine/text/FontCache.h"
 #include "engine/text/TextRasterizer.h"
 
+#include <algorithm>
+
 namespace eng {
+
+namespace {
+// Textures bigger than this fail to upload on some GLES2 drivers; a box beyond it keeps only its top-left.
+constexpr int kMaxTextureSide = 4096;
+} // namespace
 
 Label* Label::create() {
     return makeAutoreleased<Label>();
@@ -100,7 +107,10 @@ void Label::rebuild() {
     if (layout.glyphs.empty() || layout.width <= 0 || layout.height <= 0) {
         return;
     }
-    const TextBitmap bitmap = rasterizeText(layout);
+    TextLayout clipped = layout;
+    clipped.width = std::min(layout.width, kMaxTextureSide);
+    clipped.height = std::min(layout.height, kMaxTextureSide);
+    const TextBitmap bitmap = rasterizeText(clipped);
     // White coverage, premultiplied: the colour comes from the vertices, so recolouring is free.
     const std::vector<uint8_t> rgba = textBitmapToRGBA(bitmap, Color4B{255, 255, 255, 255}, true);
     Image* image = Image::create();
@@ -117,13 +127,15 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!_texture) {
         return;
     }
-    const float w = _contentSize.width;
-    const float h = _contentSize.height;
+    // The texture covers the box from its top-left corner (all of it unless the box was too big).
+    const float w = static_cast<float>(_texture->getPixelsWide());
+    const float h = static_cast<float>(_texture->getPixelsHigh());
+    const float top = _contentSize.height;
     Quad quad;
-    quad.bl = {0, 0, 255, 255, 255, 255, 0, 1};
-    quad.br = {w, 0, 255, 255, 255, 255, 1, 1};
-    quad.tl = {0, h, 255, 255, 255, 255, 0, 0};
-    quad.tr = {w, h, 255, 255, 255, 255, 1, 0};
+    quad.bl = {0, top - h, 255, 255, 255, 255, 0, 1};
+    quad.br = {w, top - h, 255, 255, 255, 255, 1, 1};
+    quad.tl = {0, top, 255, 255, 255, 255, 0, 0};
+    quad.tr = {w, top, 255, 255, 255, 255, 1, 0};
     const Color3B color{static_cast<uint8_t>(_textColor.r * _displayedColor.r / 255),
                         static_cast<uint8_t>(_textColor.g * _displayedColor.g / 255),
                         static_cast<uint8_t>(_textColor.b * _displayedColor.b / 255)};

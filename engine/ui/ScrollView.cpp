@@ -1,6 +1,8 @@
 #include "engine/ui/ScrollView.h"
 
 #include "engine/events/Touch.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/VisitOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +78,7 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     _container->setContentSize(inner);
     // Top-aligned: the first rows of a tall container show first.
     _container->setPosition(_container->getPositionX(), view.height - inner.height);
+    _innerTopAligned = true;
     onScrolled();
 }
 
@@ -85,10 +88,23 @@ const Size& ScrollView::getInnerContainerSize() const {
 
 void ScrollView::onContentSizeChanged() {
     Widget::onContentSizeChanged();
+    // Callers may size the inner container before the view: keep it top-aligned and at least as big.
+    if (_container && _innerTopAligned) {
+        setInnerContainerSize(_container->getContentSize());
+    }
 }
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransform) {
-    Node::visit(renderer, parentTransform);
+    if (!_clipping || !isVisible()) {
+        Node::visit(renderer, parentTransform);
+        return;
+    }
+    // The clip follows the view's world transform each frame (panels slide), also inside render textures.
+    const AffineTransform transform = parentTransform * getNodeToParentTransform();
+    renderer.pushScissor(transform.applyToRect(Rect{Vec2{}, getViewSize()}));
+    sortAllChildren();
+    visitChildrenAndSelf(*this, renderer, transform);
+    renderer.popScissor();
 }
 
 Vec2 ScrollView::getContentOffset() const {
@@ -110,6 +126,7 @@ Vec2 ScrollView::clampedOffset(const Vec2& offset) const {
 
 void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
     unschedule(kAnimateKey);
+    _innerTopAligned = false;
     if (!animated) {
         _container->setPosition(offset);
         onScrolled();

@@ -39,7 +39,8 @@ public:
     void setContainer(Node* container);
     Node* getContainer() const { return _container; }
     Node* getInnerContainer() const { return _container; }
-    // Never smaller than the view; the container's top edge stays at the view's top.
+    // Never smaller than the view; the container's top edge stays at the view's top (also when the view
+    // is resized afterwards, until an offset is set).
     void setInnerContainerSize(const Size& size);
     const Size& getInnerContainerSize() const;
 
@@ -104,7 +105,8 @@ private:
     bool _clipping = true;
     bool _dragging = false;
     bool _touchMoved = false;
-    Vec2 _velocity; // design units per second, from the last moves
+    bool _innerTopAligned = false; // placed by setInnerContainerSize, not by an offset
+    Vec2 _velocity;                // design units per second, from the last moves
     Vec2 _animationFrom;
     Vec2 _animationTo;
     float _animationTime = 0.0f;

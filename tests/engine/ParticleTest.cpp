@@ -2,11 +2,19 @@
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleConfig.h"
 #include "engine/particles/ParticleSimulation.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/resources/PropertyList.h"
+#include "tests/engine/HeadlessScene.h"
+#include "tests/engine/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -72,7 +80,21 @@ ParticleConfig burst(float duration, float life, float rate) {
 }
 } // namespace
 
-TEST(particles, ParsesGravityAndRadiusEmittersWithEmbeddedTexture) {
+// Named after the area so ctest lists the cases as engine.particles.*; the system cases draw headless.
+class particles : public HeadlessScene {
+protected:
+    // A white square texture.
+    Texture2D* whiteTexture(int size) {
+        Texture2D* texture = Texture2D::create();
+        texture->initWithImage(picture(size, size, [](int, int) { return Color4B{255, 255, 255, 255}; }));
+        return texture;
+    }
+    int lit(Image* image, int x0, int x1) {
+        return count(image, {255, 255, 255, 255}, x0, 0, x1, kHeight, 8);
+    }
+};
+
+TEST_F(particles, ParsesGravityAndRadiusEmittersWithEmbeddedTexture) {
     const Bytes picture{0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5, 6, 7, 8};
     const std::string gravityXml = plist({
         {"maxParticles", real(50)},
@@ -84,6 +106,9 @@ TEST(particles, ParsesGravityAndRadiusEmittersWithEmbeddedTexture) {
         {"speed", real(120)},
         {"gravityx", real(0)},
         {"gravityy", real(-300)},
+        {"radialAcceleration", real(-20)},
+        {"radialAccelVariance", real(5)},
+        {"tangentialAccelVariance", real(7)},
         {"startParticleSize", real(32)},
         {"finishParticleSize", real(-1)},
         {"startColorRed", real(1)},
@@ -105,6 +130,9 @@ TEST(particles, ParsesGravityAndRadiusEmittersWithEmbeddedTexture) {
     EXPECT_FLOAT_EQ(gravity->emissionRate, 25.0f); // maxParticles / lifespan when the file names no rate
     EXPECT_FLOAT_EQ(gravity->life.variance, 0.5f);
     EXPECT_FLOAT_EQ(gravity->gravity.y, -300.0f);
+    EXPECT_FLOAT_EQ(gravity->radialAcceleration.value, -20.0f);
+    EXPECT_FLOAT_EQ(gravity->radialAcceleration.variance, 5.0f);
+    EXPECT_FLOAT_EQ(gravity->tangentialAcceleration.variance, 7.0f);
     EXPECT_FLOAT_EQ(gravity->endSize.value, kKeepStartValue);
     EXPECT_FLOAT_EQ(gravity->startColor.value.a, 0.75f);
     EXPECT_FLOAT_EQ(gravity->endColor.variance.b, 0.25f);
@@ -135,7 +163,7 @@ TEST(particles, ParsesGravityAndRadiusEmittersWithEmbeddedTexture) {
     EXPECT_FALSE(parseParticleConfig(*parsePropertyList(plist({{"frames", "<dict/>"}}))));
 }
 
-TEST(particles, EmbeddedDataRejectsGarbage) {
+TEST_F(particles, EmbeddedDataRejectsGarbage) {
     EXPECT_FALSE(decodeEmbeddedImageData("not*base64!"));
     EXPECT_FALSE(decodeEmbeddedImageData(""));
     Bytes broken = gzipped(Bytes(200, 7));
@@ -143,7 +171,7 @@ TEST(particles, EmbeddedDataRejectsGarbage) {
     EXPECT_FALSE(decodeEmbeddedImageData(base64(broken)));
 }
 
-TEST(particles, FiniteDurationStopsEmittingAndDrainsToZero) {
+TEST_F(particles, FiniteDurationStopsEmittingAndDrainsToZero) {
     ParticleSimulation sim(burst(0.5f, 0.3f, 20.0f));
     const float dt = 1.0f / 60.0f;
     std::size_t peak = 0;
@@ -172,7 +200,7 @@ TEST(particles, FiniteDurationStopsEmittingAndDrainsToZero) {
     EXPECT_GT(forever.getParticleCount(), 0u);
 }
 
-TEST(particles, EmissionCountFollowsRateAndPoolLimit) {
+TEST_F(particles, EmissionCountFollowsRateAndPoolLimit) {
     struct Case {
         float rate;
         int maxParticles;
@@ -190,7 +218,7 @@ TEST(particles, EmissionCountFollowsRateAndPoolLimit) {
     }
 }
 
-TEST(particles, SeededRunsReplayExactly) {
+TEST_F(particles, SeededRunsReplayExactly) {
     ParticleConfig config = burst(kDurationInfinity, 1.0f, 30.0f);
     config.speed = {100.0f, 50.0f};
     config.angle = {90.0f, 45.0f};
@@ -213,7 +241,7 @@ TEST(particles, SeededRunsReplayExactly) {
     EXPECT_EQ(first, run());
 }
 
-TEST(particles, GravityAndRadiusMotion) {
+TEST_F(particles, GravityAndRadiusMotion) {
     ParticleConfig thrown = burst(kDurationInfinity, 10.0f, 1.0f);
     thrown.angle = {90.0f, 0.0f};
     thrown.speed = {100.0f, 0.0f};
@@ -251,7 +279,7 @@ TEST(particles, GravityAndRadiusMotion) {
     EXPECT_NEAR(radiansToDegrees(first->angle), 90.0f, 1e-3f);
 }
 
-TEST(particles, MissingFileIsLoggedOnce) {
+TEST_F(particles, MissingFileIsLoggedOnce) {
     std::vector<std::string> lines;
     const LogSink previous = setLogSink([&](const std::string& line) {
         if (line.rfind("particle:", 0) == 0) {
@@ -263,4 +291,120 @@ TEST(particles, MissingFileIsLoggedOnce) {
     setLogSink(previous);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("particle/does-not-exist.plist"), std::string::npos);
+}
+
+TEST_F(particles, BurstFromFileEndsAndRemovesItself) {
+    enginetest::TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "particle");
+    Image* dot = picture(4, 4, [](int, int) { return Color4B{255, 255, 255, 255}; });
+    const auto png = dot->encodePNG();
+    ASSERT_TRUE(png);
+    {
+        std::ofstream out(folder.file("particle/burst.plist"));
+        out << plist({
+            {"maxParticles", real(40)},
+            {"duration", real(0.2f)},
+            {"particleLifespan", real(0.3f)},
+            {"emissionRate", real(100)},
+            {"angle", real(90)},
+            {"angleVariance", real(180)},
+            {"speed", real(60)},
+            {"startParticleSize", real(6)},
+            {"startColorRed", real(1)},
+            {"startColorGreen", real(1)},
+            {"startColorBlue", real(1)},
+            {"startColorAlpha", real(1)},
+            {"finishColorRed", real(1)},
+            {"finishColorGreen", real(1)},
+            {"finishColorBlue", real(1)},
+            {"finishColorAlpha", real(1)},
+            {"blendFuncSource", "<integer>770</integer>"},
+            {"blendFuncDestination", "<integer>771</integer>"},
+            {"textureFileName", "<string>burst-dot.png</string>"},
+            {"textureImageData", "<string>" + base64(gzipped(*png)) + "</string>"},
+        });
+    }
+    FileUtils& files = FileUtils::getInstance();
+    const auto searchPaths = files.getSearchPaths();
+    files.addSearchPath(folder.path().string(), true);
+
+    ParticleSystemQuad* burst = ParticleSystemQuad::create("particle/burst.plist");
+    files.setSearchPaths(searchPaths);
+    ASSERT_NE(burst->getTexture(), nullptr); // decoded from the embedded data
+    burst->setAutoRemoveOnFinish(true);
+    burst->setPosition(64, 64);
+    scene->addChild(burst, 2);
+    AutoreleasePool::current().clear(); // only the scene holds it now
+
+    int frames = 0;
+    int mostLit = 0;
+    while (scene->getChildrenCount() > 0 && frames < 120) {
+        mostLit = std::max(mostLit, lit(frame(1.0f / 60.0f), 0, kWidth));
+        ++frames;
+    }
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_GT(mostLit, 30);                   // it did draw
+    EXPECT_NEAR(frames / 60.0f, 0.5f, 0.05f); // 0.2 s of emission, then the last particle's 0.3 s
+    EXPECT_EQ(lit(frame(), 0, kWidth), 0);
+}
+
+TEST_F(particles, FreeParticlesStayWhereTheyWereBornGroupedOnesFollow) {
+    ParticleConfig still = burst(kDurationInfinity, 100.0f, 1000.0f);
+    still.maxParticles = 1;
+    still.startSize = {8.0f, 0.0f};
+    still.startColor = {{1, 1, 1, 1}, {0, 0, 0, 0}};
+    still.endColor = still.startColor;
+    for (const auto type :
+         {ParticleSystemQuad::PositionType::FREE, ParticleSystemQuad::PositionType::GROUPED}) {
+        ParticleSystemQuad* system = ParticleSystemQuad::createWithConfig(still);
+        system->setTexture(whiteTexture(8));
+        system->setPositionType(type);
+        system->setPosition(30, 64);
+        scene->addChild(system);
+        frame(1.0f / 60.0f); // the particle is born at (30, 64)
+        system->setPosition(90, 64);
+        Image* image = frame(1.0f / 60.0f);
+        const bool free = type == ParticleSystemQuad::PositionType::FREE;
+        EXPECT_NEAR(lit(image, 20, 40), free ? 64 : 0, 8) << free;
+        EXPECT_NEAR(lit(image, 80, 100), free ? 0 : 64, 8) << free;
+        system->removeFromParent();
+    }
+}
+
+TEST_F(particles, MissingFileGivesAnIdleSystem) {
+    ParticleSystemQuad* none = ParticleSystemQuad::create("particle/not-there.plist");
+    ASSERT_NE(none, nullptr);
+    none->setAutoRemoveOnFinish(true);
+    scene->addChild(none);
+    frame(0.1f);
+    EXPECT_FALSE(none->isActive());
+    EXPECT_EQ(none->getParticleCount(), 0u);
+}
+
+TEST_F(particles, ShippedBurstsEndByThemselves) {
+    const char* root = NAILSPA_TEST_RESOURCES;
+    if (!root || !*root || !std::filesystem::exists(std::filesystem::path(root) / "particle")) {
+        GTEST_SKIP() << "no generated resources";
+    }
+    FileUtils& files = FileUtils::getInstance();
+    const auto searchPaths = files.getSearchPaths();
+    files.addSearchPath(root, true);
+    for (const char* file : {"particle/jilu_ok.plist", "particle/water.plist", "particle/nail_light.plist"}) {
+        ParticleSystemQuad* system = ParticleSystemQuad::create(file);
+        ASSERT_NE(system->getConfig(), nullptr) << file;
+        EXPECT_NE(system->getTexture(), nullptr) << file;
+        EXPECT_NE(system->getConfig()->duration, kDurationInfinity) << file;
+        system->setAutoRemoveOnFinish(true);
+        system->setPosition(64, 64);
+        scene->addChild(system);
+        AutoreleasePool::current().clear();
+        bool drew = false;
+        for (int frames = 0; frames < 600 && scene->getChildrenCount() > 0; ++frames) {
+            const int background = count(frame(1.0f / 60.0f), {0, 0, 0, 255}, 0, 0, kWidth, kHeight, 0);
+            drew = drew || background < kWidth * kHeight;
+        }
+        EXPECT_EQ(scene->getChildrenCount(), 0u) << file;
+        EXPECT_TRUE(drew) << file;
+    }
+    files.setSearchPaths(searchPaths);
 }

@@ -1,3 +1,4 @@
+#include "engine/progress/ProgressActions.h"
 #include "engine/progress/ProgressGeometry.h"
 #include "engine/progress/ProgressTimer.h"
 #include "engine/render/Texture2D.h"
@@ -129,4 +130,23 @@ TEST_F(progress, RadialCoversItsShareOfThePicture) {
     EXPECT_NEAR(count(image, kGreen, 10, 54, 60, 74), 1000, 25);
     timer->setPercentage(100);
     EXPECT_EQ(count(frame(), kGreen, 0, 0, kWidth, kHeight), 2000);
+}
+
+TEST_F(progress, ProgressActionsReachTheirEndExactly) {
+    ProgressTimer* timer = greenBar();
+    timer->setPercentage(20);
+    timer->runAction(ProgressTo::create(0.5f, 80));
+    for (int i = 0; i < 15; ++i) {
+        Director::getInstance().step(1.0f / 60.0f);
+    }
+    EXPECT_NEAR(timer->getPercentage(), 50.0f, 0.01f); // halfway through
+    for (int i = 0; i < 15; ++i) {
+        Director::getInstance().step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(timer->getPercentage(), 80.0f);
+    timer->runAction(ProgressFromTo::create(0.2f, 100, 0)->reverse());
+    for (int i = 0; i < 12; ++i) {
+        Director::getInstance().step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(timer->getPercentage(), 100.0f);
 }

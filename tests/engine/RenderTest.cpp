@@ -18,7 +18,10 @@
 #include "tests/engine/TempFolder.h"
 
 #include <SDL.h>
+// libjpeg needs FILE declared first.
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +80,39 @@ Image* twoColumnImage(int w, int h, const Color4B& left, const Color4B& right) {
     Image* image = Image::create();
     image->initWithRawData(pixels.data(), w, h, false);
     return image;
+}
+
+// A baseline JPEG of one colour, written with libjpeg.
+std::vector<uint8_t> solidJpeg(int w, int h, const Color3B& c) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(w);
+    info.image_height = static_cast<JDIMENSION>(h);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(static_cast<std::size_t>(w) * 3);
+    for (int x = 0; x < w; ++x) {
+        row[x * 3] = c.r;
+        row[x * 3 + 1] = c.g;
+        row[x * 3 + 2] = c.b;
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
 }
 
 Texture2D* solidTexture(int w, int h, const Color4B& c) {
@@ -179,12 +215,20 @@ TEST_F(render, ColorLayerBlendsOverSprites) {
     Sprite* sprite = Sprite::createWithTexture(solidTexture(64, 64, {0, 0, 255, 255}));
     sprite->setAnchorPoint({0, 0});
     scene->addChild(sprite);
-    LayerColor* layer = LayerColor::create({255, 255, 255, 255}, 32, 64);
+    LayerColor* layer = LayerColor::create({255, 255, 255, 255}, 32, 32);
     layer->setOpacity(51);
     scene->addChild(layer);
     const Image* image = frame();
     EXPECT_TRUE(near(at(image, 10, 10), {51, 51, 255, 255}));
     EXPECT_TRUE(near(at(image, 40, 10), {0, 0, 255, 255}));
+
+    // The frame saved as a PNG reads back the same, top row first.
+    enginetest::TempFolder folder;
+    ASSERT_TRUE(context->saveFramebufferPNG(folder.file("frame.png")));
+    Image saved;
+    ASSERT_TRUE(saved.initWithImageFile(folder.file("frame.png")));
+    EXPECT_TRUE(near(at(&saved, 10, 10), {51, 51, 255, 255}));
+    EXPECT_TRUE(near(at(&saved, 10, 50), {0, 0, 255, 255}));
 }
 
 TEST_F(render, MissingPictureGivesEmptySpriteThatDrawsNothing) {
@@ -197,12 +241,20 @@ TEST_F(render, MissingPictureGivesEmptySpriteThatDrawsNothing) {
     EXPECT_EQ(sprite->getTexture(), nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size());
     EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
+    EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("no/such/sheet.plist"));
+    EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("no/such/sheet.plist"));
     setLogSink(previous);
-    std::size_t pictureLines = 0;
-    for (const auto& line : lines) {
-        pictureLines += line.find("no/such/picture.png") != std::string::npos;
-    }
-    EXPECT_EQ(pictureLines, 1u) << "a missing picture is logged once";
+    auto linesNaming = [&](const std::string& name) {
+        std::size_t count = 0;
+        for (const auto& line : lines) {
+            count += line.find(name) != std::string::npos;
+        }
+        return count;
+    };
+    EXPECT_EQ(linesNaming("no/such/picture.png"), 1u) << "a missing picture is logged once";
+    EXPECT_EQ(linesNaming("nothing.png"), 1u) << "a missing frame is logged once";
+    EXPECT_EQ(linesNaming("no/such/sheet.plist"), 1u) << "a missing sheet is logged once";
 
     scene->addChild(sprite);
     const Image* image = frame();
@@ -236,6 +288,17 @@ TEST_F(render, PngRoundTripKeepsStraightAlpha) {
 
     EXPECT_FALSE(decoded.initWithImageData(png->data(), 20)) << "truncated data is an error";
     EXPECT_TRUE(decoded.isEmpty());
+}
+
+TEST_F(render, JpegDecodesOpaqueAndRejectsBrokenData) {
+    const std::vector<uint8_t> jpeg = solidJpeg(16, 8, {200, 50, 30});
+    Image image;
+    ASSERT_TRUE(image.initWithImageData(jpeg.data(), jpeg.size()));
+    EXPECT_EQ(image.getWidth(), 16);
+    EXPECT_EQ(image.getHeight(), 8);
+    EXPECT_TRUE(near(image.getPixel(7, 5), {200, 50, 30, 255}, 4));
+    EXPECT_FALSE(image.initWithImageData(jpeg.data(), 40)) << "a cut header is an error, not a crash";
+    EXPECT_TRUE(image.isEmpty());
 }
 
 TEST_F(render, RenderTextureStartsTransparentAndKeepsDrawingWithoutClear) {
@@ -425,6 +488,17 @@ TEST_F(render, RectangleClipFollowsTransformAndNests) {
     EXPECT_TRUE(near(at(image, 20, 30), {0, 0, 0, 255}));
     EXPECT_TRUE(near(at(image, 44, 30), {0, 0, 0, 255}));
     EXPECT_TRUE(near(at(image, 30, 2), {0, 0, 0, 255}));
+
+    // Inside a render texture the same clip applies in the texture's pixels.
+    RenderTexture* photo = RenderTexture::create(64, 64);
+    photo->beginWithClear(0, 0, 0, 0);
+    photo->drawNode(outer);
+    photo->end();
+    Image* picture = photo->newImage();
+    EXPECT_TRUE(near(picture->getPixel(30, 63 - 30), {255, 0, 255, 255}));
+    EXPECT_TRUE(near(picture->getPixel(20, 63 - 30), {0, 0, 0, 0}));
+    EXPECT_TRUE(near(picture->getPixel(30, 63 - 44), {0, 0, 0, 0}));
+    picture->release();
 }
 
 TEST_F(render, SaveToFileWritesStraightAlphaAfterTheFrame) {
@@ -433,7 +507,7 @@ TEST_F(render, SaveToFileWritesStraightAlphaAfterTheFrame) {
     std::string savedPath;
     {
         RenderTexture* target = RenderTexture::create(4, 4);
-        target->beginWithClear(1.0f * 0.5f, 0, 0, 0.5f); // premultiplied half-transparent red
+        target->beginWithClear(1.0f, 0, 0, 0.5f); // half-transparent red
         target->end();
         ASSERT_TRUE(target->saveToFile("photo.png",
                                        [&savedPath, target](RenderTexture* rt, const std::string& fullPath) {
@@ -572,7 +646,13 @@ TEST_F(render, TexturesComeBackAfterTheContextIsLost) {
     fromImage->setScale(8);
     scene->addChild(fromFile);
     scene->addChild(fromImage);
-    frame();
+    // Painted contents of a render texture come back too.
+    RenderTexture* painted = RenderTexture::create(16, 16);
+    painted->setPosition(8, 56);
+    painted->beginWithClear(0, 0, 1, 1);
+    painted->end();
+    scene->addChild(painted);
+    EXPECT_TRUE(near(at(frame(), 8, 56), {0, 0, 255, 255}));
 
     // A new context: every GL object of the old one is gone.
     Director::getInstance().setRenderer(nullptr);
@@ -586,6 +666,7 @@ TEST_F(render, TexturesComeBackAfterTheContextIsLost) {
     const Image* image = frame();
     EXPECT_TRUE(near(at(image, 10, 10), {0, 255, 0, 255}));
     EXPECT_TRUE(near(at(image, 40, 40), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(image, 8, 56), {0, 0, 255, 255}));
 }
 
 TEST_F(render, SdlWindowHasStencilAndNoSyntheticInput) {
@@ -615,14 +696,14 @@ TEST_F(render, SdlWindowHasStencilAndNoSyntheticInput) {
 
 TEST_F(render, AnimateStepsThroughFramesAndRestoresTheOriginal) {
     Texture2D* texture = solidTexture(8, 2, {255, 255, 255, 255});
-    SpriteFrame* original = SpriteFrame::createWithTexture(texture, {0, 0, 2, 2});
+    const RefPtr<SpriteFrame> original = SpriteFrame::createWithTexture(texture, {0, 0, 2, 2});
     SpriteFrame* first = SpriteFrame::createWithTexture(texture, {2, 0, 2, 2});
     SpriteFrame* second = SpriteFrame::createWithTexture(texture, {4, 0, 3, 2});
     Animation* animation = Animation::createWithSpriteFrames({first, second}, 0.5f);
     animation->setRestoreOriginalFrame(true);
     AnimationCache::getInstance().addAnimation(animation, "blink");
 
-    Sprite* sprite = Sprite::createWithSpriteFrame(original);
+    Sprite* sprite = Sprite::createWithSpriteFrame(original.get());
     scene->addChild(sprite);
     Animate* animate = Animate::create(AnimationCache::getInstance().getAnimation("blink"));
     ASSERT_NE(animate, nullptr);
@@ -640,6 +721,103 @@ TEST_F(render, AnimateStepsThroughFramesAndRestoresTheOriginal) {
     EXPECT_EQ(sprite->getContentSize(), Size(3, 2));
     director.step(0.5f);
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
-    EXPECT_TRUE(sprite->isFrameDisplayed(original));
+    EXPECT_TRUE(sprite->isFrameDisplayed(original.get()));
     EXPECT_EQ(sprite->getContentSize(), Size(2, 2));
+}
+
+TEST_F(render, DesignResolutionIsMappedOntoTheFrame) {
+    // A 32 x 32 design drawn into the 64 x 64 frame: one design unit is two pixels, rect clips included.
+    Director::getInstance().setDesignResolutionSize(32, 32, ResolutionPolicy::FixedHeight);
+    ClippingRectangleNode* clip = ClippingRectangleNode::create({0, 0, 8, 32});
+    clip->addChild(LayerColor::create({255, 255, 255, 255}, 16, 16));
+    scene->addChild(clip);
+    const Image* image = frame();
+    EXPECT_TRUE(near(at(image, 14, 30), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(at(image, 17, 30), {0, 0, 0, 255})) << "clipped at design x 8 = pixel 16";
+    EXPECT_TRUE(near(at(image, 10, 33), {0, 0, 0, 255})) << "layer ends at design y 16 = pixel 32";
+}
+
+TEST_F(render, TintAndGreyscaleShading) {
+    struct Case {
+        Color3B tint;
+        ShaderKind shader;
+        BlendFunc blend;
+        Color4B expected;
+    };
+    // Picture: orange (255, 128, 0) at alpha 255, over a black frame.
+    const Case cases[] = {
+        {{255, 255, 255}, ShaderKind::TextureColor, BlendFunc::premultiplied(), {255, 128, 0, 255}},
+        {{128, 255, 255}, ShaderKind::TextureColor, BlendFunc::premultiplied(), {128, 128, 0, 255}},
+        // 0.299 * 255 + 0.587 * 128 = 151.4
+        {{255, 255, 255}, ShaderKind::Grayscale, BlendFunc::premultiplied(), {151, 151, 151, 255}},
+        // Additive over a grey backdrop of 100.
+        {{255, 255, 255}, ShaderKind::TextureColor, BlendFunc::additive(), {255, 228, 100, 255}},
+    };
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        scene->addChild(LayerColor::create(
+            {100, 100, 100, c.blend == BlendFunc::additive() ? uint8_t(255) : uint8_t(0)}));
+        Sprite* sprite = Sprite::createWithTexture(solidTexture(8, 8, {255, 128, 0, 255}));
+        sprite->setPosition(32, 32);
+        sprite->setColor(c.tint);
+        sprite->setShaderKind(c.shader);
+        sprite->setBlendFunc(c.blend);
+        scene->addChild(sprite);
+        SCOPED_TRACE(static_cast<int>(c.shader));
+        EXPECT_TRUE(near(at(frame(), 32, 32), c.expected));
+    }
+}
+
+namespace {
+// Paints into a render texture from inside the scene's own drawing, which flushes mid-frame.
+struct PaintsWhileDrawn : Node {
+    RefPtr<RenderTexture> target = RenderTexture::create(4, 4);
+    void draw(Renderer&, const AffineTransform&) override {
+        target->beginWithClear(1, 1, 1, 1);
+        target->end();
+    }
+};
+} // namespace
+
+TEST_F(render, DrawingIntoATextureMidClipKeepsTheClip) {
+    Sprite* stencil = Sprite::createWithTexture(solidTexture(1, 1, {255, 255, 255, 255}));
+    stencil->setAnchorPoint({0, 0});
+    stencil->setScale(32, 64);
+    ClippingNode* clip = ClippingNode::create(stencil);
+    ClippingRectangleNode* rect = ClippingRectangleNode::create({0, 0, 64, 32});
+    clip->addChild(rect);
+    rect->addChild(LayerColor::create({255, 0, 0, 255}, 64, 64));
+    auto* painter = new PaintsWhileDrawn();
+    rect->addChild(painter);
+    painter->release();
+    // A render texture shown for the first time sets up its framebuffer between two flushes.
+    rect->addChild(RenderTexture::create(2, 2));
+    rect->addChild(LayerColor::create({0, 255, 0, 255}, 64, 64));
+    scene->addChild(clip);
+    // Content after the painter is still clipped to x < 32 (stencil) and y < 32 (scissor).
+    const Image* image = frame();
+    EXPECT_TRUE(near(at(image, 16, 16), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(at(image, 48, 16), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(at(image, 16, 48), {0, 0, 0, 255}));
+    Image* painted = painter->target->newImage();
+    EXPECT_TRUE(near(painted->getPixel(1, 1), {255, 255, 255, 255}));
+    painted->release();
+}
+
+TEST_F(render, StencilRunsWithItsClipUnlessItLivesElsewhere) {
+    Sprite* own = Sprite::create();
+    ClippingNode* clip = ClippingNode::create(own);
+    scene->addChild(clip);
+    EXPECT_TRUE(own->isRunning());
+    RefPtr<ClippingNode> keepClip(clip);
+    clip->removeFromParentAndCleanup(false);
+    EXPECT_FALSE(own->isRunning());
+
+    // A render texture shown in the scene and used as a stencil keeps running with the scene.
+    RenderTexture* shared = RenderTexture::create(4, 4);
+    scene->addChild(shared);
+    ClippingNode* other = ClippingNode::create(shared);
+    scene->addChild(other);
+    other->removeFromParent();
+    EXPECT_TRUE(shared->isRunning());
 }

@@ -1,4 +1,5 @@
 #include "engine/render/TextureCache.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/text/FontCache.h"
 #include "engine/text/Label.h"
 #include "engine/text/LabelAtlas.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -271,6 +274,12 @@ TEST_F(text, LabelBoxFollowsDimensionsAndWrapping) {
     label->setMaxLineWidth(90);
     EXPECT_GE(label->getStringNumLines(), 2u);
     EXPECT_LE(label->getContentSize().width, 90.0f);
+
+    // A box wider than a texture may be keeps its size; the texture stops at the limit.
+    Label* wide = Label::createWithSystemFont("hi", "", 10, Size{5000, 20});
+    EXPECT_EQ(wide->getContentSize(), Size(5000, 20));
+    ASSERT_NE(wide->getTexture(), nullptr);
+    EXPECT_EQ(wide->getTexture()->getPixelsWide(), 4096);
 }
 
 TEST_F(text, CharMapLabelPicksCellsByCharacterCode) {
@@ -307,4 +316,24 @@ TEST_F(text, CharMapLabelPicksCellsByCharacterCode) {
     LabelAtlas* missing = LabelAtlas::create("12", "img/no-such-strip.png", 10, 10, '0');
     EXPECT_EQ(missing->getContentSize(), Size(20, 10));
     EXPECT_EQ(missing->getTexture(), nullptr);
+}
+
+TEST_F(text, ShippedFontDrawsChinese) {
+    const char* root = NAILSPA_TEST_RESOURCES;
+    if (!root || !*root || !std::filesystem::exists(std::filesystem::path(root) / "fonts/jianti.ttf")) {
+        GTEST_SKIP() << "no generated resources";
+    }
+    FileUtils& files = FileUtils::getInstance();
+    const auto searchPaths = files.getSearchPaths();
+    files.addSearchPath(root, true);
+    const std::vector<FontFace*> chain = FontCache::getInstance().facesFor("fonts/jianti.ttf");
+    Label* label = Label::createWithTTF("你好", "fonts/jianti.ttf", 40);
+    files.setSearchPaths(searchPaths);
+    ASSERT_FALSE(chain.empty());
+    EXPECT_NE(chain.front()->getName().find("fonts/jianti.ttf"), std::string::npos);
+    EXPECT_TRUE(chain.front()->hasGlyph(U'\u4F60') && chain.front()->hasGlyph(U'\u597D'));
+    label->setTextColor({255, 255, 255, 255});
+    label->setPosition(64, 64);
+    scene->addChild(label);
+    EXPECT_GT(count(frame(), {255, 255, 255, 255}, 0, 0, kWidth, kHeight), 100);
 }

@@ -1,12 +1,21 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouch.h"
 #include "engine/events/InputInjector.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ControlButton.h"
 #include "engine/ui/NineSliceGeometry.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/Widget.h"
+
+#include "tests/engine/HeadlessScene.h"
 
 #include <gtest/gtest.h>
 
@@ -38,16 +47,11 @@ const char* name(TouchType type) {
 }
 } // namespace
 
-class ui : public ::testing::Test {
+class ui : public HeadlessScene {
 protected:
-    void SetUp() override {
-        Director::destroyInstance();
-        scene = Scene::create();
-        Director::getInstance().runWithScene(scene);
-    }
     void TearDown() override {
         AutoreleasePool::current().clear();
-        Director::destroyInstance();
+        HeadlessScene::TearDown();
     }
     // A 100 x 50 touch widget centred at (200, 300).
     Widget* makeWidget(Node* parent) {
@@ -67,7 +71,6 @@ protected:
         input.touchUp(0, pixel(path.back()));
     }
 
-    Scene* scene = nullptr;
     InputInjector input;
     std::vector<std::string> events;
 };
@@ -102,7 +105,8 @@ TEST_F(ui, WidgetTouchRules) {
          false},
     };
     for (const Case& c : cases) {
-        SetUp();
+        scene->removeAllChildren();
+        AutoreleasePool::current().clear();
         events.clear();
         bool belowGotIt = false;
         auto* below = EventListenerTouchOneByOne::create();
@@ -195,6 +199,13 @@ TEST_F(ui, ScrollViewBouncesBack) {
     view->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
     view->setInnerContainerSize({200, 300});
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -200)); // top-aligned
+
+    // A clipping frame sized inner-first, then view (content and inner size equal): no offset.
+    auto* frameView = eng::ui::ScrollView::create();
+    frameView->setInnerContainerSize({80, 60});
+    frameView->setContentSize({80, 60});
+    EXPECT_EQ(frameView->getContentOffset(), Vec2(0, 0));
+    EXPECT_EQ(frameView->getInnerContainerSize(), Size(80, 60));
     scene->addChild(view);
     drag({{100, 50}, {100, 40}, {100, 20}}); // pulls the top edge down, past the end
     EXPECT_LT(view->getContentOffset().y, -200.0f);
@@ -309,4 +320,223 @@ TEST_F(ui, NineSlicePatchesStretchTheMiddleAndKeepCorners) {
     // Insets beyond the picture are clamped into it.
     EXPECT_EQ(effectiveCapInsets(Size{30, 30}, Rect{20, 5, 50, 50}), Rect(20, 5, 10, 25));
     EXPECT_TRUE(nineSlicePatches(Size{}, Rect{}, Size{10, 10}).empty());
+}
+
+TEST_F(ui, NineSliceKeepsBordersAtTwoSizes) {
+    // 30 x 30: a 10-pixel red border around a green centre.
+    Texture2D* texture = Texture2D::create();
+    texture->initWithImage(picture(30, 30, [](int x, int y) {
+        const bool border = x < 10 || x >= 20 || y < 10 || y >= 20;
+        return border ? Color4B{255, 0, 0, 255} : Color4B{0, 255, 0, 255};
+    }));
+    texture->setAliasTexParameters();
+    SpriteFrame* sheetFrame = SpriteFrame::createWithTexture(texture, Rect{0, 0, 30, 30});
+    auto* nine = eng::ui::Scale9Sprite::createWithSpriteFrame(sheetFrame, Rect{10, 10, 10, 10});
+    EXPECT_EQ(nine->getContentSize(), Size(30, 30));
+    nine->setAnchorPoint({0, 0});
+    nine->setPosition(4, 4);
+    scene->addChild(nine);
+    for (const Size size : {Size{60, 40}, Size{110, 90}}) {
+        nine->setPreferredSize(size);
+        Image* image = frame();
+        const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+        EXPECT_EQ(count(image, {0, 255, 0, 255}, 0, 0, kWidth, kHeight), (w - 20) * (h - 20)) << w;
+        EXPECT_EQ(count(image, {0, 255, 0, 255}, 14, 14, 4 + w - 10, 4 + h - 10), (w - 20) * (h - 20)) << w;
+        EXPECT_EQ(count(image, {255, 0, 0, 255}, 0, 0, kWidth, kHeight), w * h - (w - 20) * (h - 20)) << w;
+    }
+    // A frame that is missing gives an empty nine-slice, not a crash.
+    auto* empty = eng::ui::Scale9Sprite::createWithSpriteFrameName("tankuang_2.png", Rect{1, 1, 1, 1});
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getTexture(), nullptr);
+    empty->setPreferredSize({50, 50});
+    scene->addChild(empty);
+    frame();
+}
+
+namespace {
+// A solid frame in the sprite-frame cache.
+void addSolidFrame(HeadlessScene&, const std::string& name, int w, int h, const Color4B& colour) {
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = colour.r;
+        pixels[i + 1] = colour.g;
+        pixels[i + 2] = colour.b;
+        pixels[i + 3] = colour.a;
+    }
+    Image* image = Image::create();
+    image->initWithRawData(pixels.data(), w, h, false);
+    Texture2D* texture = Texture2D::create();
+    texture->initWithImage(image);
+    SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, w, h)),
+                                                   name);
+}
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255};
+} // namespace
+
+TEST_F(ui, ButtonShowsItsPictureByStateAndReportsTouches) {
+    addSolidFrame(*this, "btn_n.png", 40, 20, kRed);
+    addSolidFrame(*this, "btn_p.png", 40, 20, kGreen);
+    addSolidFrame(*this, "btn_d.png", 40, 20, kBlue);
+    auto* button =
+        eng::ui::Button::create("btn_n.png", "btn_p.png", "btn_d.png", Widget::TextureResType::PLIST);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getContentSize(), Size(40, 20));
+    EXPECT_NE(button->getRendererNormal(), button->getRendererClicked());
+    button->setPosition(64, 64);
+    button->addTouchEventListener([this](Ref*, TouchType type) { events.push_back(name(type)); });
+    scene->addChild(button);
+    EXPECT_EQ(count(frame(), kRed, 0, 0, kWidth, kHeight), 800);
+
+    input.touchDown(0, pixel({64, 64}));
+    EXPECT_EQ(count(frame(), kGreen, 0, 0, kWidth, kHeight), 800);
+    input.touchMove(0, pixel({120, 64})); // slid off: normal again
+    EXPECT_EQ(count(frame(), kRed, 0, 0, kWidth, kHeight), 800);
+    input.touchUp(0, pixel({120, 64}));
+    EXPECT_EQ(events, (std::vector<std::string>{"began", "moved", "canceled"}));
+
+    // Zoom while pressed.
+    button->setPressedActionEnabled(true);
+    button->setZoomScale(0.5f);
+    input.touchDown(0, pixel({64, 64}));
+    EXPECT_EQ(count(frame(), kGreen, 0, 0, kWidth, kHeight), 60 * 30);
+    input.touchUp(0, pixel({64, 64}));
+    EXPECT_EQ(button->getShownRenderer()->getScale(), 1.0f);
+
+    // Disabled: the disabled picture as it is, and no touches.
+    events.clear();
+    button->setEnabled(false);
+    EXPECT_EQ(count(frame(), kBlue, 0, 0, kWidth, kHeight), 800);
+    input.touchDown(0, pixel({64, 64}));
+    input.touchUp(0, pixel({64, 64}));
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(count(frame(), kBlue, 0, 0, kWidth, kHeight), 800);
+
+    // Reloading with one picture for all three states (a tray tool in use).
+    button->loadTextures("btn_n.png", "btn_n.png", "btn_n.png", Widget::TextureResType::PLIST);
+    EXPECT_EQ(count(frame(), kRed, 0, 0, kWidth, kHeight), 800);
+}
+
+TEST_F(ui, ButtonChildrenDrawAboveOrBelowItsPicture) {
+    addSolidFrame(*this, "btn_n.png", 40, 20, kRed);
+    addSolidFrame(*this, "cover.png", 10, 10, kWhite);
+    auto* button = eng::ui::Button::create("btn_n.png", "", "", Widget::TextureResType::PLIST);
+    button->setPosition(64, 64);
+    scene->addChild(button);
+    Sprite* above = Sprite::createWithSpriteFrameName("cover.png");
+    above->setPosition(10, 10); // over the picture's left part
+    button->addChild(above, 10);
+    Sprite* below = Sprite::createWithSpriteFrameName("cover.png");
+    below->setPosition(30, 10); // under its right part
+    button->addChild(below, -1);
+    Image* image = frame();
+    EXPECT_EQ(count(image, kWhite, 0, 0, kWidth, kHeight), 100);
+    EXPECT_EQ(count(image, kWhite, 44, 54, 64, 74), 100);
+    EXPECT_EQ(count(image, kRed, 0, 0, kWidth, kHeight), 700);
+
+    // A missing picture gives an empty button that still takes its place.
+    auto* empty = eng::ui::Button::create("missing.png", "", "", Widget::TextureResType::PLIST);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getContentSize(), Size(0, 0));
+}
+
+TEST_F(ui, ScrollViewClipsToItsBoxWhenAsked) {
+    addSolidFrame(*this, "wide.png", 100, 100, kGreen);
+    auto* view = eng::ui::ScrollView::create(Size{40, 30});
+    view->setTouchEnabled(false);
+    view->setPosition(20, 20);
+    Sprite* content = Sprite::createWithSpriteFrameName("wide.png");
+    content->setAnchorPoint({0, 0});
+    view->addChild(content);
+    scene->addChild(view);
+    EXPECT_EQ(count(frame(), kGreen, 0, 0, kWidth, kHeight), 40 * 30);
+    view->setClippingEnabled(false);
+    EXPECT_EQ(count(frame(), kGreen, 0, 0, kWidth, kHeight), 100 * 100);
+    // The clip follows the view when it moves.
+    view->setClippingEnabled(true);
+    view->setPosition(60, 70);
+    EXPECT_EQ(count(frame(), kGreen, 60, 70, 100, 100), 40 * 30);
+}
+
+TEST_F(ui, ControlButtonZoomsAndReportsTouchUpInside) {
+    using eng::ui::ControlButton;
+    addSolidFrame(*this, "ctl_n.png", 40, 20, kRed);
+    addSolidFrame(*this, "ctl_h.png", 40, 20, kGreen);
+    ControlButton* button = ControlButton::create(Sprite::createWithSpriteFrameName("ctl_n.png"),
+                                                  Sprite::createWithSpriteFrameName("ctl_h.png"));
+    EXPECT_EQ(button->getContentSize(), Size(40, 20));
+    button->setPosition(64, 64);
+    scene->addChild(button);
+    int tapped = 0;
+    std::vector<ControlButton::EventType> seen;
+    button->setTouchUpInsideCallback([&](ControlButton*) { ++tapped; });
+    button->setControlCallback([&](ControlButton*, ControlButton::EventType e) { seen.push_back(e); });
+
+    input.touchDown(0, pixel({64, 64}));
+    EXPECT_FLOAT_EQ(button->getScale(), 1.1f);
+    EXPECT_EQ(count(frame(), kGreen, 0, 0, kWidth, kHeight), 44 * 22);
+    input.touchUp(0, pixel({64, 64}));
+    EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
+    EXPECT_EQ(tapped, 1);
+
+    input.touchDown(0, pixel({64, 64}));
+    input.touchMove(0, pixel({120, 120}));
+    input.touchUp(0, pixel({120, 120}));
+    EXPECT_EQ(tapped, 1);
+    using E = ControlButton::EventType;
+    EXPECT_EQ(seen, (std::vector<E>{E::TOUCH_DOWN, E::TOUCH_UP_INSIDE, E::TOUCH_DOWN, E::DRAG_OUTSIDE,
+                                    E::TOUCH_UP_OUTSIDE}));
+
+    // Leaving the scene mid-press clears the highlight and the zoom.
+    button->retain();
+    input.touchDown(0, pixel({64, 64}));
+    button->removeFromParent();
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
+    input.touchUp(0, pixel({64, 64}));
+    button->release();
+
+    // Zoom off and disabled.
+    ControlButton* plain = ControlButton::create(Sprite::createWithSpriteFrameName("ctl_n.png"));
+    plain->setZoomOnTouchDown(false);
+    plain->setPosition(64, 64);
+    plain->setTouchUpInsideCallback([&](ControlButton*) { ++tapped; });
+    scene->addChild(plain);
+    input.touchDown(0, pixel({64, 64}));
+    EXPECT_FLOAT_EQ(plain->getScale(), 1.0f);
+    EXPECT_EQ(count(frame(), kRed, 0, 0, kWidth, kHeight), 800); // no highlighted picture: the normal one
+    input.touchUp(0, pixel({64, 64}));
+    EXPECT_EQ(tapped, 2);
+    plain->setEnabled(false);
+    input.touchDown(0, pixel({64, 64}));
+    input.touchUp(0, pixel({64, 64}));
+    EXPECT_EQ(tapped, 2);
+}
+
+TEST_F(ui, TableViewLayoutsPlaceCellsAlongTheirAxis) {
+    using Table = eng::ui::TableView;
+    struct Case {
+        const char* what;
+        Table::Direction direction;
+        Table::VerticalFillOrder order;
+        Vec2 cell2;       // where cell 2 sits
+        Vec2 pointInCell; // a container point inside cell 2
+    };
+    // 10 cells of 200 x 50 in a 200 x 200 view (horizontal: 200 wide each, container 2000 x 200).
+    const Case cases[] = {
+        {"bottom-up", Table::Direction::VERTICAL, Table::VerticalFillOrder::BOTTOM_UP, {0, 100}, {10, 120}},
+        {"top-down", Table::Direction::VERTICAL, Table::VerticalFillOrder::TOP_DOWN, {0, 350}, {10, 370}},
+        {"horizontal", Table::Direction::HORIZONTAL, Table::VerticalFillOrder::TOP_DOWN, {400, 0}, {410, 10}},
+    };
+    for (const Case& c : cases) {
+        Numbers numbers;
+        numbers.count = 10;
+        Table* table = Table::create(&numbers, Size{200, 200});
+        table->setDirection(c.direction);
+        table->setVerticalFillOrder(c.order);
+        table->reloadData();
+        EXPECT_EQ(table->offsetFromIndex(2), c.cell2) << c.what;
+        EXPECT_EQ(table->indexFromOffset(c.pointInCell), 2) << c.what;
+        EXPECT_EQ(table->indexFromOffset({-5, -5}), -1) << c.what;
+    }
 }

@@ -1,0 +1,160 @@
+#include "engine/ui/Button.h"
+
+namespace eng::ui {
+
+Button* Button::create() {
+    return makeAutoreleased<Button>();
+}
+
+Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                       TextureResType type) {
+    auto* button = new Button();
+    if (!button->init(normal, pressed, disabled, type)) {
+        delete button;
+        return nullptr;
+    }
+    button->autorelease();
+    return button;
+}
+
+Button::Button() = default;
+
+Button::~Button() {
+    // The renderers were entered with the button; leave them as we found them.
+    for (Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()}) {
+        if (sprite && sprite->isRunning()) {
+            sprite->onExit();
+        }
+    }
+}
+
+bool Button::init() {
+    return init("", "", "", TextureResType::LOCAL);
+}
+
+bool Button::init(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                  TextureResType type) {
+    if (!Widget::init()) {
+        return false;
+    }
+    _normal = Sprite::create();
+    _pressed = Sprite::create();
+    _disabled = Sprite::create();
+    loadTextures(normal, pressed, disabled, type);
+    setTouchEnabled(true);
+    return true;
+}
+
+void Button::loadInto(Sprite& sprite, const std::string& name, TextureResType type) {
+    if (name.empty()) {
+        sprite.init(); // empty: the normal picture stands in
+    } else if (type == TextureResType::PLIST) {
+        sprite.initWithSpriteFrameName(name);
+    } else {
+        sprite.initWithFile(name);
+    }
+}
+
+void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                          TextureResType type) {
+    loadInto(*_pressed, pressed, type);
+    loadInto(*_disabled, disabled, type);
+    loadTextureNormal(normal, type); // last: it sets the size and the look
+}
+
+void Button::loadTextureNormal(const std::string& name, TextureResType type) {
+    loadInto(*_normal, name, type);
+    setContentSize(_normal->getContentSize());
+    refreshLook();
+}
+
+void Button::loadTexturePressed(const std::string& name, TextureResType type) {
+    loadInto(*_pressed, name, type);
+    refreshLook();
+}
+
+void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
+    loadInto(*_disabled, name, type);
+    refreshLook();
+}
+
+Sprite* Button::getShownRenderer() const {
+    if (!isEnabled() && hasPicture(_disabled.get())) {
+        return _disabled.get();
+    }
+    if (isEnabled() && isHighlighted() && hasPicture(_pressed.get())) {
+        return _pressed.get();
+    }
+    return _normal.get();
+}
+
+void Button::setPressedActionEnabled(bool enabled) {
+    _pressedActionEnabled = enabled;
+    refreshLook();
+}
+
+void Button::setZoomScale(float scale) {
+    _zoomScale = scale;
+    refreshLook();
+}
+
+void Button::refreshLook() {
+    if (!_normal) {
+        return; // still constructing
+    }
+    const Vec2 centre{_contentSize.width * 0.5f, _contentSize.height * 0.5f};
+    const bool zoomed = _pressedActionEnabled && isEnabled() && isHighlighted();
+    Sprite* shown = getShownRenderer();
+    for (Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()}) {
+        sprite->setAnchorPoint({0.5f, 0.5f});
+        sprite->setPosition(centre);
+        sprite->setScale(sprite == shown && zoomed ? 1.0f + _zoomScale : 1.0f);
+        sprite->updateDisplayedOpacity(_displayedOpacity);
+        sprite->updateDisplayedColor(_displayedColor);
+    }
+}
+
+void Button::onEnter() {
+    Widget::onEnter();
+    // So actions the game runs on a renderer play while the button is on screen.
+    for (Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()}) {
+        if (sprite && !sprite->isRunning()) {
+            sprite->onEnter();
+        }
+    }
+}
+
+void Button::onExit() {
+    for (Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()}) {
+        if (sprite && sprite->isRunning()) {
+            sprite->onExit();
+        }
+    }
+    Widget::onExit();
+}
+
+void Button::updateDisplayedOpacity(uint8_t parentOpacity) {
+    Widget::updateDisplayedOpacity(parentOpacity);
+    for (Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()}) {
+        if (sprite) {
+            sprite->updateDisplayedOpacity(_displayedOpacity);
+        }
+    }
+}
+
+void Button::updateDisplayedColor(const Color3B& parentColor) {
+    Widget::updateDisplayedColor(parentColor);
+    for (Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()}) {
+        if (sprite) {
+            sprite->updateDisplayedColor(_displayedColor);
+        }
+    }
+}
+
+void Button::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (Sprite* shown = getShownRenderer()) {
+        shown->visit(renderer, transform);
+    }
+}
+
+} // namespace eng::ui

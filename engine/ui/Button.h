@@ -1,0 +1,73 @@
+// ui::Button: a widget with three pictures (normal, pressed, disabled), each a file or a sprite-frame
+// name, shown by state: the pressed picture while a claimed touch lies inside, the disabled picture
+// unchanged while disabled (no automatic greying). A missing pressed or disabled picture falls back
+// to the normal one. With the pressed action on, the shown picture grows by the zoom scale while pressed.
+//
+// The content size is the normal picture's. The three picture sprites ("renderers") are owned by the
+// button but are not among its children: they draw between the children with z < 0 (below) and those
+// with z >= 0 (above), and the button's opacity and colour always reach them. Touch rules: ui::Widget.
+#pragma once
+
+#include "engine/sprites/Sprite.h"
+#include "engine/ui/Widget.h"
+
+#include <string>
+
+namespace eng::ui {
+
+class Button : public Widget {
+public:
+    static Button* create();
+    // Null only when allocation fails; missing pictures leave empty renderers (logged by the caches).
+    static Button* create(const std::string& normal, const std::string& pressed = "",
+                          const std::string& disabled = "", TextureResType type = TextureResType::LOCAL);
+    Button();
+    ~Button() override;
+    bool init() override;
+    virtual bool init(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                      TextureResType type = TextureResType::LOCAL);
+
+    // Reloads the three pictures.
+    void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                      TextureResType type = TextureResType::LOCAL);
+    void loadTextureNormal(const std::string& name, TextureResType type = TextureResType::LOCAL);
+    void loadTexturePressed(const std::string& name, TextureResType type = TextureResType::LOCAL);
+    void loadTextureDisabled(const std::string& name, TextureResType type = TextureResType::LOCAL);
+
+    Sprite* getRendererNormal() const { return _normal.get(); }
+    Sprite* getRendererClicked() const { return _pressed.get(); }
+    Sprite* getRendererDisabled() const { return _disabled.get(); }
+    // The renderer drawn in the current state.
+    Sprite* getShownRenderer() const;
+
+    void setPressedActionEnabled(bool enabled);
+    bool isPressedActionEnabled() const { return _pressedActionEnabled; }
+    // Added to the scale while pressed (0.1 = 10 % larger).
+    void setZoomScale(float scale);
+    float getZoomScale() const { return _zoomScale; }
+
+    void onEnter() override;
+    void onExit() override;
+    void updateDisplayedOpacity(uint8_t parentOpacity) override;
+    void updateDisplayedColor(const Color3B& parentColor) override;
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
+
+protected:
+    void onPressStateChangedToNormal() override { refreshLook(); }
+    void onPressStateChangedToPressed() override { refreshLook(); }
+    void onPressStateChangedToDisabled() override { refreshLook(); }
+    void onContentSizeChanged() override { refreshLook(); }
+
+private:
+    static void loadInto(Sprite& sprite, const std::string& name, TextureResType type);
+    static bool hasPicture(const Sprite* sprite) { return sprite && sprite->getTexture(); }
+    void refreshLook();
+
+    RefPtr<Sprite> _normal;
+    RefPtr<Sprite> _pressed;
+    RefPtr<Sprite> _disabled;
+    bool _pressedActionEnabled = false;
+    float _zoomScale = 0.1f;
+};
+
+} // namespace eng::ui
