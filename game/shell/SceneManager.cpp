@@ -36,20 +36,18 @@ void SceneManager::destroyInstance() {
 
 eng::Scene* SceneManager::createScene(const std::string& name) {
     eng::Scene* scene = nullptr;
-    if (false) {
-    }
 #ifdef NAILSPA_HAS_HOME_SCENE
-    else if (name == "HomeScene") {
+    if (name == "HomeScene") {
         scene = HomeScene::create();
     }
 #endif
 #ifdef NAILSPA_HAS_LEVEL_SCENE
-    else if (name == "LevelScene") {
+    if (name == "LevelScene") {
         scene = LevelScene::create();
     }
 #endif
 #ifdef NAILSPA_HAS_GAME_SCENE
-    else if (name == "GameScene") {
+    if (name == "GameScene") {
         scene = GameScene::create();
     }
 #endif

@@ -8,7 +8,9 @@
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace gametest {
@@ -82,7 +84,7 @@ void SceneFixture::runScene(eng::Scene* scene) {
 
 void SceneFixture::addFrame(const std::string& name, int width, int height) {
     eng::Texture2D* texture =
-        eng::TextureCache::getInstance().addImage(solidImage(width, height), "frame:" + name);
+        eng::TextureCache::getInstance().addImage(solidImage(width, height), "/test-frames/" + name);
     eng::SpriteFrameCache::getInstance().addSpriteFrame(
         eng::SpriteFrame::createWithTexture(
             texture, eng::Rect(0, 0, static_cast<float>(width), static_cast<float>(height))),
@@ -93,6 +95,27 @@ void SceneFixture::writePicture(const std::string& relativePath, int width, int 
     const std::filesystem::path file = resources.path() / relativePath;
     std::filesystem::create_directories(file.parent_path());
     solidImage(width, height)->saveToFile(file.string());
+}
+
+void SceneFixture::writeSheet(const std::string& plistPath, const std::vector<SheetFrame>& frames) const {
+    const std::string texture = plistPath.substr(0, plistPath.find_last_of('.')) + ".png";
+    int width = 0, height = 1;
+    std::string entries;
+    for (const SheetFrame& f : frames) {
+        const std::string size = "{" + std::to_string(f.width) + "," + std::to_string(f.height) + "}";
+        entries += "<key>" + f.name + "</key><dict><key>frame</key><string>{{" + std::to_string(width) +
+                   ",0}," + size +
+                   "}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>" +
+                   "<key>sourceSize</key><string>" + size + "</string></dict>";
+        width += f.width;
+        height = std::max(height, f.height);
+    }
+    writePicture(texture, std::max(width, 1), height);
+    const std::string textureName = texture.substr(texture.find_last_of('/') + 1);
+    std::ofstream(resources.path() / plistPath)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+        << entries << "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+        << "<key>textureFileName</key><string>" << textureName << "</string></dict></dict></plist>";
 }
 
 } // namespace gametest

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace eng {
 class Scene;
@@ -37,6 +38,14 @@ protected:
     static void addFrame(const std::string& name, int width, int height);
     // A solid PNG file under the resource root.
     void writePicture(const std::string& relativePath, int width, int height) const;
+
+    struct SheetFrame {
+        std::string name;
+        int width, height;
+    };
+    // A sprite sheet (texture-packer format 2) under the resource root, its texture beside it named like
+    // the sheet with ".png"; the frames lie side by side.
+    void writeSheet(const std::string& plistPath, const std::vector<SheetFrame>& frames) const;
 
     TempFolder resources;
     TempFolder writable;

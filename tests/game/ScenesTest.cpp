@@ -9,6 +9,8 @@
 #include "game/shell/SceneManager.h"
 #include "game/shell/SpriteHelpers.h"
 
+#include "guilib/Classes/gui/CSceneEx.h"
+
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/sprites/Sprite.h"
@@ -163,4 +165,58 @@ TEST_F(scenes, RelativePositionsAndSpriteNames) {
         ASSERT_NE(sprite, nullptr) << c.name;
         EXPECT_EQ(sprite->getContentSize(), c.size) << '"' << c.name << '"';
     }
+}
+
+namespace {
+
+// Counts what reaches the scene-wide and the bottom touch hooks.
+class HookScene : public CSceneEx {
+public:
+    static HookScene* create() { return eng::makeAutoreleased<HookScene>(); }
+    bool TouchBegin(eng::Touch*, eng::Event*) override {
+        ++sceneTouches;
+        return claimAtScene;
+    }
+    bool top_touchBegin(eng::Touch*, eng::Event*) override {
+        ++bottomTouches;
+        return true;
+    }
+    void onkeyBack() override { ++backs; }
+    void onKeyMenu() override { ++menus; }
+    int sceneTouches = 0, bottomTouches = 0, backs = 0, menus = 0;
+    bool claimAtScene = false;
+};
+
+} // namespace
+
+TEST_F(scenes, SceneBaseHooksAndColourLayer) {
+    CSceneEx::setEnableBgColor(true);
+    HookScene* scene = HookScene::create();
+    CSceneEx::setEnableBgColor(false);
+    ASSERT_NE(scene->getBgColorLayer(), nullptr);
+    EXPECT_EQ(scene->getBgColorLayer()->getLocalZOrder(), -2);
+    EXPECT_EQ(scene->getBgColorLayer()->getColor4B(), (eng::Color4B{255, 255, 255, 255}));
+    scene->setSceneBgColor({10, 20, 30, 40});
+    EXPECT_EQ(scene->getBgColorLayer()->getColor4B(), (eng::Color4B{10, 20, 30, 255})) << "the opacity stays";
+    scene->removeBgColor();
+    EXPECT_EQ(scene->getBgColorLayer(), nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(HookScene::create()->getBgColorLayer(), nullptr);
+
+    scene->setTouchEnabled(true);
+    scene->setBottomTouchEnabled(true);
+    runScene(scene);
+    tap({100, 100});
+    EXPECT_EQ(scene->sceneTouches, 1);
+    EXPECT_EQ(scene->bottomTouches, 1) << "the scene hook declined, so the bottom one gets it";
+    scene->claimAtScene = true;
+    tap({100, 100});
+    EXPECT_EQ(scene->sceneTouches, 2);
+    EXPECT_EQ(scene->bottomTouches, 1);
+
+    key(eng::KeyCode::Back);
+    key(eng::KeyCode::Menu);
+    key(eng::KeyCode::A);
+    EXPECT_EQ(scene->backs, 1);
+    EXPECT_EQ(scene->menus, 1);
 }

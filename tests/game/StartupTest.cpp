@@ -89,6 +89,7 @@ TEST_F(startup, LaunchSetsResolutionAndSearchPathsByLanguage) {
 TEST_F(startup, LaunchRegistersUnscramblingWithTheConfiguredKey) {
     GameConfig config;
     EXPECT_EQ(config.scrambleKey, GameConfig::defaultScrambleKey());
+    EXPECT_EQ(GameConfig::defaultScrambleKey(), NAILSPA_SCRAMBLE_KEY) << "the generator's key";
     config.scrambleKey = 0x3C;
     std::filesystem::create_directories(resources.path() / "img");
     std::ofstream(resources.path() / "img/a.png", std::ios::binary) << kzu_DataEncode("png bytes", 0x3C);

@@ -4,6 +4,7 @@
 #include "guilib/Classes/gui/CStrinCfg.h"
 #include "guilib/Classes/gui/kzuText.h"
 
+#include "engine/platform/Device.h"
 #include "engine/resources/FileUtils.h"
 
 #include <gtest/gtest.h>
@@ -72,4 +73,24 @@ TEST(toolkit, LocalStringsComeFromTheTableFileOrAreTheKey) {
     EXPECT_EQ(getLocalString("saveTip"), "Saved to your album");
     EXPECT_EQ(getLocalString("saveFaild"), "saveFaild");
     CStrinCfg::releaseInstance();
+}
+
+TEST(toolkit, FirstSearchPathWinsAndLanguageIsAsked) {
+    gametest::TempFolder resources;
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    files.setDefaultResourceRootPath(resources.str());
+    for (const char* folder : {"a", "b"}) {
+        std::filesystem::create_directories(resources.path() / folder);
+        std::ofstream(resources.path() / folder / "same.txt") << folder;
+    }
+    files.addSearchPath("a");
+    kzu_SetFirstSearchPath("b");
+    EXPECT_EQ(files.getSearchPaths().front(), resources.str() + "b/");
+    EXPECT_EQ(files.getStringFromFile("same.txt").value_or(""), "b");
+
+    eng::Device::getInstance().setLanguageOverride("zh_CN");
+    EXPECT_TRUE(isChinese());
+    eng::Device::getInstance().setLanguageOverride("ja");
+    EXPECT_FALSE(isChinese());
+    eng::Device::getInstance().clearLanguageOverride();
 }

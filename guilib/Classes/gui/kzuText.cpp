@@ -3,6 +3,7 @@
 #include "guilib/Classes/gui/CStrinCfg.h"
 
 #include "engine/platform/Device.h"
+#include "engine/resources/FileUtils.h"
 
 std::vector<std::string> splitString(const std::string& text, const std::string& separator) {
     std::vector<std::string> pieces;
@@ -28,4 +29,8 @@ std::string getLocalString(const std::string& key) {
 
 bool isChinese() {
     return eng::Device::getInstance().getLanguage() == eng::Language::Chinese;
+}
+
+void kzu_SetFirstSearchPath(const std::string& path) {
+    eng::FileUtils::getInstance().addSearchPath(path, true);
 }

@@ -1,4 +1,5 @@
-// Text helpers of the toolkit: splitting and the string table lookup.
+// Text and file helpers of the toolkit: splitting, the string table lookup, the device language and the
+// search path in front.
 #pragma once
 
 #include <string>
@@ -7,6 +8,9 @@
 // The pieces of text that are each followed by the separator: "a,b,c" gives a and b; "a,b,c," gives
 // a, b and c; "a,,b," gives a, "" and b. Empty text or an empty separator gives nothing.
 std::vector<std::string> splitString(const std::string& text, const std::string& separator);
+
+// Puts the path in front of the current search paths.
+void kzu_SetFirstSearchPath(const std::string& path);
 
 // True when the device language is Chinese.
 bool isChinese();

@@ -1,12 +1,12 @@
 #include "guilib/Classes/gui/kzuUIButton.h"
 
-#include "guilib/Classes/gui/kzuControlButton.h"
 #include "guilib/Classes/gui/kzuLayout.h"
 #include "guilib/Classes/gui/kzuSound.h"
 #include "guilib/Classes/gui/kzuSprites.h"
 
 #include "engine/actions/InstantActions.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/ui/ControlButton.h"
 
 namespace {
 
@@ -30,9 +30,15 @@ kzuUIButton* kzuUIButton::create(const std::string& normal, const std::string& p
 }
 
 kzuUIButton* kzuUIButton::create(eng::Node* normal, eng::Node* pressed, eng::Node* disabled) {
-    kzuControlButton* control = kzuControlButton::create(normal, pressed, disabled);
+    if (normal == nullptr) {
+        return nullptr;
+    }
+    eng::ui::ControlButton* control = eng::ui::ControlButton::create(normal, pressed);
     if (control == nullptr) {
         return nullptr;
+    }
+    if (disabled) {
+        control->setBackgroundForState(disabled, eng::ui::ControlButton::State::DISABLED);
     }
     auto* button = new kzuUIButton();
     button->initWithControl(control);
@@ -40,18 +46,14 @@ kzuUIButton* kzuUIButton::create(eng::Node* normal, eng::Node* pressed, eng::Nod
     return button;
 }
 
-bool kzuUIButton::initWithControl(kzuControlButton* control) {
+bool kzuUIButton::initWithControl(eng::ui::ControlButton* control) {
     init();
     m_control = control;
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(control->getContentSize());
     kzu_ToNodeCenter(control, this);
     addChild(control);
-    control->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
-        if (type == eng::ui::Widget::TouchEventType::ENDED) {
-            onControlReleasedInside();
-        }
-    });
+    control->setTouchUpInsideCallback([this](eng::ui::ControlButton*) { onControlReleasedInside(); });
     return true;
 }
 

@@ -1,6 +1,7 @@
-// kzuUIButton: a button over a control with one background per state (normal, pressed), each optionally
-// with an overlay picture centred on it. A touch released inside, while the button is visible, plays the
-// class-wide touch sound (when set) and runs the end-touch callback with the sender as its target.
+// kzuUIButton: a button over the engine's control button (one background per state: normal, pressed),
+// each background optionally with an overlay picture centred on it. A touch released inside, while the button
+// is visible, plays the class-wide touch sound (when set) and runs the end-touch callback with the sender as
+// its target.
 //
 // Owns: the control and its pictures as children; a reference to the callback action. The sender is
 // not owned (itself by default).
@@ -13,8 +14,10 @@
 
 namespace eng {
 class CallFunc;
+namespace ui {
+class ControlButton;
 }
-class kzuControlButton;
+} // namespace eng
 
 class kzuUIButton : public eng::Node {
 public:
@@ -34,18 +37,18 @@ public:
     void setZoomOnTouchDown(bool on);
     void setPlaySound(bool on) { m_playSound = on; }
     void setSender(eng::Node* sender) { m_sender = sender; }
-    kzuControlButton* getControl() const { return m_control; }
+    eng::ui::ControlButton* getControl() const { return m_control; }
 
     static void setTouchMusic(const std::string& name) { m_touchMusic = name; }
     static const std::string& getTouchMusic() { return m_touchMusic; }
 
 private:
-    bool initWithControl(kzuControlButton* control);
+    bool initWithControl(eng::ui::ControlButton* control);
     void onControlReleasedInside();
 
     eng::Node* m_sender = this;
     eng::RefPtr<eng::CallFunc> m_endCallback;
-    kzuControlButton* m_control = nullptr; // a child
+    eng::ui::ControlButton* m_control = nullptr; // a child
     bool m_playSound = true;
 
     static inline std::string m_touchMusic;

@@ -1,0 +1,103 @@
+// Toolkit buttons: the control button's states and the end-touch callback.
+#include "SceneTestSupport.h"
+
+#include "guilib/Classes/gui/kzuUIButton.h"
+
+#include "engine/actions/InstantActions.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/ui/ControlButton.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ButtonsFixture : public gametest::SceneFixture {
+protected:
+    void SetUp() override {
+        gametest::SceneFixture::SetUp();
+        addFrame("ok.png", 120, 80);
+        addFrame("ok_down.png", 120, 80);
+        addFrame("ok_mark.png", 20, 20);
+        scene = eng::Scene::create();
+        button = kzuUIButton::create("ok.png", "ok_down.png", "ok_mark.png");
+        button->setPosition(400, 500); // covers x 340..460, y 460..540
+        button->setEndTouchCallback(
+            eng::CallFuncN::create([this](eng::Node* target) { targets.push_back(target); }));
+        scene->addChild(button);
+        runScene(scene);
+    }
+
+    eng::Scene* scene = nullptr;
+    kzuUIButton* button = nullptr;
+    std::vector<eng::Node*> targets;
+};
+using buttons = ButtonsFixture;
+
+} // namespace
+
+TEST_F(buttons, ReleaseInsideRunsTheCallbackWithTheSender) {
+    EXPECT_EQ(button->getContentSize(), eng::Size(120, 80));
+    eng::ui::ControlButton* control = button->getControl();
+    using State = eng::ui::ControlButton::State;
+    touchDown({400, 500});
+    frames();
+    EXPECT_EQ(control->getState(), State::HIGHLIGHTED);
+    EXPECT_FLOAT_EQ(control->getScale(), 1.1f);
+    EXPECT_EQ(control->getBackgroundForState(State::NORMAL)->getChildrenCount(), 1u)
+        << "the overlay sits on the picture";
+    EXPECT_EQ(control->getBackgroundForState(State::HIGHLIGHTED)->getContentSize(), eng::Size(120, 80));
+    touchUp({400, 500});
+    frames();
+    EXPECT_EQ(targets, (std::vector<eng::Node*>{button}));
+    EXPECT_EQ(control->getState(), State::NORMAL);
+    EXPECT_FLOAT_EQ(control->getScale(), 1.0f);
+
+    eng::Node* other = eng::Node::create();
+    scene->addChild(other);
+    button->setSender(other);
+    tap({350, 470});
+    EXPECT_EQ(targets.back(), other);
+}
+
+TEST_F(buttons, NoCallbackOutsideDisabledOrHidden) {
+    touchDown({400, 500});
+    frames();
+    touchMove({700, 1000});
+    touchUp({700, 1000});
+    frames();
+    button->setEnable(false);
+    tap({400, 500});
+    button->setEnable(true);
+    button->setVisible(false);
+    tap({400, 500});
+    EXPECT_TRUE(targets.empty());
+    button->setVisible(true);
+    tap({400, 500});
+    EXPECT_EQ(targets.size(), 1u);
+}
+
+TEST_F(buttons, LeavingTheSceneClearsThePress) {
+    button->setZoomOnTouchDown(true);
+    touchDown({400, 500});
+    frames();
+    ASSERT_TRUE(button->getControl()->isHighlighted());
+    eng::RefPtr<kzuUIButton> held(button);
+    button->removeFromParentAndCleanup(false);
+    EXPECT_FALSE(button->getControl()->isHighlighted());
+    EXPECT_FLOAT_EQ(button->getControl()->getScale(), 1.0f);
+    touchUp({400, 500});
+    frames();
+    EXPECT_TRUE(targets.empty());
+}
+
+TEST_F(buttons, CallbackMayRemoveTheButton) {
+    button->setEndTouchCallback(eng::CallFuncN::create([this](eng::Node* target) {
+        targets.push_back(target);
+        button->removeFromParent();
+        button->setEndTouchCallback(nullptr);
+    }));
+    tap({400, 500});
+    EXPECT_EQ(targets.size(), 1u);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}

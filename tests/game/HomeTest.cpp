@@ -1,0 +1,165 @@
+// The home screen: what it shows, the sound button, start and back.
+#include "SceneTestSupport.h"
+
+#include "game/menus/HomeLayer.h"
+#include "game/menus/HomeScene.h"
+#include "game/shell/Audio.h"
+#include "game/shell/BackgroundLayer.h"
+#include "game/shell/MySprite.h"
+#include "game/shell/SceneManager.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
+#include "engine/resources/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HomeFixture : public gametest::SceneFixture {
+protected:
+    void SetUp() override {
+        gametest::SceneFixture::SetUp();
+        writeSheet("img/homeScene.plist", {{"kaishi_1.png", 300, 120},
+                                           {"kaishi_5.png", 200, 90},
+                                           {"kaishi_2_1.png", 60, 60},
+                                           {"kaishi_2_2.png", 60, 62}});
+        writeSheet("platform.plist", {{"platform_dummy.png", 4, 4}});
+        writePicture("img/bg/kaishi_.jpg", 768, 1280);
+        gametest::writeSilentWav(resources.path() / "audio/game.wav", 2.0f);
+        gametest::writeSilentWav(resources.path() / "audio/sub_button.wav", 0.2f);
+        previousSink = eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+    }
+    void TearDown() override {
+        eng::setLogSink(previousSink);
+        eng::AudioEngine::destroyInstance();
+        gametest::SceneFixture::TearDown();
+    }
+    HomeLayer* launchHome() {
+        SceneManager::getInstance()->replaceScene("HomeScene");
+        frames();
+        auto* scene = dynamic_cast<HomeScene*>(eng::Director::getInstance().getRunningScene());
+        return scene ? scene->getCurLayer() : nullptr;
+    }
+    MySprite* startButton(HomeLayer* layer) const {
+        for (eng::Node* child : layer->getChildren()) {
+            if (auto* sprite = dynamic_cast<MySprite*>(child)) {
+                return sprite;
+            }
+        }
+        return nullptr;
+    }
+    // Where a node's centre is on screen, in design units.
+    static eng::Vec2 centreOf(const eng::Node* node) {
+        const eng::Size size = node->getContentSize();
+        return node->convertToWorldSpace({size.width / 2, size.height / 2});
+    }
+
+    eng::LogSink previousSink;
+    std::vector<std::string> logLines;
+};
+using home = HomeFixture;
+
+} // namespace
+
+TEST_F(home, ShowsTitleStartAndTheSoundOnButtonWithMusic) {
+    HomeLayer* layer = launchHome();
+    ASSERT_NE(layer, nullptr);
+    const eng::Size win = eng::Director::getInstance().getWinSize();
+    eng::Sprite* background = layer->getBackgroundLayer()->getBgSprite();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->getContentSize(), eng::Size(768, 1280));
+    EXPECT_EQ(background->getPosition(), eng::Vec2(win.width / 2, win.height / 2));
+
+    eng::Node* title = nullptr;
+    for (eng::Node* child : layer->getChildren()) {
+        if (child->getLocalZOrder() == 100) {
+            title = child;
+        }
+    }
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getContentSize(), eng::Size(300, 120));
+    EXPECT_EQ(title->getPosition(), eng::Vec2(win.width * 0.5f, win.height * 0.8f - 30));
+
+    MySprite* start = startButton(layer);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->getContentSize(), eng::Size(200, 90));
+    EXPECT_EQ(start->getPosition(), eng::Vec2(win.width * 0.5f, win.height * 0.18f));
+
+    EXPECT_TRUE(layer->getSoundOnButton()->isVisible());
+    EXPECT_EQ(layer->getSoundOnButton()->getTag(), 1);
+    EXPECT_FALSE(layer->getSoundOffButton()->isVisible());
+    EXPECT_EQ(layer->getSoundOffButton()->getTag(), 0);
+    EXPECT_EQ(layer->getSoundOnButton()->getPosition(), eng::Vec2(win.width * 0.106f, win.height * 0.056f));
+    EXPECT_EQ(eng::AudioEngine::getInstance().getBackgroundMusicName(), "audio/game.wav");
+    EXPECT_TRUE(eng::AudioEngine::getInstance().isBackgroundMusicLooping());
+}
+
+TEST_F(home, MusicSwitchedOffAtLaunchShowsSoundOffAndStaysSilent) {
+    Audio::getInstance()->setMusicCanPlay(false);
+    gametest::restartSingletons(); // a new launch reads the stored switch
+    eng::AudioEngine::destroyInstance();
+    HomeLayer* layer = launchHome();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->getSoundOffButton()->isVisible());
+    EXPECT_EQ(layer->getSoundOffButton()->getTag(), 1);
+    EXPECT_FALSE(layer->getSoundOnButton()->isVisible());
+    EXPECT_FALSE(eng::AudioEngine::getInstance().isBackgroundMusicPlaying());
+}
+
+TEST_F(home, SoundButtonSwitchesMusicAndSoundTogether) {
+    HomeLayer* layer = launchHome();
+    ASSERT_NE(layer, nullptr);
+    eng::AudioEngine& mixer = eng::AudioEngine::getInstance();
+    tap(centreOf(layer->getSoundOnButton()));
+    EXPECT_FALSE(layer->getSoundOnButton()->isVisible());
+    EXPECT_TRUE(layer->getSoundOffButton()->isVisible());
+    EXPECT_FALSE(Audio::getInstance()->getMusicCanPlay());
+    EXPECT_FALSE(Audio::getInstance()->getSoundCanPlay());
+    EXPECT_FALSE(eng::UserDefault::getInstance().getBoolForKey("music", true));
+    EXPECT_FALSE(eng::UserDefault::getInstance().getBoolForKey("sound", true));
+    EXPECT_TRUE(mixer.isBackgroundMusicPaused());
+    EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "music_callBack"), 1);
+
+    tap(centreOf(layer->getSoundOffButton()));
+    EXPECT_TRUE(layer->getSoundOnButton()->isVisible());
+    EXPECT_FALSE(layer->getSoundOffButton()->isVisible());
+    EXPECT_TRUE(Audio::getInstance()->getSoundCanPlay());
+    EXPECT_FALSE(mixer.isBackgroundMusicPaused()) << "the music resumes where it paused";
+    EXPECT_TRUE(mixer.isBackgroundMusicPlaying());
+}
+
+TEST_F(home, StartHidesItselfAndLeadsToTheLevelSelection) {
+    HomeLayer* layer = launchHome();
+    ASSERT_NE(layer, nullptr);
+    MySprite* start = startButton(layer);
+    ASSERT_NE(start, nullptr);
+    const eng::Vec2 where = start->getPosition();
+    touchDown(where);
+    frames();
+    touchUp(where);
+    EXPECT_FALSE(start->isVisible());
+    EXPECT_FALSE(start->isEnabled()) << "a second tap while the scene changes does nothing";
+    frames();
+    eng::RefPtr<eng::Scene> levelScene(SceneManager::getInstance()->createScene("LevelScene"));
+    if (levelScene) {
+        EXPECT_EQ(eng::Director::getInstance().getRunningScene()->getName(), "LevelScene");
+    }
+}
+
+TEST_F(home, BackKeyQuitsAndTheSceneFreesItsSheet) {
+    launchHome();
+    EXPECT_NE(eng::SpriteFrameCache::getInstance().findSpriteFrame("kaishi_5.png"), nullptr);
+    key(eng::KeyCode::Back);
+    frames();
+    EXPECT_TRUE(eng::Director::getInstance().isEnded());
+    EXPECT_EQ(eng::SpriteFrameCache::getInstance().findSpriteFrame("kaishi_5.png"), nullptr);
+    EXPECT_EQ(eng::TextureCache::getInstance().getTextureForKey("img/homeScene.png"), nullptr);
+    EXPECT_NE(eng::SpriteFrameCache::getInstance().findSpriteFrame("platform_dummy.png"), nullptr)
+        << "the platform sheet stays for later screens";
+}

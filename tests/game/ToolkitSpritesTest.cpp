@@ -1,0 +1,114 @@
+// Toolkit sprites and the flash: frame-or-file names, failure naming, the mirrored pair, the fade steps.
+#include "SceneTestSupport.h"
+
+#include "guilib/Classes/gui/kzuFlash.h"
+#include "guilib/Classes/gui/kzuSprites.h"
+
+#include "engine/actions/InstantActions.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/SpriteFrameCache.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using toolkit_scene = gametest::SceneFixture;
+}
+
+TEST_F(toolkit_scene, SpritesComeFromFramesThenFilesAndNameTheirSource) {
+    addFrame("shared.png", 10, 12);
+    writePicture("shared.png", 30, 30); // a file of the same name loses to the frame
+    writePicture("img/only_file.png", 7, 5);
+    struct Case {
+        std::string name;
+        eng::Size size;
+        std::string nodeName;
+    };
+    const std::vector<Case> cases = {
+        {"shared.png", {10, 12}, "shared.png"},
+        {"img/only_file.png", {7, 5}, "img/only_file.png"},
+        {"img/missing.png", {0, 0}, ""},
+        {"#shared.png", {0, 0}, ""}, // "#" is not special here
+        {"", {0, 0}, ""},
+    };
+    for (const Case& c : cases) {
+        eng::Sprite* sprite = kzu_CreateSprite(c.name);
+        ASSERT_NE(sprite, nullptr) << c.name;
+        EXPECT_EQ(sprite->getContentSize(), c.size) << c.name;
+        EXPECT_EQ(sprite->getName(), c.nodeName) << c.name;
+        ASSERT_NE(kzu_GetSpriteFrame(c.name), nullptr) << c.name;
+        EXPECT_EQ(kzu_GetSpriteFrame(c.name)->getOriginalSize(), c.size) << c.name;
+    }
+    EXPECT_EQ(kzu_EmptySpriteFrame(), kzu_EmptySpriteFrame());
+}
+
+TEST_F(toolkit_scene, FlipSpritePlacesPictureAndMirror) {
+    addFrame("half.png", 40, 30);
+    eng::Sprite* horizontal = kzu_CreateFlipSprite("half.png", true);
+    EXPECT_EQ(horizontal->getContentSize(), eng::Size(80, 30));
+    ASSERT_EQ(horizontal->getChildrenCount(), 1u);
+    eng::Node* container = horizontal->getChildren().front();
+    auto* first = static_cast<eng::Sprite*>(container->getChildByTag(1));
+    auto* second = static_cast<eng::Sprite*>(container->getChildByTag(2));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->getAnchorPoint(), eng::Vec2(1, 0.5f));
+    EXPECT_EQ(second->getAnchorPoint(), eng::Vec2(0, 0.5f));
+    EXPECT_EQ(first->getPosition(), eng::Vec2(40, 15));
+    EXPECT_EQ(second->getPosition(), eng::Vec2(40, 15));
+    EXPECT_TRUE(second->isFlippedX());
+    EXPECT_FALSE(first->isFlippedX());
+
+    eng::Sprite* vertical = kzu_CreateFlipSprite("half.png", false);
+    EXPECT_EQ(vertical->getContentSize(), eng::Size(40, 60));
+    auto* lower = static_cast<eng::Sprite*>(vertical->getChildren().front()->getChildByTag(2));
+    EXPECT_TRUE(lower->isFlippedY());
+    EXPECT_EQ(lower->getAnchorPoint(), eng::Vec2(0.5f, 1));
+}
+
+TEST_F(toolkit_scene, FlashFadesByItsStepThenRunsTheCallbackOnce) {
+    eng::Scene* scene = eng::Scene::create();
+    runScene(scene);
+    int calls = 0;
+    kzu_DoFlash(20, eng::CallFunc::create([&calls] { ++calls; }));
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    auto* layer = dynamic_cast<eng::LayerColor*>(scene->getChildren().front());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getLocalZOrder(), 9999);
+    EXPECT_EQ(layer->getOpacity(), 255);
+    std::vector<int> opacities;
+    for (int frame = 1; frame <= 10; ++frame) {
+        frames();
+        opacities.push_back(layer->getOpacity());
+    }
+    EXPECT_EQ(opacities, (std::vector<int>{235, 215, 195, 175, 155, 135, 115, 95, 75, 55}));
+    EXPECT_EQ(calls, 0);
+    frames(); // the eleventh frame: 35 < 40
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    frames(5);
+    EXPECT_EQ(calls, 1);
+
+    // Without a running scene the callback is kept, not run.
+    eng::Director::getInstance().end();
+    frames();
+    kzu_DoFlash(10, eng::CallFunc::create([&calls] { ++calls; }));
+    frames(40);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(toolkit_scene, RemoveTextureDropsTheTextureAndOptionallyItsFrame) {
+    writePicture("img/t.png", 8, 8);
+    for (bool alsoFrame : {false, true}) {
+        eng::Texture2D* texture = eng::TextureCache::getInstance().addImage("img/t.png");
+        ASSERT_NE(texture, nullptr);
+        eng::SpriteFrameCache::getInstance().addSpriteFrame(
+            eng::SpriteFrame::createWithTexture(texture, {0, 0, 8, 8}), "img/t.png");
+        kzu_RemoveTexture("img/t.png", alsoFrame);
+        EXPECT_EQ(eng::TextureCache::getInstance().getTextureForKey("img/t.png"), nullptr);
+        EXPECT_EQ(eng::SpriteFrameCache::getInstance().findSpriteFrame("img/t.png") == nullptr, alsoFrame);
+    }
+}
