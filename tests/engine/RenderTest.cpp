@@ -821,3 +821,16 @@ TEST_F(render, StencilRunsWithItsClipUnlessItLivesElsewhere) {
     other->removeFromParent();
     EXPECT_TRUE(shared->isRunning());
 }
+
+TEST_F(render, CacheLookupsOfAbsentNamesStayQuiet) {
+    std::vector<std::string> lines;
+    LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    TextureCache& cache = TextureCache::getInstance();
+    Texture2D* made = cache.addImage(solidImage(2, 2, {1, 2, 3, 255}), "made-in-memory");
+    EXPECT_EQ(cache.getTextureForKey("made-in-memory"), made);
+    EXPECT_EQ(cache.getTextureForKey("img/not-loaded.png"), nullptr);
+    cache.removeTextureForKey("img/not-loaded.png");
+    SpriteFrameCache::getInstance().removeSpriteFramesFromFile("img/not-loaded.plist");
+    setLogSink(previous);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+}
