@@ -136,6 +136,10 @@ protected:
         director.runWithScene(scene);
     }
     void TearDown() override {
+        if (context) {
+            // Every test also checks that the renderer used GL without errors.
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        }
         Director::destroyInstance();
         renderer.reset();
         context.reset();
