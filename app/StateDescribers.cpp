@@ -5,13 +5,23 @@
 
 namespace app {
 
+namespace {
+
+std::string pictureOf(const eng::Sprite& sprite) {
+    if (!sprite.getPictureName().empty())
+        return sprite.getPictureName();
+    const eng::Texture2D* texture = sprite.getTexture();
+    return texture ? texture->getSourceFile() : std::string();
+}
+
+} // namespace
+
 void addStandardDescribers(StateDump& dumper) {
     dumper.addDescriber([](const eng::Node& node, nlohmann::json& out) {
         const auto* sprite = dynamic_cast<const eng::Sprite*>(&node);
         if (!sprite)
             return;
-        const eng::Texture2D* texture = sprite->getTexture();
-        out["frame"] = texture ? texture->getSourceFile() : std::string();
+        out["frame"] = pictureOf(*sprite);
     });
 }
 
