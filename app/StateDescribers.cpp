@@ -1,7 +1,10 @@
 #include "app/StateDescribers.h"
 
+#include "engine/progress/ProgressTimer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/text/LabelAtlas.h"
 
 namespace app {
 
@@ -22,6 +25,14 @@ void addStandardDescribers(StateDump& dumper) {
         if (!sprite)
             return;
         out["frame"] = pictureOf(*sprite);
+    });
+    dumper.addDescriber([](const eng::Node& node, nlohmann::json& out) {
+        if (const auto* label = dynamic_cast<const eng::Label*>(&node))
+            out["text"] = label->getString();
+        else if (const auto* digits = dynamic_cast<const eng::LabelAtlas*>(&node))
+            out["text"] = digits->getString();
+        else if (const auto* progress = dynamic_cast<const eng::ProgressTimer*>(&node))
+            out["percentage"] = progress->getPercentage();
     });
 }
 
