@@ -19,7 +19,7 @@ bad-script)
     ;;
 shot-and-dump)
     printf '0.5 shot a/shot.png\n0.6 dump state.json\n1 quit\n' > "$work/s.txt"
-    "$exe" --headless --frame-size 360x640 --script "$work/s.txt" --shots "$work/out" --writable "$work/w"
+    (cd "$work" && "$exe" --headless --frame-size 360x640 --script s.txt --shots out --writable w)
     python3 - "$work/out/a/shot.png" "$work/out/state.json" <<'PY'
 import json, struct, sys
 png = open(sys.argv[1], "rb").read()
