@@ -10,4 +10,6 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "$exe" "$@"
 fi
 mkdir -p "$root/out/demo"
-exec "$exe" --headless --script "$root/app/demo/demo.script" --shots "$root/out/demo" "$@"
+echo "play: no display; playing the demo headless, screenshots go to $root/out/demo"
+"$exe" --headless --script "$root/app/demo/demo.script" --shots "$root/out/demo" --writable "$root/out/demo/writable" "$@"
+echo "play: demo finished; screenshots in $root/out/demo"
