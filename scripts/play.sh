@@ -9,6 +9,8 @@ exe="$build/app/nailspa"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "$exe" "$@"
 fi
+# A fresh player each time, so the demo plays the same road.
+rm -rf "$root/out/demo/writable"
 mkdir -p "$root/out/demo"
 echo "play: no display; playing the demo headless, screenshots go to $root/out/demo"
 "$exe" --headless --script "$root/app/demo/demo.script" --shots "$root/out/demo" --writable "$root/out/demo/writable" "$@"
