@@ -1,0 +1,238 @@
+#include "game/hand/NailFlash.h"
+
+#include "game/shell/NodePosition.h"
+#include "game/shell/SpriteHelpers.h"
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Image.h"
+#include "engine/scene/Director.h"
+
+namespace {
+constexpr int kPolishZ = -5;
+constexpr int kPatternZ = -3;
+constexpr int kDecorationZ = 1;
+constexpr int kBedZ = -10;
+} // namespace
+
+NailFlash* NailFlash::create() {
+    auto* nail = new NailFlash();
+    if (!nail->init()) {
+        delete nail;
+        return nullptr;
+    }
+    nail->autorelease();
+    return nail;
+}
+
+NailFlash* NailFlash::createByFrameName(const std::string& name) {
+    NailFlash* nail = create();
+    if (nail == nullptr) {
+        return nullptr;
+    }
+    // A missing frame leaves the empty picture; the layers still work.
+    nail->initWithSpriteFrameName(name);
+    nail->initView();
+    return nail;
+}
+
+NailFlash::~NailFlash() {
+    for (eng::Image** slot : {&m_floorImg, &m_stencilImg, &m_figureFloorImg, &m_figureStencilImg, &m_showImg,
+                              &m_figureShowImg, &m_decorateImg}) {
+        takeImage(*slot, nullptr);
+    }
+}
+
+void NailFlash::takeImage(eng::Image*& slot, eng::Image* image) {
+    if (slot == image) {
+        return;
+    }
+    if (slot) {
+        slot->release();
+    }
+    slot = image;
+}
+
+void NailFlash::initView() {
+    m_clipNailContainer = eng::Node::create();
+    addChild(m_clipNailContainer, kPolishZ);
+    m_clipFigureContainer = eng::Node::create();
+    addChild(m_clipFigureContainer, kPatternZ);
+    m_clipDecroateContainer = eng::Node::create();
+    addChild(m_clipDecroateContainer, kDecorationZ);
+    m_decorateFloor = eng::Node::create();
+    m_decroateContainer = eng::Node::create();
+    m_decorateFloor->addChild(m_decroateContainer, 1);
+}
+
+eng::Image* NailFlash::photograph(eng::Node* container, const std::string& clipName, eng::Node* fallback) {
+    const int width = static_cast<int>(getContentSize().width);
+    const int height = static_cast<int>(getContentSize().height);
+    if (container == nullptr || width < 1 || height < 1) {
+        return nullptr;
+    }
+    eng::RefPtr<eng::RenderTexture> target = eng::RenderTexture::create(width, height);
+    if (!target) {
+        return nullptr;
+    }
+    container->setPosition(perVec2Center(this));
+    eng::Node* content = container->getChildByName(clipName);
+    if (content == nullptr) {
+        content = fallback;
+    }
+    target->beginWithClear(0, 0, 0, 0);
+    if (content) {
+        target->drawNode(content);
+    }
+    target->end();
+    container->setPosition(0, 0);
+    return target->newImage();
+}
+
+eng::Image* NailFlash::getNailRenderImg() {
+    return photograph(m_clipNailContainer, "clipp_finger", nullptr);
+}
+
+eng::Image* NailFlash::getFigureRenderImg() {
+    return photograph(m_clipFigureContainer, "clipp_figure", nullptr);
+}
+
+eng::Image* NailFlash::getDecorateRenderImg() {
+    return photograph(m_clipDecroateContainer, "clipp_decorate", m_decorateFloor.get());
+}
+
+void NailFlash::clearContainer(eng::Node* container) {
+    if (container == nullptr) {
+        return;
+    }
+    container->removeAllChildren();
+    if (container == m_clipNailContainer) {
+        m_showSp = nullptr;
+    } else if (container == m_clipFigureContainer) {
+        m_figureShowSp = nullptr;
+    } else if (container == m_clipDecroateContainer) {
+        m_decorateSp = nullptr;
+    }
+}
+
+eng::Sprite* NailFlash::flatten(eng::Node* container, eng::Image* image, const std::string& name) {
+    if (image == nullptr || container == nullptr) {
+        return nullptr;
+    }
+    auto* texture = new eng::Texture2D();
+    if (!texture->initWithImage(image)) {
+        texture->release();
+        return nullptr;
+    }
+    eng::Sprite* flat = eng::Sprite::createWithTexture(texture);
+    // The sprite holds its own reference now.
+    texture->release();
+    flat->setPosition(perVec2Center(this));
+    flat->setName(name);
+    clearContainer(container);
+    container->addChild(flat);
+    return flat;
+}
+
+void NailFlash::nailRenderToSp() {
+    eng::Sprite* flat = flatten(m_clipNailContainer, m_showImg, "showSp");
+    if (flat == nullptr) {
+        return;
+    }
+    m_showSp = flat;
+    setFloorImg(nullptr);
+    setStencilImg(nullptr);
+}
+
+void NailFlash::figureRenderToSp() {
+    eng::Sprite* flat = flatten(m_clipFigureContainer, m_figureShowImg, "figureShowSp");
+    if (flat == nullptr) {
+        return;
+    }
+    m_figureShowSp = flat;
+    setFigureFloorImg(nullptr);
+    setFigureStencilImg(nullptr);
+}
+
+void NailFlash::decorateRenderToSp() {
+    eng::Sprite* flat = flatten(m_clipDecroateContainer, m_decorateImg, "decorateSp");
+    if (flat) {
+        m_decorateSp = flat;
+    }
+}
+
+void NailFlash::clearSelfAndCopyOtherDecorate(NailFlash* other) {
+    m_decorateVec.clear();
+    if (m_decroateContainer) {
+        m_decroateContainer->removeAllChildren();
+    }
+    if (other == nullptr || other == this || m_decroateContainer == nullptr) {
+        return;
+    }
+    const eng::Size from = other->getContentSize();
+    const eng::Size to = getContentSize();
+    for (eng::Sprite* ornament : other->m_decorateVec) {
+        eng::Sprite* copy = createSp(ornament->getName());
+        copy->setName(ornament->getName());
+        const eng::Vec2 at = ornament->getPosition();
+        // A zero-size source has no relative place; keep the copy at the origin then.
+        const float x = from.width > 0 ? at.x / from.width * to.width : 0.0f;
+        const float y = from.height > 0 ? at.y / from.height * to.height : 0.0f;
+        copy->setPosition(x, y);
+        m_decroateContainer->addChild(copy);
+        m_decorateVec.push_back(copy);
+    }
+}
+
+void NailFlash::addDecorateListener(eng::EventListener* listener) {
+    if (listener == nullptr || m_decroateContainer == nullptr) {
+        return;
+    }
+    eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
+    for (eng::Node* ornament : m_decroateContainer->getChildren()) {
+        dispatcher.addEventListenerWithSceneGraphPriority(listener->clone(), ornament);
+    }
+}
+
+void NailFlash::delDecorateListener() {
+    if (m_decroateContainer == nullptr) {
+        return;
+    }
+    eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
+    for (eng::Node* ornament : m_decroateContainer->getChildren()) {
+        dispatcher.removeEventListenersForTarget(ornament, false);
+    }
+}
+
+eng::Sprite* NailFlash::addBottomSp(const std::string& name) {
+    if (m_bottomSp) {
+        return m_bottomSp;
+    }
+    m_bottomSp = createSp("#" + name);
+    m_bottomSp->setName("nailBottom");
+    m_bottomSp->setPosition(perVec2(0.5f, 0.5f, this));
+    addChild(m_bottomSp, kBedZ);
+    return m_bottomSp;
+}
+
+void NailFlash::delBottomSp() {
+    if (m_bottomSp) {
+        m_bottomSp->removeFromParent();
+        m_bottomSp = nullptr;
+    }
+}
+
+void NailFlash::refresh() {
+    if (m_decroateContainer) {
+        m_decroateContainer->removeAllChildren();
+    }
+    m_decorateVec.clear();
+    clearContainer(m_clipDecroateContainer);
+    clearContainer(m_clipFigureContainer);
+    clearContainer(m_clipNailContainer);
+    setDecorateImg(nullptr);
+    setShowImg(nullptr);
+    setFigureShowImg(nullptr);
+}

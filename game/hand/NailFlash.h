@@ -1,0 +1,119 @@
+// NailFlash: one paintable nail of level three. Its own picture (mostly transparent) sits above a
+// polish layer and a pattern layer and below a decoration layer with loose ornaments; a nail bed picture
+// lies under everything. While the close-up edits the nail each layer holds a clipping node with live
+// drawing surfaces; when editing ends, each layer is photographed and replaced by one flat sprite.
+//
+// Ownership: the three layer containers, the bed and the flat sprites are children (owned by the scene
+// graph; the members only point at them). The decorate floor is not a child: one reference is held.
+// The seven images are owned: each setter takes over the caller's reference to the new image and
+// releases the old one. The ornament list points at children of the ornament container.
+#pragma once
+
+#include "engine/sprites/Sprite.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+class EventListener; // a touch listener cloned onto each ornament
+class Image;         // read-back pixels of a render texture
+} // namespace eng
+
+class NailFlash : public eng::Sprite {
+public:
+    // An empty nail; nullptr when sprite initialisation fails.
+    static NailFlash* create();
+    // create(), the picture of sprite frame `name` (no "#"; a missing frame leaves it empty), initView().
+    static NailFlash* createByFrameName(const std::string& name);
+    ~NailFlash() override;
+
+    virtual eng::Node* getClip_figureContainer() const { return m_clipFigureContainer; }
+    virtual void setClip_figureContainer(eng::Node* node) { m_clipFigureContainer = node; }
+    virtual eng::Node* getClip_nailContainer() const { return m_clipNailContainer; }
+    virtual void setClip_nailContainer(eng::Node* node) { m_clipNailContainer = node; }
+    virtual eng::Node* getDecroateContainer() const { return m_decroateContainer; }
+    virtual void setDecroateContainer(eng::Node* node) { m_decroateContainer = node; }
+    virtual eng::Node* getDecorateFloor() const { return m_decorateFloor.get(); }
+    virtual void setDecorateFloor(eng::Node* node) { m_decorateFloor = node; }
+    virtual eng::Node* getClip_decroateContainer() const { return m_clipDecroateContainer; }
+    virtual void setClip_decroateContainer(eng::Node* node) { m_clipDecroateContainer = node; }
+    virtual eng::Sprite* getBottomSp() const { return m_bottomSp; }
+    virtual void setBottomSp(eng::Sprite* sprite) { m_bottomSp = sprite; }
+    virtual eng::Sprite* getShowSp() const { return m_showSp; }
+    virtual void setShowSp(eng::Sprite* sprite) { m_showSp = sprite; }
+    virtual eng::Sprite* getFigureShowSp() const { return m_figureShowSp; }
+    virtual void setFigureShowSp(eng::Sprite* sprite) { m_figureShowSp = sprite; }
+    virtual eng::Sprite* getDecorateSp() const { return m_decorateSp; }
+    virtual void setDecorateSp(eng::Sprite* sprite) { m_decorateSp = sprite; }
+    virtual eng::Image* getFloorImg() const { return m_floorImg; }
+    virtual void setFloorImg(eng::Image* image) { takeImage(m_floorImg, image); }
+    virtual eng::Image* getStencilImg() const { return m_stencilImg; }
+    virtual void setStencilImg(eng::Image* image) { takeImage(m_stencilImg, image); }
+    virtual eng::Image* getFigureFloorImg() const { return m_figureFloorImg; }
+    virtual void setFigureFloorImg(eng::Image* image) { takeImage(m_figureFloorImg, image); }
+    virtual eng::Image* getFigureStencilImg() const { return m_figureStencilImg; }
+    virtual void setFigureStencilImg(eng::Image* image) { takeImage(m_figureStencilImg, image); }
+    virtual eng::Image* getShowImg() const { return m_showImg; }
+    virtual void setShowImg(eng::Image* image) { takeImage(m_showImg, image); }
+    virtual eng::Image* getFigureShowImg() const { return m_figureShowImg; }
+    virtual void setFigureShowImg(eng::Image* image) { takeImage(m_figureShowImg, image); }
+    virtual eng::Image* getDecorateImg() const { return m_decorateImg; }
+    virtual void setDecorateImg(eng::Image* image) { takeImage(m_decorateImg, image); }
+
+    // Builds the three layer containers, the decorate floor and the ornament container.
+    void initView();
+
+    // A new image (+1 reference, the caller owns it) of the polish, pattern or decoration layer, in the
+    // nail's own coordinates. nullptr for a nail of zero size (missing picture): no surface is made.
+    eng::Image* getNailRenderImg();
+    eng::Image* getFigureRenderImg();
+    eng::Image* getDecorateRenderImg();
+
+    // Replace a layer's content by one flat sprite of ShowImg, FigureShowImg or DecorateImg; nothing
+    // without that image.
+    void nailRenderToSp();
+    void figureRenderToSp();
+    void decorateRenderToSp();
+
+    // This nail's ornaments become copies of other's, at the same relative places.
+    void clearSelfAndCopyOtherDecorate(NailFlash* other);
+    // A clone of listener on every ornament / every listener off the ornaments.
+    void addDecorateListener(eng::EventListener* listener);
+    void delDecorateListener();
+
+    // The bed "#" + name at the nail's centre, z-order -10; the existing one when there is one.
+    eng::Sprite* addBottomSp(const std::string& name);
+    void delBottomSp();
+
+    // Drops polish, pattern and ornaments (the nail shape changed). The bed and the floor and stencil
+    // images stay.
+    void refresh();
+
+    // The ornaments in the order placed; the close-up appends the ones it adds to the container.
+    std::vector<eng::Sprite*>& getDecorateVec() { return m_decorateVec; }
+
+private:
+    static void takeImage(eng::Image*& slot, eng::Image* image);
+    eng::Image* photograph(eng::Node* container, const std::string& clipName, eng::Node* fallback);
+    eng::Sprite* flatten(eng::Node* container, eng::Image* image, const std::string& name);
+    // Removes a layer's children; the flat sprite pointing into it goes with them.
+    void clearContainer(eng::Node* container);
+
+    eng::Node* m_clipFigureContainer = nullptr;   // child, z -3
+    eng::Node* m_clipNailContainer = nullptr;     // child, z -5
+    eng::Node* m_decroateContainer = nullptr;     // child of the decorate floor, z 1
+    eng::RefPtr<eng::Node> m_decorateFloor;       // not a child; held here
+    eng::Node* m_clipDecroateContainer = nullptr; // child, z 1
+    eng::Sprite* m_bottomSp = nullptr;            // child, z -10
+    eng::Sprite* m_showSp = nullptr;              // child of the polish container
+    eng::Sprite* m_figureShowSp = nullptr;        // child of the pattern container
+    eng::Sprite* m_decorateSp = nullptr;          // child of the decoration container
+    eng::Image* m_floorImg = nullptr;             // owned
+    eng::Image* m_stencilImg = nullptr;           // owned
+    eng::Image* m_figureFloorImg = nullptr;       // owned
+    eng::Image* m_figureStencilImg = nullptr;     // owned
+    eng::Image* m_showImg = nullptr;              // owned
+    eng::Image* m_figureShowImg = nullptr;        // owned
+    eng::Image* m_decorateImg = nullptr;          // owned
+    std::vector<eng::Sprite*> m_decorateVec;      // children of the ornament container
+};

@@ -1,0 +1,21 @@
+#include "game/hand/ParticleBurst.h"
+
+#include "engine/particles/ParticleSystem.h"
+
+eng::Node* addParticleBurst(eng::Node* parent, const std::string& file, const eng::Vec2& position, int zOrder,
+                            const std::string& name) {
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    eng::ParticleSystemQuad* burst = eng::ParticleSystemQuad::create(file);
+    if (burst == nullptr) {
+        return nullptr;
+    }
+    burst->setAutoRemoveOnFinish(true);
+    burst->setPosition(position);
+    if (!name.empty()) {
+        burst->setName(name);
+    }
+    parent->addChild(burst, zOrder);
+    return burst;
+}

@@ -1,0 +1,172 @@
+#include "game/level/LevelBaseLayer.h"
+
+#include "game/hand/Hand.h"
+#include "game/level/FingerBaseLayer.h"
+#include "game/shell/MySprite.h"
+#include "game/shell/NodePosition.h"
+#include "game/shell/SceneManager.h"
+#include "game/shell/SpriteHelpers.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/events/KeyCode.h"
+#include "engine/progress/ProgressTimer.h"
+#include "engine/resources/Image.h"
+#include "engine/scene/Director.h"
+#include "engine/sprites/Sprite.h"
+
+namespace {
+constexpr int kPulseTag = 1;
+constexpr int kGuideZ = 101;
+constexpr float kFullBar = 99.8f;
+} // namespace
+
+LevelBaseLayer::~LevelBaseLayer() {
+    if (m_unFinishImg) {
+        m_unFinishImg->release();
+    }
+}
+
+bool LevelBaseLayer::init() {
+    if (!CanvasLayer::init()) {
+        return false;
+    }
+    LevelBaseLayer::initData();
+    LevelBaseLayer::initView();
+    return true;
+}
+
+void LevelBaseLayer::initData() {
+    m_fingerBaseLayer = nullptr;
+    m_selFingerTag = 1;
+    m_hand = nullptr;
+    m_dragNode = nullptr;
+    m_propVec.clear();
+    m_prop2Vec.clear();
+    m_propBtnVec.clear();
+    m_tipPoints.clear();
+    m_nodeVec.clear();
+    m_selProp = nullptr;
+    m_lastTouch = {};
+    m_gameOver = false;
+    m_saving = false;
+    m_returning = false;
+    m_panelBusy = false;
+    m_busy = false;
+    m_clipIndex = 0;
+    m_propTagBase = 0;
+    setKeypadEnabled(true);
+}
+
+void LevelBaseLayer::initView() {
+    m_homeBtn = MySprite::create("#anniu_zhuye.png", [this](MySprite* sender) { home_callBack(sender); });
+    m_homeBtn->setPosition(perVec2(0.18f, 0.32f, m_upContainer));
+    m_upContainer->addChild(m_homeBtn);
+    m_nextBtn = MySprite::create("#anniu_xiayiye.png", [this](MySprite* sender) { next_callBack(sender); });
+    m_nextBtn->setPosition(perVec2(0.82f, 0.32f, m_upContainer));
+    m_upContainer->addChild(m_nextBtn);
+}
+
+void LevelBaseLayer::home_callBack(eng::Node* sender) {
+    if (sender) {
+        // Hiding a sprite button also disables it: a second tap cannot leave twice.
+        sender->setVisible(false);
+    }
+    SceneManager::getInstance()->replaceScene("LevelScene");
+}
+
+void LevelBaseLayer::onKeyReleased(eng::KeyCode key, eng::Event*) {
+    if (key != eng::KeyCode::Back) {
+        return;
+    }
+    if (m_fingerBaseLayer && m_fingerBaseLayer->isVisible()) {
+        m_fingerBaseLayer->hideOrDelSelf();
+    } else if (eng::Node* camera = getChildByName("cameraLayer")) {
+        camera->removeFromParent();
+    } else if (getChildByName("finishLayer")) {
+        gameOver();
+    } else {
+        home_callBack(nullptr);
+    }
+}
+
+void LevelBaseLayer::gameOver() {
+    if (m_hand) {
+        m_hand->setVisible(true);
+    }
+    m_gameOver = true;
+    if (eng::Node* finish = getChildByName("finishLayer")) {
+        finish->removeFromParent();
+    }
+}
+
+void LevelBaseLayer::showGuide(const eng::Vec2& from, const eng::Vec2& to) {
+    if (m_guideSp == nullptr) {
+        m_guideSp = createSp("#shou_dh_1.png");
+        m_guideSp->setName("guideSp");
+        // The fingertip of the picture.
+        m_guideSp->setAnchorPoint({0.15f, 0.89f});
+        m_guideSp->setScale(0.9f);
+        addChild(m_guideSp, kGuideZ);
+    }
+    m_guideSp->stopAllActions();
+    m_guideSp->setVisible(true);
+    m_guideSp->setOpacity(255);
+    m_guideSp->setPosition(from);
+    const float seconds = from.distance(to) / eng::Director::getInstance().getWinSize().width;
+    m_guideSp->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(eng::MoveTo::create(seconds, to), eng::DelayTime::create(0.1f),
+                              eng::MoveTo::create(seconds, from), eng::DelayTime::create(0.2f))));
+}
+
+void LevelBaseLayer::hideGuide() {
+    if (m_guideSp) {
+        m_guideSp->setVisible(false);
+    }
+}
+
+void LevelBaseLayer::blinkNode(eng::Node* node) {
+    if (m_heartProgress == nullptr || m_heartProgress->getPercentage() <= kFullBar) {
+        return;
+    }
+    if (node == nullptr || !node->isVisible() || node->getActionByTag(kPulseTag)) {
+        return;
+    }
+    eng::Action* pulse = eng::RepeatForever::create(
+        eng::Sequence::create(eng::EaseOut::create(eng::ScaleTo::create(0.3f, 1.1f), 2.0f),
+                              eng::EaseIn::create(eng::ScaleTo::create(0.2f, 0.8f), 2.0f)));
+    pulse->setTag(kPulseTag);
+    node->runAction(pulse);
+}
+
+void LevelBaseLayer::blinkNextBtn() {
+    blinkNode(m_nextBtn);
+}
+
+void LevelBaseLayer::levelFinish() {
+    eng::log("levelFinish");
+}
+
+void LevelBaseLayer::saveCallOnce(float) {
+    m_saving = false;
+}
+
+void LevelBaseLayer::setUnFinishImg(eng::Image* image) {
+    if (image == nullptr || image == m_unFinishImg) {
+        return;
+    }
+    image->retain();
+    if (m_unFinishImg) {
+        m_unFinishImg->release();
+    }
+    m_unFinishImg = image;
+}
+
+bool LevelBaseLayer::hasPoint(const std::vector<eng::Vec2>& points, const eng::Vec2& p) {
+    for (const eng::Vec2& point : points) {
+        if (point.distance(p) < 0.1f) {
+            return true;
+        }
+    }
+    return false;
+}

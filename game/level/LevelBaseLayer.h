@@ -1,0 +1,112 @@
+// LevelBaseLayer: the base of the four level layers. On top of the canvas frame it gives every level a
+// home and a next button in the top bar, the tool-tray bookkeeping (PropInfo lists, tray buttons, the
+// selected tool, tip points per tool), the guide hand, the pulse of the next button once the heart bar
+// is full, the back key and the end-of-level entry points.
+//
+// Ownership: buttons, the guide hand, the hand and the close-up are nodes of the scene graph (the members
+// point at them). The unfinished picture is retained here.
+#pragma once
+
+#include "game/level/CanvasLayer.h"
+#include "game/level/PropInfo.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Image; // a read-back picture of the level
+class Sprite;
+} // namespace eng
+
+class FingerBaseLayer; // the finger close-up (game/level)
+class Hand;            // the client's hand (game/hand)
+class MySprite;        // the home and next buttons (game/shell)
+class PButton;         // a tray tool (game/shell)
+
+class LevelBaseLayer : public CanvasLayer {
+public:
+    ~LevelBaseLayer() override;
+    bool init() override;
+
+    virtual void placeSelProp() {}
+    virtual void resetPropPos() {}
+    virtual void executeProp(const eng::Vec2& point, int number) {
+        (void)point;
+        (void)number;
+    }
+    virtual void gameOver();
+    // The level stores its before picture with setUnFinishImg.
+    virtual void initUnFinishImg() = 0;
+    virtual void home_callBack(eng::Node* sender);
+    virtual void next_callBack(eng::Node* sender) { (void)sender; }
+    // A new picture of the finished hand (+1 reference, owned by the caller).
+    virtual eng::Image* getFinishImage() = 0;
+    virtual void addFingerLayer(int tag) { (void)tag; }
+    virtual void delFingerLayer() {}
+    virtual FingerBaseLayer* getFingerBaseLayer() const { return m_fingerBaseLayer; }
+    virtual void setFingerBaseLayer(FingerBaseLayer* layer) { m_fingerBaseLayer = layer; }
+    virtual int getSelFingerTag() const { return m_selFingerTag; }
+    virtual void setSelFingerTag(int tag) { m_selFingerTag = tag; }
+    virtual Hand* getHand() const { return m_hand; }
+    virtual void setHand(Hand* hand) { m_hand = hand; }
+
+    void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
+
+    void initData();
+    // The home and next buttons in the top bar.
+    void initView();
+
+    // The guide hand slides from `from` to `to` and back, forever, at one window width per second.
+    void showGuide(const eng::Vec2& from, const eng::Vec2& to);
+    void hideGuide();
+    // Pulses the node (tag 1) once the heart bar shows more than 99.8 percent.
+    void blinkNode(eng::Node* node);
+    void blinkNextBtn();
+
+    // End of the level.
+    // Until the finish screen exists this only logs "levelFinish".
+    void levelFinish();
+    void saveCallOnce(float dt);
+    eng::Image* getUnFinshImage() const { return m_unFinishImg; }
+    // Retains the new picture and releases the old; nullptr is ignored.
+    void setUnFinishImg(eng::Image* image);
+
+    // True when a point of the list lies nearer than 0.1 to p.
+    static bool hasPoint(const std::vector<eng::Vec2>& points, const eng::Vec2& p);
+
+    MySprite* getNextBtn() const { return m_nextBtn; }
+    MySprite* getHomeBtn() const { return m_homeBtn; }
+    eng::Sprite* getGuideSp() const { return m_guideSp; }
+    bool isGameOver() const { return m_gameOver; }
+    bool isSaving() const { return m_saving; }
+    const std::map<int, std::vector<eng::Vec2>>& getTipPoints() const { return m_tipPoints; }
+    PButton* getSelProp() const { return m_selProp; }
+    const std::vector<PButton*>& getPropBtnVec() const { return m_propBtnVec; }
+    const eng::Vec2& getLastTouch() const { return m_lastTouch; }
+
+protected:
+    FingerBaseLayer* m_fingerBaseLayer = nullptr;
+    int m_selFingerTag = 1;
+    Hand* m_hand = nullptr;
+    eng::Node* m_dragNode = nullptr;
+    std::vector<PropInfo> m_propVec;
+    std::vector<PropInfo> m_prop2Vec;
+    std::vector<PButton*> m_propBtnVec;
+    std::map<int, std::vector<eng::Vec2>> m_tipPoints;
+    std::vector<eng::Node*> m_nodeVec;
+    PButton* m_selProp = nullptr;
+    eng::Vec2 m_lastTouch;
+    MySprite* m_nextBtn = nullptr;
+    MySprite* m_homeBtn = nullptr;
+    eng::Sprite* m_guideSp = nullptr;
+    bool m_gameOver = false;
+    bool m_saving = false;
+    bool m_returning = false;
+    bool m_panelBusy = false;
+    bool m_busy = false;
+    int m_clipIndex = 0;
+    int m_propTagBase = 0;
+
+    eng::Image* m_unFinishImg = nullptr; // retained
+};

@@ -1,0 +1,52 @@
+#include "PlatformTestSupport.h"
+
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/UserDefault.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace platformtest {
+
+namespace {
+struct LaunchedFacade : CPlatformDelegate {};
+} // namespace
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nailspa-platform-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    _path = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(_path, ignored);
+}
+
+void useWritableFolder(const std::filesystem::path& dir) {
+    eng::FileUtils::getInstance().setWritablePath(dir.string());
+    eng::UserDefault::destroyInstance();
+}
+
+eng::RefPtr<CPlatformDelegate> launchFacade() {
+    auto* facade = new LaunchedFacade();
+    eng::RefPtr<CPlatformDelegate> handle(facade);
+    facade->release(); // the handle keeps the only reference
+    return handle;
+}
+
+LogCapture::LogCapture()
+    : _previous(eng::setLogSink([this](const std::string& line) { _lines.push_back(line); })) {}
+
+LogCapture::~LogCapture() {
+    eng::setLogSink(_previous);
+}
+
+bool LogCapture::contains(const std::string& line) const {
+    return std::find(_lines.begin(), _lines.end(), line) != _lines.end();
+}
+
+} // namespace platformtest
