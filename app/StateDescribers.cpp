@@ -1,17 +1,38 @@
 #include "app/StateDescribers.h"
 
+#include "engine/progress/ProgressTimer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/text/LabelAtlas.h"
 
 namespace app {
+
+namespace {
+
+std::string pictureOf(const eng::Sprite& sprite) {
+    if (!sprite.getPictureName().empty())
+        return sprite.getPictureName();
+    const eng::Texture2D* texture = sprite.getTexture();
+    return texture ? texture->getSourceFile() : std::string();
+}
+
+} // namespace
 
 void addStandardDescribers(StateDump& dumper) {
     dumper.addDescriber([](const eng::Node& node, nlohmann::json& out) {
         const auto* sprite = dynamic_cast<const eng::Sprite*>(&node);
         if (!sprite)
             return;
-        const eng::Texture2D* texture = sprite->getTexture();
-        out["frame"] = texture ? texture->getSourceFile() : std::string();
+        out["frame"] = pictureOf(*sprite);
+    });
+    dumper.addDescriber([](const eng::Node& node, nlohmann::json& out) {
+        if (const auto* label = dynamic_cast<const eng::Label*>(&node))
+            out["text"] = label->getString();
+        else if (const auto* digits = dynamic_cast<const eng::LabelAtlas*>(&node))
+            out["text"] = digits->getString();
+        else if (const auto* progress = dynamic_cast<const eng::ProgressTimer*>(&node))
+            out["percentage"] = progress->getPercentage();
     });
 }
 

@@ -9,6 +9,14 @@ std::string resourceFullPath(const std::string& filename) {
     return FileUtils::getInstance().fullPathForFilename(filename);
 }
 
+std::string resourceKey(const std::string& filename) {
+    FileUtils& files = FileUtils::getInstance();
+    if (filename.empty() || !files.isFileExist(filename)) {
+        return filename;
+    }
+    return files.fullPathForFilename(filename);
+}
+
 std::optional<Bytes> readResourceFile(const std::string& filename) {
     if (filename.empty()) {
         return std::nullopt;

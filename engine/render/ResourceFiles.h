@@ -9,8 +9,11 @@
 
 namespace eng {
 
-// The resolved full path of a resource, or "" when it cannot be found.
+// The resolved full path of a resource, or "" when it cannot be found (logged once by name).
 std::string resourceFullPath(const std::string& filename);
+// The key a cache files a resource under: its full path when it exists, else the name itself.
+// Never logs, so lookups and removals of absent names stay quiet.
+std::string resourceKey(const std::string& filename);
 // nullopt when the file cannot be found or read.
 std::optional<Bytes> readResourceFile(const std::string& filename);
 

@@ -30,8 +30,7 @@ void TextureCache::destroyInstance() {
 TextureCache::~TextureCache() = default;
 
 std::string TextureCache::keyFor(const std::string& name) const {
-    const std::string full = resourceFullPath(name);
-    return full.empty() ? name : full;
+    return resourceKey(name);
 }
 
 Texture2D* TextureCache::addImage(const std::string& filename) {

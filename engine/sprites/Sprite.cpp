@@ -51,6 +51,7 @@ bool Sprite::init() {
     if (!Node::init()) {
         return false;
     }
+    _pictureName.clear();
     _texture = nullptr;
     _frameOffset = Vec2{};
     setTextureRect(Rect{}, false, Size{});
@@ -63,7 +64,9 @@ bool Sprite::initWithFile(const std::string& filename) {
     if (texture == nullptr) {
         return false;
     }
-    return initWithTexture(texture);
+    const bool ok = initWithTexture(texture);
+    _pictureName = filename;
+    return ok;
 }
 
 bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
@@ -72,7 +75,9 @@ bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
     if (texture == nullptr) {
         return false;
     }
-    return initWithTexture(texture, rect);
+    const bool ok = initWithTexture(texture, rect);
+    _pictureName = filename;
+    return ok;
 }
 
 bool Sprite::initWithTexture(Texture2D* texture) {
@@ -109,12 +114,15 @@ bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
     if (frame == nullptr) {
         return false;
     }
-    return initWithSpriteFrame(frame);
+    const bool ok = initWithSpriteFrame(frame);
+    _pictureName = frameName;
+    return ok;
 }
 
 // ---- Picture ------------------------------------------------------------------------------------
 
 void Sprite::setTexture(Texture2D* texture) {
+    _pictureName.clear();
     const bool hadTexture = _texture.get() != nullptr;
     _texture = texture;
     if (texture == nullptr) {
@@ -133,6 +141,7 @@ void Sprite::setTexture(Texture2D* texture) {
 void Sprite::setTexture(const std::string& filename) {
     if (Texture2D* texture = TextureCache::getInstance().addImage(filename)) {
         setTexture(texture);
+        _pictureName = filename;
     }
 }
 
@@ -151,6 +160,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (frame == nullptr) {
         return;
     }
+    _pictureName.clear();
     _texture = frame->getTexture();
     _frameOffset = frame->getOffset();
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
@@ -159,6 +169,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(const std::string& frameName) {
     if (SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName)) {
         setSpriteFrame(frame);
+        _pictureName = frameName;
     }
 }
 

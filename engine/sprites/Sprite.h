@@ -57,6 +57,9 @@ public:
     // A new autoreleased frame describing the current texture and rectangle.
     SpriteFrame* getSpriteFrame() const;
     bool isFrameDisplayed(const SpriteFrame* frame) const;
+    // The frame name or picture file the shown picture was set by; empty when set from a texture or
+    // frame object (the inspector reports the texture's file then).
+    const std::string& getPictureName() const { return _pictureName; }
 
     void setFlippedX(bool flipped);
     void setFlippedY(bool flipped);
@@ -77,6 +80,7 @@ protected:
     void updateLocalQuad();
 
     RefPtr<Texture2D> _texture;
+    std::string _pictureName;
     Rect _rect;
     bool _rectRotated = false;
     // Trimmed frames: the trimmed rectangle's centre relative to the untrimmed centre.

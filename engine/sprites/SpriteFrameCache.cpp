@@ -56,8 +56,7 @@ std::string folderOf(const std::string& path) {
 }
 
 std::string sheetKeyFor(const std::string& plist) {
-    const std::string full = resourceFullPath(plist);
-    return full.empty() ? plist : full;
+    return resourceKey(plist);
 }
 
 // Reads one frame description; false for an unknown format or a malformed entry.

@@ -20,13 +20,19 @@ struct ThreadAttachment {
 };
 thread_local ThreadAttachment t_attachment;
 
-// Logs and clears a pending exception; true when there was one.
-bool clearException(JNIEnv* env, const char* what, const std::string& name) {
+// Clears a pending exception; true when there was one. A failed lookup is an ordinary answer (the Java
+// side of this build lacks the method) and says so itself; a call that threw also prints its trace.
+enum class Report { Quiet, Line, Trace };
+bool clearException(JNIEnv* env, const char* what, const std::string& name, Report report = Report::Line) {
     if (!env->ExceptionCheck()) {
         return false;
     }
-    eng::log("java exception in %s %s", what, name.c_str());
-    env->ExceptionDescribe();
+    if (report != Report::Quiet) {
+        eng::log("jni: java exception in %s %s", what, name.c_str());
+    }
+    if (report == Report::Trace) {
+        env->ExceptionDescribe();
+    }
     env->ExceptionClear();
     return true;
 }
@@ -154,7 +160,8 @@ jclass JniBackend::findClass(JNIEnv* env, const std::string& classPath) {
         return found->second;
     }
     const jclass local = env->FindClass(classPath.c_str());
-    if (clearException(env, "class lookup", classPath) || local == nullptr) {
+    if (clearException(env, "class lookup", classPath, Report::Quiet) || local == nullptr) {
+        eng::log("jni: no class %s", classPath.c_str());
         return nullptr;
     }
     const auto global = static_cast<jclass>(env->NewGlobalRef(local));
@@ -168,7 +175,8 @@ jclass JniBackend::findClass(JNIEnv* env, const std::string& classPath) {
 jmethodID JniBackend::findMethod(JNIEnv* env, jclass cls, const std::string& method,
                                  const std::string& signature) {
     const jmethodID id = env->GetStaticMethodID(cls, method.c_str(), signature.c_str());
-    if (clearException(env, "method lookup", method)) {
+    if (clearException(env, "method lookup", method, Report::Quiet) || id == nullptr) {
+        eng::log("jni: no static method %s%s", method.c_str(), signature.c_str());
         return nullptr;
     }
     return id;
@@ -242,7 +250,7 @@ std::optional<JavaResult> JniBackend::callStatic(const std::string& classPath, c
     default:
         return std::nullopt;
     }
-    if (clearException(env, "call of", method)) {
+    if (clearException(env, "call of", method, Report::Trace)) {
         return zeroOf(parsed->result);
     }
     return result;

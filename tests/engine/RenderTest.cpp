@@ -136,6 +136,10 @@ protected:
         director.runWithScene(scene);
     }
     void TearDown() override {
+        if (context) {
+            // Every test also checks that the renderer used GL without errors.
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        }
         Director::destroyInstance();
         renderer.reset();
         context.reset();
@@ -820,4 +824,17 @@ TEST_F(render, StencilRunsWithItsClipUnlessItLivesElsewhere) {
     scene->addChild(other);
     other->removeFromParent();
     EXPECT_TRUE(shared->isRunning());
+}
+
+TEST_F(render, CacheLookupsOfAbsentNamesStayQuiet) {
+    std::vector<std::string> lines;
+    LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    TextureCache& cache = TextureCache::getInstance();
+    Texture2D* made = cache.addImage(solidImage(2, 2, {1, 2, 3, 255}), "made-in-memory");
+    EXPECT_EQ(cache.getTextureForKey("made-in-memory"), made);
+    EXPECT_EQ(cache.getTextureForKey("img/not-loaded.png"), nullptr);
+    cache.removeTextureForKey("img/not-loaded.png");
+    SpriteFrameCache::getInstance().removeSpriteFramesFromFile("img/not-loaded.plist");
+    setLogSink(previous);
+    EXPECT_TRUE(lines.empty()) << lines.front();
 }

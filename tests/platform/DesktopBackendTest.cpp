@@ -118,16 +118,20 @@ TEST_F(DesktopBackend, OnlyWebLinksReachTheOpenerAsOneArgument) {
     };
     std::string expected;
     std::size_t lines = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.link);
-        facade->doOpenStoreUrl(c.link);
-        EXPECT_EQ(desktop->openLink(c.link), c.opened);
+    // Each opener is awaited before the next starts, so the record stays in order.
+    const auto awaitOpener = [&](const Case& c) {
         if (c.opened) {
-            // Once from the facade, once directly.
-            expected += "1\n" + c.link + "\n1\n" + c.link + "\n";
-            lines += 4;
+            expected += "1\n" + c.link + "\n";
+            lines += 2;
             EXPECT_EQ(waitForLines(record, lines), expected);
         }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        facade->doOpenStoreUrl(c.link); // through the link allow-list
+        awaitOpener(c);
+        EXPECT_EQ(desktop->openLink(c.link), c.opened); // straight to the desktop side
+        awaitOpener(c);
     }
     EXPECT_EQ(waitForLines(record, lines), expected);
     EXPECT_FALSE(fs::exists(planted));
