@@ -21,6 +21,10 @@ constexpr int kBarHeight = 150;
 
 void LevelFixture::SetUp() {
     SceneFixture::SetUp();
+    if (!drawsFrames()) {
+        addLevelPictures();
+        return;
+    }
     context = eng::HeadlessContext::create(768, 1280);
     ASSERT_NE(context, nullptr) << "no headless GL context";
     renderer = std::make_unique<eng::Renderer>(*context);

@@ -28,6 +28,9 @@ constexpr int kHandHeight = 500;
 
 class LevelFixture : public SceneFixture {
 protected:
+    // With a renderer the masks and photographs are drawn and can be read back; without one the level
+    // runs its logic only (much faster).
+    virtual bool drawsFrames() const { return true; }
     void SetUp() override;
     void TearDown() override;
 
