@@ -1,12 +1,10 @@
 #include "game/shell/SceneManager.h"
 
+#include "game/menus/HomeScene.h"
+
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
-#ifndef NAILSPA_WITHOUT_HOME_SCENE
-#include "game/menus/HomeScene.h"
-#define NAILSPA_HAS_HOME_SCENE 1
-#endif
 // The level selection and the game scene come with their own screens; until a build has them their
 // names give no scene, as any unknown name does.
 #if __has_include("game/menus/LevelScene.h")
@@ -36,11 +34,9 @@ void SceneManager::destroyInstance() {
 
 eng::Scene* SceneManager::createScene(const std::string& name) {
     eng::Scene* scene = nullptr;
-#ifdef NAILSPA_HAS_HOME_SCENE
     if (name == "HomeScene") {
         scene = HomeScene::create();
     }
-#endif
 #ifdef NAILSPA_HAS_LEVEL_SCENE
     if (name == "LevelScene") {
         scene = LevelScene::create();
