@@ -1,5 +1,6 @@
 #include "game/level/FingerBaseLayer.h"
 
+#include "engine/events/Event.h"
 #include "engine/events/KeyCode.h"
 
 FingerBaseLayer* FingerBaseLayer::create() {
@@ -15,8 +16,14 @@ bool FingerBaseLayer::init() {
     return true;
 }
 
-void FingerBaseLayer::onKeyReleased(eng::KeyCode key, eng::Event*) {
-    if (key == eng::KeyCode::Back) {
-        hideOrDelSelf();
+void FingerBaseLayer::onKeyReleased(eng::KeyCode key, eng::Event* event) {
+    // A hidden close-up is closed already: the key is the level's.
+    if (key != eng::KeyCode::Back || !isVisible()) {
+        return;
     }
+    // The level below also listens for back; one press closes the close-up and nothing else.
+    if (event) {
+        event->stopPropagation();
+    }
+    hideOrDelSelf();
 }

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
+#include "engine/sprites/SpriteFrameCache.h"
 
 // The later levels come with their own screens; until a build has them their numbers build no level.
 #if __has_include("game/levels/LevelTwoLayer.h")
@@ -26,6 +27,8 @@
 namespace {
 
 const char* const kBackground = "img/bg/beijing_sp_3.jpg";
+// The frame of every level (bars, heart bar, plain nails) lives in the level selection's sheet.
+const char* const kFrameSheet = "img/gameScene.plist";
 
 LevelBaseLayer* createLevelLayer(int passLevel) {
     switch (passLevel) {
@@ -72,6 +75,12 @@ bool GameScene::init() {
 
 void GameScene::initData() {
     eng::TextureCache::getInstance().addImage(kBackground);
+    // Normally still loaded by the level selection; a level started directly loads it here. The level
+    // selection owns it and removes it, so this scene leaves it in the cache.
+    eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
+    if (!frames.isSpriteFramesWithFileLoaded(kFrameSheet)) {
+        frames.addSpriteFramesWithFile(kFrameSheet);
+    }
     m_curLayer = nullptr;
 }
 

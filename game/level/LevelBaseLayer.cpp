@@ -7,6 +7,8 @@
 #include "game/shell/SceneManager.h"
 #include "game/shell/SpriteHelpers.h"
 
+#include "platform/bridge/CPlatformDelegate.h"
+
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
@@ -91,6 +93,7 @@ void LevelBaseLayer::onKeyReleased(eng::KeyCode key, eng::Event*) {
 }
 
 void LevelBaseLayer::gameOver() {
+    CPlatformDelegate::getInstance()->doShowInterstitialAd();
     if (m_hand) {
         m_hand->setVisible(true);
     }

@@ -117,6 +117,8 @@ LevelOneLayer::~LevelOneLayer() {
 }
 
 bool LevelOneLayer::init() {
+    // The base builds the home and next buttons from this sheet, so it must be there first.
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
     if (!LevelBaseLayer::init()) {
         return false;
     }

@@ -1,0 +1,108 @@
+// The game scene and its touch layer: which level is built, and what reaches it.
+#include "LevelTestSupport.h"
+
+#include "game/level/GameScene.h"
+#include "game/level/LevelBaseLayer.h"
+#include "game/level/TouchLayer.h"
+#include "game/levels/LevelOneLayer.h"
+#include "game/shell/MySprite.h"
+
+#include "engine/events/Touch.h"
+
+#include <gtest/gtest.h>
+
+using gametest::LevelFixture;
+
+namespace {
+
+// A level layer that records what the touch layer hands it.
+class RecordingLevel : public LevelBaseLayer {
+public:
+    static RecordingLevel* create() { return eng::makeAutoreleased<RecordingLevel>(); }
+    void initUnFinishImg() override {}
+    eng::Image* getFinishImage() override { return nullptr; }
+    bool onTouchBegan(eng::Touch*, eng::Event*) override {
+        ++began;
+        return false; // the touch layer takes the touch anyway
+    }
+    void onTouchMoved(eng::Touch*, eng::Event*) override { ++moved; }
+    void onTouchEnded(eng::Touch*, eng::Event*) override { ++ended; }
+    void onAcceleration(eng::Acceleration*, eng::Event*) override { ++shakes; }
+    int began = 0, moved = 0, ended = 0, shakes = 0;
+};
+
+class gamescene : public LevelFixture {
+protected:
+    bool drawsFrames() const override { return false; }
+    // Swaps the built level for a recording one, as the scene would hold it.
+    RecordingLevel* recordInstead() {
+        RecordingLevel* recorder = RecordingLevel::create();
+        scene->getCurLayer()->removeFromParent();
+        scene->addChild(recorder, 1);
+        scene->setCurLayer(recorder);
+        frames();
+        return recorder;
+    }
+};
+
+} // namespace
+
+TEST_F(gamescene, BuildsTheLevelOfThePassLevelAndRecordsBothLayers) {
+    startGame(1);
+    ASSERT_NE(scene, nullptr);
+    LevelBaseLayer* level = scene->getCurLayer();
+    ASSERT_NE(dynamic_cast<LevelOneLayer*>(level), nullptr);
+    EXPECT_EQ(level->getName(), "levelLayer");
+    EXPECT_EQ(level->getLocalZOrder(), 1);
+    EXPECT_EQ(scene->getChildByName("levelLayer"), level);
+    ASSERT_NE(scene->getTouchLayer(), nullptr);
+    EXPECT_EQ(scene->getTouchLayer()->getParent(), scene);
+    EXPECT_EQ(scene->getTouchLayer()->getLocalZOrder(), 100);
+
+    startGame(7);
+    EXPECT_EQ(scene->getCurLayer(), nullptr);
+    EXPECT_EQ(scene->getTouchLayer(), nullptr);
+    tap({100, 100}); // taken and dropped
+}
+
+TEST_F(gamescene, TouchesReachTheLevelWithoutBeingSwallowed) {
+    startGame(1);
+    RecordingLevel* recorder = recordInstead();
+    int pressed = 0;
+    MySprite* button = MySprite::create("#anniu_zhuye.png", [&pressed](MySprite*) { ++pressed; });
+    button->setPosition(300, 300);
+    recorder->addChild(button);
+    frames();
+    touchDown({300, 300});
+    frames();
+    touchMove({302, 301});
+    frames();
+    touchUp({302, 301});
+    frames();
+    EXPECT_EQ(recorder->began, 1);
+    EXPECT_EQ(recorder->moved, 1);
+    EXPECT_EQ(recorder->ended, 1);
+    EXPECT_EQ(pressed, 1) << "the level's own control still got the touch";
+}
+
+TEST_F(gamescene, OnlyAStrongShakeReachesTheLevel) {
+    startGame(1);
+    RecordingLevel* recorder = recordInstead();
+    struct Case {
+        double x, y, z;
+        int shakes;
+    };
+    const Case cases[] = {
+        {0.9, 0.9, 0.9, 0},    // 2.7: a tilt
+        {-1.0, 1.0, -0.99, 0}, // 2.99 truncates to 2
+        {1.0, -1.0, 1.0, 1},   // exactly 3
+        {0.0, 0.0, -9.8, 1},
+    };
+    int expected = 0;
+    for (const Case& c : cases) {
+        input.acceleration(c.x, c.y, c.z);
+        frames();
+        expected += c.shakes;
+        EXPECT_EQ(recorder->shakes, expected) << c.x << ", " << c.y << ", " << c.z;
+    }
+}
