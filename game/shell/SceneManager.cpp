@@ -7,12 +7,9 @@
 #include "game/menus/HomeScene.h"
 #define NAILSPA_HAS_HOME_SCENE 1
 #endif
-// The level selection and the game scene come with their own screens; until a build has them their
-// names give no scene, as any unknown name does.
-#if __has_include("game/menus/LevelScene.h")
 #include "game/menus/LevelScene.h"
-#define NAILSPA_HAS_LEVEL_SCENE 1
-#endif
+// The game scene comes with the levels; until a build has it its name gives no scene, as any unknown
+// name does.
 #if __has_include("game/level/GameScene.h")
 #include "game/level/GameScene.h"
 #define NAILSPA_HAS_GAME_SCENE 1
@@ -41,11 +38,9 @@ eng::Scene* SceneManager::createScene(const std::string& name) {
         scene = HomeScene::create();
     }
 #endif
-#ifdef NAILSPA_HAS_LEVEL_SCENE
     if (name == "LevelScene") {
         scene = LevelScene::create();
     }
-#endif
 #ifdef NAILSPA_HAS_GAME_SCENE
     if (name == "GameScene") {
         scene = GameScene::create();
