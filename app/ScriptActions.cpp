@@ -15,6 +15,8 @@ std::string outputPath(const std::string& name, const std::string& outputDir) {
     if (path.is_relative() && !outputDir.empty())
         path = std::filesystem::path(outputDir) / path;
     std::error_code ec;
+    // The engine writes only absolute paths.
+    path = std::filesystem::absolute(path, ec).lexically_normal();
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), ec);
     return path.string();

@@ -5,6 +5,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/text/LabelAtlas.h"
+#include "engine/ui/Button.h"
 
 namespace app {
 
@@ -31,7 +32,16 @@ void addStandardDescribers(StateDump& dumper) {
             out["text"] = label->getString();
         else if (const auto* digits = dynamic_cast<const eng::LabelAtlas*>(&node))
             out["text"] = digits->getString();
-        else if (const auto* progress = dynamic_cast<const eng::ProgressTimer*>(&node))
+        else if (const auto* button = dynamic_cast<const eng::ui::Button*>(&node)) {
+            // The picture the player sees now: the visible one of the three renderers.
+            for (const eng::Sprite* renderer :
+                 {button->getRendererDisabled(), button->getRendererClicked(), button->getRendererNormal()}) {
+                if (renderer && renderer->isVisible()) {
+                    out["frame"] = pictureOf(*renderer);
+                    break;
+                }
+            }
+        } else if (const auto* progress = dynamic_cast<const eng::ProgressTimer*>(&node))
             out["percentage"] = progress->getPercentage();
     });
 }

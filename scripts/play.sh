@@ -9,5 +9,9 @@ exe="$build/app/nailspa"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "$exe" "$@"
 fi
+# A fresh player each time, so the demo plays the same road.
+rm -rf "$root/out/demo/writable"
 mkdir -p "$root/out/demo"
-exec "$exe" --headless --script "$root/app/demo/demo.script" --shots "$root/out/demo" "$@"
+echo "play: no display; playing the demo headless, screenshots go to $root/out/demo"
+"$exe" --headless --script "$root/app/demo/demo.script" --shots "$root/out/demo" --writable "$root/out/demo/writable" "$@"
+echo "play: demo finished; screenshots in $root/out/demo"

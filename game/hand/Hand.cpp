@@ -134,6 +134,11 @@ Hand::~Hand() {
 }
 
 bool Hand::init() {
+    // Loading the picture re-initialises the sprite through this same virtual; only the sprite part
+    // runs then.
+    if (m_loadingPicture) {
+        return eng::Sprite::init();
+    }
     if (!eng::Sprite::init()) {
         return false;
     }
@@ -149,7 +154,9 @@ bool Hand::init() {
 
 void Hand::initView() {
     // A missing picture leaves an empty hand; the levels still work on it.
+    m_loadingPicture = true;
     initWithFile(format("img/hand/shou_%d.png", GameData::getInstance()->getSelRole()));
+    m_loadingPicture = false;
 }
 
 void Hand::addNailSprites(const std::vector<PropInfo>& layout, std::size_t first,

@@ -95,6 +95,7 @@ private:
     void addNailSprites(const std::vector<PropInfo>& layout, std::size_t first,
                         std::vector<eng::Sprite*>& out, bool fullSetup, bool tagged);
 
+    bool m_loadingPicture = false;
     int m_totalSweatNum = 0;
     std::vector<PropInfo> m_nailInfoVec;
     std::vector<eng::Sprite*> m_nailSpriteVec;

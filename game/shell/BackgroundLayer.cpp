@@ -5,13 +5,13 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouch.h"
-#include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrame.h"
-#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/SpriteFrameCache.h"
 
 namespace {
 constexpr int kBgSpriteZ = -100;

@@ -14,7 +14,7 @@
 namespace eng {
 class EventListenerTouchOneByOne;
 class Touch;
-}
+} // namespace eng
 
 class MySprite : public eng::Sprite {
 public:

@@ -1,8 +1,8 @@
 #include "game/shell/SpriteHelpers.h"
 
 #include "engine/base/Ref.h"
-#include "engine/sprites/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "engine/sprites/Sprite.h"
 
 eng::Sprite* createSp(const std::string& name) {
     eng::Sprite* sprite = nullptr;

@@ -19,7 +19,7 @@ bad-script)
     ;;
 shot-and-dump)
     printf '0.5 shot a/shot.png\n0.6 dump state.json\n1 quit\n' > "$work/s.txt"
-    "$exe" --headless --frame-size 360x640 --script "$work/s.txt" --shots "$work/out" --writable "$work/w"
+    (cd "$work" && "$exe" --headless --frame-size 360x640 --script s.txt --shots out --writable w)
     python3 - "$work/out/a/shot.png" "$work/out/state.json" <<'PY'
 import json, struct, sys
 png = open(sys.argv[1], "rb").read()
@@ -29,6 +29,33 @@ assert (w, h) == (360, 640), (w, h)
 state = json.load(open(sys.argv[2]))
 assert set(state) == {"scene", "settings", "tree"}, state.keys()
 assert isinstance(state["settings"], dict)
+PY
+    ;;
+sound-restart)
+    # Switching the sound off on the home screen survives a restart: the off picture shows again.
+    printf '0.5 dump before.json\n1.0 down 81 1208\n1.1 up 81 1208\n1.5 dump after.json\n2 quit\n' > "$work/s1.txt"
+    printf '0.5 dump restarted.json\n1 quit\n' > "$work/s2.txt"
+    (cd "$work" && "$exe" --headless --script s1.txt --shots out --writable w 2>/dev/null)
+    (cd "$work" && "$exe" --headless --script s2.txt --shots out --writable w 2>/dev/null)
+    python3 - "$work/out" <<'PY'
+import json, sys
+def state(name):
+    return json.load(open(f"{sys.argv[1]}/{name}.json"))
+def shown_buttons(tree):
+    found = []
+    def walk(node, visible):
+        visible = visible and node["visible"]
+        if node["type"] == "Button" and visible:
+            found.append(node["frame"])
+        for child in node["children"]:
+            walk(child, visible)
+    walk(tree, True)
+    return sorted(found)
+before, after, restarted = state("before"), state("after"), state("restarted")
+assert before["scene"] == "HomeScene", before["scene"]
+assert shown_buttons(before["tree"]) != shown_buttons(after["tree"]), "the tap changed nothing"
+assert after["settings"].get("music") is False, after["settings"]
+assert shown_buttons(restarted["tree"]) == shown_buttons(after["tree"]), (restarted, after)
 PY
     ;;
 *)

@@ -14,6 +14,15 @@
 
 namespace gametest {
 
+namespace {
+// Headless whichever way the binary is started: SDL's dummy drivers unless the caller chose others.
+const bool kDummyDrivers = [] {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    return true;
+}();
+} // namespace
+
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "nailspa-game-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {

@@ -124,6 +124,12 @@ TEST_F(scenes, BackgroundPictureAndColour) {
     EXPECT_EQ(sprite->getContentSize(), eng::Size(30, 20));
     background->setBgSprite("no_such_picture.png");
     EXPECT_EQ(sprite->getContentSize(), eng::Size(30, 20)) << "unknown names leave the picture";
+    writePicture("img/bg/large.png", 200, 100);
+    background->setBgSprite("img/bg/large.png"); // a file: its texture, cut to the current size
+    EXPECT_EQ(sprite->getContentSize(), eng::Size(30, 20));
+    EXPECT_EQ(sprite->getTextureRect(), eng::Rect(0, 0, 30, 20));
+    ASSERT_NE(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getTexture()->getPixelsWide(), 200);
 
     background->setBgSpriteScale(2.0f);
     EXPECT_EQ(sprite->getScale(), 2.0f);

@@ -13,6 +13,7 @@
 #include "engine/platform/Device.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,9 @@ TEST_F(startup, LaunchSetsResolutionAndSearchPathsByLanguage) {
         EXPECT_FLOAT_EQ(director.getWinSize().height, 1280.0f) << "fixed height";
         EXPECT_FLOAT_EQ(director.getWinSize().width, 450.0f / 750.0f * 1280.0f);
         EXPECT_FALSE(CSceneEx::isEnableBgColor());
+        ASSERT_NE(director.getRunningScene(), nullptr) << "the first scene runs at once";
+        EXPECT_EQ(director.getRunningScene()->getName(), "HomeScene");
+        EXPECT_EQ(dynamic_cast<CSceneEx*>(director.getRunningScene())->getBgColorLayer(), nullptr);
     }
     EXPECT_EQ(AppDelegate::launchSearchPaths(true, true),
               (std::vector<std::string>{"img/low_rc", "chinese/low_platform"}));

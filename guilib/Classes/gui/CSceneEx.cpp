@@ -49,12 +49,14 @@ void CSceneEx::onEnter() {
         dispatcher.addEventListenerWithSceneGraphPriority(m_touchListener, this);
     }
     if (m_bottomTouchEnabled) {
-        eng::Node* bottom = eng::Node::create();
-        addChild(bottom, INT_MIN);
+        if (m_bottomNode == nullptr) {
+            m_bottomNode = eng::Node::create();
+            addChild(m_bottomNode, INT_MIN);
+        }
         m_bottomTouchListener = makeSwallowingListener(std::bind(&CSceneEx::top_touchBegin, this, _1, _2),
                                                        std::bind(&CSceneEx::top_touchMoved, this, _1, _2),
                                                        std::bind(&CSceneEx::top_touchEnded, this, _1, _2));
-        dispatcher.addEventListenerWithSceneGraphPriority(m_bottomTouchListener, bottom);
+        dispatcher.addEventListenerWithSceneGraphPriority(m_bottomTouchListener, m_bottomNode);
     }
 }
 

@@ -62,7 +62,8 @@ protected:
 private:
     bool m_touchEnabled = false;
     bool m_bottomTouchEnabled = false;
-    eng::LayerColor* m_colorLayer = nullptr;
+    eng::LayerColor* m_colorLayer = nullptr; // a child
+    eng::Node* m_bottomNode = nullptr;       // a child, made on the first enter that needs it
     eng::EventListenerKeyboard* m_keyListener = nullptr;
     eng::EventListenerTouchOneByOne* m_touchListener = nullptr;
     eng::EventListenerTouchOneByOne* m_bottomTouchListener = nullptr;

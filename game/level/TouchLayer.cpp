@@ -1,0 +1,77 @@
+#include "game/level/TouchLayer.h"
+
+#include "game/level/GameScene.h"
+#include "game/level/LevelBaseLayer.h"
+
+#include "engine/events/Event.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouch.h"
+#include "engine/scene/Director.h"
+
+#include <cmath>
+
+TouchLayer* TouchLayer::create() {
+    return eng::makeAutoreleased<TouchLayer>();
+}
+
+bool TouchLayer::init() {
+    if (!BasicLayer::init()) {
+        return false;
+    }
+    setKeyboardEnabled(true);
+    eng::EventListenerTouchOneByOne* listener = eng::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this](eng::Touch* touch, eng::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    listener->onTouchMoved = [this](eng::Touch* touch, eng::Event* event) {
+        onTouchMoved(touch, event);
+    };
+    listener->onTouchEnded = [this](eng::Touch* touch, eng::Event* event) {
+        onTouchEnded(touch, event);
+    };
+    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    setAccelerometerEnabled(true);
+    return true;
+}
+
+eng::Layer* TouchLayer::currentLevel() const {
+    auto* scene = dynamic_cast<GameScene*>(getParent());
+    return scene ? scene->getCurLayer() : nullptr;
+}
+
+bool TouchLayer::onTouchBegan(eng::Touch* touch, eng::Event* event) {
+    if (eng::Layer* level = currentLevel()) {
+        level->onTouchBegan(touch, event);
+    }
+    // Always taken, so moves and the end reach the level whatever it answered.
+    return true;
+}
+
+void TouchLayer::onTouchMoved(eng::Touch* touch, eng::Event* event) {
+    if (eng::Layer* level = currentLevel()) {
+        level->onTouchMoved(touch, event);
+    }
+}
+
+void TouchLayer::onTouchEnded(eng::Touch* touch, eng::Event* event) {
+    if (eng::Layer* level = currentLevel()) {
+        level->onTouchEnded(touch, event);
+    }
+}
+
+void TouchLayer::onAcceleration(eng::Acceleration* acceleration, eng::Event* event) {
+    if (acceleration == nullptr) {
+        return;
+    }
+    const int sum = static_cast<int>(std::fabs(acceleration->x) + std::fabs(acceleration->y) +
+                                     std::fabs(acceleration->z));
+    if (sum < 3) {
+        return;
+    }
+    if (eng::Layer* level = currentLevel()) {
+        level->onAcceleration(acceleration, event);
+    }
+}
+
+void TouchLayer::onKeyReleased(eng::KeyCode, eng::Event*) {}

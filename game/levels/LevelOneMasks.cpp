@@ -1,0 +1,264 @@
+#include "game/levels/LevelOneMasks.h"
+
+#include "game/hand/Hand.h"
+#include "game/shell/NodePosition.h"
+#include "game/shell/SpriteHelpers.h"
+
+#include "engine/render/ClippingNode.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Image.h"
+#include "engine/sprites/Sprite.h"
+
+namespace {
+constexpr float kAlphaThreshold = 0.1f;
+constexpr int kDirtZ = 52;
+constexpr int kFoamZ = 53;
+} // namespace
+
+LevelOneMasks::LevelOneMasks(eng::Node* levelLayer, Hand* hand, eng::Sprite* fullFoam)
+    : m_levelLayer(levelLayer)
+    , m_hand(hand)
+    , m_fullFoam(fullFoam) {
+    if (m_hand) {
+        m_width = static_cast<int>(m_hand->getContentSize().width);
+        m_height = static_cast<int>(m_hand->getContentSize().height);
+    }
+}
+
+LevelOneMasks::~LevelOneMasks() = default;
+
+eng::Vec2 LevelOneMasks::toMask(const eng::Vec2& levelPoint) const {
+    if (m_hand == nullptr) {
+        return levelPoint;
+    }
+    const eng::Vec2 half{m_hand->getContentSize().width / 2.0f, m_hand->getContentSize().height / 2.0f};
+    return levelPoint - (m_hand->getPosition() - half);
+}
+
+eng::RefPtr<eng::RenderTexture> LevelOneMasks::newMask() const {
+    // A hand without a picture has nothing to paint on; no zero-size surfaces are made.
+    if (m_hand == nullptr || m_width < 1 || m_height < 1) {
+        return nullptr;
+    }
+    eng::RefPtr<eng::RenderTexture> mask = eng::RenderTexture::create(m_width, m_height);
+    if (mask) {
+        mask->setPosition(m_hand->getPosition());
+    }
+    return mask;
+}
+
+eng::RefPtr<eng::ClippingNode> LevelOneMasks::newClip(eng::RenderTexture* stencil, eng::Node* content,
+                                                      bool inverted, int zOrder) const {
+    eng::RefPtr<eng::ClippingNode> clip = eng::ClippingNode::create(stencil);
+    clip->setInverted(inverted);
+    clip->setAlphaThreshold(kAlphaThreshold);
+    if (content) {
+        clip->addChild(content);
+    }
+    if (m_levelLayer) {
+        m_levelLayer->addChild(clip.get(), zOrder);
+    }
+    return clip;
+}
+
+void LevelOneMasks::initDirt(bool lowResource) {
+    if (m_hand == nullptr || m_dirtClip) {
+        return;
+    }
+    eng::Sprite* dirt = createSp("img/bg/xiangzao_2.png");
+    if (lowResource) {
+        // Low-resource phones fade a plain overlay instead of keeping a mask.
+        dirt->setPosition(perVec2Center(m_hand));
+        m_hand->addZhangShou(dirt);
+        return;
+    }
+    m_dirtMask = newMask();
+    if (!m_dirtMask) {
+        return;
+    }
+    dirt->setPosition(m_hand->getPosition());
+    m_dirtClip = newClip(m_dirtMask.get(), dirt, true, kDirtZ);
+}
+
+void LevelOneMasks::paintFullFoam(bool clear) {
+    if (!m_foamTexture || !m_fullFoam) {
+        return;
+    }
+    m_fullFoam->setPosition(static_cast<float>(m_width) / 2.0f, static_cast<float>(m_height) / 2.0f);
+    if (clear) {
+        m_foamTexture->beginWithClear(0, 0, 0, 0);
+    } else {
+        m_foamTexture->begin();
+    }
+    m_foamTexture->drawNode(m_fullFoam.get());
+    m_foamTexture->end();
+}
+
+void LevelOneMasks::initFoam() {
+    if (m_foamClip) {
+        return;
+    }
+    m_foamTexture = newMask();
+    m_foamMask = newMask();
+    if (!m_foamTexture || !m_foamMask) {
+        m_foamTexture = nullptr;
+        m_foamMask = nullptr;
+        return;
+    }
+    paintFullFoam(false);
+    m_foamClip = newClip(m_foamMask.get(), m_foamTexture.get(), false, kFoamZ);
+    m_foamClip->setVisible(true);
+}
+
+void LevelOneMasks::initRinse() {
+    if (m_rinseClip) {
+        return;
+    }
+    m_rinseCopy = newMask();
+    m_rinseMask = newMask();
+    if (!m_rinseCopy || !m_rinseMask) {
+        m_rinseCopy = nullptr;
+        m_rinseMask = nullptr;
+        return;
+    }
+    m_rinseCopy->clear(0, 0, 0, 0);
+    m_rinseClip = newClip(m_rinseMask.get(), m_rinseCopy.get(), true, kFoamZ);
+    m_rinseClip->setVisible(false);
+}
+
+void LevelOneMasks::copyClipInto(eng::ClippingNode* clip, eng::RenderTexture* target) {
+    const eng::Vec2 origin = toMask({0.0f, 0.0f});
+    clip->setPosition(origin);
+    target->beginWithClear(0, 0, 0, 0);
+    target->drawNode(clip);
+    target->end();
+    clip->setPosition(0, 0);
+}
+
+void LevelOneMasks::switchMode(bool foamMode) {
+    if (foamMode == m_foamMode) {
+        return;
+    }
+    m_foamMode = foamMode;
+    if (!m_foamClip || !m_rinseClip) {
+        return;
+    }
+    if (foamMode) {
+        // The foam left after rinsing becomes the foam mask; new soap stamps add to it.
+        m_foamClip->setVisible(true);
+        paintFullFoam(true);
+        copyClipInto(m_rinseClip.get(), m_foamMask.get());
+        m_rinseClip->setVisible(false);
+    } else {
+        // The visible foam becomes the rinse copy, which shower and towel stamps erase.
+        m_rinseClip->setVisible(true);
+        copyClipInto(m_foamClip.get(), m_rinseCopy.get());
+        m_rinseMask->beginWithClear(0, 0, 0, 0);
+        m_rinseMask->end();
+        m_foamClip->setVisible(false);
+    }
+}
+
+void LevelOneMasks::stamp(eng::Sprite* stampSprite, const eng::Vec2& anchor, const eng::Vec2& levelPoint) {
+    if (stampSprite == nullptr) {
+        return;
+    }
+    stampSprite->setAnchorPoint(anchor);
+    stampSprite->setPosition(toMask(levelPoint));
+    auto drawInto = [stampSprite](eng::RenderTexture* mask) {
+        if (mask) {
+            mask->begin();
+            mask->drawNode(stampSprite);
+            mask->end();
+        }
+    };
+    if (m_foamMode) {
+        drawInto(m_foamMask.get());
+    } else {
+        drawInto(m_dirtMask.get());
+        drawInto(m_rinseMask.get());
+    }
+}
+
+void LevelOneMasks::keep(eng::RefPtr<eng::Image>& slot, eng::RenderTexture* source) {
+    if (source == nullptr) {
+        return;
+    }
+    eng::Image* image = source->newImage();
+    slot = image;
+    // newImage handed us one reference; the handle took its own.
+    image->release();
+}
+
+void LevelOneMasks::saveImages() {
+    if (m_dirtClip && m_dirtClip->isVisible()) {
+        keep(m_dirtMaskImg, m_dirtMask.get());
+    }
+    if (m_foamClip && m_foamClip->isVisible()) {
+        keep(m_foamTextureImg, m_foamTexture.get());
+        keep(m_foamMaskImg, m_foamMask.get());
+    }
+    if (m_rinseClip && m_rinseClip->isVisible()) {
+        keep(m_rinseCopyImg, m_rinseCopy.get());
+        keep(m_rinseMaskImg, m_rinseMask.get());
+    }
+}
+
+void LevelOneMasks::restore(const eng::RefPtr<eng::Image>& image, eng::RenderTexture* target,
+                            const eng::Vec2& at) {
+    if (!image || target == nullptr) {
+        return;
+    }
+    auto* texture = new eng::Texture2D();
+    if (texture->initWithImage(image.get())) {
+        eng::Sprite* picture = eng::Sprite::createWithTexture(texture);
+        picture->setPosition(at);
+        target->begin();
+        target->drawNode(picture);
+        target->end();
+    }
+    texture->release();
+}
+
+void LevelOneMasks::rebuildFoam() {
+    if (!m_foamClip) {
+        return;
+    }
+    eng::RefPtr<eng::RenderTexture> texture = newMask();
+    eng::RefPtr<eng::RenderTexture> mask = newMask();
+    if (!texture || !mask) {
+        return;
+    }
+    const eng::Vec2 half{static_cast<float>(m_width) / 2.0f, static_cast<float>(m_height) / 2.0f};
+    if (m_foamClip->isVisible()) {
+        restore(m_foamTextureImg, texture.get(), half);
+        restore(m_foamMaskImg, mask.get(), half);
+    }
+    m_foamClip->removeFromParent();
+    m_foamTexture = texture;
+    m_foamMask = mask;
+    m_foamClip = newClip(m_foamMask.get(), m_foamTexture.get(), false, kFoamZ);
+    m_foamClip->setVisible(m_foamMode);
+}
+
+void LevelOneMasks::rebuildRinse() {
+    if (!m_rinseClip) {
+        return;
+    }
+    eng::RefPtr<eng::RenderTexture> copy = newMask();
+    eng::RefPtr<eng::RenderTexture> mask = newMask();
+    if (!copy || !mask) {
+        return;
+    }
+    const eng::Vec2 half{static_cast<float>(m_width) / 2.0f, static_cast<float>(m_height) / 2.0f};
+    if (m_rinseClip->isVisible()) {
+        restore(m_rinseCopyImg, copy.get(), half);
+        restore(m_rinseMaskImg, mask.get(), half);
+    }
+    m_rinseClip->removeFromParent();
+    m_rinseCopy = copy;
+    m_rinseMask = mask;
+    m_rinseClip = newClip(m_rinseMask.get(), m_rinseCopy.get(), true, kFoamZ);
+    m_rinseClip->setVisible(!m_foamMode);
+}

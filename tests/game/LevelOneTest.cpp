@@ -1,0 +1,275 @@
+// Level one played headless through the touch layer: tip-point rules, the heart bar and the masks.
+#include "LevelTestSupport.h"
+
+#include "game/hand/Hand.h"
+#include "game/level/GameScene.h"
+#include "game/levels/LevelOneLayer.h"
+#include "game/levels/LevelOneMasks.h"
+#include "game/shell/MySprite.h"
+#include "game/shell/PButton.h"
+
+#include "engine/base/Random.h"
+#include "engine/progress/ProgressTimer.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/RenderTexture.h"
+
+#include <gtest/gtest.h>
+
+using namespace gametest;
+
+namespace {
+
+constexpr int kSoap = 11;
+constexpr int kShower = 12;
+constexpr int kTowel = 13;
+constexpr int kLotion = 14;
+
+class levelone : public LevelFixture {
+protected:
+    // The rules need no pictures drawn; the mask tests switch drawing on.
+    bool drawsFrames() const override { return false; }
+    std::size_t points(int tag) const { return level->getTipPoints().at(tag).size(); }
+};
+
+} // namespace
+
+namespace {
+
+// Where soap and shower act, as fractions of the hand, in the level's order.
+const eng::Vec2 kWash[17] = {
+    {0.0591f, 0.7517f}, {0.3078f, 0.9219f}, {0.5083f, 0.9793f}, {0.7127f, 0.9006f}, {0.9202f, 0.5623f},
+    {0.4085f, 0.5027f}, {0.2182f, 0.4219f}, {0.6144f, 0.4836f}, {0.8172f, 0.3474f}, {0.6768f, 0.69f},
+    {0.5208f, 0.3346f}, {0.6831f, 0.2134f}, {0.3024f, 0.2921f}, {0.3305f, 0.7027f}, {0.5021f, 0.7134f},
+    {0.1308f, 0.5751f}, {0.4272f, 0.1666f},
+};
+
+class leveloneplay : public levelone {
+protected:
+    eng::Vec2 wash(int i) const { return handPoint(kWash[i].x, kWash[i].y); }
+    std::vector<eng::Vec2> allWash() const {
+        std::vector<eng::Vec2> all;
+        for (int i = 0; i < 17; ++i) {
+            all.push_back(wash(i));
+        }
+        return all;
+    }
+    // A tip point of the hand (hand coordinates) in the window.
+    eng::Vec2 fromHand(const eng::Vec2& p) const { return handPoint(p.x / kHandWidth, p.y / kHandHeight); }
+    std::vector<eng::Vec2> towelPoints() const {
+        std::vector<eng::Vec2> all;
+        for (const eng::Vec2& p : level->getTipPoints().at(kTowel)) {
+            all.push_back(fromHand(p));
+        }
+        return all;
+    }
+    // Seeds the shared generator so that the level draws `drops` water drops for its first batch.
+    static void seedForDrops(int drops) {
+        for (uint32_t seed = 1;; ++seed) {
+            eng::seedTwister(seed);
+            if (eng::randomInt(5, 8) == drops) {
+                eng::seedTwister(seed);
+                return;
+            }
+        }
+    }
+    // Picks the lotion, lets it grow to full size and brings its nozzle over the lotion point; waits until
+    // the bottle has squeezed and flown home.
+    void dropLotion() {
+        touchDown(trayPoint(kLotion));
+        frames(30);
+        // The nozzle is half the bottle's height (120) above its centre.
+        const eng::Vec2 target = handPoint(0.5f, 0.32f) - eng::Vec2{0.0f, 60.0f};
+        touchMove(target);
+        frames();
+        touchUp(target);
+        frames(150);
+    }
+    // Holds a finger on the hand's centre for n frames.
+    void rub(int n) {
+        const eng::Vec2 centre = handPoint(0.5f, 0.5f);
+        touchDown(centre);
+        frames(n);
+        touchUp(centre);
+        frames();
+    }
+    float percentage() const { return level->getPercentage(); }
+    bool nextPulses() const { return level->getNextBtn()->getActionByTag(1) != nullptr; }
+};
+
+// The same level drawn for real, so the masks can be read back.
+class levelonemasks : public leveloneplay {
+protected:
+    bool drawsFrames() const override { return true; }
+};
+
+} // namespace
+
+TEST_F(leveloneplay, RinsingNeedsSoapFirst) {
+    ASSERT_NE(startLevelOne(), nullptr);
+    dragTool(kShower, {wash(5)}, false);
+    // The never-soaped place keeps its marker and its point.
+    EXPECT_EQ(points(kShower), 17u);
+    EXPECT_EQ(level->getHand()->getTipCircleVec().size(), 17u);
+    touchUp(wash(5));
+    frames(90);
+    EXPECT_EQ(level->getSelProp(), nullptr) << "the shower flew home";
+
+    dragTool(kSoap, {wash(5)});
+    EXPECT_EQ(points(kSoap), 16u);
+    dragTool(kShower, {wash(5)});
+    EXPECT_EQ(points(kShower), 16u) << "once soaped, the same pass rinses it";
+}
+
+TEST_F(leveloneplay, FiveDropsMakeFortyPointsOfTwoAndAHalfPercent) {
+    seedForDrops(5);
+    ASSERT_NE(startLevelOne(), nullptr);
+    EXPECT_EQ(level->getTotalPointsNum(), 40);
+    EXPECT_EQ(level->getHand()->getTotalSweatNum(), 5);
+
+    dragTool(kSoap, {wash(0)});
+    EXPECT_FLOAT_EQ(percentage(), 2.5f);
+    EXPECT_FLOAT_EQ(level->getHeartProgress()->getPercentage(), 2.5f);
+    dragTool(kSoap, allWash());
+    EXPECT_FLOAT_EQ(percentage(), 17 * 2.5f);
+    dragTool(kShower, allWash());
+    EXPECT_FLOAT_EQ(percentage(), 34 * 2.5f);
+    ASSERT_EQ(level->getHand()->getSweatVec().size(), 5u) << "putting the shower back made the drops fall";
+
+    // The towel picks up every drop; the lotion ticks its point when the bottle arrives.
+    dragTool(kTowel, towelPoints());
+    EXPECT_FLOAT_EQ(percentage(), 39 * 2.5f);
+    EXPECT_FALSE(nextPulses());
+    dropLotion();
+    EXPECT_EQ(points(kLotion), 0u) << "ticked when the bottle arrives";
+    // The bar follows once the lotion is rubbed in.
+    rub(100);
+    EXPECT_FLOAT_EQ(percentage(), 100.0f);
+    EXPECT_TRUE(nextPulses());
+}
+
+TEST_F(leveloneplay, TowelAlsoRinsesSoapedPlaces) {
+    ASSERT_NE(startLevelOne(), nullptr);
+    dragTool(kSoap, {wash(0)});
+    // Far from every water drop place, and from the other wash points.
+    dragTool(kTowel, {wash(0), wash(15)});
+    EXPECT_EQ(points(kShower), 16u) << "the soaped place is rinsed by the towel";
+    EXPECT_EQ(points(kSoap), 16u);
+    const auto& shower = level->getTipPoints().at(kShower);
+    EXPECT_FALSE(LevelBaseLayer::hasPoint(shower, {kWash[0].x * kHandWidth, kWash[0].y * kHandHeight}));
+    EXPECT_TRUE(LevelBaseLayer::hasPoint(shower, {kWash[15].x * kHandWidth, kWash[15].y * kHandHeight}))
+        << "a place never soaped stays";
+}
+
+TEST_F(leveloneplay, TowelShowsNoMarkersBeforeAnyDrop) {
+    ASSERT_NE(startLevelOne(), nullptr);
+    dragTool(kTowel, {handPoint(0.5f, 0.5f)}, false);
+    EXPECT_TRUE(level->getHand()->getTipCircleVec().empty());
+    touchUp(handPoint(0.5f, 0.5f));
+    frames(90);
+    dragTool(kSoap, {}, false);
+    EXPECT_EQ(level->getHand()->getTipCircleVec().size(), 17u);
+}
+
+TEST_F(leveloneplay, SecondBatchOfDropsNeverLowersTheBar) {
+    ASSERT_NE(startLevelOne(), nullptr);
+    dragTool(kSoap, allWash());
+    dragTool(kShower, allWash());
+    const std::size_t firstBatch = level->getHand()->getSweatVec().size();
+    ASSERT_GE(firstBatch, 5u);
+    ASSERT_LE(firstBatch, 8u);
+    // Back again while drops lie on the hand: none are added.
+    dragTool(kShower, {});
+    EXPECT_EQ(level->getHand()->getSweatVec().size(), firstBatch);
+
+    dragTool(kTowel, towelPoints());
+    EXPECT_TRUE(level->getHand()->getSweatVec().empty());
+    const float wiped = percentage();
+    const int total = level->getTotalPointsNum();
+    dragTool(kShower, {});
+    EXPECT_TRUE(level->isReSweat());
+    const std::size_t second = level->getHand()->getSweatVec().size();
+    EXPECT_GE(second, 5u);
+    EXPECT_LE(second, 7u);
+    EXPECT_EQ(level->getTotalPointsNum(), total + static_cast<int>(second));
+    EXPECT_GE(percentage(), wiped);
+    dragTool(kTowel, towelPoints());
+    EXPECT_GE(percentage(), wiped);
+}
+
+TEST_F(leveloneplay, LotionRubbedInRemovesTheWrinkles) {
+    ASSERT_NE(startLevelOne(), nullptr);
+    Hand* hand = level->getHand();
+    ASSERT_NE(hand->getWrinkleSp(), nullptr);
+    dropLotion();
+    EXPECT_TRUE(points(kLotion) == 0u) << "ticked when the bottle reached it";
+    ASSERT_EQ(hand->getToothPasteVec().size(), 1u);
+    ASSERT_NE(level->getGuideSp(), nullptr);
+    EXPECT_TRUE(level->getGuideSp()->isVisible());
+
+    // No tool can be picked while the blob lies on the hand.
+    tap(trayPoint(kSoap));
+    EXPECT_EQ(level->getSelProp(), nullptr);
+
+    // Rubbing far from the hand's centre does nothing.
+    const eng::Vec2 far{20.0f, 1200.0f};
+    touchDown(far);
+    frames(100);
+    touchUp(far);
+    frames();
+    EXPECT_EQ(hand->getToothPasteVec().size(), 1u);
+
+    rub(80);
+    EXPECT_FALSE(level->getGuideSp()->isVisible());
+    EXPECT_EQ(hand->getToothPasteVec().size(), 1u);
+    EXPECT_NE(hand->getWrinkleSp(), nullptr);
+    rub(20);
+    EXPECT_TRUE(hand->getToothPasteVec().empty());
+    EXPECT_EQ(hand->getWrinkleSp(), nullptr);
+}
+
+TEST_F(levelonemasks, FoamWhereSoapPassedRinseWashesFoamAndDirt) {
+    ASSERT_NE(startLevelOne(), nullptr);
+    LevelOneMasks* masks = level->getMasks();
+    ASSERT_NE(masks, nullptr);
+    ASSERT_NE(masks->foamMask(), nullptr);
+    ASSERT_NE(masks->dirtMask(), nullptr);
+    EXPECT_TRUE(masks->isFoamMode());
+    // Mask pixels of hand fractions.
+    auto at = [](float fx, float fy) {
+        return eng::Vec2{fx * kHandWidth, fy * kHandHeight};
+    };
+    auto alpha = [&](eng::RenderTexture* mask, float fx, float fy) {
+        const eng::Vec2 p = at(fx, fy);
+        return alphaAt(mask, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    EXPECT_EQ(alpha(masks->foamMask(), 0.5f, 0.5f), 0) << "no foam before soap";
+
+    // Soap along y = 0.5 from x = 0.3 to 0.7.
+    dragTool(kSoap, {handPoint(0.3f, 0.5f), handPoint(0.7f, 0.5f)}, true, 20);
+    EXPECT_TRUE(masks->isFoamMode());
+    for (const float fx : {0.3f, 0.4f, 0.5f, 0.6f, 0.7f}) {
+        EXPECT_GT(alpha(masks->foamMask(), fx, 0.5f), 25) << "foam at " << fx;
+    }
+    EXPECT_EQ(alpha(masks->foamMask(), 0.5f, 0.1f), 0) << "no foam where the soap never went";
+    EXPECT_EQ(alpha(masks->foamMask(), 0.1f, 0.5f), 0);
+    EXPECT_EQ(alpha(masks->dirtMask(), 0.5f, 0.5f), 0) << "soap does not wash dirt";
+
+    // Shower over the left part of the stroke.
+    dragTool(kShower, {handPoint(0.3f, 0.5f), handPoint(0.45f, 0.5f)}, true, 20);
+    EXPECT_FALSE(masks->isFoamMode());
+    EXPECT_GT(alpha(masks->rinseCopy(), 0.6f, 0.5f), 25) << "the foam seen at the switch was copied";
+    EXPECT_EQ(alpha(masks->rinseCopy(), 0.5f, 0.1f), 0);
+    EXPECT_GT(alpha(masks->rinseMask(), 0.4f, 0.5f), 25);
+    EXPECT_EQ(alpha(masks->rinseMask(), 0.6f, 0.5f), 0);
+    EXPECT_GT(alpha(masks->dirtMask(), 0.4f, 0.5f), 25) << "rinsing washes the dirt";
+    EXPECT_EQ(alpha(masks->dirtMask(), 0.6f, 0.5f), 0);
+
+    // Soap again, elsewhere: only the foam that was not rinsed comes back.
+    dragTool(kSoap, {handPoint(0.5f, 0.2f)}, true, 1);
+    EXPECT_TRUE(masks->isFoamMode());
+    EXPECT_GT(alpha(masks->foamMask(), 0.6f, 0.5f), 25);
+    EXPECT_EQ(alpha(masks->foamMask(), 0.35f, 0.5f), 0);
+    EXPECT_GT(alpha(masks->dirtMask(), 0.4f, 0.5f), 25) << "washed dirt never returns";
+    EXPECT_FALSE(masks->rinseClip()->isVisible());
+    EXPECT_TRUE(masks->foamClip()->isVisible());
+}
