@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 using namespace eng;
@@ -208,7 +210,21 @@ TEST_F(http, OnlyHttpAndHttpsAreFetched) {
 TEST_F(http, CancelAllDropsQueuedRunningAndUndeliveredReplies) {
     client->send(request("/hello", "done-before-cancel"));
     ASSERT_TRUE(eventually([&] { return client->getPendingCount() == 0; }));
-    client->send(request("/stall", "running"));
+    // What the running request's callback holds is let go of on the main thread, never on the worker.
+    struct Witness {
+        std::atomic<bool>* gone;
+        std::thread::id* where;
+        ~Witness() {
+            *where = std::this_thread::get_id();
+            *gone = true;
+        }
+    };
+    std::atomic<bool> gone{false};
+    std::thread::id where;
+    HttpRequest running = request("/stall", "running");
+    running.callback = [witness = std::make_shared<Witness>(Witness{&gone, &where})](const HttpResponse&) {
+    };
+    client->send(std::move(running));
     ASSERT_TRUE(eventually([&] { return server.requestCount() == 2; }));
 
     client->cancelAll();
@@ -217,6 +233,8 @@ TEST_F(http, CancelAllDropsQueuedRunningAndUndeliveredReplies) {
         Director::getInstance().step(1.0f / 60);
     }
     EXPECT_TRUE(replies.empty());
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(where, std::this_thread::get_id());
 
     client->send(request("/hello", "after"));
     ASSERT_TRUE(stepUntilReplies(1));
