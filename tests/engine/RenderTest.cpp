@@ -357,6 +357,35 @@ TEST_F(render, RenderTextureStartsTransparentAndKeepsDrawingWithoutClear) {
     EXPECT_TRUE(near(at(again, 46, 25), {0, 0, 255, 255}));
 }
 
+TEST_F(render, DrawingIntoATextureUsesTheNodesOwnTransformAndVisibilityOnly) {
+    // The nail is photographed inside a hidden, moved, turned and scaled close-up.
+    Node* closeUp = Node::create();
+    closeUp->setPosition(20, 30);
+    closeUp->setRotation(45);
+    closeUp->setScale(3);
+    closeUp->setVisible(false);
+    scene->addChild(closeUp);
+    Sprite* nail = Sprite::createWithTexture(solidTexture(4, 4, {0, 255, 0, 255}));
+    nail->setAnchorPoint({0, 0});
+    nail->setPosition(4, 8); // in the close-up's space: pixels x 4..8, y 8..12 (y up)
+    closeUp->addChild(nail);
+
+    RenderTexture* photo = RenderTexture::create(16, 16);
+    for (const bool nailVisible : {true, false}) {
+        nail->setVisible(nailVisible);
+        photo->beginWithClear(0, 0, 0, 0);
+        photo->drawNode(nail);
+        photo->end();
+        Image* image = photo->newImage();
+        SCOPED_TRACE(nailVisible ? "nail shown" : "nail hidden");
+        const Color4B inside = nailVisible ? Color4B{0, 255, 0, 255} : Color4B{0, 0, 0, 0};
+        EXPECT_TRUE(near(image->getPixel(6, 15 - 10), inside));
+        EXPECT_TRUE(near(image->getPixel(2, 15 - 10), {0, 0, 0, 0}, 0));
+        EXPECT_TRUE(near(image->getPixel(6, 15 - 2), {0, 0, 0, 0}, 0));
+        image->release();
+    }
+}
+
 TEST_F(render, ReadBackExecutesQueuedDrawingFirst) {
     RenderTexture* target = RenderTexture::create(8, 8);
     Sprite* stamp = Sprite::createWithTexture(solidTexture(8, 8, {0, 255, 0, 255}));
