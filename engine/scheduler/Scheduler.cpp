@@ -198,10 +198,13 @@ void Scheduler::runTimer(Timer& timer, float dt) {
 void Scheduler::update(float dt) {
     dt *= _timeScale;
     _updating = true;
-    // Entries added during this tick wait for the next one.
-    const std::size_t updateCount = _updates.size();
-    for (std::size_t i = 0; i < updateCount && i < _updates.size(); ++i) {
-        UpdateEntry* entry = _updates[i].get();
+    // Entries added during this tick wait for the next one. A snapshot, because a new entry is inserted
+    // by priority and would shift the ones after it; entries are only freed by compact, after the loop.
+    _updateSnapshot.clear();
+    for (const auto& entry : _updates) {
+        _updateSnapshot.push_back(entry.get());
+    }
+    for (UpdateEntry* entry : _updateSnapshot) {
         if (entry->removed || entry->paused) {
             continue;
         }

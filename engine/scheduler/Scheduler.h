@@ -72,6 +72,8 @@ private:
 
     std::vector<std::unique_ptr<Timer>> _timers;
     std::vector<std::unique_ptr<UpdateEntry>> _updates;
+    // The updates of the tick in progress (not owning); kept to reuse its storage.
+    std::vector<UpdateEntry*> _updateSnapshot;
     std::vector<const Ref*> _pausedTargets;
     uint64_t _nextArrival = 0;
     bool _updating = false;

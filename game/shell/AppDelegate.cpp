@@ -9,6 +9,8 @@
 #include "guilib/Classes/gui/CStrinCfg.h"
 #include "guilib/Classes/gui/kzuDataCrypto.h"
 
+#include "platform/bridge/CPlatformDelegate.h"
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Device.h"
@@ -54,6 +56,10 @@ void AppDelegate::registerResourceUnscrambling() const {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     registerResourceUnscrambling();
+    // The banner sits at the top of the screen from launch on.
+    CPlatformDelegate* platform = CPlatformDelegate::getInstance();
+    platform->setBannerIsAtTop(true);
+    platform->setBannerVisible(true);
     CSceneEx::setEnableBgColor(false);
 
     const bool wp8 = GameData::getInstance()->getIsWp8();

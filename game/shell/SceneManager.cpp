@@ -1,20 +1,11 @@
 #include "game/shell/SceneManager.h"
 
+#include "game/level/GameScene.h"
 #include "game/menus/HomeScene.h"
+#include "game/menus/LevelScene.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-
-// The level selection and the game scene come with their own screens; until a build has them their
-// names give no scene, as any unknown name does.
-#if __has_include("game/menus/LevelScene.h")
-#include "game/menus/LevelScene.h"
-#define NAILSPA_HAS_LEVEL_SCENE 1
-#endif
-#if __has_include("game/level/GameScene.h")
-#include "game/level/GameScene.h"
-#define NAILSPA_HAS_GAME_SCENE 1
-#endif
 
 namespace {
 SceneManager* s_instance = nullptr;
@@ -37,16 +28,12 @@ eng::Scene* SceneManager::createScene(const std::string& name) {
     if (name == "HomeScene") {
         scene = HomeScene::create();
     }
-#ifdef NAILSPA_HAS_LEVEL_SCENE
     if (name == "LevelScene") {
         scene = LevelScene::create();
     }
-#endif
-#ifdef NAILSPA_HAS_GAME_SCENE
     if (name == "GameScene") {
         scene = GameScene::create();
     }
-#endif
     if (scene) {
         scene->setName(name);
     }

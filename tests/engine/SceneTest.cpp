@@ -513,6 +513,19 @@ TEST_F(scheduler, UpdatesRunByPriorityThenArrivalBeforeTimers) {
     clock.scheduleUpdate([&](float) { order += 'a'; }, a.get(), -1, false);
     clock.update(0.1f);
     EXPECT_EQ(order, "abcT");
+
+    // One added mid-tick ahead of the running one waits for the next tick and shifts no one.
+    RefPtr<Target> early = newTarget();
+    clock.scheduleUpdate(
+        [&](float) {
+            order += 'B';
+            clock.scheduleUpdate([&](float) { order += 'e'; }, early.get(), -2, false);
+        },
+        b.get(), 0, false);
+    order.clear();
+    clock.update(0.1f);
+    clock.update(0.1f);
+    EXPECT_EQ(order, "aBcTeaBcT");
 }
 
 TEST_F(scheduler, FunctionsQueuedFromAnotherThreadRunOnTheMainThreadInOrder) {

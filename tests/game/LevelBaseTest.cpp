@@ -42,6 +42,8 @@ protected:
 
 TEST_F(levelbase, BackKeyClosesTheCloseUpThenEndsTheFinishedLevel) {
     ASSERT_NE(startLevelOne(), nullptr);
+    // Ending the level leaves for the level selection; keep the layer to look at it afterwards.
+    const eng::RefPtr<LevelOneLayer> keep(level);
     CountingCloseUp* closeUp = CountingCloseUp::create();
     EXPECT_EQ(closeUp->getName(), "fingerLayer");
     level->addChild(closeUp, 200);
@@ -68,13 +70,20 @@ TEST_F(levelbase, BackKeyClosesTheCloseUpThenEndsTheFinishedLevel) {
     EXPECT_EQ(level->getSelProp(), nullptr);
 }
 
-TEST_F(levelbase, HomeButtonHidesItselfAndNextFinishesTheLevel) {
+TEST_F(levelbase, HomeButtonHidesItselfAndLeavesTheLevel) {
     ASSERT_NE(startLevelOne(), nullptr);
+    const eng::RefPtr<LevelOneLayer> keep(level);
+    eng::Scene* gameScene = eng::Director::getInstance().getRunningScene();
     MySprite* home = level->getHomeBtn();
     ASSERT_NE(home, nullptr);
     tap(worldOf(home));
     EXPECT_FALSE(home->isVisible()) << "a second tap cannot leave twice";
+    frames();
+    EXPECT_NE(eng::Director::getInstance().getRunningScene(), gameScene);
+}
 
+TEST_F(levelbase, NextButtonFinishesTheLevel) {
+    ASSERT_NE(startLevelOne(), nullptr);
     std::vector<std::string> lines;
     eng::LogSink previous = eng::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
     tap(worldOf(level->getNextBtn()));

@@ -1,0 +1,121 @@
+#include "game/screens/CameraLayer.h"
+
+#include "game/level/LevelBaseLayer.h"
+#include "game/screens/PictureView.h"
+#include "game/shell/BackgroundLayer.h"
+#include "game/shell/GameData.h"
+#include "game/shell/MySprite.h"
+#include "game/shell/NodePosition.h"
+#include "game/shell/SpriteHelpers.h"
+
+#include "engine/base/Color.h"
+#include "engine/resources/Image.h"
+#include "engine/scene/Director.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/ScrollView.h"
+
+namespace {
+
+constexpr const char* kSheet = "img/finishLayer.plist";
+constexpr const char* kSheetTexture = "img/finishLayer.png";
+constexpr int kFrameZ = 3;
+constexpr int kButtonZ = 100;
+
+// The level layer takes the photo. Levels that offer one declare cameraCallBack; a level base without
+// it leaves the shoot button without effect.
+template <class Level>
+void callCameraCallBack(Level* level) {
+    if constexpr (requires { level->cameraCallBack(); }) {
+        level->cameraCallBack();
+    }
+}
+
+} // namespace
+
+CameraLayer* CameraLayer::create(LevelBaseLayer* level) {
+    return eng::makeAutoreleased<CameraLayer>(level);
+}
+
+bool CameraLayer::init(LevelBaseLayer* level) {
+    if (!BasicLayer::init()) {
+        return false;
+    }
+    m_level = level;
+    m_image = nullptr;
+    m_pictureSprite = nullptr;
+    m_view = nullptr;
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
+    initView();
+    return true;
+}
+
+CameraLayer::~CameraLayer() {
+    if (m_image) {
+        m_image->release();
+    }
+    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
+    removeTextureAndDelGLMemoryForKey(kSheetTexture);
+}
+
+void CameraLayer::initView() {
+    const eng::Size win = eng::Director::getInstance().getWinSize();
+    eng::ui::Scale9Sprite* frame = nullptr;
+    if (eng::SpriteFrame* picture = eng::SpriteFrameCache::getInstance().findSpriteFrame("tankuang_2.png")) {
+        const eng::Size size = picture->getOriginalSize();
+        const float inset = static_cast<float>(static_cast<int>(size.width * 0.16f));
+        frame = eng::ui::Scale9Sprite::createWithSpriteFrame(
+            picture, eng::Rect(inset, inset, size.width - 2 * inset, size.height - 2 * inset));
+    }
+    if (frame == nullptr) {
+        frame = eng::ui::Scale9Sprite::create();
+    }
+    frame->setPreferredSize({0.75f * win.width, 0.6f * win.height});
+    frame->setAnchorPoint({0.5f, 0.5f});
+    frame->setPosition(perVec2Center(nullptr));
+    addChild(frame, kFrameZ);
+
+    m_view = addClippingView(frame, "rightView");
+    if (m_level && (m_image = m_level->getFinishImage())) {
+        if ((m_pictureSprite = createSpriteFromImage(m_image))) {
+            m_pictureSprite->setScale(0.77f);
+            m_pictureSprite->setPosition(perVec2(0.5f, 0.52f, m_view));
+            m_view->addChild(m_pictureSprite);
+        }
+    }
+
+    const eng::Size frameSize = frame->getContentSize();
+    const eng::Vec2 below(0.5f * frameSize.width, 0.63f * frameSize.height);
+    if (MySprite* back = MySprite::create("#paizhao_4.png", [this](MySprite*) {
+            // The button lives in this layer: keep the layer to the end of the frame.
+            retain();
+            autorelease();
+            removeFromParent();
+        })) {
+        back->setAnchorPoint({0.0f, 0.5f});
+        back->setPosition(frame->getPosition() - below);
+        addChild(back, kButtonZ);
+    }
+    if (MySprite* shootButton = MySprite::create("#paizhao_3.png", [this](MySprite*) { shoot(); })) {
+        shootButton->setAnchorPoint({1.0f, 0.5f});
+        shootButton->setPosition(frame->getPosition() + eng::Vec2(below.x, -below.y));
+        addChild(shootButton, kButtonZ);
+    }
+
+    BackgroundLayer* background = getBackgroundLayer();
+    background->addSwallowTouches();
+    background->setColor4B(eng::Color4B(0, 0, 0, 200));
+}
+
+void CameraLayer::shoot() {
+    if (m_level) {
+        callCameraCallBack(m_level);
+    }
+}
+
+void CameraLayer::applicationWillEnterForeground() {
+    if (GameData::getInstance()->getIsWp8()) {
+        refreshSpriteFromImage(m_pictureSprite, m_image);
+    }
+}

@@ -1,0 +1,42 @@
+// CameraLayer: the photo screen of the last levels: a framed preview of the finished hand with a back
+// button and a shoot button. Shooting is the level's business (it flashes and saves itself); back or the
+// back key removes this layer.
+//
+// Ownership: the frame, the clipping view, the picture sprite and the buttons belong to the scene graph;
+// the image of the finished hand is owned here. The level is not owned (the level owns this layer). The
+// frame's sheet "img/finishLayer.plist" is loaded here and removed again when this layer goes, since the
+// finish screen that shares it has gone before the photo screen opens.
+#pragma once
+
+#include "game/shell/BasicLayer.h"
+
+namespace eng {
+class Image;
+class Sprite;
+namespace ui {
+class ScrollView;
+}
+} // namespace eng
+
+class LevelBaseLayer;
+
+class CameraLayer : public BasicLayer {
+public:
+    static CameraLayer* create(LevelBaseLayer* level);
+    ~CameraLayer() override;
+    bool init(LevelBaseLayer* level);
+
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override;
+
+    eng::Sprite* getPictureSprite() const { return m_pictureSprite; }
+
+private:
+    void initView();
+    void shoot();
+
+    LevelBaseLayer* m_level = nullptr;
+    eng::Image* m_image = nullptr; // owned
+    eng::Sprite* m_pictureSprite = nullptr;
+    eng::ui::ScrollView* m_view = nullptr;
+};

@@ -1,0 +1,54 @@
+#include "game/screens/PictureView.h"
+
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Image.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/ui/ScrollView.h"
+
+namespace {
+constexpr float kViewShare = 0.96f;
+constexpr int kViewZ = -1;
+
+eng::Texture2D* textureFromImage(eng::Image* image) {
+    eng::Texture2D* texture = eng::Texture2D::create();
+    if (!texture->initWithImage(image)) {
+        return nullptr;
+    }
+    return texture;
+}
+} // namespace
+
+eng::ui::ScrollView* addClippingView(eng::Node* frame, const std::string& name) {
+    const eng::Size frameSize = frame->getContentSize();
+    const eng::Size size(frameSize.width * kViewShare, frameSize.height * kViewShare);
+    eng::ui::ScrollView* view = eng::ui::ScrollView::create(size);
+    view->setTouchEnabled(false);
+    view->setClippingEnabled(true);
+    view->setInnerContainerSize(size);
+    view->setDirection(eng::ui::ScrollView::Direction::NONE);
+    view->setAnchorPoint({0.5f, 0.5f});
+    view->setPosition({frameSize.width / 2, frameSize.height / 2});
+    view->setName(name);
+    frame->addChild(view, kViewZ);
+    return view;
+}
+
+eng::Sprite* createSpriteFromImage(eng::Image* image) {
+    if (image == nullptr) {
+        return nullptr;
+    }
+    eng::Texture2D* texture = textureFromImage(image);
+    return texture ? eng::Sprite::createWithTexture(texture) : nullptr;
+}
+
+void refreshSpriteFromImage(eng::Sprite* sprite, eng::Image* image) {
+    if (sprite == nullptr || image == nullptr) {
+        return;
+    }
+    if (eng::Texture2D* texture = textureFromImage(image)) {
+        const eng::Size size(static_cast<float>(texture->getPixelsWide()),
+                             static_cast<float>(texture->getPixelsHigh()));
+        sprite->setTexture(texture);
+        sprite->setTextureRect(eng::Rect(0, 0, size.width, size.height));
+    }
+}

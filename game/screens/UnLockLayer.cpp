@@ -1,0 +1,137 @@
+#include "game/screens/UnLockLayer.h"
+
+#include "game/shell/BackgroundLayer.h"
+#include "game/shell/GameData.h"
+#include "game/shell/MySprite.h"
+#include "game/shell/NodePosition.h"
+#include "game/shell/SceneManager.h"
+#include "game/shell/SpriteHelpers.h"
+
+#include "engine/base/Color.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrameCache.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+constexpr const char* kSheet = "img/unlockLayer.plist";
+constexpr const char* kSheetTexture = "img/unlockLayer.png";
+constexpr int kPanelZ = 10;
+} // namespace
+
+UnLockLayer* UnLockLayer::create() {
+    return eng::makeAutoreleased<UnLockLayer>();
+}
+
+bool UnLockLayer::init() {
+    if (!BasicLayer::init()) {
+        return false;
+    }
+    initData();
+    initView();
+    return true;
+}
+
+UnLockLayer::~UnLockLayer() {
+    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
+    removeTextureAndDelGLMemoryForKey(kSheetTexture);
+}
+
+void UnLockLayer::initData() {
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
+    m_selLevel = 1;
+    m_confirmed = false;
+}
+
+void UnLockLayer::initView() {
+    BackgroundLayer* background = getBackgroundLayer();
+    eng::Sprite* panel = createSp("#jiesuotankuang_1.png");
+    panel->setPosition(perVec2Center(nullptr));
+    background->setBgSprite(panel);
+    panel->setLocalZOrder(kPanelZ);
+    background->setColor4B(eng::Color4B(0, 0, 0, 200));
+    addSwallowTouches();
+}
+
+eng::Sprite* UnLockLayer::getPanel() {
+    return getBackgroundLayer()->getBgSprite();
+}
+
+void UnLockLayer::addOtherView() {
+    eng::Sprite* panel = getPanel();
+    GameData* data = GameData::getInstance();
+    if (data->getLevelIsUnlocked(m_selLevel - 1)) {
+        eng::Sprite* tip = createSp("#jiesuotankuang_7.png");
+        tip->setName("tip");
+        tip->setPosition(perVec2(0.5f, 0.77f, panel));
+        panel->addChild(tip);
+
+        eng::Sprite* priceBox = createSp("#jiesuotankuang_5.png");
+        priceBox->setPosition(perVec2(0.5f, 0.47f, panel));
+        panel->addChild(priceBox);
+        eng::Sprite* price = createSp("#jiesuotankuang_6_" + std::to_string(m_selLevel) + ".png");
+        price->setPosition(perVec2Center(priceBox));
+        priceBox->addChild(price);
+
+        addCloseButton("#jiesuotankuang_2.png", 0.27f);
+        if (MySprite* confirm = MySprite::create("#jiesuotankuang_3.png",
+                                                 [this](MySprite* sender) { bindCallBack(sender); })) {
+            confirm->setPosition(perVec2(0.73f, 0.04f, panel));
+            panel->addChild(confirm);
+        }
+    } else {
+        eng::Sprite* hint = createSp("#qingjiesuo_" + std::to_string(m_selLevel - 2) + ".png");
+        hint->setPosition(perVec2(0.5f, 0.54f, panel));
+        panel->addChild(hint);
+        addCloseButton("#jiesuotankuang_3.png", 0.5f);
+    }
+}
+
+void UnLockLayer::bindCallBack(eng::Node*) {
+    // Once: a second touch before the scene has changed charges nothing and builds no second scene.
+    if (m_confirmed) {
+        return;
+    }
+    GameData* data = GameData::getInstance();
+    const bool alreadyUnlocked = data->getLevelIsUnlocked(m_selLevel);
+    if (alreadyUnlocked || data->canUnLockLevel(m_selLevel)) {
+        m_confirmed = true;
+        if (!alreadyUnlocked) {
+            data->subHeartUnlockNum(data->getNeedHeartNumByUnLock(m_selLevel));
+            data->updateLevelUnclock(m_selLevel);
+        }
+        data->setPassLevel(m_selLevel);
+        data->setSelRole(1);
+        SceneManager::getInstance()->replaceScene("GameScene", 1.0f);
+        return;
+    }
+
+    eng::Sprite* panel = getPanel();
+    // The confirm button that called us is among these children: keep them alive to the end of the frame.
+    std::vector<eng::Node*> old(panel->getChildren().begin(), panel->getChildren().end());
+    for (eng::Node* child : old) {
+        child->retain();
+        child->autorelease();
+    }
+    panel->removeAllChildren();
+    eng::Sprite* notEnough = createSp("#jiesuotankuang_4.png");
+    notEnough->setPosition(perVec2(0.5f, 0.58f, panel));
+    panel->addChild(notEnough);
+    addCloseButton("#jiesuotankuang_3.png", 0.5f);
+}
+
+void UnLockLayer::addCloseButton(const char* picture, float fx) {
+    eng::Sprite* panel = getPanel();
+    if (MySprite* button = MySprite::create(picture, [this](MySprite*) { close(); })) {
+        button->setPosition(perVec2(fx, 0.04f, panel));
+        panel->addChild(button);
+    }
+}
+
+void UnLockLayer::close() {
+    // The button that called us lives in this layer: keep the layer to the end of the frame.
+    retain();
+    autorelease();
+    removeFromParent();
+}

@@ -1,0 +1,40 @@
+// Saving a node as a photo: the toolkit renders the node into an off-screen texture, writes it as a PNG
+// into the writable folder, remembers the file under the stored key "preSaveImageFile" and, on request,
+// copies it into the device's photo album and tells the player whether that worked.
+//
+// At most one photo made here stays on disk: once the new file is written, the previous one (the file
+// the key names) is deleted -- only if it lies inside the writable folder, is a regular file, carries a
+// photo name and is not the new file. A failed write keeps the previous photo and the key, and still
+// runs the completion. Caller names and prefixes that are absolute or climb out with ".." are refused.
+//
+// Main thread only; the file is written after the current frame has been drawn.
+#pragma once
+
+#include "engine/platform/CalendarTime.h"
+
+#include <functional>
+#include <string>
+
+namespace eng {
+class CallFunc;
+class Node;
+} // namespace eng
+
+// "%d_%d_%d_%d_%d_%d.png": year, month from 0, day, hour, minute, second, no leading zeros.
+std::string kzu_PhotoFileName(const eng::CalendarTime& time);
+
+// The album copy of the platform: (full path, file name) -> whether the picture reached the album.
+// Until one is set, every copy fails.
+using kzuAlbumCopier = std::function<bool(const std::string& fullPath, const std::string& fileName)>;
+void kzu_SetAlbumCopier(kzuAlbumCopier copier);
+// The clock of the photo names; the local time until one is set (an empty function restores it).
+void kzu_SetPhotoClock(std::function<eng::CalendarTime()> clock);
+
+// The game's form. The completion action (retained until it has run) runs once the save is over, also
+// after a failed write. An empty name gives the time-stamped name.
+void kzu_SaveToFile(eng::Node* node, eng::CallFunc* completion, const std::string& fileName, bool copyToAlbum,
+                    bool showTip);
+// The same without a completion; the prefix goes in front of the name unchanged (still relative to the
+// writable folder).
+void kzu_SaveToFile(eng::Node* node, const std::string& fileName, bool copyToAlbum, bool showTip,
+                    const std::string& prefix);

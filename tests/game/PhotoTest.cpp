@@ -1,0 +1,236 @@
+// The photo saver: time-stamped names, one photo on disk, the album copy and its tips, refused names,
+// and the photo screen.
+#include "ScreenTestSupport.h"
+
+#include "game/level/LevelBaseLayer.h"
+#include "game/screens/CameraLayer.h"
+
+#include "guilib/Classes/gui/kzuPhoto.h"
+
+#include "engine/actions/InstantActions.h"
+#include "engine/events/KeyCode.h"
+#include "engine/platform/Device.h"
+#include "engine/resources/Image.h"
+#include "engine/resources/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/ScrollView.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PhotoLevel : public LevelBaseLayer {
+public:
+    static PhotoLevel* create() { return eng::makeAutoreleased<PhotoLevel>(); }
+    void initUnFinishImg() override {}
+    eng::Image* getFinishImage() override {
+        std::vector<uint8_t> pixels(200 * 100 * 4, 90);
+        auto* image = new eng::Image();
+        image->initWithRawData(pixels.data(), 200, 100, false);
+        return image;
+    }
+};
+
+class PhotoFixture : public gametest::ScreenFixture {
+protected:
+    void SetUp() override {
+        gametest::ScreenFixture::SetUp();
+        eng::Device::getInstance().clearShownMessageBoxes();
+        kzu_SetPhotoClock([this] { return clock; });
+        kzu_SetAlbumCopier([this](const std::string& fullPath, const std::string& fileName) {
+            copies.push_back({fullPath, fileName});
+            return albumWorks;
+        });
+        scene = eng::Scene::create();
+        node = eng::Node::create();
+        node->setContentSize({64.5f, 32.9f});
+        scene->addChild(node);
+        runScene(scene);
+    }
+    void TearDown() override {
+        kzu_SetPhotoClock(nullptr);
+        kzu_SetAlbumCopier(nullptr);
+        gametest::ScreenFixture::TearDown();
+    }
+    std::set<std::string> writtenFiles() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(writable.path())) {
+            if (entry.is_regular_file() && entry.path().extension() == ".png") {
+                names.insert(fs::relative(entry.path(), writable.path()).string());
+            }
+        }
+        return names;
+    }
+    static std::string storedPhoto() {
+        return eng::UserDefault::getInstance().getStringForKey("preSaveImageFile", "");
+    }
+    static std::vector<std::string> tips() {
+        std::vector<std::string> texts;
+        for (const auto& box : eng::Device::getInstance().getShownMessageBoxes()) {
+            texts.push_back(box.text);
+        }
+        return texts;
+    }
+
+    eng::CalendarTime clock{2015, 1, 3, 9, 5, 7};
+    bool albumWorks = true;
+    std::vector<std::pair<std::string, std::string>> copies;
+    eng::Scene* scene = nullptr;
+    eng::Node* node = nullptr;
+};
+using photo = PhotoFixture;
+
+} // namespace
+
+TEST_F(photo, EmptyNameGivesTheTimeStampedFileAndTheKeyNamesIt) {
+    int completions = 0;
+    kzu_SaveToFile(node, eng::CallFunc::create([&] { ++completions; }), "", false, true);
+    EXPECT_EQ(completions, 0); // written after the frame is drawn
+    frames();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(writtenFiles(), (std::set<std::string>{"2015_1_3_9_5_7.png"}));
+    EXPECT_EQ(storedPhoto(), writable.str() + "2015_1_3_9_5_7.png");
+    eng::Image image;
+    ASSERT_TRUE(image.initWithImageFile(storedPhoto()));
+    EXPECT_EQ(image.getWidth(), 64);
+    EXPECT_EQ(image.getHeight(), 32);
+    // No album copy asked: no tip even with tips on.
+    EXPECT_TRUE(copies.empty());
+    EXPECT_TRUE(tips().empty());
+}
+
+TEST_F(photo, OnlyTheLastPhotoStaysEvenWhenTwoComeInOneFrame) {
+    kzu_SaveToFile(node, nullptr, "", false, false);
+    frames();
+    clock.second = 8;
+    kzu_SaveToFile(node, nullptr, "", false, false);
+    clock.second = 9;
+    kzu_SaveToFile(node, nullptr, "", false, false);
+    frames();
+    EXPECT_EQ(writtenFiles(), (std::set<std::string>{"2015_1_3_9_5_9.png"}));
+    EXPECT_EQ(storedPhoto(), writable.str() + "2015_1_3_9_5_9.png");
+    // Two requests in the same second give one photo too.
+    kzu_SaveToFile(node, nullptr, "", false, false);
+    kzu_SaveToFile(node, nullptr, "", false, false);
+    frames();
+    EXPECT_EQ(writtenFiles(), (std::set<std::string>{"2015_1_3_9_5_9.png"}));
+}
+
+TEST_F(photo, OnlyOurOwnPreviousPhotoIsDeleted) {
+    gametest::TempFolder outside;
+    const std::string foreign[] = {outside.str() + "2014_0_1_1_1_1.png", writable.str() + "notes.png",
+                                   writable.str() + "UserDefault.xml"};
+    for (const std::string& path : foreign) {
+        std::ofstream(path) << "keep";
+        eng::UserDefault::getInstance().setStringForKey("preSaveImageFile", path);
+        kzu_SaveToFile(node, nullptr, "", false, false);
+        frames();
+        EXPECT_TRUE(fs::exists(path)) << path;
+    }
+}
+
+TEST_F(photo, AlbumCopyAndTips) {
+    struct Case {
+        bool copy;
+        bool tip;
+        bool albumWorks;
+        std::vector<std::string> tips;
+    };
+    const Case cases[] = {
+        {true, true, true, {"saveTip"}}, {true, true, false, {"saveFaild"}}, {true, false, false, {}},
+        {false, true, true, {}},         {false, false, true, {}},
+    };
+    for (const Case& c : cases) {
+        eng::Device::getInstance().clearShownMessageBoxes();
+        copies.clear();
+        albumWorks = c.albumWorks;
+        ++clock.minute;
+        kzu_SaveToFile(node, nullptr, "", c.copy, c.tip);
+        frames();
+        const std::string name = kzu_PhotoFileName(clock);
+        EXPECT_EQ(tips(), c.tips);
+        // Whatever the album says, the file stays and the key names it.
+        EXPECT_EQ(writtenFiles(), (std::set<std::string>{name}));
+        EXPECT_EQ(storedPhoto(), writable.str() + name);
+        if (c.copy) {
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(copies[0].first, writable.str() + name);
+            EXPECT_EQ(copies[0].second, name);
+        } else {
+            EXPECT_TRUE(copies.empty());
+        }
+    }
+}
+
+TEST_F(photo, FailedOrRefusedWritesStillCompleteAndKeepThePreviousPhoto) {
+    kzu_SaveToFile(node, nullptr, "", false, false);
+    frames();
+    const std::string first = storedPhoto();
+    gametest::TempFolder outside;
+    struct Case {
+        std::string name;
+        std::string prefix;
+    };
+    const Case cases[] = {
+        {"missing/folder/x.png", ""},
+        {"../escape.png", ""},
+        {outside.str() + "abs.png", ""},
+        {"x.png", "../"},
+        {"x.png", "/tmp/"},
+        {"a/../../x.png", ""},
+    };
+    for (const Case& c : cases) {
+        eng::Device::getInstance().clearShownMessageBoxes();
+        int completions = 0;
+        if (c.prefix.empty()) {
+            kzu_SaveToFile(node, eng::CallFunc::create([&] { ++completions; }), c.name, true, true);
+        } else {
+            ++completions; // the prefix form has no completion
+            kzu_SaveToFile(node, c.name, true, true, c.prefix);
+        }
+        frames();
+        EXPECT_EQ(completions, 1) << c.name;
+        EXPECT_EQ(tips(), (std::vector<std::string>{"saveFaild"})) << c.name;
+        EXPECT_EQ(storedPhoto(), first) << c.name;
+        EXPECT_TRUE(fs::exists(first));
+    }
+    EXPECT_TRUE(copies.empty());
+    EXPECT_FALSE(fs::exists(writable.path().parent_path() / "escape.png"));
+    EXPECT_FALSE(fs::exists(outside.path() / "abs.png"));
+    EXPECT_EQ(writtenFiles().size(), 1u);
+}
+
+TEST_F(photo, CameraLayerFramesTheFinishedHandAndLeavesOnBack) {
+    writeSheet("img/finishLayer.plist", {{"tankuang_2.png", 300, 200}});
+    addFrame("paizhao_3.png", 100, 60);
+    addFrame("paizhao_4.png", 100, 60);
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("img/gameScene.plist");
+    PhotoLevel* level = PhotoLevel::create();
+    scene->addChild(level);
+    CameraLayer* camera = CameraLayer::create(level);
+    level->addChild(camera, 300, "cameraLayer");
+    frames();
+
+    auto frames9 = findAll<eng::ui::Scale9Sprite>(camera);
+    ASSERT_FALSE(frames9.empty());
+    EXPECT_EQ(frames9[0]->getContentSize(), eng::Size(0.75f * 768, 0.6f * 1280));
+    ASSERT_NE(camera->getPictureSprite(), nullptr);
+    EXPECT_FLOAT_EQ(camera->getPictureSprite()->getScale(), 0.77f);
+    EXPECT_EQ(camera->getPictureSprite()->getContentSize(), eng::Size(200, 100));
+
+    key(eng::KeyCode::Back);
+    frames();
+    EXPECT_EQ(level->getChildByName("cameraLayer"), nullptr);
+    // The frame's sheet went with the layer.
+    EXPECT_FALSE(eng::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded("img/finishLayer.plist"));
+}

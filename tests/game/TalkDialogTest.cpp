@@ -1,0 +1,114 @@
+// The talk dialog: which level and client it picks, accept and decline.
+#include "ScreenTestSupport.h"
+
+#include "game/menus/SelectLevelLayer.h"
+#include "game/menus/TalkDialog.h"
+#include "game/shell/BackgroundLayer.h"
+#include "game/shell/GameData.h"
+#include "game/shell/MySprite.h"
+#include "game/shell/SceneManager.h"
+
+#include "engine/base/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+class TalkFixture : public gametest::ScreenFixture {
+protected:
+    SelectLevelLayer* openSelection() {
+        SceneManager::getInstance()->replaceScene("LevelScene");
+        frames();
+        for (eng::Node* child : eng::Director::getInstance().getRunningScene()->getChildren()) {
+            if (auto* layer = dynamic_cast<SelectLevelLayer*>(child)) {
+                return layer;
+            }
+        }
+        return nullptr;
+    }
+    // Waits for the next dialog of the selection's timer.
+    TalkDialog* waitForDialog(SelectLevelLayer* layer) {
+        for (int i = 0; i < 60 * 12 && layer->getTalkDialog() == nullptr; ++i) {
+            frames();
+        }
+        return layer->getTalkDialog();
+    }
+    static MySprite* acceptButton(TalkDialog* dialog) { return findAll<MySprite>(dialog).at(0); }
+    static MySprite* declineButton(TalkDialog* dialog) { return findAll<MySprite>(dialog).at(1); }
+};
+using talkdialog = TalkFixture;
+
+} // namespace
+
+TEST_F(talkdialog, OffersOnlyUnlockedLevelsAndEveryRole) {
+    struct Case {
+        std::set<int> unlocked;
+    };
+    const Case cases[] = {{{1}}, {{1, 3}}, {{1, 2, 3, 4}}};
+    eng::seedTwister(7);
+    for (const Case& c : cases) {
+        runScene(eng::Scene::create());
+        gametest::restartSingletons();
+        for (int level : c.unlocked) {
+            GameData::getInstance()->updateLevelUnclock(level);
+        }
+        SelectLevelLayer* layer = openSelection();
+        ASSERT_NE(layer, nullptr);
+        std::set<int> levels;
+        std::set<int> roles;
+        for (int round = 0; round < 40; ++round) {
+            TalkDialog* dialog = waitForDialog(layer);
+            ASSERT_NE(dialog, nullptr);
+            levels.insert(dialog->getSelLevel());
+            roles.insert(GameData::getInstance()->getSelRole());
+            layer->canCelService();
+        }
+        EXPECT_EQ(levels, c.unlocked);
+        EXPECT_EQ(roles, (std::set<int>{1, 2, 3}));
+    }
+}
+
+TEST_F(talkdialog, AcceptStartsItsLevelWithItsClientOnce) {
+    GameData::getInstance()->updateLevelUnclock(2);
+    SelectLevelLayer* layer = openSelection();
+    ASSERT_NE(layer, nullptr);
+    TalkDialog* dialog = waitForDialog(layer);
+    ASSERT_NE(dialog, nullptr);
+    const int level = dialog->getSelLevel();
+    const int role = GameData::getInstance()->getSelRole();
+    GameData::getInstance()->setPassLevel(0);
+
+    const eng::Vec2 at = centreOf(acceptButton(dialog));
+    touchDown(at);
+    touchUp(at);
+    EXPECT_EQ(GameData::getInstance()->getPassLevel(), level);
+    EXPECT_EQ(GameData::getInstance()->getSelRole(), role);
+    // A second touch before the scene changes does nothing more.
+    GameData::getInstance()->setPassLevel(0);
+    touchDown(at);
+    touchUp(at);
+    EXPECT_EQ(GameData::getInstance()->getPassLevel(), 0);
+}
+
+TEST_F(talkdialog, DeclineKeepsTheRoleAndTheHousesBehindDoNotReact) {
+    SelectLevelLayer* layer = openSelection();
+    ASSERT_NE(layer, nullptr);
+    TalkDialog* dialog = waitForDialog(layer);
+    ASSERT_NE(dialog, nullptr);
+    GameData::getInstance()->setSelRole(3);
+    eng::Node* house = layer->getBackgroundLayer()->getBgSprite()->getChildByTag(1);
+    tap(centreOf(house));
+    EXPECT_FALSE(layer->isStarting());
+
+    tap(centreOf(declineButton(dialog)));
+    EXPECT_EQ(layer->getTalkDialog(), nullptr);
+    EXPECT_EQ(GameData::getInstance()->getSelRole(), 3);
+    // The house starts its level now and puts the role back to 1.
+    tap(centreOf(house));
+    EXPECT_TRUE(layer->isStarting());
+    EXPECT_EQ(GameData::getInstance()->getSelRole(), 1);
+}

@@ -1,0 +1,142 @@
+// The unlock dialog opened from the level selection: prices, hearts, the hint and the close buttons.
+#include "ScreenTestSupport.h"
+
+#include "game/menus/SelectLevelLayer.h"
+#include "game/screens/UnLockLayer.h"
+#include "game/shell/BackgroundLayer.h"
+#include "game/shell/GameData.h"
+#include "game/shell/MySprite.h"
+#include "game/shell/SceneManager.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class UnlockFixture : public gametest::ScreenFixture {
+protected:
+    // Opens the level selection and taps the house of the level.
+    UnLockLayer* openDialog(int level) {
+        SceneManager::getInstance()->replaceScene("LevelScene");
+        frames();
+        for (eng::Node* child : eng::Director::getInstance().getRunningScene()->getChildren()) {
+            if ((selection = dynamic_cast<SelectLevelLayer*>(child))) {
+                break;
+            }
+        }
+        if (selection == nullptr) {
+            return nullptr;
+        }
+        eng::Node* house = selection->getBackgroundLayer()->getBgSprite()->getChildByTag(level);
+        tap(centreOf(house));
+        return dynamic_cast<UnLockLayer*>(selection->getChildByName("unLockLayer"));
+    }
+    static bool panelShows(UnLockLayer* dialog, const std::string& frame) {
+        for (eng::Sprite* sprite : findAll<eng::Sprite>(dialog->getPanel())) {
+            if (shows(sprite, frame)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // What the stored settings say after a relaunch.
+    static int storedHearts() {
+        gametest::restartSingletons();
+        return GameData::getInstance()->getTotalHeartNum();
+    }
+
+    SelectLevelLayer* selection = nullptr;
+};
+using unlock = UnlockFixture;
+
+} // namespace
+
+TEST_F(unlock, ConfirmSpendsThePriceOrShowsNotEnoughHearts) {
+    struct Case {
+        int level;
+        int hearts;
+        bool unlocks;
+        int heartsAfter;
+    };
+    const Case cases[] = {
+        {2, 10, true, 0}, {2, 9, false, 9}, {3, 25, true, 5}, {4, 39, false, 39}, {4, 40, true, 0},
+    };
+    std::vector<std::unique_ptr<gametest::TempFolder>> folders;
+    for (const Case& c : cases) {
+        runScene(eng::Scene::create());
+        // Each case is a first launch of its own.
+        folders.push_back(std::make_unique<gametest::TempFolder>());
+        gametest::useWritableFolder(folders.back()->str());
+        GameData* data = GameData::getInstance();
+        for (int level = 2; level < c.level; ++level) {
+            data->updateLevelUnclock(level);
+        }
+        data->setTotalHeartNum(c.hearts);
+        data->setSelRole(2);
+        UnLockLayer* dialog = openDialog(c.level);
+        ASSERT_NE(dialog, nullptr) << c.level;
+        EXPECT_TRUE(panelShows(dialog, "jiesuotankuang_6_" + std::to_string(c.level) + ".png"));
+        auto buttons = findAll<MySprite>(dialog);
+        ASSERT_EQ(buttons.size(), 2u);
+        tap(centreOf(buttons[1]));
+
+        EXPECT_EQ(data->getTotalHeartNum(), c.heartsAfter) << c.level << " " << c.hearts;
+        EXPECT_EQ(data->getLevelIsUnlocked(c.level), c.unlocks);
+        if (c.unlocks) {
+            EXPECT_EQ(data->getPassLevel(), c.level);
+            EXPECT_EQ(data->getSelRole(), 1);
+        } else {
+            EXPECT_TRUE(panelShows(dialog, "jiesuotankuang_4.png"));
+            EXPECT_FALSE(panelShows(dialog, "jiesuotankuang_7.png"));
+            auto close = findAll<MySprite>(dialog);
+            ASSERT_EQ(close.size(), 1u);
+            EXPECT_EQ(data->getSelRole(), 2);
+            tap(centreOf(close[0]));
+            EXPECT_EQ(selection->getChildByName("unLockLayer"), nullptr);
+        }
+        EXPECT_EQ(storedHearts(), c.heartsAfter);
+    }
+}
+
+TEST_F(unlock, TwoConfirmTouchesBeforeTheSceneChangesChargeOnce) {
+    GameData::getInstance()->setTotalHeartNum(20);
+    UnLockLayer* dialog = openDialog(2);
+    ASSERT_NE(dialog, nullptr);
+    MySprite* confirm = findAll<MySprite>(dialog)[1];
+    const eng::Vec2 at = centreOf(confirm);
+    touchDown(at);
+    touchUp(at);
+    touchDown(at);
+    touchUp(at);
+    EXPECT_EQ(GameData::getInstance()->getTotalHeartNum(), 10);
+    EXPECT_EQ(storedHearts(), 10);
+}
+
+TEST_F(unlock, LevelBehindALockedOneShowsTheHintWithOneCloseButton) {
+    GameData::getInstance()->setTotalHeartNum(100);
+    UnLockLayer* dialog = openDialog(4);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(panelShows(dialog, "qingjiesuo_2.png"));
+    EXPECT_FALSE(panelShows(dialog, "jiesuotankuang_7.png"));
+    auto buttons = findAll<MySprite>(dialog);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_TRUE(shows(buttons[0], "jiesuotankuang_3.png"));
+
+    // Outside the panel nothing happens, not even to the house beneath.
+    tap({20, 20});
+    tap(centreOf(selection->getBackgroundLayer()->getBgSprite()->getChildByTag(1)));
+    EXPECT_EQ(selection->getChildByName("unLockLayer"), dialog);
+    EXPECT_FALSE(selection->isStarting());
+
+    tap(centreOf(buttons[0]));
+    frames();
+    EXPECT_EQ(selection->getChildByName("unLockLayer"), nullptr);
+    EXPECT_EQ(GameData::getInstance()->getTotalHeartNum(), 100);
+    EXPECT_FALSE(GameData::getInstance()->getLevelIsUnlocked(4));
+}
