@@ -78,7 +78,8 @@ TEST_F(home, ShowsTitleStartAndTheSoundOnButtonWithMusic) {
 
     eng::Node* title = nullptr;
     for (eng::Node* child : layer->getChildren()) {
-        if (child->getLocalZOrder() == 100) {
+        // The rating button shares the title's z-order.
+        if (child->getLocalZOrder() == 100 && dynamic_cast<eng::Sprite*>(child)) {
             title = child;
         }
     }
