@@ -5,6 +5,7 @@
 #include "game/level/GameScene.h"
 #include "game/levels/LevelOneLayer.h"
 #include "game/levels/LevelOneMasks.h"
+#include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/PButton.h"
 
@@ -14,6 +15,8 @@
 #include "engine/render/RenderTexture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace gametest;
 
@@ -272,4 +275,43 @@ TEST_F(levelonemasks, FoamWhereSoapPassedRinseWashesFoamAndDirt) {
     EXPECT_GT(alpha(masks->dirtMask(), 0.4f, 0.5f), 25) << "washed dirt never returns";
     EXPECT_FALSE(masks->rinseClip()->isVisible());
     EXPECT_TRUE(masks->foamClip()->isVisible());
+}
+
+TEST_F(levelonemasks, LowResourceModeKeepsTheMasksAcrossTheBackground) {
+    GameData::getInstance()->setIsWp8(true);
+    ASSERT_NE(startLevelOne(), nullptr);
+    LevelOneMasks* masks = level->getMasks();
+    ASSERT_NE(masks, nullptr);
+    EXPECT_EQ(masks->dirtMask(), nullptr) << "the dirt is a fading overlay here";
+    ASSERT_NE(level->getHand()->getZhangShouSp(), nullptr);
+
+    dragTool(kSoap, {handPoint(0.3f, 0.5f), handPoint(0.7f, 0.5f)}, true, 20);
+    eng::RenderTexture* before = masks->foamMask();
+    ASSERT_GT(alphaAt(before, 200, 250), 25);
+    scene->applicationDidEnterBackground();
+    scene->applicationWillEnterForeground();
+    EXPECT_NE(masks->foamMask(), before) << "rebuilt from the kept images";
+    EXPECT_GT(alphaAt(masks->foamMask(), 200, 250), 25);
+    EXPECT_EQ(alphaAt(masks->foamMask(), 200, 50), 0);
+    EXPECT_TRUE(masks->foamClip()->isVisible());
+    EXPECT_FALSE(masks->rinseClip()->isVisible());
+
+    // Rinsing fades the overlay a little each frame instead of washing a mask.
+    const int opacity = level->getHand()->getZhangShouSp()->getOpacity();
+    dragTool(kShower, {handPoint(0.4f, 0.5f)}, true, 5);
+    EXPECT_LT(level->getHand()->getZhangShouSp()->getOpacity(), opacity);
+}
+
+TEST_F(levelone, MissingHandPictureMakesNoSurfaces) {
+    std::filesystem::remove(resources.path() / "img/hand/shou_1.png");
+    ASSERT_NE(startLevelOne(), nullptr);
+    ASSERT_NE(level->getMasks(), nullptr);
+    EXPECT_EQ(level->getHand()->getContentSize(), eng::Size());
+    EXPECT_EQ(level->getMasks()->foamMask(), nullptr);
+    EXPECT_EQ(level->getMasks()->dirtMask(), nullptr);
+    EXPECT_EQ(level->getMasks()->rinseMask(), nullptr);
+    // Still playable: tools are picked and put back.
+    dragTool(kSoap, {{384, 500}}, true, 3);
+    dragTool(kShower, {{384, 500}}, true, 3);
+    EXPECT_EQ(level->getSelProp(), nullptr);
 }
