@@ -58,6 +58,17 @@ assert after["settings"].get("music") is False, after["settings"]
 assert shown_buttons(restarted["tree"]) == shown_buttons(after["tree"]), (restarted, after)
 PY
     ;;
+window)
+    # The windowed runner on SDL's offscreen video driver: default frame size, real clock, quit-after.
+    printf '0.3 shot win.png\n' > "$work/s.txt"
+    (cd "$work" && SDL_VIDEODRIVER=offscreen "$exe" --quit-after 1 --script s.txt --shots out --writable w)
+    python3 - "$work/out/win.png" <<'PY'
+import struct, sys
+png = open(sys.argv[1], "rb").read()
+assert png[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+assert struct.unpack(">II", png[16:24]) == (450, 750), struct.unpack(">II", png[16:24])
+PY
+    ;;
 *)
     fail "unknown check '${2:-}'"
     ;;
