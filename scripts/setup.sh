@@ -13,7 +13,7 @@ packages=(
     libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
     libpng-dev libjpeg-dev zlib1g-dev
     libfreetype-dev libharfbuzz-dev
-    libcurl4-openssl-dev ca-certificates libtinyxml2-dev nlohmann-json3-dev
+    libcurl4-openssl-dev ca-certificates openssl libtinyxml2-dev nlohmann-json3-dev
     default-jdk-headless
     python3 python3-cairo python3-numpy sox
     fonts-wqy-microhei fonts-dejavu-core fontconfig libjpeg-turbo-progs

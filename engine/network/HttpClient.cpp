@@ -178,17 +178,17 @@ void HttpClient::run() {
             incoming.swap(_queued);
         }
         const uint64_t generation = _delivery->generation.load();
-        std::erase_if(running, [&](const std::unique_ptr<Transfer>& transfer) {
+        std::erase_if(running, [&](std::unique_ptr<Transfer>& transfer) {
             if (transfer->generation == generation) {
                 return false;
             }
             curl_multi_remove_handle(multi, transfer->easy);
-            --_pending;
+            discard(std::move(transfer));
             return true;
         });
         for (auto& transfer : incoming) {
             if (transfer->generation != generation) {
-                --_pending;
+                discard(std::move(transfer));
                 continue;
             }
             curl_multi_add_handle(multi, transfer->easy);
@@ -218,8 +218,17 @@ void HttpClient::run() {
     }
     for (auto& transfer : running) {
         curl_multi_remove_handle(multi, transfer->easy);
-        --_pending;
+        discard(std::move(transfer));
     }
+}
+
+// The request of a dropped transfer dies on the main thread: its callback may hold references that are
+// counted without locks.
+void HttpClient::discard(std::unique_ptr<Transfer> transfer) {
+    auto request = std::make_shared<HttpRequest>(std::move(transfer->request));
+    transfer.reset();
+    _scheduler.performFunctionInMainThread([request = std::move(request)] {});
+    --_pending;
 }
 
 // Builds the reply and posts it to the main thread. Runs on the worker (or on the main thread for a

@@ -7,7 +7,8 @@
 // stay on; only http and https are fetched; redirects are not followed. A reply larger than the size cap
 // is aborted and reported as an error. cancelAll() and destroyInstance() drop every queued, running and
 // not yet delivered request without waiting for the network: their callbacks never run. A reply that
-// is not 2xx counts as failed (its status and body are kept). Call everything from the main thread.
+// is not 2xx counts as failed (its status and body are kept). A dropped request is destroyed on the main
+// thread too, so whatever its callback holds is released there. Call everything from the main thread.
 //
 // Owns: the worker thread and every transfer. Holds (not owns) the Director's scheduler, and is destroyed
 // by the Director's shutdown before that scheduler goes away.
@@ -60,6 +61,7 @@ private:
     ~HttpClient();
     void run();
     void deliver(Transfer& transfer, int result);
+    void discard(std::unique_ptr<Transfer> transfer);
 
     Scheduler& _scheduler;
     std::shared_ptr<Delivery> _delivery;

@@ -7,6 +7,8 @@
 #include "game/shell/SceneManager.h"
 #include "game/shell/SpriteHelpers.h"
 
+#include "platform/rate/CRateButton.h"
+
 #include "engine/base/Log.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Button.h"
@@ -77,6 +79,12 @@ void HomeLayer::initView() {
     if (m_soundOffBtn) {
         m_soundOffBtn->setVisible(!musicOn);
         m_soundOffBtn->setTag(musicOn ? 0 : 1);
+    }
+
+    if (CRateButton* rate = CRateButton::create("kaishi_4.png", "kaishi_4.png")) {
+        rate->setAnchorPoint({0.5f, 0.0f});
+        rate->setPosition(perVec2(0.897f, 0.056f, nullptr));
+        addChild(rate, 100);
     }
 
     Audio::getInstance()->playMusic("", true);

@@ -102,6 +102,9 @@ void FinishLayer::initView() {
     addHearts(panel);
 
     if (MySprite* ok = MySprite::create("#tankuang_8.png", [this](MySprite*) {
+            // gameOver removes this screen, the button's own parent: keep both to the end of the frame.
+            retain();
+            autorelease();
             if (m_level) {
                 m_level->gameOver();
             }

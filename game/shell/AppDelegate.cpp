@@ -8,6 +8,7 @@
 #include "guilib/Classes/gui/CSceneEx.h"
 #include "guilib/Classes/gui/CStrinCfg.h"
 #include "guilib/Classes/gui/kzuDataCrypto.h"
+#include "guilib/Classes/gui/kzuPhoto.h"
 
 #include "platform/bridge/CPlatformDelegate.h"
 
@@ -60,6 +61,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     CPlatformDelegate* platform = CPlatformDelegate::getInstance();
     platform->setBannerIsAtTop(true);
     platform->setBannerVisible(true);
+    // The toolkit's photo saver copies into the album through the facade.
+    kzu_SetAlbumCopier([](const std::string& fullPath, const std::string& fileName) {
+        return CPlatformDelegate::getInstance()->doCopyPictureToPhoto(fullPath, fileName);
+    });
     CSceneEx::setEnableBgColor(false);
 
     const bool wp8 = GameData::getInstance()->getIsWp8();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -141,8 +142,9 @@ TEST_F(events, SceneGraphPriorityFollowsDrawingOrderTopmostFirst) {
     Node* a2 = child(a, 1, "a2");
     Node* b = child(scene, 0, "b"); // same z as a, arrived later: drawn above it
     Node* c = child(scene, -5, "c");
+    Node* bottom = child(scene, INT_MIN, "bottom"); // the scene manager's catch-all touch node
     scene->setName("scene");
-    for (Node* node : std::vector<Node*>{c, scene, a1, a, a2, b}) {
+    for (Node* node : std::vector<Node*>{bottom, c, scene, a1, a, a2, b}) {
         dispatcher().addEventListenerWithSceneGraphPriority(tracer(node->getName(), trace), node);
     }
     // Two listeners on one node keep the order they were added in.
@@ -150,7 +152,7 @@ TEST_F(events, SceneGraphPriorityFollowsDrawingOrderTopmostFirst) {
 
     input.touchDown(0, {1, 1});
     EXPECT_EQ(trace, (Trace{"b began", "b again began", "a2 began", "a began", "a1 began", "scene began",
-                            "c began"}));
+                            "c began", "bottom began"}));
     input.touchUp(0, {1, 1});
 
     // Raising a node moves its whole subtree up.
@@ -158,7 +160,7 @@ TEST_F(events, SceneGraphPriorityFollowsDrawingOrderTopmostFirst) {
     trace.clear();
     input.touchDown(0, {1, 1});
     EXPECT_EQ(trace, (Trace{"a2 began", "a began", "a1 began", "b began", "b again began", "scene began",
-                            "c began"}));
+                            "c began", "bottom began"}));
 }
 
 TEST_F(events, FixedPrioritiesWrapTheSceneGraph) {

@@ -2,12 +2,22 @@
 #include "engine/scene/Director.h"
 
 #include "LocalHttpServer.h"
+#include "tests/engine/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace eng;
 using enginetest::LocalHttpServer;
@@ -86,6 +96,100 @@ protected:
 };
 
 using http = HttpFixture;
+
+// Runs a program with its output thrown away; returns its pid, or -1.
+pid_t spawnQuietly(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (const int fd : {0, 1, 2}) {
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    }
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int exitCodeOf(pid_t pid) {
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+bool accepts(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return ok;
+}
+
+int freeLoopbackPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+// An HTTPS server on 127.0.0.1 with a self-signed certificate: the openssl tool's test server.
+class SelfSignedHttpsServer {
+public:
+    SelfSignedHttpsServer() {
+        const std::string cert = _folder.file("cert.pem");
+        const std::string key = _folder.file("key.pem");
+        _haveTool =
+            exitCodeOf(spawnQuietly({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                                     "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                     "-keyout", key, "-out", cert})) == 0;
+        if (!_haveTool) {
+            return;
+        }
+        _port = freeLoopbackPort();
+        _pid = spawnQuietly({"openssl", "s_server", "-quiet", "-www", "-accept",
+                             "127.0.0.1:" + std::to_string(_port), "-cert", cert, "-key", key});
+    }
+    ~SelfSignedHttpsServer() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            exitCodeOf(_pid);
+        }
+    }
+    bool haveTool() const { return _haveTool; }
+    bool waitUntilListening() const {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (_pid > 0 && !accepts(_port)) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return _pid > 0;
+    }
+    std::string url() const { return "https://127.0.0.1:" + std::to_string(_port) + "/"; }
+
+private:
+    enginetest::TempFolder _folder;
+    bool _haveTool = false;
+    int _port = 0;
+    pid_t _pid = -1;
+};
 
 } // namespace
 
@@ -208,7 +312,21 @@ TEST_F(http, OnlyHttpAndHttpsAreFetched) {
 TEST_F(http, CancelAllDropsQueuedRunningAndUndeliveredReplies) {
     client->send(request("/hello", "done-before-cancel"));
     ASSERT_TRUE(eventually([&] { return client->getPendingCount() == 0; }));
-    client->send(request("/stall", "running"));
+    // What the running request's callback holds is let go of on the main thread, never on the worker.
+    struct Witness {
+        std::atomic<bool>* gone;
+        std::thread::id* where;
+        ~Witness() {
+            *where = std::this_thread::get_id();
+            *gone = true;
+        }
+    };
+    std::atomic<bool> gone{false};
+    std::thread::id where;
+    HttpRequest running = request("/stall", "running");
+    running.callback = [witness = std::make_shared<Witness>(Witness{&gone, &where})](const HttpResponse&) {
+    };
+    client->send(std::move(running));
     ASSERT_TRUE(eventually([&] { return server.requestCount() == 2; }));
 
     client->cancelAll();
@@ -217,6 +335,8 @@ TEST_F(http, CancelAllDropsQueuedRunningAndUndeliveredReplies) {
         Director::getInstance().step(1.0f / 60);
     }
     EXPECT_TRUE(replies.empty());
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(where, std::this_thread::get_id());
 
     client->send(request("/hello", "after"));
     ASSERT_TRUE(stepUntilReplies(1));
@@ -240,4 +360,20 @@ TEST_F(http, ShutdownDoesNotWaitForTheNetwork) {
     client = &HttpClient::getInstance(); // a fresh one, on the new Director
     EXPECT_EQ(client->getPendingCount(), 0u);
     EXPECT_TRUE(replies.empty());
+}
+
+TEST_F(http, UntrustedCertificateIsRefused) {
+    SelfSignedHttpsServer https;
+    if (!https.haveTool()) {
+        GTEST_SKIP() << "no openssl tool to serve HTTPS";
+    }
+    ASSERT_TRUE(https.waitUntilListening());
+    HttpRequest r = request("/", "tls");
+    r.url = https.url();
+    client->send(std::move(r));
+    ASSERT_TRUE(stepUntilReplies(1));
+    // The server answers any client that skips the check; this one must stop at the certificate.
+    EXPECT_FALSE(replies[0].succeeded);
+    EXPECT_EQ(replies[0].statusCode, 0);
+    EXPECT_NE(replies[0].errorText.find("certificate"), std::string::npos) << replies[0].errorText;
 }

@@ -607,6 +607,43 @@ TEST_F(render, SpriteSheetsInFormatsTwoAndThree) {
     EXPECT_EQ(frames.findSpriteFrame("turned.png"), nullptr);
 }
 
+TEST_F(render, SpritePictureChangesKeepTheirBox) {
+    const RefPtr<Texture2D> small = solidTexture(4, 4, {255, 0, 0, 255});
+    const RefPtr<Texture2D> large = solidTexture(8, 8, {0, 0, 255, 255});
+    // A trimmed frame: 2 x 2 of pixels inside a 6 x 4 picture, off-centre by (1, -1).
+    SpriteFrame* trimmed = SpriteFrame::createWithTexture(small.get(), {2, 2, 2, 2}, false, {1, -1}, {6, 4});
+
+    // Swapping the texture keeps the rectangle (a set of same-sized pictures); an empty sprite takes it all.
+    Sprite* cut = Sprite::createWithTexture(small.get(), {0, 0, 2, 2});
+    cut->setTexture(large.get());
+    EXPECT_EQ(cut->getTextureRect(), Rect(0, 0, 2, 2));
+    EXPECT_EQ(cut->getContentSize(), Size(2, 2));
+    Sprite* empty = Sprite::create();
+    empty->setTexture(large.get());
+    EXPECT_EQ(empty->getTextureRect(), Rect(0, 0, 8, 8));
+    EXPECT_EQ(empty->getContentSize(), Size(8, 8));
+
+    // A frame sets the untrimmed size; the frame read back copies the picture onto another sprite.
+    Sprite* original = Sprite::create();
+    original->setSpriteFrame(trimmed);
+    EXPECT_EQ(original->getContentSize(), Size(6, 4));
+    Sprite* copy = Sprite::createWithSpriteFrame(original->getSpriteFrame());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getTexture(), small.get());
+    EXPECT_EQ(copy->getTextureRect(), Rect(2, 2, 2, 2));
+    EXPECT_EQ(copy->getContentSize(), Size(6, 4));
+    EXPECT_EQ(copy->getLocalQuad().bl.x, original->getLocalQuad().bl.x);
+    EXPECT_EQ(copy->getLocalQuad().bl.y, original->getLocalQuad().bl.y);
+
+    // Flipping mirrors the picture inside the same box: the trimmed part moves, the box does not.
+    copy->setFlippedX(true);
+    copy->setFlippedY(true);
+    EXPECT_EQ(copy->getContentSize(), Size(6, 4));
+    EXPECT_EQ(copy->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(copy->getLocalQuad().bl.x, 6.0f - 3.0f - 2.0f);
+    EXPECT_EQ(copy->getLocalQuad().bl.y, 4.0f - 0.0f - 2.0f);
+}
+
 TEST_F(render, TextureCacheCountsReferencesAndKeepsLiveTexturesDrawable) {
     enginetest::TempFolder folder;
     ASSERT_TRUE(solidImage(4, 4, {255, 255, 255, 255})->saveToFile(folder.file("a.png")));

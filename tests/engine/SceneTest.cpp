@@ -1,7 +1,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/actions/Actions.h"
+#include "engine/render/TextureCache.h"
+#include "engine/resources/Image.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/sprites/AnimationCache.h"
+#include "engine/sprites/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +45,26 @@ private:
     Trace* _trace = nullptr;
 };
 
-// A child whose destructor removes itself from its (possibly dying) parent.
+// A child whose destructor removes a sibling and then itself from their (possibly dying) parent, the way
+// a level's destructor takes its close-up off the game scene.
 class SelfRemovingNode : public Node {
 public:
     static inline int destroyed = 0;
-    static SelfRemovingNode* create() { return makeAutoreleased<SelfRemovingNode>(); }
+    static SelfRemovingNode* create(Node* sibling = nullptr) {
+        auto* node = makeAutoreleased<SelfRemovingNode>();
+        node->_sibling = sibling;
+        return node;
+    }
     ~SelfRemovingNode() override {
+        if (_sibling) {
+            _sibling->removeFromParent();
+        }
         removeFromParent();
         ++destroyed;
     }
+
+private:
+    Node* _sibling = nullptr; // not owned
 };
 
 std::vector<std::string> namesOf(const std::vector<Node*>& nodes) {
@@ -206,6 +222,23 @@ TEST_F(scene, OpacityAndColourCascadeOnlyWhenSwitchedOn) {
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
 }
 
+TEST_F(scene, OpacityArithmeticWrapsModulo256) {
+    // The flash effect writes back "opacity minus the tag", modulo 256, on any kind of node.
+    struct Case {
+        int start, change, expected;
+    };
+    const Case cases[] = {{1, -3, 254}, {250, 10, 4}, {200, -200, 0}, {0, -256, 0}};
+    for (Node* node : {Node::create(), static_cast<Node*>(LayerColor::create({1, 2, 3, 4}))}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.start << " + " << c.change);
+            node->setOpacity(static_cast<uint8_t>(c.start));
+            node->setOpacity(node->getOpacity() + c.change);
+            EXPECT_EQ(node->getOpacity(), c.expected);
+            EXPECT_EQ(node->getDisplayedOpacity(), c.expected);
+        }
+    }
+}
+
 TEST_F(scene, RemovingWithCleanupStopsTheSubtreesActionsAndTimers) {
     for (const bool cleanup : {true, false}) {
         SCOPED_TRACE(cleanup ? "with cleanup" : "without cleanup");
@@ -245,8 +278,9 @@ TEST_F(scene, ChildRemovingItselfFromADyingParentIsHarmless) {
     SelfRemovingNode::destroyed = 0;
     {
         RefPtr<Node> parent = Node::create();
-        parent->addChild(SelfRemovingNode::create());
-        parent->addChild(SelfRemovingNode::create());
+        SelfRemovingNode* closeUp = SelfRemovingNode::create();
+        parent->addChild(SelfRemovingNode::create(closeUp));
+        parent->addChild(closeUp);
         Director::getInstance().step(kFrame); // the pool lets go of the children
     }
     EXPECT_EQ(SelfRemovingNode::destroyed, 2);
@@ -340,6 +374,29 @@ TEST_F(director, DeltaTimeIsClampedAndZeroOnTheFirstFrameAfterResume) {
     d.step(0.05f);
     EXPECT_FLOAT_EQ(d.getDeltaTime(), 0.05f);
     EXPECT_NEAR(mover->getPositionX(), 15.0f, 1e-4f);
+}
+
+TEST_F(director, SceneChangesLeaveTheCachesAlone) {
+    // The game scene draws frames a previous screen loaded; nothing may be purged on the way.
+    d.runWithScene(Scene::create());
+    const uint8_t pixel[4] = {255, 255, 255, 255};
+    Image* image = Image::create();
+    image->initWithRawData(pixel, 1, 1, false);
+    Texture2D* texture = TextureCache::getInstance().addImage(image, "img/kept.png");
+    SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::createWithTexture(texture, {0, 0, 1, 1}),
+                                                   "kept.png");
+    AnimationCache::getInstance().addAnimation(Animation::create(), "kept");
+
+    d.replaceScene(Scene::create());
+    d.step(kFrame);
+    d.pushScene(Scene::create());
+    d.step(kFrame);
+    d.popScene();
+    d.step(kFrame);
+    EXPECT_EQ(TextureCache::getInstance().getTextureForKey("img/kept.png"), texture);
+    EXPECT_EQ(texture->getReferenceCount(), 2u) << "the cache and the frame";
+    EXPECT_NE(SpriteFrameCache::getInstance().findSpriteFrame("kept.png"), nullptr);
+    EXPECT_NE(AnimationCache::getInstance().getAnimation("kept"), nullptr);
 }
 
 TEST_F(director, VisibleSizeFollowsTheResolutionPolicy) {

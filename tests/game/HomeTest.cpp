@@ -7,6 +7,8 @@
 #include "game/shell/BackgroundLayer.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/SceneManager.h"
+#include "guilib/Classes/gui/kzuUISpriteEx.h"
+#include "platform/rate/CRateButton.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -28,7 +30,8 @@ protected:
         writeSheet("img/homeScene.plist", {{"kaishi_1.png", 300, 120},
                                            {"kaishi_5.png", 200, 90},
                                            {"kaishi_2_1.png", 60, 60},
-                                           {"kaishi_2_2.png", 60, 62}});
+                                           {"kaishi_2_2.png", 60, 62},
+                                           {"kaishi_4.png", 90, 70}});
         writeSheet("platform.plist", {{"platform_dummy.png", 4, 4}});
         writePicture("img/bg/kaishi_.jpg", 768, 1280);
         gametest::writeSilentWav(resources.path() / "audio/game.wav", 2.0f);
@@ -78,7 +81,8 @@ TEST_F(home, ShowsTitleStartAndTheSoundOnButtonWithMusic) {
 
     eng::Node* title = nullptr;
     for (eng::Node* child : layer->getChildren()) {
-        if (child->getLocalZOrder() == 100) {
+        // The rating button shares the title's z-order.
+        if (child->getLocalZOrder() == 100 && dynamic_cast<eng::Sprite*>(child)) {
             title = child;
         }
     }
@@ -98,6 +102,22 @@ TEST_F(home, ShowsTitleStartAndTheSoundOnButtonWithMusic) {
     EXPECT_EQ(layer->getSoundOnButton()->getPosition(), eng::Vec2(win.width * 0.106f, win.height * 0.056f));
     EXPECT_EQ(eng::AudioEngine::getInstance().getBackgroundMusicName(), "audio/game.wav");
     EXPECT_TRUE(eng::AudioEngine::getInstance().isBackgroundMusicLooping());
+}
+
+TEST_F(home, RatingButtonSitsBottomRight) {
+    HomeLayer* layer = launchHome();
+    ASSERT_NE(layer, nullptr);
+    CRateButton* rate = nullptr;
+    for (eng::Node* child : layer->getChildren()) {
+        rate = rate ? rate : dynamic_cast<CRateButton*>(child);
+    }
+    ASSERT_NE(rate, nullptr);
+    const eng::Size win = eng::Director::getInstance().getWinSize();
+    EXPECT_EQ(rate->getLocalZOrder(), 100);
+    EXPECT_EQ(rate->getPosition(), eng::Vec2(win.width * 0.897f, win.height * 0.056f));
+    EXPECT_EQ(rate->getAnchorPoint(), eng::Vec2(0.5f, 0.0f));
+    ASSERT_NE(rate->getRateBtn(), nullptr);
+    EXPECT_EQ(rate->getRateBtn()->getContentSize(), eng::Size(90, 70));
 }
 
 TEST_F(home, MusicSwitchedOffAtLaunchShowsSoundOffAndStaysSilent) {

@@ -120,6 +120,9 @@ TEST_F(levelselect, TwoQuickTapsStartOnlyTheFirstLevel) {
     EXPECT_EQ(GameData::getInstance()->getPassLevel(), 1);
     EXPECT_EQ(GameData::getInstance()->getSelRole(), 1);
     EXPECT_EQ(layer->getChildByName("unLockLayer"), nullptr);
+    frames();
+    EXPECT_EQ(eng::Director::getInstance().getRunningScene()->getName(), "GameScene");
+    EXPECT_EQ(GameData::getInstance()->getPassLevel(), 1);
 }
 
 TEST_F(levelselect, BackKeyClosesTheUnlockDialogFirstThenLeavesForHome) {

@@ -108,7 +108,10 @@ TEST_F(talkdialog, DeclineKeepsTheRoleAndTheHousesBehindDoNotReact) {
     EXPECT_EQ(layer->getTalkDialog(), nullptr);
     EXPECT_EQ(GameData::getInstance()->getSelRole(), 3);
     // The house starts its level now and puts the role back to 1.
-    tap(centreOf(house));
+    touchDown(centreOf(house));
+    touchUp(centreOf(house));
     EXPECT_TRUE(layer->isStarting());
     EXPECT_EQ(GameData::getInstance()->getSelRole(), 1);
+    frames();
+    EXPECT_EQ(eng::Director::getInstance().getRunningScene()->getName(), "GameScene");
 }
