@@ -71,27 +71,32 @@ class Script:
         self.wait(0.1)
 
 
-def main():
-    s = Script()
-    s.stage("01_start")
+def play_level_one(s, prefix=""):
+    """The level from its first frame to a full heart bar; stages are named with `prefix`."""
+    s.stage(prefix + "01_start")
     s.stroke(11, [hand(*p) for p in WASH] + zigzag(9))
-    s.stage("02_soaped")
+    s.stage(prefix + "02_soaped")
     s.stroke(12, [hand(*p) for p in WASH] + zigzag(18, 0.08, 0.92, 0.04, 0.94), step=8.0)
     s.wait(1.0)  # the drops fall
-    s.stage("03_rinsed")
+    s.stage(prefix + "03_rinsed")
     s.stroke(13, [hand(*p) for p in DROPS])
-    s.stage("04_dried")
+    s.stage(prefix + "04_dried")
     # The bottle grows to full size before it is brought over its point, nozzle first.
     lx, ly = hand(*LOTION)
     s.stroke(14, [(lx, ly - LOTION_NOZZLE)], step=1000.0, hold=0.6)
     s.wait(1.0)
-    s.stage("05_lotion")
+    s.stage(prefix + "05_lotion")
     centre = (HAND_X, HAND_Y)
     s.at("down", centre)
     s.wait(2.0)
     s.at("up", centre)
     s.wait(0.5)
-    s.stage("06_done")
+    s.stage(prefix + "06_done")
+
+
+def main():
+    s = Script()
+    play_level_one(s)
     s.emit("quit")
     out = sys.argv[1] if len(sys.argv) > 1 else "app/demo/level_one.script"
     with open(out, "w") as f:

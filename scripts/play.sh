@@ -13,5 +13,5 @@ fi
 rm -rf "$root/out/demo/writable"
 mkdir -p "$root/out/demo"
 echo "play: no display; playing the demo headless, screenshots go to $root/out/demo"
-"$exe" --headless --script "$root/app/demo/demo.script" --shots "$root/out/demo" --writable "$root/out/demo/writable" "$@"
+"$exe" --headless --seed 7 --script "$root/app/demo/demo.script" --shots "$root/out/demo" --writable "$root/out/demo/writable" "$@"
 echo "play: demo finished; screenshots in $root/out/demo"

@@ -10,6 +10,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/text/LabelAtlas.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace {

@@ -2,12 +2,17 @@
 
 #include "game/hand/Hand.h"
 #include "game/level/FingerBaseLayer.h"
+#include "game/screens/FinishLayer.h"
+#include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NodePosition.h"
 #include "game/shell/SceneManager.h"
 #include "game/shell/SpriteHelpers.h"
 
 #include "platform/bridge/CPlatformDelegate.h"
+#include "platform/rate/CRateButton.h"
+
+#include "guilib/Classes/gui/kzuPhoto.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -15,18 +20,31 @@
 #include "engine/progress/ProgressTimer.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/sprites/Sprite.h"
 
 namespace {
 constexpr int kPulseTag = 1;
 constexpr int kGuideZ = 101;
 constexpr float kFullBar = 99.8f;
+constexpr int kFinishZ = 200;
+constexpr int kRateZ = 100;
+constexpr int kFlashZ = 300;
+constexpr float kFlashSeconds = 0.3f;
+constexpr float kSaveSettleSeconds = 0.1f;
 } // namespace
 
 LevelBaseLayer::~LevelBaseLayer() {
     if (m_unFinishImg) {
         m_unFinishImg->release();
     }
+}
+
+eng::CallFunc* LevelBaseLayer::makeSaveDoneCall() {
+    // The saver may finish after this layer is gone (the level was left meanwhile): hold it weakly
+    // through the scheduler, which drops the timer with the layer.
+    return eng::CallFunc::create(
+        [this] { scheduleOnce([this](float dt) { saveCallOnce(dt); }, kSaveSettleSeconds, "saveCallOnce"); });
 }
 
 bool LevelBaseLayer::init() {
@@ -57,6 +75,7 @@ void LevelBaseLayer::initData() {
     m_busy = false;
     m_clipIndex = 0;
     m_propTagBase = 0;
+    m_saveDoneCall = makeSaveDoneCall();
     setKeypadEnabled(true);
 }
 
@@ -148,6 +167,46 @@ void LevelBaseLayer::blinkNextBtn() {
 
 void LevelBaseLayer::levelFinish() {
     eng::log("levelFinish");
+    FinishLayer* finish = FinishLayer::create(this);
+    if (finish) {
+        finish->setName("finishLayer");
+        addChild(finish, kFinishZ);
+        GameData* data = GameData::getInstance();
+        data->setTotalHeartNum(data->getTotalHeartNum() + finish->getGainHeartNum());
+        updateHeartLabel();
+    }
+    visibleUI(false);
+    if (m_upContainer) {
+        m_upContainer->setVisible(true);
+    }
+    eng::Vec2 nextPosition;
+    if (m_nextBtn) {
+        m_nextBtn->setVisible(false);
+        nextPosition = m_nextBtn->getPosition();
+    }
+    if (m_upContainer) {
+        CRateButton* rate = CRateButton::create("pingfen2.png", "pingfen_1.png");
+        rate->setPosition(nextPosition);
+        m_upContainer->addChild(rate, kRateZ);
+    }
+}
+
+void LevelBaseLayer::cameraCallBack() {
+    if (m_saving) {
+        return;
+    }
+    if (eng::Node* camera = getChildByName("cameraLayer")) {
+        camera->removeFromParent();
+    }
+    m_saving = true;
+    eng::LayerColor* flash = eng::LayerColor::create(eng::Color4B(150, 150, 150, 220));
+    addChild(flash, kFlashZ);
+    flash->runAction(eng::Sequence::create(eng::FadeOut::create(kFlashSeconds), eng::RemoveSelf::create()));
+    runAction(eng::Sequence::create(eng::DelayTime::create(kFlashSeconds), eng::CallFunc::create([this] {
+                                        visibleUI(false);
+                                        kzu_SaveToFile(this, m_saveDoneCall.get(), "", true, true);
+                                        visibleUI(true);
+                                    })));
 }
 
 void LevelBaseLayer::saveCallOnce(float) {

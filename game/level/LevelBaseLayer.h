@@ -10,6 +10,8 @@
 #include "game/level/CanvasLayer.h"
 #include "game/level/PropInfo.h"
 
+#include "engine/actions/InstantActions.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -64,9 +66,12 @@ public:
     void blinkNode(eng::Node* node);
     void blinkNextBtn();
 
-    // End of the level.
-    // Until the finish screen exists this only logs "levelFinish".
+    // End of the level: the finish screen over the level, the hearts it gives added to the store,
+    // the frame hidden but for the top bar, the next button hidden (a rating button takes its place).
     void levelFinish();
+    // The photo of the finished level: a flash, then the layer saved as a picture. A request while a
+    // save runs (and until 0.1 s after it) is ignored.
+    void cameraCallBack();
     void saveCallOnce(float dt);
     eng::Image* getUnFinshImage() const { return m_unFinishImg; }
     // Retains the new picture and releases the old; nullptr is ignored.
@@ -102,6 +107,8 @@ protected:
     eng::Sprite* m_guideSp = nullptr;
     bool m_gameOver = false;
     bool m_saving = false;
+    // Run by the picture saver when a photo has been written; retained.
+    eng::RefPtr<eng::CallFunc> m_saveDoneCall;
     bool m_returning = false;
     bool m_panelBusy = false;
     bool m_busy = false;
@@ -109,4 +116,7 @@ protected:
     int m_propTagBase = 0;
 
     eng::Image* m_unFinishImg = nullptr; // retained
+
+private:
+    eng::CallFunc* makeSaveDoneCall();
 };

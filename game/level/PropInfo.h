@@ -5,6 +5,7 @@
 #include "engine/base/Geometry.h"
 
 #include <string>
+#include <utility>
 
 struct PropInfo {
     PropInfo() = default;

@@ -362,7 +362,6 @@ void LevelOneLayer::onTouchMoved(eng::Touch* touch, eng::Event* event) {
     }
     m_selProp->setPosition(m_selProp->getPosition() + (touch->getLocation() - touch->getPreviousLocation()));
     placeSelProp();
-    // placeSelProp may have changed the selection (never to another tool, but keep it honest).
     if (m_selProp && m_selProp->getTag() == kShower &&
         m_selProp->getChildByName("waterPatricle") == nullptr) {
         // Water sprays while the shower is dragged.

@@ -58,6 +58,36 @@ assert after["settings"].get("music") is False, after["settings"]
 assert shown_buttons(restarted["tree"]) == shown_buttons(after["tree"]), (restarted, after)
 PY
     ;;
+window)
+    # The windowed runner on SDL's offscreen video driver: default frame size, real clock, quit-after.
+    printf '0.3 shot win.png\n' > "$work/s.txt"
+    (cd "$work" && SDL_VIDEODRIVER=offscreen "$exe" --quit-after 1 --script s.txt --shots out --writable w)
+    python3 - "$work/out/win.png" <<'PY'
+import struct, sys
+png = open(sys.argv[1], "rb").read()
+assert png[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+assert struct.unpack(">II", png[16:24]) == (450, 750), struct.unpack(">II", png[16:24])
+PY
+    ;;
+demo-road)
+    # The bundled demo plays the road of level one: hearts earned on the finish screen unlock level two.
+    demo="$(dirname "$0")/../../app/demo/demo.script"
+    (cd "$work" && "$exe" --headless --seed 7 --script "$demo" --shots out --writable w 2>/dev/null)
+    python3 - "$work/out" <<'PY'
+import json, sys
+def state(name):
+    return json.load(open(f"{sys.argv[1]}/{name}.json"))
+expected = {"01_home": "HomeScene", "02_levels": "LevelScene", "03_level_one_06_done": "GameScene",
+            "04_finish": "GameScene", "05_levels_again": "LevelScene", "07_level_two": "GameScene"}
+for name, scene in expected.items():
+    assert state(name)["scene"] == scene, (name, state(name)["scene"])
+start = state("01_home")["settings"].get("_totalHeratNum", 10)
+finish = state("04_finish")["settings"]
+assert finish["_totalHeratNum"] == start + 3, finish
+end = state("07_level_two")["settings"]
+assert end.get("lockLevle_2") is True and end["_totalHeratNum"] == start + 3 - 10, end
+PY
+    ;;
 *)
     fail "unknown check '${2:-}'"
     ;;

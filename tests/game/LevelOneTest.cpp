@@ -256,6 +256,7 @@ TEST_F(levelonemasks, FoamWhereSoapPassedRinseWashesFoamAndDirt) {
     EXPECT_EQ(alpha(masks->foamMask(), 0.5f, 0.1f), 0) << "no foam where the soap never went";
     EXPECT_EQ(alpha(masks->foamMask(), 0.1f, 0.5f), 0);
     EXPECT_EQ(alpha(masks->dirtMask(), 0.5f, 0.5f), 0) << "soap does not wash dirt";
+    EXPECT_EQ(alpha(masks->rinseCopy(), 0.5f, 0.5f), 0) << "soap first: the start mode, nothing copied";
 
     // Shower over the left part of the stroke.
     dragTool(kShower, {handPoint(0.3f, 0.5f), handPoint(0.45f, 0.5f)}, true, 20);
@@ -314,4 +315,29 @@ TEST_F(levelone, MissingHandPictureMakesNoSurfaces) {
     dragTool(kSoap, {{384, 500}}, true, 3);
     dragTool(kShower, {{384, 500}}, true, 3);
     EXPECT_EQ(level->getSelProp(), nullptr);
+}
+
+TEST_F(leveloneplay, ReleasedToolFliesHomeInProportionToItsDistance) {
+    ASSERT_NE(startLevelOne(), nullptr);
+    // 640 units straight up from the soap's tray place: 0.7 x 640 / 1280 = 0.35 s, 21 frames.
+    const eng::Vec2 tray = trayPoint(kSoap);
+    PButton* soap = level->getPropBtnVec()[0];
+    touchDown(tray);
+    frames();
+    // The picture starts at the touch and follows it: it ends where the finger does.
+    const eng::Vec2 away = soap->getPerPosition() + eng::Vec2{0.0f, 640.0f};
+    touchMove(away);
+    frames();
+    EXPECT_TRUE(level->isScheduled("render_hand_move"));
+    touchUp(away);
+    frames();
+    EXPECT_FALSE(level->isScheduled("render_hand_move")) << "the stroke update stops at once";
+    EXPECT_TRUE(level->isReturning());
+    frames(18);
+    EXPECT_TRUE(level->isReturning());
+    frames(4);
+    EXPECT_FALSE(level->isReturning());
+    EXPECT_EQ(level->getSelProp(), nullptr);
+    EXPECT_FALSE(soap->isVisible());
+    EXPECT_EQ(soap->getPosition(), soap->getPerPosition());
 }

@@ -1,0 +1,89 @@
+// The end of a level: the finish screen with its hearts, game over, and the photo of the finished hand.
+#include "LevelTestSupport.h"
+
+#include "game/level/GameScene.h"
+#include "game/levels/LevelOneLayer.h"
+#include "game/shell/GameData.h"
+#include "game/shell/MySprite.h"
+
+#include "guilib/Classes/gui/kzuPhoto.h"
+
+#include "engine/base/Log.h"
+#include "engine/events/KeyCode.h"
+#include "engine/resources/UserDefault.h"
+#include "engine/scene/Director.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using gametest::LevelFixture;
+
+namespace {
+
+class levelend : public LevelFixture {
+protected:
+    void TearDown() override {
+        kzu_SetPhotoClock(nullptr);
+        LevelFixture::TearDown();
+    }
+    int photosOnDisk() const {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(writable.path()))
+            count += entry.path().extension() == ".png";
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(levelend, FinishAddsTheEarnedHeartsAndHidesTheNextButton) {
+    ASSERT_NE(startLevelOne(), nullptr);
+    const eng::RefPtr<LevelOneLayer> keep(level);
+    GameData::getInstance()->setTotalHeartNum(4);
+    level->setPercentage(100.0f);
+    level->levelFinish();
+    frames();
+    eng::Node* finish = level->getChildByName("finishLayer");
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(finish->getLocalZOrder(), 200);
+    EXPECT_EQ(GameData::getInstance()->getTotalHeartNum(), 4 + 3) << "a full bar earns three hearts";
+    EXPECT_FALSE(level->getNextBtn()->isVisible());
+    EXPECT_TRUE(level->getUpContainer()->isVisible());
+
+    // The back key with the finish screen open ends the level as OK does, once.
+    key(eng::KeyCode::Back);
+    frames(3);
+    EXPECT_TRUE(level->isGameOver());
+    EXPECT_EQ(level->getChildByName("finishLayer"), nullptr);
+    EXPECT_EQ(GameData::getInstance()->getTotalHeartNum(), 7);
+}
+
+TEST_F(levelend, TwoPhotoRequestsInQuickSuccessionTakeOnePhoto) {
+    ASSERT_NE(startLevelOne(), nullptr);
+    int second = 0;
+    kzu_SetPhotoClock([&second] {
+        eng::CalendarTime t{};
+        t.year = 2015;
+        t.second = second++;
+        return t;
+    });
+    level->cameraCallBack();
+    EXPECT_TRUE(level->isSaving());
+    frames(5);
+    level->cameraCallBack(); // while the flash runs: ignored
+    frames(40);
+    EXPECT_EQ(second, 1) << "one photo was named";
+    EXPECT_EQ(photosOnDisk(), 1);
+    EXPECT_FALSE(level->isSaving()) << "cleared 0.1 s after the save finished";
+    const std::string stored = eng::UserDefault::getInstance().getStringForKey("preSaveImageFile", "");
+    EXPECT_TRUE(std::filesystem::exists(stored)) << stored;
+
+    // Once the save has settled a new request takes a new photo, and only the last one is kept.
+    level->cameraCallBack();
+    frames(40);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(photosOnDisk(), 1);
+    EXPECT_NE(eng::UserDefault::getInstance().getStringForKey("preSaveImageFile", ""), stored);
+}
