@@ -53,7 +53,8 @@ def _salon_front(ctx, w, h):
 def _village(ctx, w, h):
     """Level selection: a sunny meadow with a path linking the four houses."""
     S.vgrad(ctx, w, h, [(0, "#a5d8ff"), (0.3, "#e7f5ff"), (0.34, "#c3fae8"), (1, "#8ce99a")])
-    for x, y, s in ((170, 110, 80), (700, 80, 70), (470, 200, 55)):
+    # below the top bar: clouds peeking out under its valance look stuck to it
+    for x, y, s in ((250, 215, 70), (760, 190, 60), (470, 170, 50)):
         S.cloud(ctx, x, y, s)
     # rolling hills
     for k, (yy, col) in enumerate(((0.3, "#b2f2bb"), (0.42, "#8ce99a"))):
@@ -97,7 +98,8 @@ def _village(ctx, w, h):
         D.circle(ctx, x, y, rnd.uniform(4, 8))
         D.src(ctx, col)
         ctx.fill()
-    for x, y in ((60, 0.55), (900, 0.5), (80, 0.85), (890, 0.9)):
+    # inside the 768-wide middle the game shows, clear of the houses
+    for x, y in ((120, 0.47), (850, 0.45), (140, 0.93), (830, 0.95)):
         _tree(ctx, x, h * y, 70)
 
 
