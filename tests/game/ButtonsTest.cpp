@@ -4,6 +4,7 @@
 #include "guilib/Classes/gui/kzuUIButton.h"
 
 #include "engine/actions/InstantActions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/ControlButton.h"
@@ -100,4 +101,24 @@ TEST_F(buttons, CallbackMayRemoveTheButton) {
     tap({400, 500});
     EXPECT_EQ(targets.size(), 1u);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(buttons, TapPlaysTheButtonsSharedSoundWhenSet) {
+    gametest::writeSilentWav(resources.path() / "audio/click.wav", 0.5f);
+    eng::AudioEngine& mixer = eng::AudioEngine::getInstance();
+    if (!mixer.isDeviceOpen()) {
+        GTEST_SKIP() << "no audio device, not even the dummy driver";
+    }
+    tap({400, 500});
+    EXPECT_EQ(mixer.getActiveEffectCount(), 0u) << "no sound set: silence";
+    kzuUIButton::setTouchMusic("audio/click");
+    tap({400, 500});
+    EXPECT_EQ(mixer.getActiveEffectCount(), 1u);
+    mixer.stopAllEffects();
+    button->setPlaySound(false);
+    tap({400, 500});
+    EXPECT_EQ(mixer.getActiveEffectCount(), 0u);
+    EXPECT_EQ(targets.size(), 3u);
+    kzuUIButton::setTouchMusic("");
+    eng::AudioEngine::destroyInstance();
 }
