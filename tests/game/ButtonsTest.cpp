@@ -4,8 +4,11 @@
 #include "guilib/Classes/gui/kzuUIButton.h"
 
 #include "engine/actions/InstantActions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/text/Label.h"
 #include "engine/ui/ControlButton.h"
 
 #include <gtest/gtest.h>
@@ -100,4 +103,45 @@ TEST_F(buttons, CallbackMayRemoveTheButton) {
     tap({400, 500});
     EXPECT_EQ(targets.size(), 1u);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(buttons, TapPlaysTheButtonsSharedSoundWhenSet) {
+    gametest::writeSilentWav(resources.path() / "audio/click.wav", 0.5f);
+    eng::AudioEngine& mixer = eng::AudioEngine::getInstance();
+    if (!mixer.isDeviceOpen()) {
+        GTEST_SKIP() << "no audio device, not even the dummy driver";
+    }
+    tap({400, 500});
+    EXPECT_EQ(mixer.getActiveEffectCount(), 0u) << "no sound set: silence";
+    kzuUIButton::setTouchMusic("audio/click");
+    tap({400, 500});
+    EXPECT_EQ(mixer.getActiveEffectCount(), 1u);
+    mixer.stopAllEffects();
+    button->setPlaySound(false);
+    tap({400, 500});
+    EXPECT_EQ(mixer.getActiveEffectCount(), 0u);
+    EXPECT_EQ(targets.size(), 3u);
+    kzuUIButton::setTouchMusic("");
+    eng::AudioEngine::destroyInstance();
+}
+
+TEST_F(buttons, ColourFormCarriesItsTitleOnBothStates) {
+    kzuUIButton* plain = kzuUIButton::create(eng::Color4B(200, 0, 0, 255), eng::Color4B(90, 0, 0, 255),
+                                             eng::Size(160, 60), "OK");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getContentSize(), eng::Size(160, 60));
+    using State = eng::ui::ControlButton::State;
+    for (State state : {State::NORMAL, State::HIGHLIGHTED}) {
+        auto* background = dynamic_cast<eng::LayerColor*>(plain->getControl()->getBackgroundForState(state));
+        ASSERT_NE(background, nullptr);
+        EXPECT_EQ(background->getContentSize(), eng::Size(160, 60));
+        ASSERT_EQ(background->getChildrenCount(), 1u);
+        auto* title = dynamic_cast<eng::Label*>(background->getChildren().front());
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getString(), "OK");
+        EXPECT_EQ(title->getPosition(), eng::Vec2(80, 30));
+    }
+    EXPECT_EQ(
+        dynamic_cast<eng::LayerColor*>(plain->getControl()->getBackgroundForState(State::NORMAL))->getColor(),
+        (eng::Color3B{200, 0, 0}));
 }

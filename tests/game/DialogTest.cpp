@@ -38,6 +38,13 @@ TEST_F(dialog, ShowPopsTheBackgroundAndHideShrinksItAway) {
     eng::RefPtr<kzuUIDialog> box(kzuUIDialog::create("panel.png"));
     ASSERT_NE(box->getBackground(), nullptr);
     EXPECT_EQ(box->getBackground()->getContentSize(), eng::Size(300, 200));
+    const eng::Size win = eng::Director::getInstance().getWinSize();
+    EXPECT_EQ(box->getPosition(), eng::Vec2(win.width / 2, win.height / 2)) << "the background's place";
+    box->setPosition(100, 200);
+    EXPECT_EQ(box->getBackground()->getPosition(), eng::Vec2(100, 200));
+    EXPECT_EQ(box->getPosition(), eng::Vec2(100, 200));
+    EXPECT_EQ(static_cast<eng::Node*>(box.get())->getPosition(), eng::Vec2(0, 0)) << "the layer stays";
+    box->setPosition(win.width / 2, win.height / 2);
     box->show();
     EXPECT_EQ(box->getParent(), scene);
     EXPECT_EQ(box->getLocalZOrder(), 500);
@@ -92,6 +99,15 @@ TEST_F(dialog, WithoutAnimationHideRemovesAtOnce) {
     frames(40);
     EXPECT_NEAR(box->getBackground()->getScale(), 3.0f, 1e-4);
     EXPECT_EQ(custom->getTarget(), nullptr);
+
+    // A custom hide action is played too, and the dialog goes when it ends.
+    box->setHideAct(eng::ScaleTo::create(0.5f, 0.5f));
+    box->hide();
+    frames(10);
+    EXPECT_EQ(box->getParent(), scene);
+    frames(30);
+    EXPECT_EQ(box->getParent(), nullptr);
+    EXPECT_NEAR(box->getBackground()->getScale(), 0.5f, 1e-4);
 }
 
 TEST_F(dialog, BlocksTouchesAndClosesOnTouchWhenAsked) {

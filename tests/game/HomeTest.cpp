@@ -166,10 +166,7 @@ TEST_F(home, StartHidesItselfAndLeadsToTheLevelSelection) {
     EXPECT_FALSE(start->isVisible());
     EXPECT_FALSE(start->isEnabled()) << "a second tap while the scene changes does nothing";
     frames();
-    eng::RefPtr<eng::Scene> levelScene(SceneManager::getInstance()->createScene("LevelScene"));
-    if (levelScene) {
-        EXPECT_EQ(eng::Director::getInstance().getRunningScene()->getName(), "LevelScene");
-    }
+    EXPECT_EQ(eng::Director::getInstance().getRunningScene()->getName(), "LevelScene");
 }
 
 TEST_F(home, BackKeyQuitsAndTheSceneFreesItsSheet) {

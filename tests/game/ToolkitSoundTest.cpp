@@ -10,6 +10,30 @@
 
 #include <gtest/gtest.h>
 
+// Runs first in its process: the toolkit defaults must not exist yet.
+TEST(toolkit, FirstToolkitSoundAppliesTheStoredMusicSwitch) {
+    if (kzuUiGlobalData::isCreated()) {
+        GTEST_SKIP() << "needs a process in which the toolkit defaults were not made yet";
+    }
+    gametest::TempFolder resources;
+    gametest::TempFolder writable;
+    eng::FileUtils::getInstance().setDefaultResourceRootPath(resources.str());
+    gametest::useWritableFolder(writable.str());
+    eng::UserDefault::getInstance().setBoolForKey("enableMusic", false);
+    eng::AudioEngine& mixer = eng::AudioEngine::getInstance();
+    mixer.setBackgroundMusicVolume(1.0f);
+    mixer.setEffectsVolume(1.0f);
+
+    kzu_PlayBgMusic("audio/tap.wav", false); // a name with a dot needs no sound extension
+    EXPECT_TRUE(kzuUiGlobalData::isCreated());
+    EXPECT_EQ(mixer.getBackgroundMusicVolume(), 0.0f) << "the stored switch is off";
+    EXPECT_EQ(mixer.getEffectsVolume(), 0.0f);
+
+    kzuUiGlobalData::getInstance()->setEnableMusic(true);
+    gametest::restartSingletons();
+    eng::AudioEngine::destroyInstance();
+}
+
 TEST(toolkit, SoundNamesVolumesAndMusicSwitch) {
     gametest::TempFolder resources;
     gametest::TempFolder writable;
@@ -26,10 +50,14 @@ TEST(toolkit, SoundNamesVolumesAndMusicSwitch) {
     EXPECT_EQ(mixer.getBackgroundMusicName(), "audio/tap.wav") << "no dot: the sound extension is added";
     kzu_PlayBgMusic("audio/tap.wav", false);
     EXPECT_EQ(mixer.getBackgroundMusicName(), "audio/tap.wav");
+    kzu_PlayBgMusic("audio/tap.ogg", false);
+    EXPECT_EQ(mixer.getBackgroundMusicName(), "audio/tap.ogg") << "a dot: the name is used unchanged";
     if (mixer.isDeviceOpen()) {
         kzu_PlayEffect("audio/tap", false, true);
         EXPECT_EQ(mixer.getActiveEffectCount(), 1u);
         mixer.stopAllEffects();
+        kzu_PlayEffect("audio/tap.ogg", false);
+        EXPECT_EQ(mixer.getActiveEffectCount(), 0u) << "not audio/tap.ogg.wav: nothing by that name exists";
     }
 
     kzu_SetBgMusicValume(0.25f);

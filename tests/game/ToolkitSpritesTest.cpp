@@ -92,12 +92,28 @@ TEST_F(toolkit_scene, FlashFadesByItsStepThenRunsTheCallbackOnce) {
     frames(5);
     EXPECT_EQ(calls, 1);
 
+    // A callback may chain the next flash; that one runs its whole course.
+    int chained = 0;
+    kzu_DoFlash(60, eng::CallFunc::create([&calls, &chained] {
+                    ++calls;
+                    kzu_DoFlash(60, eng::CallFunc::create([&chained] { ++chained; }));
+                }));
+    frames(3); // 195, 135, then 75 < 120: the first callback
+    EXPECT_EQ(calls, 2);
+    ASSERT_EQ(scene->getChildrenCount(), 1u) << "the chained flash shows";
+    EXPECT_EQ(layer->getOpacity(), 255);
+    frames(2);
+    EXPECT_EQ(chained, 0);
+    frames();
+    EXPECT_EQ(chained, 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+
     // Without a running scene the callback is kept, not run.
     eng::Director::getInstance().end();
     frames();
     kzu_DoFlash(10, eng::CallFunc::create([&calls] { ++calls; }));
     frames(40);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST_F(toolkit_scene, RemoveTextureDropsTheTextureAndOptionallyItsFrame) {

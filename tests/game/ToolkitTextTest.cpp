@@ -27,6 +27,7 @@ TEST(toolkit, SplitStringKeepsOnlyPiecesFollowedBySeparator) {
         {"a,b,", "", {}},
         {"one::two::", "::", {"one", "two"}},
         {"x::y:", "::", {"x"}},
+        {"x;1,y;2", ",", {"x;1"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(splitString(c.text, c.separator), c.pieces)

@@ -17,6 +17,8 @@ constexpr const char* kFlashKey = "flash";
 struct FlashState {
     eng::RefPtr<eng::CallFunc> callback;
     eng::RefPtr<eng::LayerColor> layer;
+    // Counts the flashes started, so a step can tell that its callback started the next one.
+    unsigned started = 0;
 };
 
 FlashState& flashState() {
@@ -34,12 +36,16 @@ void flashStep(eng::LayerColor* layer) {
     FlashState& state = flashState();
     eng::RefPtr<eng::LayerColor> keepLayer(layer);
     eng::RefPtr<eng::CallFunc> callback = state.callback;
+    const unsigned flash = state.started;
     if (callback) {
         callback->execute();
     }
+    if (state.started != flash) {
+        return; // the callback started a new flash on the same layer: leave it running
+    }
     layer->unschedule(kFlashKey);
     layer->removeFromParent();
-    // Only the callback of this flash; one set by the callback itself for a new flash stays.
+    // Only the callback of this flash; one kept by the callback itself (no scene to flash on) stays.
     if (state.callback == callback.get()) {
         state.callback = nullptr;
     }
@@ -64,6 +70,7 @@ void kzu_DoFlash(int step, eng::CallFunc* callback) {
     if (scene == nullptr) {
         return;
     }
+    ++state.started;
     eng::LayerColor* layer = state.layer.get();
     layer->removeFromParent();
     layer->setTag(std::max(step, 1));

@@ -7,11 +7,14 @@
 
 namespace {
 
+// Every toolkit sound goes through here, so the first one also makes the toolkit defaults, which apply
+// the stored "enableMusic" switch to the volumes before anything plays.
 std::string withExtension(const std::string& name) {
+    const kzuUiGlobalData* defaults = kzuUiGlobalData::getInstance();
     if (name.find('.') != std::string::npos) {
         return name;
     }
-    return name + kzuUiGlobalData::getInstance()->m_soundExtension;
+    return name + defaults->m_soundExtension;
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "guilib/Classes/gui/kzuUIButton.h"
 
+#include "guilib/Classes/gui/kzuLabel.h"
 #include "guilib/Classes/gui/kzuLayout.h"
 #include "guilib/Classes/gui/kzuSound.h"
 #include "guilib/Classes/gui/kzuSprites.h"
 
 #include "engine/actions/InstantActions.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/text/Label.h"
 #include "engine/ui/ControlButton.h"
 
 namespace {
@@ -18,6 +21,17 @@ eng::Sprite* pictureWithOverlay(const std::string& picture, const std::string& o
         sprite->addChild(top);
     }
     return sprite;
+}
+
+eng::Node* colourWithTitle(const eng::Color4B& colour, const eng::Size& size, const std::string& title) {
+    eng::LayerColor* background = eng::LayerColor::create(colour, size.width, size.height);
+    if (!title.empty()) {
+        eng::Label* label = kzu_CreateLabel(title);
+        label->setAnchorPoint({0.5f, 0.5f});
+        kzu_ToNodeCenter(label, background);
+        background->addChild(label);
+    }
+    return background;
 }
 
 } // namespace
@@ -44,6 +58,11 @@ kzuUIButton* kzuUIButton::create(eng::Node* normal, eng::Node* pressed, eng::Nod
     button->initWithControl(control);
     button->autorelease();
     return button;
+}
+
+kzuUIButton* kzuUIButton::create(const eng::Color4B& normal, const eng::Color4B& pressed,
+                                 const eng::Size& size, const std::string& title) {
+    return create(colourWithTitle(normal, size, title), colourWithTitle(pressed, size, title), nullptr);
 }
 
 bool kzuUIButton::initWithControl(eng::ui::ControlButton* control) {

@@ -7,6 +7,8 @@
 // not owned (itself by default).
 #pragma once
 
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
@@ -26,6 +28,9 @@ public:
                                const std::string& overlay = "", const std::string& pressedOverlay = "");
     // Background nodes for normal, pressed and disabled (the last two may be null).
     static kzuUIButton* create(eng::Node* normal, eng::Node* pressed, eng::Node* disabled);
+    // Plain colour backgrounds of that size, each with the title (a toolkit label) centred on it.
+    static kzuUIButton* create(const eng::Color4B& normal, const eng::Color4B& pressed, const eng::Size& size,
+                               const std::string& title);
 
     void onExit() override;
     virtual eng::CallFunc* getEndTouchCallback() const { return m_endCallback.get(); }

@@ -56,8 +56,8 @@ void kzuUIDialog::setPosition(float x, float y) {
     }
 }
 
-eng::Vec2 kzuUIDialog::getBackgroundPosition() const {
-    return m_background ? m_background->getPosition() : getPosition();
+const eng::Vec2& kzuUIDialog::getPosition() const {
+    return m_background ? m_background->getPosition() : eng::LayerColor::getPosition();
 }
 
 void kzuUIDialog::show(eng::Node* parent) {

@@ -39,10 +39,11 @@ public:
     // Removes the dialog from its parent (with the cleanup-on-hide flag).
     virtual void onHideActionEnd();
 
-    // Moves the background (the layer itself when there is none).
+    // Moves or reads the background (the layer itself when there is none). Reached through a plain
+    // node pointer, getPosition is the layer's own, as the engine needs it.
     using eng::LayerColor::setPosition;
     void setPosition(float x, float y) override;
-    eng::Vec2 getBackgroundPosition() const;
+    const eng::Vec2& getPosition() const;
 
     void onEnter() override;
     void onExit() override;

@@ -17,6 +17,7 @@ kzuUiGlobalData* kzuUiGlobalData::getInstance() {
 
 kzuUiGlobalData::kzuUiGlobalData()
     : m_fontName(eng::FileUtils::getInstance().isFileExist(kBundledFont) ? kBundledFont : kSystemFont) {
+    s_created = true;
     const bool on = eng::UserDefault::getInstance().getBoolForKey(kEnableMusicKey, true);
     m_enableMusic = on;
     const float volume = on ? 1.0f : 0.0f;

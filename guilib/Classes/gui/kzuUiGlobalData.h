@@ -10,6 +10,8 @@
 class kzuUiGlobalData {
 public:
     static kzuUiGlobalData* getInstance();
+    // Whether the first getInstance has happened in this process.
+    static bool isCreated() { return s_created; }
 
     // Stores "enableMusic" and sets both engine volumes to 1 (on) or 0 (off).
     void setEnableMusic(bool on);
@@ -31,4 +33,5 @@ private:
     kzuUiGlobalData();
 
     bool m_enableMusic = true;
+    static inline bool s_created = false;
 };
