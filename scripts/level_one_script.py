@@ -76,7 +76,8 @@ def play_level_one(s, prefix=""):
     s.stage(prefix + "01_start")
     s.stroke(11, [hand(*p) for p in WASH] + zigzag(9))
     s.stage(prefix + "02_soaped")
-    s.stroke(12, [hand(*p) for p in WASH] + zigzag(18, 0.08, 0.92, 0.04, 0.94), step=8.0)
+    # Wide enough to reach the edge of the little finger, so no foam is left at its tip.
+    s.stroke(12, [hand(*p) for p in WASH] + zigzag(18, 0.02, 0.98, 0.04, 0.94), step=8.0)
     s.wait(1.0)  # the drops fall
     s.stage(prefix + "03_rinsed")
     s.stroke(13, [hand(*p) for p in DROPS])
