@@ -54,7 +54,7 @@ def bars(ctx, t, tray=True):
     if tray:
         bottom = t.frames["youxijiemian_3.png"]
         put(ctx, bottom, W / 2, 0, 1, 0)
-        put(ctx, bottom, W / 2, 0, 1, 0, flip=True)
+        put(ctx, bottom, W / 2 - 1, 0, 1, 0, flip=True)
     bar_y = H + 75 - BAR + 0.32 * BAR  # y of the buttons in the top bar
     put(ctx, t.frames["youxijiemian_4.png"], W / 2, bar_y)
     return bar_y
@@ -92,9 +92,10 @@ def level_selection(ctx, t):
     bar_y = bars(ctx, t, tray=False)
     put(ctx, t.frames["meijia_fanhui.png"], W / 2 - 384 + 0.18 * 768, bar_y)
     half = t.frames["xuanze_6_1.png"]
-    put(ctx, half, 0.6 * W, 0, 1, 0)
-    put(ctx, half, 0.6 * W, 0, 1, 0, flip=True)
     bub_w, bub_x, bub_h = 2 * half.get_width(), 0.6 * W - half.get_width(), half.get_height()
+    # like the game: the picture is the right half, its mirror image the left one, one unit of overlap
+    put(ctx, half, bub_x + bub_w, 0, 1, 0)
+    put(ctx, half, bub_x + 1, 0, 1, 0, flip=True)
     put(ctx, t.frames["wenzi_1.png"], bub_x + 0.5315 * bub_w, 0.6378 * bub_h)
     put(ctx, t.frames["wenzi_2.png"], bub_x + 0.6159 * bub_w, 0.5334 * bub_h, 1, 0.5)
     put(ctx, t.frames["xuanze_6_3.png"], bub_x + 0.4 * bub_w, 0.28 * bub_h)

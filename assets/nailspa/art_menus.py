@@ -53,7 +53,8 @@ def _salon_front(ctx, w, h):
 def _village(ctx, w, h):
     """Level selection: a sunny meadow with a path linking the four houses."""
     S.vgrad(ctx, w, h, [(0, "#a5d8ff"), (0.3, "#e7f5ff"), (0.34, "#c3fae8"), (1, "#8ce99a")])
-    for x, y, s in ((170, 110, 80), (700, 80, 70), (470, 200, 55)):
+    # below the top bar: clouds peeking out under its valance look stuck to it
+    for x, y, s in ((250, 215, 70), (760, 190, 60), (470, 170, 50)):
         S.cloud(ctx, x, y, s)
     # rolling hills
     for k, (yy, col) in enumerate(((0.3, "#b2f2bb"), (0.42, "#8ce99a"))):
@@ -97,7 +98,8 @@ def _village(ctx, w, h):
         D.circle(ctx, x, y, rnd.uniform(4, 8))
         D.src(ctx, col)
         ctx.fill()
-    for x, y in ((60, 0.55), (900, 0.5), (80, 0.85), (890, 0.9)):
+    # inside the 768-wide middle the game shows, clear of the houses
+    for x, y in ((120, 0.47), (850, 0.45), (140, 0.93), (830, 0.95)):
         _tree(ctx, x, h * y, 70)
 
 
@@ -280,8 +282,9 @@ def _house(ctx, w, h, lang, m):
     ctx.fill()
     for x in (w * 0.2, w * 0.64):
         D.shape(ctx, lambda c, x=x: D.rounded_rect(c, x, h * 0.52, w * 0.16, h * 0.13, 8), "#d0ebff", lw=4, shine=0.8)
-    # shop sign with the level's pictogram in the gable
-    cx, cy = w / 2, h * 0.3
+    # shop sign with the level's pictogram in the gable, kept clear of where the game hangs the level sign
+    fx, fy = {2: (0.56, 0.3), 3: (0.38, 0.33), 4: (0.56, 0.26), 5: (0.5, 0.3)}[k]
+    cx, cy = w * fx, h * fy
     D.shape(ctx, lambda c: D.circle(c, cx, cy, w * 0.12), "#ffffff", lw=4, shine=0)
     if k == 2:
         for dx, dy, r in ((-8, 4, 12), (8, -6, 9), (10, 10, 6)):
@@ -308,34 +311,42 @@ def _house(ctx, w, h, lang, m):
 
 
 def _sign(ctx, w, h, locked, mirrored):
-    """Round plaque centred in the picture (the level number sits on its centre), hanging from a little
-    bracket at the top left; the mirrored variant hangs from the top right."""
-    cx, cy = w / 2, h / 2 + 3
-    r = min(w, h) / 2 - 6
-    bx = 8 if not mirrored else w - 8
-    kx = cx - r * 0.55 if not mirrored else cx + r * 0.55
-    D.stroke_line(ctx, [(bx, 5), (kx, 5)], D.OUTLINE, 5)
-    D.stroke_line(ctx, [(kx, 5), (kx, cy - r * 0.8)], D.OUTLINE, 2.5)
+    """Round plaque centred in the picture (the level number sits on its centre). A locked level wears a
+    big gold padlock on its lower outer edge; an open one a gold star there. The mirrored variant puts
+    the badge on the other side, away from the house's pictogram."""
+    cx, cy = w / 2, h / 2
+    r = h / 2 - 5
     col = D.CORAL if locked else D.GREEN
     D.shape(ctx, lambda c: D.circle(c, cx, cy, r), col, lw=4, shine=0.6)
     ctx.new_path()
-    D.circle(ctx, cx, cy, r * 0.72)
+    D.circle(ctx, cx, cy, r * 0.74)
     D.src(ctx, "#ffffff", 0.35)
     ctx.set_line_width(3)
     ctx.stroke()
-    # small padlock badge at the lower outer edge: shut when locked, open when unlocked
-    lx = cx + r * 0.78 if not mirrored else cx - r * 0.78
-    ly, s = cy + r * 0.55, r * 0.5
-    ctx.new_path()
+    side = -1 if mirrored else 1
+    bx, by = cx + side * (w / 2 - 16), h - 22
     if locked:
-        ctx.arc(lx, ly - s * 0.1, s * 0.32, math.pi, 0)
+        # shackle first, so the body hides its feet
+        ctx.new_path()
+        ctx.arc(bx, by - 4, 8, math.pi, 0)
+        ctx.line_to(bx + 8, by + 2)
+        ctx.move_to(bx - 8, by + 2)
+        ctx.line_to(bx - 8, by - 4)
+        D.src(ctx, D.OUTLINE)
+        ctx.set_line_width(8)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.stroke_preserve()
+        D.src(ctx, D.SILVER)
+        ctx.set_line_width(3.5)
+        ctx.stroke()
+        D.shape(ctx, lambda c: D.rounded_rect(c, bx - 13, by - 1, 26, 20, 5), D.GOLD, lw=3, shade=0.15, shine=0.7)
+        ctx.new_path()
+        D.circle(ctx, bx, by + 7, 3)
+        ctx.rectangle(bx - 1.2, by + 7, 2.4, 6)
+        D.src(ctx, D.OUTLINE)
+        ctx.fill()
     else:
-        ctx.arc(lx + s * 0.3, ly - s * 0.3, s * 0.32, math.pi, 0)
-    D.src(ctx, D.OUTLINE)
-    ctx.set_line_width(s * 0.22)
-    ctx.stroke()
-    D.shape(ctx, lambda c: D.rounded_rect(c, lx - s * 0.5, ly - s * 0.1, s, s * 0.75, s * 0.15), D.GOLD, lw=2.5,
-            shade=0, shine=0.6)
+        D.shape(ctx, lambda c: D.star(c, bx, by + 4, 15), D.GOLD, lw=3, shade=0.15, shine=0.7)
 
 
 @paints(r"fangzixuanze_([12])(_1)?\.png")
@@ -350,20 +361,42 @@ def _level_number(ctx, w, h, lang, m):
 
 @paints(r"xuanze_6_1\.png")
 def _bubble_half(ctx, w, h, lang, m):
-    """Left half of the speech bubble; the seam is the right edge (the game mirrors this half)."""
-    lw = 6
+    """Right half of the speech bubble. The game puts this picture on the right and its mirror image on
+    the left, so the seam is the left edge (the path runs past it, no outline there) and the rounded
+    outer end is the right edge. The bubble stands on the bottom of the screen."""
+    lw, r = 6, 64
+    x1, y0, y1 = w - lw / 2, lw / 2, h - lw / 2
 
-    def p(c):
-        c.move_to(w + 10, lw / 2)
-        c.line_to(60, lw / 2)
-        c.curve_to(lw / 2, lw / 2, lw / 2, lw / 2, lw / 2, 60)
-        c.line_to(lw / 2, h - 60)
-        c.curve_to(lw / 2, h - lw / 2, lw / 2, h - lw / 2, 60, h - lw / 2)
-        c.line_to(w + 10, h - lw / 2)
+    def outer(c, inset=0.0):
+        rr = r - inset
+        c.move_to(-10, y0 + inset)
+        c.line_to(x1 - inset - rr, y0 + inset)
+        c.arc(x1 - inset - rr, y0 + inset + rr, rr, -math.pi / 2, 0)
+        c.line_to(x1 - inset, y1 - inset - rr)
+        c.arc(x1 - inset - rr, y1 - inset - rr, rr, 0, math.pi / 2)
+        c.line_to(-10, y1 - inset)
         c.close_path()
-    D.shape(ctx, p, "#ffffff", lw=lw, shade=0, shine=0)  # no shade: it would show at the mirrored seam
-    for x, y in ((40, 40), (w - 40, h - 30)):
-        D.sparkle(ctx, x, y, 12, D.PINK)
+    D.shape(ctx, outer, "#fff4fa", lw=lw, shade=0, shine=0)  # no shade: it would flip light at the seam
+    # stitched pink seam inside the rim, open at the middle like the rim itself
+    ctx.save()
+    ctx.new_path()
+    inset = 16
+    rr = r - inset
+    ctx.move_to(-10, y0 + inset)
+    ctx.line_to(x1 - inset - rr, y0 + inset)
+    ctx.arc(x1 - inset - rr, y0 + inset + rr, rr, -math.pi / 2, 0)
+    ctx.line_to(x1 - inset, y1 - inset - rr)
+    ctx.arc(x1 - inset - rr, y1 - inset - rr, rr, 0, math.pi / 2)
+    ctx.line_to(-10, y1 - inset)
+    D.src(ctx, D.PINK, 0.7)
+    ctx.set_line_width(4)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.set_dash([12, 12], 6)
+    ctx.stroke()
+    ctx.restore()
+    for x, y, s in ((w - 46, 44, 13), (w - 40, h - 44, 10), (24, 40, 9)):
+        D.sparkle(ctx, x, y, s, D.PINK)
+    D.shape(ctx, lambda c: D.heart(c, w - 44, h * 0.56, 15), D.PINK, lw=3, shade=0, shine=0.6)
 
 
 # ---------- clients ----------

@@ -1,4 +1,6 @@
 """Finish screen, unlock dialog, rating dialog, promotion pop-up and the language pictures."""
+import math
+
 import cairo
 
 from . import draw as D
@@ -40,7 +42,8 @@ def _t(lang, key):
 @paints(r"tankuang_1\.png")
 def _finish_panel(ctx, w, h, lang, m):
     panel(ctx, 0, 30, w, h - 30, rim=D.PINK)
-    for x, y in ((60, 110), (w - 60, 110), (w / 2, h - 60)):
+    # not at the bottom centre: the OK button sits there
+    for x, y in ((60, 110), (w - 60, 110), (60, h - 110), (w - 60, h - 110)):
         D.sparkle(ctx, x, y, 16, D.LEMON)
 
 
@@ -106,9 +109,22 @@ def _score_bar_fill(ctx, w, h, lang, m):
 
 @paints(r"tankuang_5_3\.png")
 def _score_tag(ctx, w, h, lang, m):
-    D.shape(ctx, lambda c: (D.rounded_rect(c, 3, 3, w - 6, h * 0.75, 14)), D.LEMON, lw=4, shine=0.4)
-    D.shape(ctx, lambda c: (c.move_to(w / 2 - 10, h * 0.75), c.line_to(w / 2, h - 3), c.line_to(w / 2 + 10, h * 0.75),
-                            c.close_path()), D.LEMON, lw=4, shade=0, shine=0)
+    """Tag over the score bar; the game writes the score ("100%": four digit cells) on it at 0.55 of its
+    height, and its pointer tip touches the bar."""
+    body = h * 0.8
+
+    def tag(c):
+        c.new_sub_path()
+        r = 14
+        c.arc(w - 3 - r, 3 + r, r, -math.pi / 2, 0)
+        c.arc(w - 3 - r, body - r, r, 0, math.pi / 2)
+        c.line_to(w / 2 + 10, body)
+        c.line_to(w / 2, h - 3)
+        c.line_to(w / 2 - 10, body)
+        c.arc(3 + r, body - r, r, math.pi / 2, math.pi)
+        c.arc(3 + r, 3 + r, r, math.pi, 3 * math.pi / 2)
+        c.close_path()
+    D.shape(ctx, tag, D.PURPLE, lw=4, shine=0.4, shine_box=(12, 6, w * 0.5, body * 0.3))
 
 
 @paints(r"tankuang_6_1\.png")
@@ -155,8 +171,9 @@ def _price(ctx, w, h, lang, m):
 def _unlock_button(ctx, w, h, lang, m):
     ok = m.group(1) == "3"
     x, y, bw, bh = candy_button(ctx, w, h, D.GREEN if ok else D.CORAL)
-    (I.tick if ok else I.cross)(ctx, x + bh * 0.55, y + bh / 2, bh * 0.6)
-    D.text(ctx, _t(lang, "jiesuotankuang_" + m.group(1)), x + bw * 0.6, y + bh / 2, bh * 0.5, max_w=bw * 0.55)
+    # icon and word with a clear gap between them
+    (I.tick if ok else I.cross)(ctx, x + bh * 0.52, y + bh / 2, bh * 0.5)
+    D.text(ctx, _t(lang, "jiesuotankuang_" + m.group(1)), x + bw * 0.63, y + bh / 2, bh * 0.5, max_w=bw * 0.48)
 
 
 # ---------- talk dialog words, rating button and rating dialog (per language) ----------
@@ -165,7 +182,7 @@ def _unlock_button(ctx, w, h, lang, m):
 def _words(ctx, w, h, lang, m):
     """The invitation and the level names. The game lays them out per language: in English the name sits
     under the phrase, right-aligned; in Chinese it follows the phrase on the same line, its picture's
-    centre a little right of and above the phrase's, so the texts are pushed apart inside their pictures."""
+    centre a little right of and above the phrase's, so the name starts left in its picture, right after the phrase."""
     k = m.group(1)
     col = D.PURPLE if k == "1" else D.HOT_PINK
     pad = w * 0.03
@@ -173,12 +190,14 @@ def _words(ctx, w, h, lang, m):
     words = _t(lang, "wenzi_" + k)
     if k == "1":
         if lang == "chinese":
-            D.text(ctx, words, pad, h * 0.34, size, col, "#ffffff", lw, max_w=w * 0.36, align="left")
+            D.text(ctx, words, w * 0.07, h * 0.34, size, col, "#ffffff", lw, max_w=w * 0.36, align="left")
         else:
             D.text(ctx, words, w / 2, h / 2, size, col, "#ffffff", lw, max_w=w - 2 * pad)
+    elif lang == "chinese":
+        # starts just after the phrase's full-width colon, on the phrase's line
+        D.text(ctx, words, w * 0.245, h * 0.67, size, col, "#ffffff", lw, max_w=w * 0.78, align="left")
     else:
-        cy = h * 0.67 if lang == "chinese" else h / 2
-        D.text(ctx, words, w - pad, cy, size, col, "#ffffff", lw, max_w=w * 0.8, align="right")
+        D.text(ctx, words, w - pad, h / 2, size, col, "#ffffff", lw, max_w=w * 0.8, align="right")
 
 
 @paints(r"gave_1\.png")

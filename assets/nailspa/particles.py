@@ -71,8 +71,9 @@ def build(name):
     """
     if name == "water":
         png = images.png_bytes(_texture("drop"))
+        # out of the shower head's face, down and to the right like its streams
         d = _emitter(name, "water.png", png, duration=0.45, max_particles=60, life=0.55, life_var=0.15,
-                     angle=235.0, angle_var=10.0, speed=260.0, speed_var=50.0, gravity=(0.0, -500.0),
+                     angle=300.0, angle_var=12.0, speed=220.0, speed_var=50.0, gravity=(0.0, -500.0),
                      size=16.0, size_var=6.0, end_size=6.0, start=(0.55, 0.82, 1.0, 0.95),
                      start_var=(0.05, 0.05, 0.0, 0.05), finish=(0.8, 0.93, 1.0, 0.0), pos_var=(6.0, 6.0))
     elif name == "jilu_ok":

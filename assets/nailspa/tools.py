@@ -31,43 +31,66 @@ def soap(ctx, w, h, in_use=False):
                 shade=0.1, shine=0.9)
 
 
+# The in-use shower (170 x 170) is held at (48, 48) from its top left, where the game also puts the
+# water particles; the game hangs the jet picture (120 x 160) under its right end, so the jet's top edge
+# continues the picture's bottom edge from x = 50 to 170. The head sits at the grip and sprays down and
+# to the right, across the picture's lower right and on through the jet.
+SHOWER_HEAD = (50, 50)
+SPRAY = [(60 + 8 * k, 170) for k in range(10)]  # where the streams leave the picture's bottom edge
+
+
+def _spray_from(k):
+    """Start of stream k on the head's face."""
+    return 52 + 5 * k, 74 - 1.5 * k
+
+
 def shower(ctx, w, h, in_use=False):
-    """Shower head facing down-left, handle to the lower right; in use it drips at the head."""
+    """Hand shower: a round head with its face turned down and to the right, the handle rising to the
+    upper right. In use, streams fall from the face to the picture's lower edge."""
     _fit(ctx, w, h, 170, 170)
+    hx, hy = SHOWER_HEAD
+    if not in_use:
+        ctx.translate(0, 40)  # the tray picture has no streams: centre the head and handle
     if in_use:
-        for x, y in ((14, 96), (28, 110), (44, 122)):
-            D.shape(ctx, lambda c, x=x, y=y: D.circle(c, x, y, 4), "#d0ebff", lw=1.5, outline=D.BLUE, shade=0, shine=0.8)
-    D.shape(ctx, lambda c: (c.move_to(70, 70), c.line_to(150, 150), c.line_to(160, 140), c.line_to(84, 60),
+        for k, end in enumerate(SPRAY):
+            start = _spray_from(k)
+            for lw, col, alpha in ((7, D.BLUE, 0.3), (4, D.SKY, 0.65), (1.6, "#ffffff", 0.9)):
+                D.stroke_line(ctx, [start, end], col, lw, alpha=alpha)
+    # handle, rising to the upper right
+    D.shape(ctx, lambda c: (c.move_to(hx + 14, hy - 22), c.line_to(160, 12), c.line_to(166, 26), c.line_to(hx + 24, hy - 6),
                             c.close_path()), D.SILVER, lw=4)
-    D.shape(ctx, lambda c: (c.move_to(118, 118), c.line_to(160, 160), c.line_to(168, 152), c.line_to(128, 108),
+    D.shape(ctx, lambda c: (c.move_to(126, 20), c.line_to(160, 8), c.line_to(167, 28), c.line_to(132, 38),
                             c.close_path()), D.SKY, lw=4)
     ctx.save()
-    ctx.translate(58, 58)
-    ctx.rotate(-math.pi / 4)
-    D.shape(ctx, lambda c: D.ellipse(c, 0, 0, 50, 26), D.SKY, lw=4)
-    D.shape(ctx, lambda c: D.ellipse(c, 0, 10, 40, 13), "#e7f5ff", lw=3, shade=0, shine=0)
+    ctx.translate(hx, hy)
+    ctx.rotate(-0.45)
+    D.shape(ctx, lambda c: D.ellipse(c, 0, 0, 44, 32), D.SKY, lw=4)
+    D.shape(ctx, lambda c: D.ellipse(c, 2, 12, 34, 16), "#e7f5ff", lw=3, shade=0, shine=0)
     for k in range(-3, 4):
         ctx.new_path()
-        D.circle(ctx, k * 10, 10 + (abs(k) % 2) * 2, 2.6)
+        D.circle(ctx, 2 + k * 8, 12 + (abs(k) % 2) * 3, 2.4)
         D.src(ctx, D.BLUE)
         ctx.fill()
     ctx.restore()
 
 
 def water_jet(ctx, w, h):
-    """A fan of streams falling from the top right (under the shower head) down to the left, ending in drops."""
+    """The shower's streams below the picture: they enter at the top where the picture's streams leave
+    its bottom edge, keep their direction, and break into drops."""
     rnd = random.Random(2)
-    top = (w * 0.78, 2)
-    for k in range(9):
-        t = k / 8
-        end = (w * (0.05 + 0.5 * t), h * (0.8 + 0.12 * math.sin(t * 3)))
-        mid = ((top[0] + end[0]) / 2 + 6, (top[1] + end[1]) / 2)
-        for lw, col, alpha in ((7, D.BLUE, 0.35), (4, D.SKY, 0.7), (1.6, "#ffffff", 0.9)):
-            D.stroke_line(ctx, [top, mid, end], col, lw, alpha=alpha)
-        D.shape(ctx, lambda c, end=end: D.circle(c, end[0], end[1] + 6, 4.5), "#d0ebff", lw=1.5, outline=D.BLUE, shade=0,
-                shine=0.8)
-    for _ in range(10):
-        x, y = rnd.uniform(w * 0.05, w * 0.7), rnd.uniform(h * 0.3, h * 0.95)
+    for k, (ex, _) in enumerate(SPRAY):
+        sx, sy = _spray_from(k)
+        dx, dy = ex - sx, 170 - sy
+        top = (ex - 50, 0)
+        length = h * (0.45 + 0.25 * ((k * 7) % 5) / 4)
+        end = (top[0] + dx / dy * length, length)
+        for lw, col, alpha in ((7, D.BLUE, 0.3), (4, D.SKY, 0.65), (1.6, "#ffffff", 0.9)):
+            D.stroke_line(ctx, [top, end], col, lw, alpha=alpha)
+        if end[0] < w - 6:
+            D.shape(ctx, lambda c, end=end: D.circle(c, end[0], end[1] + 8, 4.5), "#d0ebff", lw=1.5, outline=D.BLUE,
+                    shade=0, shine=0.8)
+    for _ in range(12):
+        x, y = rnd.uniform(w * 0.1, w * 0.95), rnd.uniform(h * 0.5, h * 0.95)
         D.shape(ctx, lambda c, x=x, y=y: D.circle(c, x, y, 2.5), "#e7f5ff", lw=1, outline=D.SKY, shade=0, shine=0)
 
 

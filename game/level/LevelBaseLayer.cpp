@@ -41,10 +41,17 @@ LevelBaseLayer::~LevelBaseLayer() {
 }
 
 eng::CallFunc* LevelBaseLayer::makeSaveDoneCall() {
-    // The saver may finish after this layer is gone (the level was left meanwhile): hold it weakly
-    // through the scheduler, which drops the timer with the layer.
-    return eng::CallFunc::create(
-        [this] { scheduleOnce([this](float dt) { saveCallOnce(dt); }, kSaveSettleSeconds, "saveCallOnce"); });
+    // The saver keeps this call until the file is written, which may be after the level was left in
+    // the same frame: reach the layer only while it lives.
+    m_selfHandle = std::make_shared<LevelBaseLayer*>(this);
+    const std::weak_ptr<LevelBaseLayer*> self = m_selfHandle;
+    return eng::CallFunc::create([self] {
+        if (const auto layer = self.lock()) {
+            LevelBaseLayer* level = *layer;
+            level->scheduleOnce([level](float dt) { level->saveCallOnce(dt); }, kSaveSettleSeconds,
+                                "saveCallOnce");
+        }
+    });
 }
 
 bool LevelBaseLayer::init() {

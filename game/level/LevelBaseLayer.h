@@ -13,6 +13,7 @@
 #include "engine/actions/InstantActions.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,9 @@ protected:
     bool m_saving = false;
     // Run by the picture saver when a photo has been written; retained.
     eng::RefPtr<eng::CallFunc> m_saveDoneCall;
+    // Points at this layer while it lives; the save done call holds it weakly, since the saver may
+    // finish after the level is gone.
+    std::shared_ptr<LevelBaseLayer*> m_selfHandle;
     bool m_returning = false;
     bool m_panelBusy = false;
     bool m_busy = false;

@@ -1,6 +1,7 @@
 #include "game/menus/TalkDialog.h"
 
 #include "game/menus/SelectLevelLayer.h"
+#include "game/shell/BackgroundLayer.h"
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NodePosition.h"
@@ -109,8 +110,7 @@ void TalkDialog::initView() {
     client->setPosition(perVec2(0.145f, 0.0f, nullptr));
     addChild(client, kClientZ);
 
-    getBackgroundLayer();
-    addSwallowTouches();
+    getBackgroundLayer()->addSwallowTouches();
 }
 
 void TalkDialog::accept() {

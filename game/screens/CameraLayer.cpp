@@ -23,15 +23,6 @@ constexpr const char* kSheetTexture = "img/finishLayer.png";
 constexpr int kFrameZ = 3;
 constexpr int kButtonZ = 100;
 
-// The level layer takes the photo. Levels that offer one declare cameraCallBack; a level base without
-// it leaves the shoot button without effect.
-template <class Level>
-void callCameraCallBack(Level* level) {
-    if constexpr (requires { level->cameraCallBack(); }) {
-        level->cameraCallBack();
-    }
-}
-
 } // namespace
 
 CameraLayer* CameraLayer::create(LevelBaseLayer* level) {
@@ -110,7 +101,10 @@ void CameraLayer::initView() {
 
 void CameraLayer::shoot() {
     if (m_level) {
-        callCameraCallBack(m_level);
+        // The level removes this layer, the button's own parent: keep it to the end of the frame.
+        retain();
+        autorelease();
+        m_level->cameraCallBack();
     }
 }
 

@@ -411,13 +411,24 @@ class LayoutTest(unittest.TestCase):
             self.assertGreater(rgb.mean(), 225, name)
             self.assertLess((rgb.max(axis=1) - rgb.min(axis=1)).max(), 24, name)
 
-    def test_mirrored_halves_meet_without_a_gap(self):
-        # the game draws these twice, once mirrored, edge to edge: their seam column must be filled
-        for name in ("youxijiemian_2.png", "youxijiemian_3.png", "xuanze_6_1.png"):
+    def test_mirrored_halves_assemble_into_one_closed_picture(self):
+        # The game draws these twice, edge to edge, one copy mirrored. The bars keep the picture on the
+        # left (its right edge is the seam); the talk bubble keeps it on the right (its left edge is the seam).
+        for name, picture_side in (("youxijiemian_2.png", "left"), ("youxijiemian_3.png", "left"),
+                                   ("xuanze_6_1.png", "right")):
             a = alpha(frame_surface(find_frame(name), name))
-            body = a[:, a.shape[1] // 2] > 200
-            seam = a[:, -1] > 200
-            self.assertTrue(seam[body].mean() > 0.9, name)
+            whole = np.hstack([a, a[:, ::-1]] if picture_side == "left" else [a[:, ::-1], a])
+            w = a.shape[1]
+            body = whole[:, w // 2] > 200
+            for col in (w - 1, w):  # both sides of the seam are filled wherever the body is
+                self.assertGreater((whole[:, col] > 200)[body].mean(), 0.9, name)
+        # the bubble is closed: rounded, empty corners at both outer ends, its outline on the outer columns
+        bubble = alpha(frame_surface(find_frame("xuanze_6_1.png"), "xuanze_6_1.png"))
+        whole = np.hstack([bubble[:, ::-1], bubble])
+        for y, x in ((0, 0), (0, -1), (-1, 0), (-1, -1)):
+            self.assertEqual(whole[y, x], 0, (y, x))
+        for x in (2, whole.shape[1] - 3):
+            self.assertGreater((whole[:, x] > 200).mean(), 0.5, x)
 
     def test_masks_are_hard_edged_and_pattern_zero_is_empty(self):
         for w in SHAPES:

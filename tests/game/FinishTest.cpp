@@ -7,6 +7,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/events/KeyCode.h"
 #include "engine/progress/ProgressTimer.h"
 #include "engine/resources/Image.h"
@@ -62,6 +63,7 @@ protected:
                                              {"tankuang_7.png", 400, 100},
                                              {"tankuang_8.png", 160, 80}});
         writePicture("img/shuzi_baise.png", 110, 16);
+        gametest::writeSilentWav(resources.path() / "audio/get_heart.wav", 0.1f);
         eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("img/gameScene.plist");
         scene = eng::Scene::create();
         level = StageLevel::create();
@@ -124,6 +126,18 @@ TEST_F(finish, HeartsFlyInOneAfterAnother) {
     EXPECT_FLOAT_EQ(shown[2]->getScale(), 1.0f);
 }
 
+TEST_F(finish, EveryHeartRingsAndNoHeartStaysSilent) {
+    eng::AudioEngine::destroyInstance();
+    eng::AudioEngine& mixer = eng::AudioEngine::getInstance();
+    openFinish(32.8f);
+    frames(60);
+    EXPECT_FALSE(mixer.isEffectLoaded("audio/get_heart.wav")) << "no heart, no sound";
+    openFinish(100.0f);
+    frames(26); // 0.43 s: the first heart has landed
+    EXPECT_TRUE(mixer.isEffectLoaded("audio/get_heart.wav"));
+    eng::AudioEngine::destroyInstance();
+}
+
 TEST_F(finish, ScoreMarkerAndTextFollowThePercentage) {
     struct Case {
         float percentage;
@@ -164,6 +178,17 @@ TEST_F(finish, ShowsBothPicturesAndOwnsTheFinishedOne) {
         // Fitted with a small margin: 0.97 of the tighter side.
         const eng::Size size = pictures[0]->getContentSize();
         EXPECT_NEAR(pictures[0]->getScale() * std::max(size.width, size.height), 0.97f * 288, 0.5f);
+    }
+    screen->removeFromParent();
+
+    // Without a before picture the left frame stays empty.
+    StageLevel* bare = StageLevel::create();
+    scene->addChild(bare);
+    FinishLayer* plain = FinishLayer::create(bare);
+    bare->addChild(plain, 200, "finishLayer");
+    for (auto* view : findAll<eng::ui::ScrollView>(plain)) {
+        EXPECT_EQ(findAll<eng::Sprite>(view).size(), view->getName() == "leftView" ? 0u : 1u)
+            << view->getName();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "game/level/FingerBaseLayer.h"
 #include "game/level/GameScene.h"
 #include "game/levels/LevelOneLayer.h"
+#include "game/menus/LevelScene.h"
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
 
@@ -68,6 +69,15 @@ TEST_F(levelbase, BackKeyClosesTheCloseUpThenEndsTheFinishedLevel) {
     // Once over, touches are ignored.
     tap(trayPoint(11));
     EXPECT_EQ(level->getSelProp(), nullptr);
+}
+
+TEST_F(levelbase, BackKeyWithNothingOpenReturnsToTheLevelSelection) {
+    ASSERT_NE(startLevelOne(), nullptr);
+    const eng::RefPtr<LevelOneLayer> keep(level);
+    key(eng::KeyCode::Back);
+    frames();
+    EXPECT_NE(dynamic_cast<LevelScene*>(eng::Director::getInstance().getRunningScene()), nullptr);
+    EXPECT_FALSE(level->isGameOver()) << "left as by the home button, not ended";
 }
 
 TEST_F(levelbase, HomeButtonHidesItselfAndLeavesTheLevel) {

@@ -12,6 +12,8 @@
 #include "engine/events/KeyCode.h"
 #include "engine/resources/UserDefault.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +88,36 @@ TEST_F(levelend, TwoPhotoRequestsInQuickSuccessionTakeOnePhoto) {
     EXPECT_EQ(second, 2);
     EXPECT_EQ(photosOnDisk(), 1);
     EXPECT_NE(eng::UserDefault::getInstance().getStringForKey("preSaveImageFile", ""), stored);
+}
+
+TEST_F(levelend, LeavingInTheFrameOfThePhotoDoesNotReachTheGoneLevel) {
+    ASSERT_NE(startLevelOne(), nullptr);
+    bool saveStarted = false;
+    kzu_SetPhotoClock([&saveStarted] {
+        saveStarted = true;
+        return eng::CalendarTime{};
+    });
+    // Timers run after the actions of a frame and before its drawing: the scene is left in the very
+    // frame whose drawing writes the photo.
+    eng::Scheduler& scheduler = eng::Director::getInstance().getScheduler();
+    const eng::RefPtr<eng::Node> watcher(eng::Node::create());
+    scheduler.schedule(
+        [&](float) {
+            if (saveStarted) {
+                scheduler.unschedule("leave", watcher.get());
+                eng::Director::getInstance().replaceScene(eng::Scene::create());
+            }
+        },
+        watcher.get(), "leave", 0.0f, false);
+    const eng::Ref* gone = level;
+    level->cameraCallBack();
+    for (int frame = 0; frame < 60 && !saveStarted; ++frame) {
+        frames(1);
+    }
+    ASSERT_TRUE(saveStarted);
+    EXPECT_NE(eng::Director::getInstance().getRunningScene(), scene);
+    EXPECT_EQ(photosOnDisk(), 1);
+    EXPECT_FALSE(scheduler.isScheduled("saveCallOnce", gone)) << "the save done call reached a dead level";
+    level = nullptr;
+    scene = nullptr;
 }

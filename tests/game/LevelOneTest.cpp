@@ -273,6 +273,7 @@ TEST_F(levelonemasks, FoamWhereSoapPassedRinseWashesFoamAndDirt) {
     EXPECT_TRUE(masks->isFoamMode());
     EXPECT_GT(alpha(masks->foamMask(), 0.6f, 0.5f), 25);
     EXPECT_EQ(alpha(masks->foamMask(), 0.35f, 0.5f), 0);
+    EXPECT_GT(alpha(masks->foamMask(), 0.5f, 0.2f), 25) << "the new soap stamps add to it";
     EXPECT_GT(alpha(masks->dirtMask(), 0.4f, 0.5f), 25) << "washed dirt never returns";
     EXPECT_FALSE(masks->rinseClip()->isVisible());
     EXPECT_TRUE(masks->foamClip()->isVisible());
@@ -286,13 +287,16 @@ TEST_F(levelonemasks, LowResourceModeKeepsTheMasksAcrossTheBackground) {
     EXPECT_EQ(masks->dirtMask(), nullptr) << "the dirt is a fading overlay here";
     ASSERT_NE(level->getHand()->getZhangShouSp(), nullptr);
 
-    dragTool(kSoap, {handPoint(0.3f, 0.5f), handPoint(0.7f, 0.5f)}, true, 20);
+    // A stroke low on the hand, so that a picture turned upside down on the way back would show.
+    dragTool(kSoap, {handPoint(0.3f, 0.3f), handPoint(0.7f, 0.3f)}, true, 20);
     eng::RenderTexture* before = masks->foamMask();
-    ASSERT_GT(alphaAt(before, 200, 250), 25);
+    ASSERT_GT(alphaAt(before, 200, 150), 25);
+    ASSERT_EQ(alphaAt(before, 200, 350), 0);
     scene->applicationDidEnterBackground();
     scene->applicationWillEnterForeground();
     EXPECT_NE(masks->foamMask(), before) << "rebuilt from the kept images";
-    EXPECT_GT(alphaAt(masks->foamMask(), 200, 250), 25);
+    EXPECT_GT(alphaAt(masks->foamMask(), 200, 150), 25);
+    EXPECT_EQ(alphaAt(masks->foamMask(), 200, 350), 0);
     EXPECT_EQ(alphaAt(masks->foamMask(), 200, 50), 0);
     EXPECT_TRUE(masks->foamClip()->isVisible());
     EXPECT_FALSE(masks->rinseClip()->isVisible());

@@ -4,6 +4,7 @@
 
 #include "game/level/LevelBaseLayer.h"
 #include "game/screens/CameraLayer.h"
+#include "game/shell/MySprite.h"
 
 #include "guilib/Classes/gui/kzuPhoto.h"
 
@@ -231,6 +232,22 @@ TEST_F(photo, CameraLayerFramesTheFinishedHandAndLeavesOnBack) {
     key(eng::KeyCode::Back);
     frames();
     EXPECT_EQ(level->getChildByName("cameraLayer"), nullptr);
+
+    // Shooting hands over to the level, which closes the preview and takes the photo.
+    camera = CameraLayer::create(level);
+    level->addChild(camera, 300, "cameraLayer");
+    frames();
+    MySprite* shoot = nullptr;
+    for (MySprite* button : findAll<MySprite>(camera)) {
+        shoot = shows(button, "paizhao_3.png") ? button : shoot;
+    }
+    ASSERT_NE(shoot, nullptr);
+    tap(centreOf(shoot));
+    EXPECT_TRUE(level->isSaving());
+    EXPECT_EQ(level->getChildByName("cameraLayer"), nullptr);
+    frames(40);
+    EXPECT_EQ(writtenFiles().size(), 1u);
+    EXPECT_FALSE(level->isSaving());
     // The frame's sheet went with the layer.
     EXPECT_FALSE(eng::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded("img/finishLayer.plist"));
 }

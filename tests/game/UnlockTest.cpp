@@ -118,6 +118,19 @@ TEST_F(unlock, TwoConfirmTouchesBeforeTheSceneChangesChargeOnce) {
     EXPECT_EQ(storedHearts(), 10);
 }
 
+TEST_F(unlock, ALevelUnlockedWhileTheDialogIsOpenStartsWithoutACharge) {
+    GameData::getInstance()->setTotalHeartNum(20);
+    UnLockLayer* dialog = openDialog(2);
+    ASSERT_NE(dialog, nullptr);
+    GameData::getInstance()->updateLevelUnclock(2);
+    tap(centreOf(findAll<MySprite>(dialog)[1]));
+    EXPECT_EQ(GameData::getInstance()->getTotalHeartNum(), 20);
+    EXPECT_EQ(GameData::getInstance()->getPassLevel(), 2);
+    frames();
+    EXPECT_EQ(eng::Director::getInstance().getRunningScene()->getName(), "GameScene");
+    EXPECT_EQ(storedHearts(), 20);
+}
+
 TEST_F(unlock, LevelBehindALockedOneShowsTheHintWithOneCloseButton) {
     GameData::getInstance()->setTotalHeartNum(100);
     UnLockLayer* dialog = openDialog(4);
