@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using gametest::SceneFixture;
 
@@ -291,4 +292,65 @@ TEST_F(hand, SweatOnAHandWithoutParentIsKeptButNotShown) {
     EXPECT_TRUE(h->getSweatVec().empty());
     EXPECT_TRUE(h->getTipCircleVec().empty()) << "its marker goes with it";
     h->delSweat(3);
+}
+
+TEST_F(hand, EveryRemovalThatEndsAnEffectTakesTheMarkerOfTheSameIndex) {
+    Hand* h = handOnStage();
+    h->initBedFinger();
+    struct Case {
+        const char* effect;
+        std::function<void()> remove; // ends effect 1 of its list
+        std::function<std::size_t()> left;
+    };
+    const Case cases[] = {
+        {"stain", [h] { h->delNailOid(1); },
+         [h] {
+             return h->getNailOilVec().size();
+         }},
+        {"hangnail", [h] { h->delHandTrauma(1); },
+         [h] {
+             return h->getHandTraumaVec().size();
+         }},
+        {"overgrown nail", [h] { h->delNailTrauma(1); },
+         [h] {
+             return h->getNailTraumaVec().size();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        h->delTipCircles();
+        h->addTipCircles({{10, 10}, {20, 20}, {30, 30}}, "tool_tips1.png", true);
+        eng::Sprite* first = h->getTipCircleVec()[0];
+        eng::Sprite* second = h->getTipCircleVec()[1];
+        eng::Sprite* third = h->getTipCircleVec()[2];
+        const std::size_t before = c.left();
+        c.remove();
+        EXPECT_EQ(c.left(), before - 1);
+        EXPECT_EQ(h->getTipCircleVec(), (std::vector<eng::Sprite*>{first, third}));
+        EXPECT_EQ(second->getParent(), nullptr);
+    }
+
+    // A hangnail slides down 4 % of the hand and is gone after 0.3 s.
+    eng::Sprite* hangnail = h->getHandTraumaVec()[0];
+    const eng::RefPtr<eng::Sprite> watch(hangnail);
+    const float startY = hangnail->getPositionY();
+    h->delHandTrauma(0);
+    frames(10);
+    EXPECT_LT(hangnail->getPositionY(), startY);
+    EXPECT_GT(hangnail->getPositionY(), startY - 0.04f * kH);
+    frames(10);
+    EXPECT_EQ(hangnail->getParent(), nullptr);
+
+    // The lotion blob and the hand mask take their marker when they end too.
+    h->delTipCircles();
+    h->addTipCircles({{10, 10}, {20, 20}}, "tool_tips1.png", true);
+    h->addToothpaste({200, 160});
+    for (int call = 0; call < 200 && !h->delToothPatse(0); ++call) {
+    }
+    EXPECT_EQ(h->getTipCircleVec().size(), 1u);
+    h->fadeInShoumo();
+    h->delShoumo(0);
+    EXPECT_TRUE(h->getTipCircleVec().empty());
+    EXPECT_EQ(h->getShoumoLayer(), nullptr);
+    EXPECT_EQ(h->getShoumoBlob(), nullptr);
 }
