@@ -265,6 +265,8 @@ TEST_F(photo, CameraLayerFramesTheFinishedHandAndLeavesOnBack) {
     const auto views = findAll<eng::ui::ScrollView>(empty);
     ASSERT_EQ(views.size(), 1u);
     EXPECT_TRUE(findAll<eng::Sprite>(views[0]).empty());
+    empty->removeFromParent();
+    frames();
     // The frame's sheet went with the layer.
     EXPECT_FALSE(eng::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded("img/finishLayer.plist"));
 }
