@@ -118,7 +118,11 @@ def level_one(ctx, t):
     put(ctx, t.frames["anniu_xiayiye.png"], W / 2 - 384 + 0.82 * 768, bar_y)
     put(ctx, t.frames["xin_jdt_2.png"], 0.04 * W, H - 1.1 * BAR, 0, 0.5)
     tray(ctx, t, ["xiangzao.png", "pengtou.png", "maojing.png", "hushouye.png"])
-    put(ctx, t.frames["pengtou_3.png"], hx + 0.55 * hand.get_width(), hy + 0.5 * hand.get_height(), 0.28, 0.72)
+    shower = t.frames["pengtou_3.png"]
+    sx, sy = hx + 0.55 * hand.get_width(), hy + 0.5 * hand.get_height()
+    put(ctx, shower, sx, sy, 0.28, 0.72)
+    # the jet hangs from the shower's bottom right corner, as the game attaches it
+    put(ctx, t.frames["pengtou_3_1.png"], sx + 0.72 * shower.get_width(), sy - 0.72 * shower.get_height(), 1, 1)
     put(ctx, t.frames["shou_dh_1.png"], hx + 0.5 * hand.get_width(), hy + 0.3 * hand.get_height(), 0.15, 0.89, 0.9)
 
 

@@ -111,12 +111,18 @@ def _heart_badge(ctx, w, h, lang, m):
     I.heart(ctx, h * 0.48, h * 0.5, h * 0.9)
 
 
+# The game puts the fill (xin_jdt_1.png, this wide) at 0.2236 of the heart bar's width; the track wraps
+# it exactly, so a full bar reaches the track's end.
+HEART_FILL_W = 310
+
+
 @paints(r"xin_jdt_2\.png")
 def _heart_bar_bg(ctx, w, h, lang, m):
-    x0 = w * 0.2
-    D.shape(ctx, lambda c: D.rounded_rect(c, x0, h * 0.18, w - x0 - 3, h * 0.64, h * 0.32), "#fff0f6", lw=4, shine=0.2)
+    f0 = w * 0.2236
+    x0, x1 = f0 - 6, min(w - 3, f0 + HEART_FILL_W + 6)
+    D.shape(ctx, lambda c: D.rounded_rect(c, x0, h * 0.18, x1 - x0, h * 0.64, h * 0.32), "#fff0f6", lw=4, shine=0.2)
     ctx.new_path()
-    D.rounded_rect(ctx, x0 + 6, h * 0.3, w - x0 - 15, h * 0.4, h * 0.2)
+    D.rounded_rect(ctx, f0 + 2, h * 0.3, HEART_FILL_W - 4, h * 0.4, h * 0.2)
     D.src(ctx, "#f3d9fa")
     ctx.fill()
     I.heart(ctx, h * 0.62, h * 0.5, h * 1.1)

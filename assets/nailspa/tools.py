@@ -155,16 +155,35 @@ def cream_blob(ctx, w, h, color="#fff9fb", edge="#f5b5cf"):
 
 
 def wrinkles(ctx, w, h):
-    for k in range(4):
-        y = h * (0.2 + 0.2 * k)
-        pts = [(w * 0.12 + k * 6, y), (w * 0.35, y - 8), (w * 0.6, y + 6), (w * 0.88 - k * 6, y - 4)]
-        ctx.new_path()
-        ctx.move_to(*pts[0])
-        ctx.curve_to(*pts[1], *pts[2], *pts[3])
-        D.src(ctx, "#a0664a", 0.55)
-        ctx.set_line_width(3)
-        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-        ctx.stroke()
+    """Tired, wrinkly skin on the back of the hand: a dull dry patch with bunches of little wavy lines,
+    so the hand looks visibly fresher once the lotion takes them away. One picture for every skin."""
+    ctx.save()
+    ctx.translate(w / 2, h / 2)
+    ctx.scale(1, h / w)  # an elliptic patch that fades out all round
+    g = cairo.RadialGradient(0, 0, 0, 0, 0, w / 2)
+    g.add_color_stop_rgba(0, *D.rgb("#d9b08c"), 0.3)
+    g.add_color_stop_rgba(0.55, *D.rgb("#d9b08c"), 0.18)
+    g.add_color_stop_rgba(1, *D.rgb("#d9b08c"), 0)
+    ctx.arc(0, 0, w / 2, 0, 2 * math.pi)
+    ctx.set_source(g)
+    ctx.fill()
+    ctx.restore()
+    for gx, gy, tilt in ((0.27, 0.32, -0.12), (0.7, 0.3, 0.1), (0.48, 0.68, 0.0)):
+        for k in range(3):
+            cx, cy = w * gx, h * gy + (k - 1) * 13
+            half = w * (0.13 - 0.025 * abs(k - 1))
+            ctx.new_path()
+            steps = 16
+            for i in range(steps + 1):
+                t = i / steps
+                x = cx - half + 2 * half * t
+                y = cy + math.sin(t * math.pi * 2) * 2.2 + tilt * (x - cx)
+                (ctx.move_to if i == 0 else ctx.line_to)(x, y)
+            D.src(ctx, "#9c6644", 0.5)
+            ctx.set_line_width(2.6)
+            ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+            ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+            ctx.stroke()
 
 
 # ---------- level two ----------

@@ -77,6 +77,8 @@ TEST_F(startup, LaunchSetsResolutionAndSearchPathsByLanguage) {
         AppDelegate app;
         EXPECT_TRUE(app.applicationDidFinishLaunching());
         EXPECT_EQ(addedSearchPaths(), c.paths) << c.language;
+        EXPECT_EQ(eng::FileUtils::getInstance().getSearchPaths().front(), resources.str())
+            << "appended, not put in front";
         const eng::Director& director = eng::Director::getInstance();
         EXPECT_EQ(director.getDesignResolutionSize(), eng::Size(768, 1280));
         EXPECT_FLOAT_EQ(director.getWinSize().height, 1280.0f) << "fixed height";

@@ -2,9 +2,11 @@
 #include "SceneTestSupport.h"
 
 #include "guilib/Classes/gui/kzuFlash.h"
+#include "guilib/Classes/gui/kzuParticle.h"
 #include "guilib/Classes/gui/kzuSprites.h"
 
 #include "engine/actions/InstantActions.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
@@ -14,6 +16,9 @@
 #include "engine/sprites/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 using toolkit_scene = gametest::SceneFixture;
@@ -127,4 +132,19 @@ TEST_F(toolkit_scene, RemoveTextureDropsTheTextureAndOptionallyItsFrame) {
         EXPECT_EQ(eng::TextureCache::getInstance().getTextureForKey("img/t.png"), nullptr);
         EXPECT_EQ(eng::SpriteFrameCache::getInstance().findSpriteFrame("img/t.png") == nullptr, alsoFrame);
     }
+}
+
+TEST_F(toolkit_scene, ParticlesGoOnTopOfTheirParent) {
+    std::filesystem::create_directories(resources.path() / "particle");
+    std::ofstream(resources.path() / "particle/sparkle.plist")
+        << "<plist><dict><key>duration</key><real>-1</real><key>maxParticles</key><integer>20</integer>"
+           "</dict></plist>";
+    eng::Node* parent = eng::Node::create();
+    EXPECT_EQ(add_particle("particle/sparkle.plist", nullptr, {1, 2}, 1.0f), nullptr) << "no parent, none";
+    eng::ParticleSystemQuad* particles = add_particle("particle/sparkle.plist", parent, {30, 40}, 0.5f);
+    ASSERT_NE(particles, nullptr);
+    EXPECT_EQ(particles->getParent(), parent);
+    EXPECT_EQ(particles->getLocalZOrder(), 10000);
+    EXPECT_EQ(particles->getPosition(), eng::Vec2(30, 40));
+    EXPECT_FLOAT_EQ(particles->getScale(), 0.5f);
 }
