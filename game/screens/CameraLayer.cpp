@@ -101,9 +101,6 @@ void CameraLayer::initView() {
 
 void CameraLayer::shoot() {
     if (m_level) {
-        // The level removes this layer, the button's own parent: keep it to the end of the frame.
-        retain();
-        autorelease();
         m_level->cameraCallBack();
     }
 }

@@ -42,6 +42,13 @@ public:
     }
 };
 
+// A level that has no picture of its finished hand.
+class BareLevel : public PhotoLevel {
+public:
+    static BareLevel* create() { return eng::makeAutoreleased<BareLevel>(); }
+    eng::Image* getFinishImage() override { return nullptr; }
+};
+
 class PhotoFixture : public gametest::ScreenFixture {
 protected:
     void SetUp() override {
@@ -248,6 +255,18 @@ TEST_F(photo, CameraLayerFramesTheFinishedHandAndLeavesOnBack) {
     frames(40);
     EXPECT_EQ(writtenFiles().size(), 1u);
     EXPECT_FALSE(level->isSaving());
+
+    // Without a finished picture the frame stays empty.
+    BareLevel* bare = BareLevel::create();
+    scene->addChild(bare);
+    CameraLayer* empty = CameraLayer::create(bare);
+    bare->addChild(empty, 300, "cameraLayer");
+    EXPECT_EQ(empty->getPictureSprite(), nullptr);
+    const auto views = findAll<eng::ui::ScrollView>(empty);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_TRUE(findAll<eng::Sprite>(views[0]).empty());
+    empty->removeFromParent();
+    frames();
     // The frame's sheet went with the layer.
     EXPECT_FALSE(eng::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded("img/finishLayer.plist"));
 }
