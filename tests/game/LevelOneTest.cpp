@@ -13,10 +13,12 @@
 #include "engine/progress/ProgressTimer.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/resources/Image.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 using namespace gametest;
 
@@ -277,6 +279,57 @@ TEST_F(levelonemasks, FoamWhereSoapPassedRinseWashesFoamAndDirt) {
     EXPECT_GT(alpha(masks->dirtMask(), 0.4f, 0.5f), 25) << "washed dirt never returns";
     EXPECT_FALSE(masks->rinseClip()->isVisible());
     EXPECT_TRUE(masks->foamClip()->isVisible());
+}
+
+TEST_F(levelonemasks, TheScreenShowsFoamDirtAndCleanSkinWhereTheToolsWent) {
+    // One opaque colour per picture, so the frame tells them apart: skin red, dirt green, foam blue.
+    const auto paint = [this](const char* path, uint8_t r, uint8_t g, uint8_t b) {
+        std::vector<uint8_t> pixels(static_cast<std::size_t>(kHandWidth) * kHandHeight * 4, 255);
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            pixels[i] = r;
+            pixels[i + 1] = g;
+            pixels[i + 2] = b;
+        }
+        eng::RefPtr<eng::Image> image(new eng::Image());
+        image->release();
+        ASSERT_TRUE(image->initWithRawData(pixels.data(), kHandWidth, kHandHeight, false));
+        ASSERT_TRUE(image->saveToFile((resources.path() / path).string()));
+    };
+    paint("img/hand/shou_1.png", 255, 0, 0);
+    paint("img/bg/xiangzao_2.png", 0, 255, 0);
+    paint("img/bg/xiangzao_1.png", 0, 0, 255);
+    ASSERT_NE(startLevelOne(), nullptr);
+    enum class Seen { skin, dirt, foam, other };
+    const auto seen = [this](const eng::Vec2& p) {
+        const eng::Color4B c = screenAt(static_cast<int>(p.x), static_cast<int>(p.y));
+        if (c.r > 200 && c.g < 60 && c.b < 60) {
+            return Seen::skin;
+        }
+        if (c.g > 200 && c.r < 60 && c.b < 60) {
+            return Seen::dirt;
+        }
+        return c.b > 200 && c.r < 60 && c.g < 60 ? Seen::foam : Seen::other;
+    };
+    // Away from the wrinkles and the nails.
+    const eng::Vec2 rinsed = handPoint(0.25f, 0.7f) + eng::Vec2{10.0f, -10.0f};
+    const eng::Vec2 soaped = handPoint(0.45f, 0.7f);
+    const eng::Vec2 untouched = handPoint(0.8f, 0.7f);
+    EXPECT_EQ(seen(soaped), Seen::dirt) << "the dirt covers the hand at the start";
+
+    dragTool(kSoap, {handPoint(0.2f, 0.7f), handPoint(0.5f, 0.7f)}, true, 20);
+    EXPECT_EQ(seen(rinsed), Seen::foam);
+    EXPECT_EQ(seen(soaped), Seen::foam);
+    EXPECT_EQ(seen(untouched), Seen::dirt);
+
+    dragTool(kShower, {handPoint(0.25f, 0.7f)}, true, 20);
+    EXPECT_EQ(seen(rinsed), Seen::skin) << "foam and dirt washed away together";
+    EXPECT_EQ(seen(soaped), Seen::foam);
+    EXPECT_EQ(seen(untouched), Seen::dirt);
+
+    dragTool(kSoap, {untouched}, true, 20);
+    EXPECT_EQ(seen(rinsed), Seen::skin) << "neither the rinsed foam nor the dirt comes back";
+    EXPECT_EQ(seen(soaped), Seen::foam);
+    EXPECT_EQ(seen(untouched), Seen::foam);
 }
 
 TEST_F(levelonemasks, LowResourceModeKeepsTheMasksAcrossTheBackground) {
