@@ -7,6 +7,7 @@
 #include "game/shell/SceneManager.h"
 
 #include "engine/events/InputInjector.h"
+#include "engine/render/GL.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -87,7 +88,11 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(_root, ignored);
     }
-    void frame() { eng::Director::getInstance().step(1.0f / 60.0f); }
+    // One whole frame, drawn to completion so both kinds of frame are timed alike.
+    void frame() {
+        eng::Director::getInstance().step(1.0f / 60.0f);
+        glFinish();
+    }
     void down(const eng::Vec2& p) { _input.touchDown(0, toFrame(p)); }
     void move(const eng::Vec2& p) { _input.touchMove(0, toFrame(p)); }
     void up(const eng::Vec2& p) { _input.touchUp(0, toFrame(p)); }
