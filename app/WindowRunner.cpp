@@ -4,6 +4,8 @@
 #include "app/ScriptActions.h"
 #include "app/ScriptPlayer.h"
 
+#include "game/shell/AppDelegate.h"
+
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
 #include "engine/platform/Device.h"
@@ -114,8 +116,12 @@ struct WindowLoop {
 
 int runWindow(const AppOptions& options, const InputScript& script) {
     const eng::Size size = options.effectiveFrameSize();
-    auto context =
-        eng::SdlWindowContext::create("My Game", static_cast<int>(size.width), static_cast<int>(size.height));
+    // The surface the game asks for.
+    const SurfaceAttributes wanted = AppDelegate::getSurfaceAttributes();
+    const eng::SurfaceFormat format{wanted.red,   wanted.green, wanted.blue,
+                                    wanted.alpha, wanted.depth, wanted.stencil};
+    auto context = eng::SdlWindowContext::create("My Game", static_cast<int>(size.width),
+                                                 static_cast<int>(size.height), format);
     if (!context) {
         eng::log("nailspa: cannot open a window");
         return 1;

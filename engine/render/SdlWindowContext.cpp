@@ -6,15 +6,16 @@
 
 namespace eng {
 
-std::unique_ptr<SdlWindowContext> SdlWindowContext::create(const std::string& title, int width, int height) {
+std::unique_ptr<SdlWindowContext> SdlWindowContext::create(const std::string& title, int width, int height,
+                                                           const SurfaceFormat& format) {
     std::unique_ptr<SdlWindowContext> context(new SdlWindowContext());
-    if (!context->init(title, width, height)) {
+    if (!context->init(title, width, height, format)) {
         return nullptr;
     }
     return context;
 }
 
-bool SdlWindowContext::init(const std::string& title, int width, int height) {
+bool SdlWindowContext::init(const std::string& title, int width, int height, const SurfaceFormat& format) {
     // A touch must not also arrive as a mouse click, nor a click as a touch: input would come twice.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -24,13 +25,13 @@ bool SdlWindowContext::init(const std::string& title, int width, int height) {
     }
     _sdlVideoStarted = true;
 
-    auto setCommonAttributes = [] {
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    auto setCommonAttributes = [&format] {
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, format.red);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, format.green);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, format.blue);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format.alpha);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depth);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format.stencil);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     };
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
@@ -66,7 +67,7 @@ bool SdlWindowContext::init(const std::string& title, int width, int height) {
     }
     int stencil = 0;
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
-    if (stencil < 8) {
+    if (stencil < format.stencil) {
         log("window: only %d stencil bits; clipping may be wrong", stencil);
     }
     return true;

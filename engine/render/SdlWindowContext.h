@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/render/GLContext.h"
+#include "engine/render/SurfaceFormat.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +17,8 @@ namespace eng {
 class SdlWindowContext : public GLContext {
 public:
     // Null (with the reason logged) when SDL cannot open a window with a context.
-    static std::unique_ptr<SdlWindowContext> create(const std::string& title, int width, int height);
+    static std::unique_ptr<SdlWindowContext> create(const std::string& title, int width, int height,
+                                                    const SurfaceFormat& format = {});
     ~SdlWindowContext() override;
 
     bool makeCurrent() override;
@@ -29,7 +31,7 @@ public:
 
 private:
     SdlWindowContext() = default;
-    bool init(const std::string& title, int width, int height);
+    bool init(const std::string& title, int width, int height, const SurfaceFormat& format);
 
     SDL_Window* _window = nullptr;
     void* _glContext = nullptr; // SDL_GLContext
