@@ -1,6 +1,7 @@
 #include "engine/render/HeadlessContext.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Framebuffer.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -89,16 +90,10 @@ bool HeadlessContext::init(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glGenRenderbuffers(1, &_depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &_framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorTexture, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    FramebufferNames names;
+    const GLenum status = createFramebufferWithDepthStencil(_colorTexture, width, height, names);
+    _framebuffer = names.framebuffer;
+    _depthStencil = names.depthStencil;
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         log("headless: framebuffer incomplete (0x%x)", status);
         return false;

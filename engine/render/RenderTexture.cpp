@@ -1,6 +1,7 @@
 #include "engine/render/RenderTexture.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Framebuffer.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/FileUtils.h"
@@ -83,16 +84,10 @@ bool RenderTexture::ensureFramebuffer() {
     }
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glGenRenderbuffers(1, &_depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, _width, _height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &_framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    FramebufferNames names;
+    const GLenum status = createFramebufferWithDepthStencil(colour, _width, _height, names);
+    _framebuffer = names.framebuffer;
+    _depthStencil = names.depthStencil;
     _generation = GLContext::generation();
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         log("render texture: framebuffer incomplete (0x%x) for %dx%d", status, _width, _height);
