@@ -18,7 +18,6 @@
 #include "engine/resources/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/sprites/SpriteFrameCache.h"
 
 #include <filesystem>
 #include <fstream>
@@ -89,8 +88,6 @@ bool GameHost::start(const AppOptions& options, std::unique_ptr<eng::GLContext> 
     if (!_game->applicationDidFinishLaunching())
         return false;
     if (options.startLevel) {
-        // The level selection normally loads the sheet the game scene's frame is drawn from.
-        eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("img/gameScene.plist");
         GameData::getInstance()->setPassLevel(*options.startLevel);
         GameData::getInstance()->setSelRole(1);
         SceneManager::getInstance()->replaceScene("GameScene");
