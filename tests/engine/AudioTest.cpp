@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ protected:
         FileUtils::destroyInstance();
     }
 
-    enginetest::TempFolder folder;
+    testsupport::TempFolder folder;
     std::string longTrack, otherTrack, blip;
     AudioEngine* engine = nullptr;
 };

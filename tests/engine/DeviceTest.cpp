@@ -4,7 +4,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/UrlOpener.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -218,7 +218,7 @@ TEST_F(device, OnlyWebLinksAreOpenable) {
 }
 
 TEST_F(device, OpenerGetsTheLinkAsItsOneArgument) {
-    enginetest::TempFolder folder;
+    testsupport::TempFolder folder;
     const std::filesystem::path script = folder.path() / "opener";
     const std::filesystem::path out = folder.path() / "args";
     {

@@ -2,7 +2,7 @@
 #include "engine/scene/Director.h"
 
 #include "LocalHttpServer.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +185,7 @@ public:
     std::string url() const { return "https://127.0.0.1:" + std::to_string(_port) + "/"; }
 
 private:
-    enginetest::TempFolder _folder;
+    testsupport::TempFolder _folder;
     bool _haveTool = false;
     int _port = 0;
     pid_t _pid = -1;

@@ -7,7 +7,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PropertyList.h"
 #include "tests/engine/HeadlessScene.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -294,7 +294,7 @@ TEST_F(particles, MissingFileIsLoggedOnce) {
 }
 
 TEST_F(particles, BurstFromFileEndsAndRemovesItself) {
-    enginetest::TempFolder folder;
+    testsupport::TempFolder folder;
     std::filesystem::create_directories(folder.path() / "particle");
     Image* dot = picture(4, 4, [](int, int) { return Color4B{255, 255, 255, 255}; });
     const auto png = dot->encodePNG();

@@ -15,7 +15,7 @@
 #include "engine/sprites/AnimationCache.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <SDL.h>
 // libjpeg needs FILE declared first.
@@ -227,7 +227,7 @@ TEST_F(render, ColorLayerBlendsOverSprites) {
     EXPECT_TRUE(near(at(image, 40, 10), {0, 0, 255, 255}));
 
     // The frame saved as a PNG reads back the same, top row first.
-    enginetest::TempFolder folder;
+    testsupport::TempFolder folder;
     ASSERT_TRUE(context->saveFramebufferPNG(folder.file("frame.png")));
     Image saved;
     ASSERT_TRUE(saved.initWithImageFile(folder.file("frame.png")));
@@ -535,7 +535,7 @@ TEST_F(render, RectangleClipFollowsTransformAndNests) {
 }
 
 TEST_F(render, SaveToFileWritesStraightAlphaAfterTheFrame) {
-    enginetest::TempFolder folder;
+    testsupport::TempFolder folder;
     FileUtils::getInstance().setWritablePath(folder.path().string());
     std::string savedPath;
     {
@@ -558,7 +558,7 @@ TEST_F(render, SaveToFileWritesStraightAlphaAfterTheFrame) {
 }
 
 TEST_F(render, SpriteSheetsInFormatsTwoAndThree) {
-    enginetest::TempFolder folder;
+    testsupport::TempFolder folder;
     std::filesystem::create_directories(folder.path() / "img");
     // Atlas 2 x 4: rows 0-1 red, rows 2-3 blue. It holds a 4 x 2 picture (left red, right blue) stored
     // turned clockwise, and a plain 2 x 2 frame (the blue rows).
@@ -674,7 +674,7 @@ TEST_F(render, SpritePictureChangesKeepTheirBox) {
 }
 
 TEST_F(render, TextureCacheCountsReferencesAndKeepsLiveTexturesDrawable) {
-    enginetest::TempFolder folder;
+    testsupport::TempFolder folder;
     ASSERT_TRUE(solidImage(4, 4, {255, 255, 255, 255})->saveToFile(folder.file("a.png")));
     ASSERT_TRUE(solidImage(2, 2, {0, 0, 0, 255})->saveToFile(folder.file("b.png")));
     FileUtils::getInstance().addSearchPath(folder.path().string(), true);
@@ -704,7 +704,7 @@ TEST_F(render, TextureCacheCountsReferencesAndKeepsLiveTexturesDrawable) {
 }
 
 TEST_F(render, TexturesComeBackAfterTheContextIsLost) {
-    enginetest::TempFolder folder;
+    testsupport::TempFolder folder;
     ASSERT_TRUE(solidImage(4, 4, {0, 255, 0, 255})->saveToFile(folder.file("file.png")));
     FileUtils::getInstance().addSearchPath(folder.path().string(), true);
     Sprite* fromFile = Sprite::create("file.png");

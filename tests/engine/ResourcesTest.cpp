@@ -1,7 +1,7 @@
-#include "TempFolder.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PropertyList.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ protected:
         std::ofstream(path, std::ios::binary) << contents;
     }
 
-    enginetest::TempFolder _temp;
+    testsupport::TempFolder _temp;
     fs::path _dir;
 };
 

@@ -1,8 +1,8 @@
-#include "TempFolder.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/UserDefault.h"
 #include "engine/resources/UserDefaultFormat.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ protected:
         return names;
     }
 
-    enginetest::TempFolder _temp;
+    testsupport::TempFolder _temp;
     fs::path _dir;
 };
 

@@ -23,19 +23,6 @@ const bool kDummyDrivers = [] {
 }();
 } // namespace
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nailspa-game-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    _path = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(_path, ignored);
-}
-
 void restartSingletons() {
     GameData::destroyInstance();
     Audio::purgeInstance();

@@ -2,26 +2,14 @@
 // test starts as a first launch.
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include <filesystem>
 #include <string>
 
 namespace gametest {
 
-// A new empty folder under the system's temporary folder, removed when the object dies.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return _path; }
-    // With a trailing "/".
-    std::string str() const { return _path.string() + "/"; }
-
-private:
-    std::filesystem::path _path;
-};
+using TempFolder = testsupport::TempFolder;
 
 // Deletes the shell's singletons and the stored-settings store, so the next use reads the disk again:
 // what a new launch of the game sees.

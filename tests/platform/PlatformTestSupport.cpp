@@ -13,19 +13,6 @@ namespace {
 struct LaunchedFacade : CPlatformDelegate {};
 } // namespace
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nailspa-platform-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    _path = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(_path, ignored);
-}
-
 void useWritableFolder(const std::filesystem::path& dir) {
     eng::FileUtils::getInstance().setWritablePath(dir.string());
     eng::UserDefault::destroyInstance();

@@ -2,6 +2,8 @@
 // and captured log lines.
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "platform/bridge/CPlatformDelegate.h"
@@ -12,18 +14,7 @@
 
 namespace platformtest {
 
-// A new empty folder under the system's temporary folder, removed with its contents when the object dies.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+using TempFolder = testsupport::TempFolder;
 
 // Points the writable folder (and so the stored settings) at dir, dropping the loaded settings.
 void useWritableFolder(const std::filesystem::path& dir);
