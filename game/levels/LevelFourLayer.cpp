@@ -14,16 +14,16 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/events/Event.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouch.h"
+#include "engine/events/EventRouter.h"
 #include "engine/events/Touch.h"
-#include "engine/progress/ProgressTimer.h"
+#include "engine/events/TouchListener.h"
+#include "engine/progress/FillSprite.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrameCache.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -89,20 +89,20 @@ const std::array<RingPlace, LevelFourLayer::kRingPlaces> kRingPlaceTable{{
 }};
 
 void showFrame(PButton* button, const std::string& name) {
-    button->loadTextures(name, name, name, eng::ui::Widget::TextureResType::PLIST);
+    button->setPictures(name, name, name, eng::ui::Widget::PictureSource::PLIST);
 }
 
 } // namespace
 
 LevelFourLayer* LevelFourLayer::create() {
-    return eng::makeAutoreleased<LevelFourLayer>();
+    return eng::makePooled<LevelFourLayer>();
 }
 
 LevelFourLayer::~LevelFourLayer() {
     if (m_dragListener) {
-        eng::Director::getInstance().getEventDispatcher().removeEventListener(m_dragListener.get());
+        eng::Stage::getInstance().getEventRouter().removeEventListener(m_dragListener.get());
     }
-    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
+    eng::FrameAtlas::getInstance().removeSheet(kSheet);
     removeTextureAndDelGLMemoryForKey(kSheetTexture);
     for (int i = 1; i <= m_braceletCount; ++i) {
         removeTextureAndDelGLMemoryForKey(numbered("img/shoulian/shoulian_sp_%d.png", i));
@@ -114,7 +114,7 @@ LevelFourLayer::~LevelFourLayer() {
 
 bool LevelFourLayer::init() {
     // The base builds the home and next buttons from this sheet, so it must be there first.
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
+    eng::FrameAtlas::getInstance().addSheet(kSheet);
     if (!LevelBaseLayer::init()) {
         return false;
     }
@@ -129,7 +129,7 @@ bool LevelFourLayer::init() {
 // ---- Building -----------------------------------------------------------------------------------------
 
 void LevelFourLayer::initData() {
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
+    eng::FrameAtlas::getInstance().addSheet(kSheet);
     m_propTagBase = 10;
     m_curPanel = nullptr;
     m_previewRing = nullptr;
@@ -148,8 +148,8 @@ void LevelFourLayer::initData() {
 }
 
 void LevelFourLayer::initListener() {
-    m_dragListener = eng::EventListenerTouchOneByOne::create();
-    m_dragListener->setSwallowTouches(true);
+    m_dragListener = eng::TouchListener::create();
+    m_dragListener->setConsumesTouches(true);
     m_dragListener->onTouchBegan = [this](eng::Touch* touch, eng::Event* event) {
         return onDragBegan(touch, event->getCurrentTarget());
     };
@@ -159,8 +159,7 @@ void LevelFourLayer::initListener() {
     m_dragListener->onTouchEnded = [this](eng::Touch* touch, eng::Event* event) {
         onDragEnded(touch, event->getCurrentTarget());
     };
-    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        m_dragListener.get(), this);
+    eng::Stage::getInstance().getEventRouter().addListenerForNode(m_dragListener.get(), this);
 }
 
 void LevelFourLayer::initView() {
@@ -178,9 +177,9 @@ void LevelFourLayer::initView() {
     for (std::size_t i = 0; i < m_propVec.size(); ++i) {
         const PropInfo& entry = m_propVec[i];
         PButton* button =
-            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::TextureResType::PLIST);
-        button->addTouchEventListener(
-            [this](eng::Ref* sender, TouchEventType event) { prop_callBack(sender, event); });
+            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::PLIST);
+        button->setTouchCallback(
+            [this](eng::RefCounted* sender, TouchEventType event) { prop_callBack(sender, event); });
         button->setAnchorPoint(entry.anchor);
         button->setCurAndPrePosition(entry.position);
         button->setRotation(entry.rotation);
@@ -213,7 +212,7 @@ void LevelFourLayer::initInjursPos() {
 }
 
 eng::Image* LevelFourLayer::photographLevel() {
-    const eng::Size win = eng::Director::getInstance().getWinSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
     eng::RefPtr<eng::RenderTexture> target =
         eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
     if (!target) {
@@ -241,7 +240,7 @@ eng::Image* LevelFourLayer::getFinishImage() {
 
 // ---- Panels -------------------------------------------------------------------------------------------
 
-void LevelFourLayer::prop_callBack(eng::Ref* sender, eng::ui::Widget::TouchEventType event) {
+void LevelFourLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
     if (event != eng::ui::Widget::TouchEventType::BEGAN) {
         return;
     }
@@ -313,7 +312,7 @@ eng::Node* LevelFourLayer::buildPanel(int category, int cardCount) {
 }
 
 void LevelFourLayer::showPanel(eng::Node* panel, int category) {
-    const eng::Size win = eng::Director::getInstance().getWinSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
     const float bar = m_propContainer->getContentSize().height;
     m_curPanel = panel;
     panel->stopAllActions();
@@ -321,22 +320,22 @@ void LevelFourLayer::showPanel(eng::Node* panel, int category) {
     panel->setVisible(true);
     panel->setTag(category);
     m_panelBusy = true;
-    panel->runAction(eng::Sequence::create(
+    panel->startAction(eng::Sequence::create(
         eng::EaseIn::create(eng::MoveTo::create(0.2f, {win.width / 2.0f, 1.48f * bar}), 2.0f),
         eng::EaseOut::create(eng::MoveTo::create(0.05f, {win.width / 2.0f, 1.38f * bar}), 2.0f),
-        eng::CallFunc::create([this] { m_panelBusy = false; })));
+        eng::Call::create([this] { m_panelBusy = false; })));
 }
 
 void LevelFourLayer::hideCurConatiner() {
     if (m_curPanel == nullptr) {
         return;
     }
-    const eng::Size win = eng::Director::getInstance().getWinSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
     const float bar = m_propContainer->getContentSize().height;
     // A panel still sliding in stops; its end would clear the busy flag, so clear it here.
     m_curPanel->stopAllActions();
     m_panelBusy = false;
-    m_curPanel->runAction(eng::Sequence::create(
+    m_curPanel->startAction(eng::Sequence::create(
         eng::EaseIn::create(eng::MoveTo::create(0.05f, {win.width / 2.0f, 1.45f * bar}), 2.0f),
         eng::EaseOut::create(eng::MoveTo::create(0.2f, {win.width / 2.0f, -0.05f * win.height}), 2.0f),
         eng::Hide::create()));
@@ -400,8 +399,8 @@ PButton* LevelFourLayer::updateRing(int place, const std::string& name) {
     if (button) {
         showFrame(button, name);
     } else {
-        button = PButton::create(name, name, name, eng::ui::Widget::TextureResType::PLIST);
-        button->addTouchEventListener([this](eng::Ref* sender, eng::ui::Widget::TouchEventType event) {
+        button = PButton::create(name, name, name, eng::ui::Widget::PictureSource::PLIST);
+        button->setTouchCallback([this](eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
             ring_callBack(sender, event);
         });
         m_hand->addChild(button, kRingZ);
@@ -430,7 +429,7 @@ void LevelFourLayer::removePreRing() {
         return;
     }
     m_ringButtons[static_cast<std::size_t>(m_previewRing->getTag())] = nullptr;
-    m_previewRing->removeFromParent();
+    m_previewRing->detach();
     m_previewRing = nullptr;
 }
 
@@ -462,7 +461,7 @@ void LevelFourLayer::clearPreview() {
     m_previewRing = nullptr;
 }
 
-void LevelFourLayer::ring_callBack(eng::Ref* sender, eng::ui::Widget::TouchEventType event) {
+void LevelFourLayer::ring_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
     auto* ring = dynamic_cast<PButton*>(sender);
     if (ring == nullptr || m_hand == nullptr) {
         return;
@@ -473,14 +472,14 @@ void LevelFourLayer::ring_callBack(eng::Ref* sender, eng::ui::Widget::TouchEvent
         }
         if (m_selProp == nullptr) {
             m_selProp = ring;
-            ring->setLocalZOrder(kHeldRingZ);
+            ring->setDrawOrder(kHeldRingZ);
         }
         m_hand->delTipCircles();
         m_hand->addTipCircles(m_tipPoints[kRingPlacesKey], "tool_tips1.png", true);
     } else if (event == eng::ui::Widget::TouchEventType::ENDED ||
                event == eng::ui::Widget::TouchEventType::CANCELED) {
         if (m_selProp) {
-            m_selProp->setLocalZOrder(kRingZ);
+            m_selProp->setDrawOrder(kRingZ);
         }
     }
 }
@@ -536,7 +535,7 @@ void LevelFourLayer::dropRing() {
             const int from = m_selProp->getTag();
             m_ringPlaceUsed[static_cast<std::size_t>(from)] = false;
             m_ringButtons[static_cast<std::size_t>(from)] = nullptr;
-            m_selProp->removeFromParent();
+            m_selProp->detach();
             m_selProp = nullptr;
         }
     }
@@ -550,10 +549,10 @@ void LevelFourLayer::resetPropPos() {
     }
     m_returning = true;
     const float seconds = m_selProp->getPerPosition().distance(m_selProp->getPosition()) /
-                          eng::Director::getInstance().getWinSize().height * 0.7f;
+                          eng::Stage::getInstance().getScreenSize().height * 0.7f;
     m_selProp->stopAllActions();
-    m_selProp->runAction(eng::Sequence::create(eng::MoveTo::create(seconds, m_selProp->getPerPosition()),
-                                               eng::CallFunc::create([this] { onRingHome(); })));
+    m_selProp->startAction(eng::Sequence::create(eng::MoveTo::create(seconds, m_selProp->getPerPosition()),
+                                                 eng::Call::create([this] { onRingHome(); })));
     Audio::getInstance()->stopAllEffects();
 }
 
@@ -579,9 +578,9 @@ void LevelFourLayer::updateBracelet(int index) {
     }
     const std::string picture = numbered("img/shoulian/shoulian_sp_%d.png", index);
     if (bracelet) {
-        eng::TextureCache& cache = eng::TextureCache::getInstance();
-        eng::Texture2D* old = bracelet->getTexture();
-        eng::Texture2D* texture = cache.addImage(picture);
+        eng::TextureStore& cache = eng::TextureStore::getInstance();
+        eng::Texture* old = bracelet->getTexture();
+        eng::Texture* texture = cache.addImage(picture);
         if (texture && texture != old) {
             const std::string oldKey = old ? cache.getKeyForTexture(old) : std::string();
             bracelet->setTexture(texture);
@@ -605,8 +604,7 @@ void LevelFourLayer::addTattoo(int index) {
     eng::Sprite* tattoo = createSp(numbered("#wensheng_sp_%d.png", index + 1));
     tattoo->setPosition(perVec2(0.5f, 0.4f, m_hand));
     m_hand->addChild(tattoo, kTattooZ);
-    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        m_dragListener->clone(), tattoo);
+    eng::Stage::getInstance().getEventRouter().addListenerForNode(m_dragListener->clone(), tattoo);
     m_tattoos.push_back(tattoo);
 }
 
@@ -615,10 +613,10 @@ void LevelFourLayer::updateBg(int index) {
     if (background == nullptr) {
         return;
     }
-    eng::TextureCache& cache = eng::TextureCache::getInstance();
-    eng::Texture2D* old = background->getTexture();
+    eng::TextureStore& cache = eng::TextureStore::getInstance();
+    eng::Texture* old = background->getTexture();
     const std::string oldKey = old ? cache.getKeyForTexture(old) : std::string();
-    eng::RefPtr<eng::Texture2D> hold(old);
+    eng::RefPtr<eng::Texture> hold(old);
     getBackgroundLayer()->setBgSprite(numbered("img/bg/beijing_sp_%d.jpg", index + 1));
     if (!oldKey.empty() && background->getTexture() != old) {
         removeTextureAndDelGLMemoryForKey(oldKey);
@@ -650,7 +648,7 @@ bool LevelFourLayer::onDragBegan(eng::Touch* touch, eng::Node* target) {
     }
     hideCurConatiner();
     m_curPanel = nullptr;
-    const eng::Vec2 point = target->convertToNodeSpace(touch->getLocation());
+    const eng::Vec2 point = target->toLocal(touch->getLocation());
     const eng::Size size = target->getContentSize();
     const bool inside = eng::Rect(0.0f, 0.0f, size.width, size.height).containsPoint(point);
     if (inside && target != this) {
@@ -673,7 +671,7 @@ void LevelFourLayer::onDragEnded(eng::Touch* touch, eng::Node* target) {
     }
     // Dropped off the hand: back to where the finger picked it up.
     const eng::Vec2 home = target->getPosition() - (touch->getLocation() - touch->getStartLocation());
-    target->runAction(eng::EaseOut::create(eng::MoveTo::create(kTattooHomeSeconds, home), 2.0f));
+    target->startAction(eng::EaseOut::create(eng::MoveTo::create(kTattooHomeSeconds, home), 2.0f));
 }
 
 bool LevelFourLayer::onTouchBegan(eng::Touch* touch, eng::Event* event) {

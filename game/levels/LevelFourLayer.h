@@ -27,8 +27,8 @@
 #include <vector>
 
 namespace eng {
-class EventListenerTouchOneByOne; // the level's drag listener
-class Image;                      // the hand's picture
+class TouchListener; // the level's drag listener
+class Image;         // the hand's picture
 } // namespace eng
 
 class LevelFourLayer : public LevelBaseLayer {
@@ -53,9 +53,9 @@ public:
     void onAcceleration(eng::Acceleration* acceleration, eng::Event* event) override;
 
     // The tray buttons: a touch down opens that category's panel.
-    void prop_callBack(eng::Ref* sender, eng::ui::Widget::TouchEventType event);
+    void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event);
     // The ring buttons: a touch down picks the ring up and shows the ten places.
-    void ring_callBack(eng::Ref* sender, eng::ui::Widget::TouchEventType event);
+    void ring_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event);
 
     void placeSelProp() override;
     void resetPropPos() override;
@@ -122,7 +122,7 @@ private:
     std::array<PButton*, kRingPlaces> m_ringButtons{};
     eng::Node* m_curPanel = nullptr;
     PButton* m_previewRing = nullptr;
-    eng::RefPtr<eng::EventListenerTouchOneByOne> m_dragListener;
+    eng::RefPtr<eng::TouchListener> m_dragListener;
     int m_ringCount = 7;
     int m_braceletCount = 6;
     int m_tattooCount = 7;

@@ -11,15 +11,15 @@
 #include "game/shell/PButton.h"
 
 #include "engine/events/KeyCode.h"
-#include "engine/progress/ProgressTimer.h"
-#include "engine/render/TextureCache.h"
+#include "engine/progress/FillSprite.h"
+#include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/resources/UserDefault.h"
-#include "engine/scene/Director.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/resources/SettingsStore.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ protected:
 
     LevelFourLayer* startLevelFour() {
         // The old level goes first: it takes its sheet's frames with it.
-        if (eng::Director::getInstance().getRunningScene()) {
+        if (eng::Stage::getInstance().getScene()) {
             runScene(eng::Scene::create());
             frames();
         }
@@ -100,7 +100,7 @@ protected:
     eng::Vec2 place(int i) const { return handPoint(kPlaces[i].x, kPlaces[i].y); }
     static eng::Vec2 centre(const eng::Node* node) {
         const eng::Size size = node->getContentSize();
-        return node->convertToWorldSpace({size.width / 2.0f, size.height / 2.0f});
+        return node->toWorld({size.width / 2.0f, size.height / 2.0f});
     }
     CoverView* carousel(int category) const {
         eng::Node* panel = four->getPanel(category);
@@ -187,8 +187,8 @@ TEST_F(levelfour, ChoicesLandOnTheHand) {
     ASSERT_NE(bracelet, nullptr);
     EXPECT_TRUE(bracelet->isVisible());
     EXPECT_EQ(bracelet->getTexture(),
-              eng::TextureCache::getInstance().getTextureForKey("img/shoulian/shoulian_sp_4.png"));
-    EXPECT_EQ(eng::TextureCache::getInstance().getTextureForKey("img/shoulian/shoulian_sp_2.png"), nullptr);
+              eng::TextureStore::getInstance().findTexture("img/shoulian/shoulian_sp_4.png"));
+    EXPECT_EQ(eng::TextureStore::getInstance().findTexture("img/shoulian/shoulian_sp_2.png"), nullptr);
     choose(kBracelets, 2); // card 0 is in reach again
     choose(kBracelets, 0);
     EXPECT_FALSE(bracelet->isVisible());
@@ -293,9 +293,7 @@ TEST_F(levelfour, BackdropTexturesDoNotAccumulate) {
         int count = 0;
         for (int i = 1; i <= 7; ++i) {
             count +=
-                eng::TextureCache::getInstance().getTextureForKey(numbered("img/bg/beijing_sp_%d.jpg", i))
-                    ? 1
-                    : 0;
+                eng::TextureStore::getInstance().findTexture(numbered("img/bg/beijing_sp_%d.jpg", i)) ? 1 : 0;
         }
         return count;
     };
@@ -303,9 +301,8 @@ TEST_F(levelfour, BackdropTexturesDoNotAccumulate) {
     for (int k : {0, 1, 2, 3, 4, 4}) {
         choose(kBackdrops, k);
         EXPECT_EQ(backdrops(), 1) << k;
-        EXPECT_EQ(
-            four->getBackgroundLayer()->getBgSprite()->getTexture(),
-            eng::TextureCache::getInstance().getTextureForKey(numbered("img/bg/beijing_sp_%d.jpg", k + 1)));
+        EXPECT_EQ(four->getBackgroundLayer()->getBgSprite()->getTexture(),
+                  eng::TextureStore::getInstance().findTexture(numbered("img/bg/beijing_sp_%d.jpg", k + 1)));
     }
     // Cards beyond the box: drag the row, then choose.
     CoverView* view = carousel(kBackdrops);
@@ -387,7 +384,7 @@ protected:
         if (camera == nullptr) {
             return nullptr;
         }
-        eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().findSpriteFrame("paizhao_3.png");
+        eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findSpriteFrame("paizhao_3.png");
         for (eng::Node* child : camera->getChildren()) {
             auto* button = dynamic_cast<MySprite*>(child);
             if (button && frame && button->isFrameDisplayed(frame)) {
@@ -446,7 +443,7 @@ TEST_F(levelfourphoto, AFailedPhotoWriteLeavesNothingSavingAndHomeStillWorks) {
     ASSERT_NE(camera, nullptr);
     // The writable folder cannot take the file: its path runs through a plain file.
     std::ofstream(writable.path() / "blocker") << "x";
-    eng::FileUtils::getInstance().setWritablePath((writable.path() / "blocker").string() + "/");
+    eng::ResourceFiles::getInstance().setWritableFolder((writable.path() / "blocker").string() + "/");
     tap(centre(camera));
     ASSERT_NE(shootButton(), nullptr);
     tap(centre(shootButton()));
@@ -457,5 +454,5 @@ TEST_F(levelfourphoto, AFailedPhotoWriteLeavesNothingSavingAndHomeStillWorks) {
 
     tap(centre(four->getHomeBtn()));
     frames(2);
-    EXPECT_EQ(dynamic_cast<GameScene*>(eng::Director::getInstance().getRunningScene()), nullptr);
+    EXPECT_EQ(dynamic_cast<GameScene*>(eng::Stage::getInstance().getScene()), nullptr);
 }
