@@ -319,6 +319,10 @@ void LevelFourLayer::showPanel(eng::Node* panel, int category) {
     panel->setPosition(win.width / 2.0f, -0.05f * win.height);
     panel->setVisible(true);
     panel->setTag(category);
+    // The middle slot shows its frame again, also after a touch of the row that chose nothing.
+    if (eng::Node* light = panel->getChildByName("lightBg")) {
+        light->setVisible(true);
+    }
     m_panelBusy = true;
     panel->startAction(eng::Sequence::create(
         eng::EaseIn::create(eng::MoveTo::create(0.2f, {win.width / 2.0f, 1.48f * bar}), 2.0f),
