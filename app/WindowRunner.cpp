@@ -3,84 +3,46 @@
 #include "app/GameHost.h"
 #include "app/ScriptActions.h"
 #include "app/ScriptPlayer.h"
+#include "app/WindowInput.h"
 
 #include "game/shell/GameStartup.h"
 
 #include "engine/base/Log.h"
-#include "engine/events/KeyCode.h"
 #include "engine/platform/Device.h"
 #include "engine/render/SdlWindowContext.h"
 #include "engine/scene/Stage.h"
 
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/WebPage.h"
+
+#include <emscripten/emscripten.h>
+#endif
 
 namespace app {
 
 namespace {
 
-constexpr int kMouseTouch = 1;
 constexpr double kFrameLimit = 1.0 / 60.0;
-
-// Mouse positions are window points; the game's frame is the drawable in pixels (HiDPI differs).
-eng::Vec2 toFramePixels(SDL_Window* window, int x, int y) {
-    int ww = 1, wh = 1, dw = 1, dh = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
-    return {static_cast<float>(x) * dw / std::max(ww, 1), static_cast<float>(y) * dh / std::max(wh, 1)};
-}
 
 struct WindowLoop {
     GameHost& host;
     SDL_Window* window;
-    bool mouseDown = false;
+    WindowInput pointer{host.input(), window};
     bool inBackground = false;
     bool quit = false;
 
     void handle(const SDL_Event& ev) {
-        switch (ev.type) {
-        case SDL_QUIT:
+        if (pointer.handle(ev))
+            return;
+        if (ev.type == SDL_QUIT)
             quit = true;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.button == SDL_BUTTON_LEFT && !mouseDown) {
-                mouseDown = true;
-                host.input().touchDown(kMouseTouch, toFramePixels(window, ev.button.x, ev.button.y));
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (mouseDown)
-                host.input().touchMove(kMouseTouch, toFramePixels(window, ev.motion.x, ev.motion.y));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                mouseDown = false;
-                host.input().touchUp(kMouseTouch, toFramePixels(window, ev.button.x, ev.button.y));
-            }
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (ev.key.repeat)
-                break;
-            const SDL_Keycode sym = ev.key.keysym.sym;
-            const eng::KeyCode key = sym == SDLK_ESCAPE || sym == SDLK_AC_BACK ? eng::KeyCode::Back
-                                     : sym == SDLK_F1 || sym == SDLK_MENU      ? eng::KeyCode::Menu
-                                                                               : eng::KeyCode::None;
-            if (key == eng::KeyCode::None)
-                break;
-            if (ev.type == SDL_KEYDOWN)
-                host.input().keyPressed(key);
-            else
-                host.input().keyReleased(key);
-            break;
-        }
-        case SDL_WINDOWEVENT:
+        else if (ev.type == SDL_WINDOWEVENT)
             handleWindow(ev.window);
-            break;
-        default:
-            break;
-        }
     }
 
     void handleWindow(const SDL_WindowEvent& w) {
@@ -112,10 +74,91 @@ struct WindowLoop {
     }
 };
 
+// One window's run: stepped by a loop on the desktop, once per animation frame in a page.
+struct WindowRun {
+    WindowRun(const AppOptions& o, SDL_Window* w)
+        : options(o)
+        , window(w) {}
+
+    const AppOptions& options;
+    GameHost host;
+    SDL_Window* window;
+    std::unique_ptr<WindowLoop> loop;
+    std::unique_ptr<ScriptPlayer> player;
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 start = 0;
+    Uint64 last = 0;
+    std::vector<ScriptEvent> afterFrame;
+
+    // False when the run is over.
+    bool step() {
+        if (loop->quit || host.ended())
+            return false;
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev))
+            loop->handle(ev);
+        const Uint64 nowTicks = SDL_GetPerformanceCounter();
+        const double elapsed = static_cast<double>(nowTicks - last) / frequency;
+        const double sinceStart = static_cast<double>(nowTicks - start) / frequency;
+        last = nowTicks;
+        if (options.quitAfter && sinceStart >= *options.quitAfter)
+            return false;
+        afterFrame.clear();
+        for (const ScriptEvent& e : player->eventsDue(sinceStart)) {
+            if (appliesAfterFrame(e))
+                afterFrame.push_back(e);
+            else if (!applyScriptEvent(host, e, options.shotsDir))
+                loop->quit = true;
+        }
+        if (loop->quit)
+            return false;
+        if (loop->inBackground) {
+#ifndef __EMSCRIPTEN__
+            SDL_Delay(50);
+#endif
+            return true;
+        }
+        host.frame(static_cast<float>(elapsed));
+        for (const ScriptEvent& e : afterFrame)
+            applyScriptEvent(host, e, options.shotsDir);
+        host.context().swapBuffers();
+#ifdef __EMSCRIPTEN__
+        // Settings and progress reach the browser's storage within a second of being written.
+        if (++framesSinceStored >= 60) {
+            framesSinceStored = 0;
+            eng::persistPageFiles();
+        }
+#else
+        // Without vsync, do not spin a core.
+        const double frameTime = static_cast<double>(SDL_GetPerformanceCounter() - nowTicks) / frequency;
+        if (frameTime < kFrameLimit * 0.5)
+            SDL_Delay(static_cast<Uint32>((kFrameLimit - frameTime) * 1000.0));
+#endif
+        return true;
+    }
+
+    int framesSinceStored = 0;
+};
+
+#ifdef __EMSCRIPTEN__
+void stepInPage(void* run) {
+    auto* r = static_cast<WindowRun*>(run);
+    if (!r->step()) {
+        emscripten_cancel_main_loop();
+        eng::persistPageFiles();
+    }
+}
+#endif
+
 } // namespace
 
 int runWindow(const AppOptions& options, const InputScript& script) {
-    const eng::Size size = options.effectiveFrameSize();
+    eng::Size size = options.effectiveFrameSize();
+#ifdef __EMSCRIPTEN__
+    // The page's canvas fills the browser window.
+    size = {static_cast<float>(EM_ASM_INT({ return window.innerWidth; })),
+            static_cast<float>(EM_ASM_INT({ return window.innerHeight; }))};
+#endif
     // The surface the game asks for.
     const SurfaceAttributes wanted = GameStartup::getSurfaceAttributes();
     const eng::SurfaceFormat format{wanted.red,   wanted.green, wanted.blue,
@@ -126,54 +169,25 @@ int runWindow(const AppOptions& options, const InputScript& script) {
         eng::log("nailspa: cannot open a window");
         return 1;
     }
-    SDL_Window* window = context->window();
-    GameHost host;
-    eng::Device::getInstance().setWindow(window);
-    if (!host.start(options, std::move(context))) {
+    // Lives as long as the page on the web, where main returns while the game goes on.
+    auto run = std::make_unique<WindowRun>(options, context->window());
+    eng::Device::getInstance().setWindow(run->window);
+    if (!run->host.start(options, std::move(context))) {
         eng::Device::getInstance().setWindow(nullptr);
         return 1;
     }
-
-    WindowLoop loop{host, window};
-    ScriptPlayer player(script.commands);
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const Uint64 start = SDL_GetPerformanceCounter();
-    Uint64 last = start;
-    std::vector<ScriptEvent> afterFrame;
-    while (!loop.quit && !host.ended()) {
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev))
-            loop.handle(ev);
-        const Uint64 nowTicks = SDL_GetPerformanceCounter();
-        const double elapsed = static_cast<double>(nowTicks - last) / frequency;
-        const double sinceStart = static_cast<double>(nowTicks - start) / frequency;
-        last = nowTicks;
-        if (options.quitAfter && sinceStart >= *options.quitAfter)
-            break;
-        afterFrame.clear();
-        for (const ScriptEvent& e : player.eventsDue(sinceStart)) {
-            if (appliesAfterFrame(e))
-                afterFrame.push_back(e);
-            else if (!applyScriptEvent(host, e, options.shotsDir))
-                loop.quit = true;
-        }
-        if (loop.quit)
-            break;
-        if (loop.inBackground) {
-            SDL_Delay(50);
-            continue;
-        }
-        host.frame(static_cast<float>(elapsed));
-        for (const ScriptEvent& e : afterFrame)
-            applyScriptEvent(host, e, options.shotsDir);
-        host.context().swapBuffers();
-        // Without vsync, do not spin a core.
-        const double frameTime = static_cast<double>(SDL_GetPerformanceCounter() - nowTicks) / frequency;
-        if (frameTime < kFrameLimit * 0.5)
-            SDL_Delay(static_cast<Uint32>((kFrameLimit - frameTime) * 1000.0));
+    run->loop = std::make_unique<WindowLoop>(WindowLoop{run->host, run->window});
+    run->player = std::make_unique<ScriptPlayer>(script.commands);
+    run->start = run->last = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    emscripten_set_main_loop_arg(stepInPage, run.release(), 0, false);
+    return 0;
+#else
+    while (run->step()) {
     }
     eng::Device::getInstance().setWindow(nullptr);
     return 0;
+#endif
 }
 
 } // namespace app

@@ -1,4 +1,4 @@
-// Runs the game in a resizable SDL2 window: mouse as touch, Escape as back, F1 as menu, vsync.
+// Runs the game in a resizable SDL2 window: mouse and fingers as touch, Escape as back, F1 as menu, vsync.
 #pragma once
 
 #include "app/CommandLine.h"

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -53,6 +54,10 @@ public:
 
     // One request in flight; defined with the worker.
     struct Transfer;
+#ifdef __EMSCRIPTEN__
+    // The browser form's completion: posts a reply to the main-thread queue.
+    void deliverFetched(std::function<void()> callback);
+#endif
 
 private:
     struct Delivery;

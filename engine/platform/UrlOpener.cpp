@@ -1,9 +1,13 @@
 #include "engine/platform/UrlOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 
@@ -50,6 +54,20 @@ bool isOpenableUrl(std::string_view url) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the browser is the opener: a new tab, with no way back into the game's page.
+bool openUrlWith(const std::string&, const std::string& url) {
+    if (!isOpenableUrl(url)) {
+        return false;
+    }
+    return EM_ASM_INT(
+               {
+                   const w = window.open(UTF8ToString($0), "_blank", "noopener,noreferrer");
+                   return 1;
+               },
+               url.c_str()) != 0;
+}
+#else
 bool openUrlWith(const std::string& program, const std::string& url) {
     if (!isOpenableUrl(url) || program.empty()) {
         return false;
@@ -101,5 +119,6 @@ bool openUrlWith(const std::string& program, const std::string& url) {
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 } // namespace eng

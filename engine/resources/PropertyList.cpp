@@ -3,9 +3,13 @@
 #include "engine/base/Log.h"
 #include "engine/resources/Base64.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <locale>
+#include <sstream>
 #include <tinyxml2.h>
 
 namespace eng {
@@ -46,12 +50,27 @@ std::optional<double> parseReal(std::string_view text) {
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
     }
+#if defined(__cpp_lib_to_chars)
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
         return std::nullopt;
     }
     return value;
+#else
+    // Standard libraries without floating-point from_chars (the web build's): the classic locale's stream.
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) {
+        return std::nullopt;
+    }
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
+    double value = 0.0;
+    in >> value;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof()) {
+        return std::nullopt;
+    }
+    return value;
+#endif
 }
 
 std::string_view elementText(const tinyxml2::XMLElement& element) {
@@ -209,9 +228,23 @@ std::string PlistValue::asString() const {
         return std::to_string(*integer);
     }
     if (const auto* real = std::get_if<double>(&value)) {
+#if defined(__cpp_lib_to_chars)
         char buffer[32];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, *real);
         return std::string(buffer, result.ptr);
+#else
+        // Shortest text that reads back the same value, as to_chars gives.
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        for (int digits = 1; digits <= 17; ++digits) {
+            out.str({});
+            out << std::setprecision(digits) << *real;
+            if (std::stod(out.str()) == *real) {
+                break;
+            }
+        }
+        return out.str();
+#endif
     }
     return {};
 }

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The game as a web page (WebAssembly + WebGL), built with Debian's emscripten.
+#   bash scripts/web.sh          build, then serve on 127.0.0.1 and print the address
+#   bash scripts/web.sh build    only build; prints the folder that holds the page
+#   bash scripts/web.sh test     build, then play the page in headless Chromium (scripts/web_smoke.mjs)
+# The web libraries are built once from Debian's source packages (pinned below) into a cache folder outside
+# the clone: $NAILSPA_WEB_CACHE, else $XDG_CACHE_HOME/nailspa-web, else ~/.cache/nailspa-web.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+mode="${1:-serve}"
+build="${WEB_BUILD_DIR:-$root/build-web}"
+cache="${NAILSPA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nailspa-web}"
+jobs="${WEB_JOBS:-$(nproc)}"
+port="${WEB_PORT:-8765}"
+
+# Source package = version. Changing one rebuilds the libraries (the stamp below names them all).
+sources=(
+    zlib=1:1.2.13.dfsg-1
+    libpng1.6=1.6.39-2+deb12u5
+    libjpeg-turbo=1:2.1.5-2
+    freetype=2.12.1+dfsg-5+deb12u4
+    harfbuzz=6.0.0+dfsg-3
+    tinyxml2=9.0.0+dfsg-3.1
+    libsdl2=2.26.5+dfsg-1
+    libsdl2-mixer=2.6.2+dfsg-2
+)
+
+case "$cache/" in
+"$root"/*)
+    echo "web: the cache folder must be outside the clone ($cache)" >&2
+    exit 2
+    ;;
+esac
+
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+install_missing() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "web: installing ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        as_root apt-get update -qq
+        as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# Debian's emcc needs its node modules and a writable cache of system libraries.
+setup_emscripten() {
+    install_missing emscripten nodejs dpkg-dev xz-utils cmake ninja-build pkg-config nlohmann-json3-dev \
+        python3 python3-cairo python3-numpy sox fonts-wqy-microhei fonts-dejavu-core fontconfig
+    export NODE_PATH=/usr/share/nodejs
+    if [ ! -w /usr/share/emscripten/cache ]; then
+        if [ ! -d "$cache/emcache" ]; then
+            mkdir -p "$cache" && cp -a /usr/share/emscripten/cache "$cache/emcache.tmp" && mv "$cache/emcache.tmp" "$cache/emcache"
+        fi
+        export EM_CACHE="$cache/emcache"
+    fi
+}
+
+# apt-get source through a private configuration: deb-src lines for the suites the machine already uses.
+fetch_sources() {
+    local apt="$cache/apt" src="$1"
+    mkdir -p "$apt/lists/partial" "$apt/etc/sources.list.d" "$src"
+    : >"$apt/etc/sources.list"
+    local f
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$f" ] && sed -n 's/^deb \(.*debian.*\)$/deb-src \1/p' "$f" >>"$apt/etc/sources.list"
+    done
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] && grep -q debian "$f" && sed 's/^Types: deb$/Types: deb-src/' "$f" >"$apt/etc/sources.list.d/$(basename "$f")"
+    done
+    local opts=(-o "Dir::Etc::sourcelist=$apt/etc/sources.list" -o "Dir::Etc::sourceparts=$apt/etc/sources.list.d"
+        -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache=")
+    apt-get "${opts[@]}" update -qq
+    (cd "$src" && apt-get "${opts[@]}" source -qq "${sources[@]}" >/dev/null)
+}
+
+cmake_dep() { # folder, extra cmake args...
+    local dir="$1"
+    shift
+    emcmake cmake -S "$dir" -B "$dir/web-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" \
+        -DBUILD_SHARED_LIBS=OFF "$@" >"$dir/web-configure.log"
+    cmake --build "$dir/web-build" -j "$jobs" >"$dir/web-build.log"
+    cmake --install "$dir/web-build" >/dev/null
+}
+
+build_deps() {
+    local stamp_text
+    stamp_text="$(printf '%s\n' "${sources[@]}" "$(emcc --version | head -1)")"
+    deps="$cache/deps-$(printf '%s' "$stamp_text" | sha1sum | cut -c1-12)"
+    prefix="$deps/prefix"
+    if [ -f "$deps/done" ]; then
+        return
+    fi
+    echo "web: building the web libraries into $deps (once)"
+    rm -rf "$deps"
+    local src="$deps/src"
+    fetch_sources "$src"
+    export EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
+    (cd "$src"/zlib-*/ && CHOST= emconfigure ./configure --static --prefix="$prefix" >web-configure.log &&
+        emmake make -j "$jobs" libz.a >web-build.log && emmake make install >/dev/null)
+    cmake_dep "$(echo "$src"/libpng1.6-*/)" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+        -DZLIB_ROOT="$prefix"
+    cmake_dep "$(echo "$src"/libjpeg-turbo-*/)" -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
+    cmake_dep "$(echo "$src"/freetype-*/)" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_HARFBUZZ=ON \
+        -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON
+    cmake_dep "$(echo "$src"/harfbuzz-*/)" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_HAVE_GLIB=OFF \
+        -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF
+    cmake_dep "$(echo "$src"/tinyxml2-*/)" -Dtinyxml2_BUILD_TESTING=OFF -DBUILD_TESTING=OFF
+    cmake_dep "$(echo "$src"/libsdl2-2*/)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+    cmake_dep "$(echo "$src"/libsdl2-mixer-*/)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+        -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
+        -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_DEPS_SHARED=OFF \
+        -DSDL2MIXER_BUILD_SHARED_LIBS=OFF -DBUILD_SHARED_LIBS=OFF
+    # Header-only; copied so the cross build never looks into the machine's own include folder.
+    mkdir -p "$prefix/include"
+    cp -r /usr/include/nlohmann "$prefix/include/"
+    mkdir -p "$prefix/share/cmake"
+    cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+    rm -rf "$src"
+    touch "$deps/done"
+}
+
+build_game() {
+    emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WebToolchain.cmake" -DNAILSPA_WEB_PREFIX="$prefix" \
+        -DNAILSPA_BUILD_TESTS=OFF -DNAILSPA_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$build" -j "$jobs" --target nailspa
+}
+
+setup_emscripten
+build_deps
+build_game
+page="$build/app"
+case "$mode" in
+build)
+    echo "$page"
+    ;;
+serve)
+    echo "web: open http://127.0.0.1:$port/nailspa.html"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$page"
+    ;;
+test)
+    install_missing chromium
+    exec node "$root/scripts/web_smoke.mjs" "$page"
+    ;;
+*)
+    echo "usage: scripts/web.sh [build|serve|test]" >&2
+    exit 2
+    ;;
+esac
