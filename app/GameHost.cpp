@@ -1,5 +1,9 @@
 #include "app/GameHost.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/WebPage.h"
+#endif
+
 #include "app/ResourceLocator.h"
 #include "app/StateDescribers.h"
 
@@ -29,8 +33,10 @@ namespace {
 
 nlohmann::json settingsJson() {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : eng::SettingsStore::getInstance().getAllValues()) {
-        std::visit([&](const auto& v) { out[key] = v; }, value);
+    for (const auto& entry : eng::SettingsStore::getInstance().getAllValues()) {
+        // A named reference, not a structured binding: clang 14 (the web build's) cannot capture those.
+        const auto& key = entry.first;
+        std::visit([&](const auto& v) { out[key] = v; }, entry.second);
     }
     return out;
 }
@@ -59,7 +65,11 @@ bool GameHost::start(const AppOptions& options, std::unique_ptr<eng::GLContext> 
     }
     std::string writable = options.writableDir;
     if (writable.empty())
+#ifdef __EMSCRIPTEN__
+        writable = eng::kPageWritableFolder;
+#else
         writable = eng::defaultWritablePath("nailspa");
+#endif
     std::error_code ec;
     std::filesystem::create_directories(writable, ec);
     if (writable.empty() || !std::filesystem::is_directory(writable, ec)) {

@@ -1,6 +1,8 @@
-// nailspa: the game on the desktop (a window) or headless (offscreen, scripted).
+// nailspa: the game on the desktop (a window) or headless (offscreen, scripted), or in a web page.
 #include "app/CommandLine.h"
+#ifndef __EMSCRIPTEN__
 #include "app/HeadlessRunner.h"
+#endif
 #include "app/InputScript.h"
 #include "app/WindowRunner.h"
 
@@ -34,5 +36,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+#ifdef __EMSCRIPTEN__
+    // The page: always the window runner, the packed resources and the stored folder. It keeps running
+    // after main returns.
+    static app::AppOptions page = options;
+    page.resourcesDir = "/resources";
+    return app::runWindow(page, script);
+#else
     return options.headless ? app::runHeadless(options, script) : app::runWindow(options, script);
+#endif
 }

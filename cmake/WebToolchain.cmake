@@ -6,6 +6,7 @@ if(NOT _em_root)
 endif()
 include(${_em_root}/cmake/Modules/Platform/Emscripten.cmake)
 
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES NAILSPA_WEB_PREFIX)
 if(NOT NAILSPA_WEB_PREFIX)
     message(FATAL_ERROR "NAILSPA_WEB_PREFIX must name the web libraries' folder (scripts/web.sh sets it)")
 endif()

@@ -2,7 +2,7 @@
 # The game as a web page (WebAssembly + WebGL), built with Debian's emscripten.
 #   bash scripts/web.sh          build, then serve on 127.0.0.1 and print the address
 #   bash scripts/web.sh build    only build; prints the folder that holds the page
-#   bash scripts/web.sh test     build, then play the page in headless Chromium (scripts/web_smoke.mjs)
+#   bash scripts/web.sh test     build, then play the page in headless Chromium (tests/web/smoke.mjs)
 # The web libraries are built once from Debian's source packages (pinned below) into a cache folder outside
 # the clone: $NAILSPA_WEB_CACHE, else $XDG_CACHE_HOME/nailspa-web, else ~/.cache/nailspa-web.
 set -euo pipefail
@@ -117,6 +117,16 @@ build_deps() {
         -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
         -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_DEPS_SHARED=OFF \
         -DSDL2MIXER_BUILD_SHARED_LIBS=OFF -DBUILD_SHARED_LIBS=OFF
+    # SDL2_mixer's CMake writes no pkg-config file for a static build.
+    [ -f "$prefix/lib/pkgconfig/SDL2_mixer.pc" ] || cat >"$prefix/lib/pkgconfig/SDL2_mixer.pc" <<PC
+prefix=$prefix
+Name: SDL2_mixer
+Description: audio mixer library for SDL
+Version: 2.6.2
+Requires: sdl2
+Libs: -L\${prefix}/lib -lSDL2_mixer
+Cflags: -I\${prefix}/include/SDL2
+PC
     # Header-only; copied so the cross build never looks into the machine's own include folder.
     mkdir -p "$prefix/include"
     cp -r /usr/include/nlohmann "$prefix/include/"
@@ -127,9 +137,9 @@ build_deps() {
 }
 
 build_game() {
-    emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WebToolchain.cmake" -DNAILSPA_WEB_PREFIX="$prefix" \
-        -DNAILSPA_BUILD_TESTS=OFF -DNAILSPA_BUILD_BENCH=OFF >/dev/null
+        -DNAILSPA_BUILD_TESTS=OFF -DNAILSPA_BUILD_BENCH=OFF -DNAILSPA_WERROR=OFF >/dev/null
     cmake --build "$build" -j "$jobs" --target nailspa
 }
 
@@ -147,7 +157,9 @@ serve)
     ;;
 test)
     install_missing chromium
-    exec node "$root/scripts/web_smoke.mjs" "$page"
+    command -v npm >/dev/null || install_missing npm
+    (cd "$root/tests/web" && [ -d node_modules ] || npm ci --no-audit --no-fund --loglevel=error)
+    exec node "$root/tests/web/smoke.mjs" "$page" "${WEB_SHOTS_DIR:-$root/out/web}"
     ;;
 *)
     echo "usage: scripts/web.sh [build|serve|test]" >&2

@@ -1,5 +1,9 @@
 #include "platform/desktop/DesktopFunctionLibrary.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/WebPage.h"
+#endif
+
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/resources/ResourceFiles.h"
@@ -240,6 +244,10 @@ bool DesktopFunctionLibrary::copyToAlbum(const std::string& fullPath, const std:
         eng::log("copyToPhoto: no picture at %s", fullPath.c_str());
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // A page has no album: the browser offers the picture as a download instead.
+    return eng::offerDownload(fullPath, fileName);
+#endif
     const std::string pictures = _picturesFolder.empty() ? userPicturesFolder() : _picturesFolder;
     if (pictures.empty()) {
         eng::log("copyToPhoto: no pictures folder");

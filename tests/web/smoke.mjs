@@ -1,0 +1,213 @@
+// Plays the web page in headless Chromium: home screen, the music switch by mouse, start by touch,
+// level one, foam strokes by touch and by mouse, then a reload that must keep the music switch.
+// Usage: node tests/web/smoke.mjs PAGE_DIR [SHOTS_DIR]. Chromium is $CHROMIUM or the one on PATH.
+import { execFileSync } from "node:child_process";
+import { createReadStream, existsSync, mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { extname, join, normalize, resolve } from "node:path";
+
+import { PNG } from "pngjs";
+import puppeteer from "puppeteer-core";
+
+const pageDir = resolve(process.argv[2] ?? "build-web/app");
+const shotsDir = resolve(process.argv[3] ?? "out/web");
+mkdirSync(shotsDir, { recursive: true });
+
+// Portrait, the game's own aspect (768 x 1280).
+const W = 480;
+const H = 800;
+// Places in the page, as fractions of its size (origin top-left).
+const MUSIC = [0.106, 1 - 0.056];
+const START = [0.5, 1050 / 1280];
+const LEVEL_ONE = [499 / 768, 976 / 1280];
+const SOAP = [153.6 / 768, 1 - 94 / 1280];
+// Touch strokes cover the fingers and the upper palm, mouse strokes the lower palm.
+const HAND_TOP = { x0: 0.3, x1: 0.7, y0: 0.3, y1: 0.55 };
+const HAND_LOW = { x0: 0.36, x1: 0.64, y0: 0.62, y1: 0.76 };
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
+
+function serve(root) {
+    const server = createServer((req, res) => {
+        const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
+        const file = join(root, path);
+        if (!file.startsWith(root) || !existsSync(file) || !statSync(file).isFile()) {
+            res.writeHead(404).end();
+            return;
+        }
+        res.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" });
+        createReadStream(file).pipe(res);
+    });
+    return new Promise((ok) => server.listen(0, "127.0.0.1", () => ok(server)));
+}
+
+function chromiumPath() {
+    if (process.env.CHROMIUM) return process.env.CHROMIUM;
+    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+        try {
+            return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+        } catch {}
+    }
+    throw new Error("no chromium on PATH (set CHROMIUM)");
+}
+
+let passed = 0;
+let failed = 0;
+function check(name, ok, detail = "") {
+    if (ok) passed++;
+    else failed++;
+    console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
+}
+
+async function shot(page, name) {
+    const bytes = await page.screenshot({ type: "png" });
+    writeFileSync(join(shotsDir, name + ".png"), bytes);
+    return PNG.sync.read(Buffer.from(bytes));
+}
+
+// Mean brightness and the share of pixels that differ from another shot, over a part of the page.
+function region(png, r) {
+    const out = [];
+    for (let y = Math.floor(r.y0 * png.height); y < Math.floor(r.y1 * png.height); y++)
+        for (let x = Math.floor(r.x0 * png.width); x < Math.floor(r.x1 * png.width); x++) out.push((y * png.width + x) * 4);
+    return out;
+}
+function brightness(png, r) {
+    const idx = region(png, r);
+    return idx.reduce((s, i) => s + png.data[i] + png.data[i + 1] + png.data[i + 2], 0) / (3 * idx.length);
+}
+function changed(a, b, r) {
+    const idx = region(a, r);
+    const n = idx.filter((i) => Math.abs(a.data[i] - b.data[i]) + Math.abs(a.data[i + 1] - b.data[i + 1]) + Math.abs(a.data[i + 2] - b.data[i + 2]) > 30).length;
+    return n / idx.length;
+}
+function distinctColours(png, r) {
+    const seen = new Set();
+    for (const i of region(png, r)) seen.add((png.data[i] >> 4) << 8 | (png.data[i + 1] >> 4) << 4 | (png.data[i + 2] >> 4));
+    return seen.size;
+}
+const around = ([fx, fy], d = 0.04) => ({ x0: fx - d, x1: fx + d, y0: fy - d * 0.6, y1: fy + d * 0.6 });
+const px = ([fx, fy]) => [Math.round(fx * W), Math.round(fy * H)];
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+async function mouseTap(page, at) {
+    const [x, y] = px(at);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await sleep(80);
+    await page.mouse.up();
+}
+async function touchTap(page, at) {
+    const [x, y] = px(at);
+    await page.touchscreen.touchStart(x, y);
+    await sleep(80);
+    await page.touchscreen.touchEnd();
+}
+// Presses the soap in the tray, drags it over the hand in a zigzag, lifts.
+async function stroke(page, byTouch, area, rows) {
+    const path = [];
+    for (let i = 0; i < rows; i++) {
+        const fy = area.y0 + ((area.y1 - area.y0) * i) / Math.max(rows - 1, 1);
+        path.push(i % 2 ? [area.x1, fy] : [area.x0, fy], i % 2 ? [area.x0, fy] : [area.x1, fy]);
+    }
+    let [x, y] = px(SOAP);
+    if (byTouch) await page.touchscreen.touchStart(x, y);
+    else {
+        await page.mouse.move(x, y);
+        await page.mouse.down();
+    }
+    await sleep(50);
+    for (const target of path) {
+        const [tx, ty] = px(target);
+        const steps = Math.max(1, Math.round(Math.hypot(tx - x, ty - y) / 6));
+        for (let s = 1; s <= steps; s++) {
+            const sx = x + ((tx - x) * s) / steps;
+            const sy = y + ((ty - y) * s) / steps;
+            if (byTouch) await page.touchscreen.touchMove(sx, sy);
+            else await page.mouse.move(sx, sy);
+            await sleep(16);
+        }
+        [x, y] = [tx, ty];
+    }
+    if (byTouch) await page.touchscreen.touchEnd();
+    else await page.mouse.up();
+}
+
+async function waitForGame(page) {
+    await page.waitForFunction(() => window.nailspaReady === true, { timeout: 60000 });
+    await sleep(2500); // the home screen's first frames and its music
+}
+
+const server = await serve(pageDir);
+const url = `http://127.0.0.1:${server.address().port}/nailspa.html`;
+const profile = mkdtempSync(join(tmpdir(), "nailspa-chromium-"));
+const args = ["--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required", `--window-size=${W},${H}`];
+if (process.getuid?.() === 0) args.push("--no-sandbox"); // Chromium refuses to start as root without it
+const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, userDataDir: profile, args });
+try {
+    const page = await browser.newPage();
+    const problems = [];
+    page.on("pageerror", (e) => problems.push(String(e)));
+    page.on("console", (m) => { if (m.type() === "error") problems.push(m.text()); });
+    await page.setViewport({ width: W, height: H, hasTouch: true });
+    const loadStart = Date.now();
+    await page.goto(url);
+    await waitForGame(page);
+    console.log(`page ready in ${Date.now() - loadStart - 2500} ms at ${url}`);
+
+    const home = await shot(page, "01_home");
+    const whole = { x0: 0, x1: 1, y0: 0, y1: 1 };
+    check("home screen drawn", distinctColours(home, whole) > 40, `${distinctColours(home, whole)} colours`);
+
+    await mouseTap(page, MUSIC);
+    await sleep(600);
+    const musicOff = await shot(page, "02_music_switched");
+    check("music switch changes by mouse", changed(home, musicOff, around(MUSIC)) > 0.05,
+        `${(100 * changed(home, musicOff, around(MUSIC))).toFixed(1)} % of its pixels`);
+    await sleep(1500); // stored within a second of the write
+
+    await touchTap(page, START);
+    await sleep(1500);
+    const levels = await shot(page, "03_levels");
+    check("start by touch opens the level selection", changed(home, levels, whole) > 0.3,
+        `${(100 * changed(home, levels, whole)).toFixed(0)} % changed`);
+
+    await touchTap(page, LEVEL_ONE);
+    await sleep(2500);
+    const level = await shot(page, "04_level_one");
+    check("level one opens", changed(levels, level, whole) > 0.3, `${(100 * changed(levels, level, whole)).toFixed(0)} % changed`);
+
+    // Foam is white: the part stroked gets brighter, the part not yet stroked stays as it was.
+    await stroke(page, true, HAND_TOP, 4);
+    await sleep(300);
+    const byTouch = await shot(page, "05_foam_by_touch");
+    const touchFoam = changed(level, byTouch, HAND_TOP);
+    check("touch strokes put foam on the hand",
+        touchFoam > 0.2 && brightness(byTouch, HAND_TOP) > brightness(level, HAND_TOP) + 10 && changed(level, byTouch, HAND_LOW) < 0.2,
+        `${(100 * touchFoam).toFixed(1)} % of the stroked part changed`);
+
+    await stroke(page, false, HAND_LOW, 3);
+    await sleep(300);
+    const byMouse = await shot(page, "06_foam_by_mouse");
+    const mouseFoam = changed(byTouch, byMouse, HAND_LOW);
+    check("mouse strokes put foam on the hand", mouseFoam > 0.2 && brightness(byMouse, HAND_LOW) > brightness(byTouch, HAND_LOW) + 10,
+        `${(100 * mouseFoam).toFixed(1)} % of the stroked part changed`);
+
+    await page.reload();
+    await waitForGame(page);
+    const again = await shot(page, "07_home_after_reload");
+    const keep = changed(musicOff, again, around(MUSIC));
+    const back = changed(home, again, around(MUSIC));
+    check("the music switch survived the reload", keep < 0.05 && back > 0.05,
+        `${(100 * keep).toFixed(1)} % off the switched shot, ${(100 * back).toFixed(1)} % off the first`);
+    check("no page errors", problems.length === 0, problems.slice(0, 3).join(" | "));
+} finally {
+    await browser.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+}
+console.log(`shots in ${shotsDir}`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
