@@ -155,7 +155,7 @@ try {
     const loadStart = Date.now();
     await page.goto(url);
     await waitForGame(page);
-    console.log(`page ready in ${Date.now() - loadStart - 2500} ms at ${url}`);
+    console.log(`page playing ${Date.now() - loadStart} ms after load began, at ${url}`);
 
     const home = await shot(page, "01_home");
     const whole = { x0: 0, x1: 1, y0: 0, y1: 1 };
@@ -202,6 +202,20 @@ try {
     const back = changed(home, again, around(MUSIC));
     check("the music switch survived the reload", keep < 0.05 && back > 0.05,
         `${(100 * keep).toFixed(1)} % off the switched shot, ${(100 * back).toFixed(1)} % off the first`);
+    // A wider window: the canvas follows at once (a screen already laid out keeps its place, as on the
+    // desktop), and a page opened at that width is laid out across all of it (the design keeps its height).
+    const WIDE = W + 160;
+    await page.setViewport({ width: WIDE, height: H, hasTouch: true });
+    await sleep(800);
+    const wide = await shot(page, "08_home_resized");
+    const beyond = { x0: (W + 5) / WIDE, x1: (W + 50) / WIDE, y0: 0.1, y1: 0.9 };
+    check("the canvas follows a resized page", brightness(wide, beyond) > 40, `brightness ${brightness(wide, beyond).toFixed(0)} past the old width`);
+    await page.reload();
+    await waitForGame(page);
+    const wideHome = await shot(page, "09_home_opened_wide");
+    const edge = { x0: 0.94, x1: 1, y0: 0.1, y1: 0.9 };
+    check("a page opened wide is drawn to its edge", brightness(wideHome, edge) > 40 && distinctColours(wideHome, edge) > 8,
+        `right edge brightness ${brightness(wideHome, edge).toFixed(0)}`);
     check("no page errors", problems.length === 0, problems.slice(0, 3).join(" | "));
 } finally {
     await browser.close();
