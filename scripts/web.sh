@@ -3,6 +3,7 @@
 #   bash scripts/web.sh          build, then serve on 127.0.0.1 and print the address
 #   bash scripts/web.sh build    only build; prints the folder that holds the page
 #   bash scripts/web.sh test     build, then play the page in headless Chromium (tests/web/smoke.mjs)
+#   bash scripts/web.sh tools    only install emscripten, Chromium and the test's npm packages
 # The web libraries are built once from Debian's source packages (pinned below) into a cache folder outside
 # the clone: $NAILSPA_WEB_CACHE, else $XDG_CACHE_HOME/nailspa-web, else ~/.cache/nailspa-web.
 set -euo pipefail
@@ -75,7 +76,8 @@ fetch_sources() {
     local opts=(-o "Dir::Etc::sourcelist=$apt/etc/sources.list" -o "Dir::Etc::sourceparts=$apt/etc/sources.list.d"
         -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache=")
     apt-get "${opts[@]}" update -qq
-    (cd "$src" && apt-get "${opts[@]}" source -qq "${sources[@]}" >/dev/null)
+    (cd "$src" && apt-get "${opts[@]}" source -qq "${sources[@]}" >/dev/null 2>&1) ||
+        { echo "web: cannot fetch the pinned sources: ${sources[*]}" >&2; exit 1; }
 }
 
 cmake_dep() { # folder, extra cmake args...
@@ -84,9 +86,15 @@ cmake_dep() { # folder, extra cmake args...
     emcmake cmake -S "$dir" -B "$dir/web-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" \
-        -DBUILD_SHARED_LIBS=OFF "$@" >"$dir/web-configure.log"
-    cmake --build "$dir/web-build" -j "$jobs" >"$dir/web-build.log"
+        -DBUILD_SHARED_LIBS=OFF "$@" >"$dir/web-configure.log" 2>&1 || fail_log "$dir/web-configure.log"
+    cmake --build "$dir/web-build" -j "$jobs" >"$dir/web-build.log" 2>&1 || fail_log "$dir/web-build.log"
     cmake --install "$dir/web-build" >/dev/null
+}
+
+fail_log() {
+    tail -40 "$1" >&2
+    echo "web: failed, see $1" >&2
+    exit 1
 }
 
 build_deps() {
@@ -102,8 +110,9 @@ build_deps() {
     local src="$deps/src"
     fetch_sources "$src"
     export EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
-    (cd "$src"/zlib-*/ && CHOST= emconfigure ./configure --static --prefix="$prefix" >web-configure.log &&
-        emmake make -j "$jobs" libz.a >web-build.log && emmake make install >/dev/null)
+    (cd "$src"/zlib-*/ && CHOST= emconfigure ./configure --static --prefix="$prefix" >web-configure.log 2>&1 &&
+        emmake make -j "$jobs" libz.a >web-build.log 2>&1 && emmake make install >/dev/null 2>&1) ||
+        fail_log "$(echo "$src"/zlib-*/)web-build.log"
     cmake_dep "$(echo "$src"/libpng1.6-*/)" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
         -DZLIB_ROOT="$prefix"
     cmake_dep "$(echo "$src"/libjpeg-turbo-*/)" -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
@@ -143,7 +152,17 @@ build_game() {
     cmake --build "$build" -j "$jobs" --target nailspa
 }
 
+install_test_tools() {
+    install_missing chromium
+    command -v npm >/dev/null || install_missing npm
+    (cd "$root/tests/web" && [ -d node_modules ] || npm ci --no-audit --no-fund --loglevel=error)
+}
+
 setup_emscripten
+if [ "$mode" = tools ]; then
+    install_test_tools
+    exit 0
+fi
 build_deps
 build_game
 page="$build/app"
@@ -156,9 +175,7 @@ serve)
     exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$page"
     ;;
 test)
-    install_missing chromium
-    command -v npm >/dev/null || install_missing npm
-    (cd "$root/tests/web" && [ -d node_modules ] || npm ci --no-audit --no-fund --loglevel=error)
+    install_test_tools
     exec node "$root/tests/web/smoke.mjs" "$page" "${WEB_SHOTS_DIR:-$root/out/web}"
     ;;
 *)
