@@ -89,56 +89,25 @@ struct LevelTwoLayer::ToolRule {
 };
 
 const LevelTwoLayer::ToolRule (&LevelTwoLayer::toolTable())[4] {
+    // clang-format off
     static const ToolRule table[4] = {
-        {kMask,
-         "shoumo.png",
-         {0.2f, 0.47f},
-         "shoumo_1_2.png",
-         {0.2319f, 0.419f},
-         {0.5f, 0.8f},
-         -0.7f,
+        // tag, tray frame and place, in-use frame, place and anchor, held beside the finger
+        // tip points
+        // hit rule: tip, factor, measured node, what a hit does
+        {kMask, "shoumo.png", {0.2f, 0.47f}, "shoumo_1_2.png", {0.2319f, 0.419f}, {0.5f, 0.8f}, -0.7f,
          {{0.5f, 0.32f}},
-         0.0f,
-         0.35f,
-         false,
-         &LevelTwoLayer::putMaskOn},
-        {kCleaner,
-         "qingxi.png",
-         {0.4f, 0.47f},
-         "qingxi_1.png",
-         {0.4106f, 0.4348f},
-         {0.5f, 0.5f},
-         -0.3f,
+         0.0f, 0.35f, false, &LevelTwoLayer::putMaskOn},
+        {kCleaner, "qingxi.png", {0.4f, 0.47f}, "qingxi_1.png", {0.4106f, 0.4348f}, {0.5f, 0.5f}, -0.3f,
          {{0.0684f, 0.7225f}, {0.3165f, 0.8999f}, {0.5102f, 0.935f}, {0.7219f, 0.8651f}, {0.9337f, 0.5416f}},
-         0.0f,
-         0.45f,
-         false,
-         &LevelTwoLayer::rubStain},
-        {kRemover,
-         "qudaoqian.png",
-         {0.6f, 0.47f},
-         "qudaoqian_1.png",
-         {0.5952f, 0.5104f},
-         {0.5f, 0.8f},
-         -0.7f,
+         0.0f, 0.45f, false, &LevelTwoLayer::rubStain},
+        {kRemover, "qudaoqian.png", {0.6f, 0.47f}, "qudaoqian_1.png", {0.5952f, 0.5104f}, {0.5f, 0.8f}, -0.7f,
          {{0.0936f, 0.6948f}, {0.326f, 0.8425f}, {0.5119f, 0.8939f}, {0.7233f, 0.8215f}, {0.9186f, 0.508f}},
-         0.165f,
-         0.45f,
-         true,
-         &LevelTwoLayer::pushHangnail},
-        {kClipper,
-         "zhijiadao.png",
-         {0.8f, 0.47f},
-         "zhijiadao_1.png",
-         {0.7806f, 0.5333f},
-         {0.5f, 0.8f},
-         -0.7f,
+         0.165f, 0.45f, true, &LevelTwoLayer::pushHangnail},
+        {kClipper, "zhijiadao.png", {0.8f, 0.47f}, "zhijiadao_1.png", {0.7806f, 0.5333f}, {0.5f, 0.8f}, -0.7f,
          {{0.0481f, 0.7688f}, {0.3104f, 0.958f}, {0.5119f, 1.0003f}, {0.7311f, 0.9314f}, {0.9579f, 0.5889f}},
-         0.157f,
-         0.55f,
-         true,
-         &LevelTwoLayer::clipNail},
+         0.157f, 0.55f, true, &LevelTwoLayer::clipNail},
     };
+    // clang-format on
     return table;
 }
 
