@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes app/demo/level_two.script: level two played to 100 % on the 768 x 1280 headless frame.
+"""Writes app/demo/level_two.script: level two played to 100 % on the 768 x 1280 headless frame, then
+next, the finish screen and OK back to the level selection.
 
 The mask dropped on its point and rubbed in, the cleaner rubbed over each stain, the cuticle remover
 pushed over each hangnail, the clipper brought to each overgrown nail. A shot and a dump after each stage.
@@ -82,22 +83,30 @@ def play_level_two(s, prefix=""):
     s.stage(prefix + "01_start")
     visit(s, MASK, [hand(*MASK_POINT)], 3)
     s.stage(prefix + "02_mask_on")
-    rub(s, 5.0)
-    s.stage(prefix + "03_mask_rubbed_in")
+    rub(s, 2.0)
+    s.stage(prefix + "03_mask_rubbing")
+    rub(s, 4.0)
+    s.stage(prefix + "04_mask_rubbed_in")
     visit(s, CLEANER, [hand(*p) for p in STAINS], 40)
-    s.stage(prefix + "04_cleaned")
+    s.stage(prefix + "05_cleaned")
     visit(s, REMOVER, [hand(*p) for p in HANGNAILS], 3)
-    s.stage(prefix + "05_cuticles")
+    s.stage(prefix + "06_cuticles")
     for k, p in enumerate(LONG_NAILS):
-        clip(s, hand(*p), prefix + "06_clipping" if k == 2 else None)
-    s.stage(prefix + "07_done")
+        clip(s, hand(*p), prefix + "07_clipping" if k == 2 else None)
+    s.stage(prefix + "08_done")
 
 
 def main():
+    from demo_script import FINISH_OK, NEXT, tap
+
     s = Script()
     s.lines[0] = "# Level two played to 100 % headless: nailspa --headless --start-level 2 --script this"
     s.lines[1] = "# Written by scripts/level_two_script.py; frame pixels, origin top-left."
     play_level_two(s)
+    tap(s, NEXT, 3.0)
+    s.stage("09_finish")
+    tap(s, FINISH_OK, 2.0)
+    s.stage("10_levels")
     s.emit("quit")
     out = sys.argv[1] if len(sys.argv) > 1 else "app/demo/level_two.script"
     with open(out, "w") as f:

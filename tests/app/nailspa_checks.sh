@@ -70,22 +70,35 @@ assert struct.unpack(">II", png[16:24]) == (450, 750), struct.unpack(">II", png[
 PY
     ;;
 demo-road)
-    # The bundled demo plays the road of level one: hearts earned on the finish screen unlock level two.
+    # The bundled demo plays the road of level one, whose hearts unlock level two, then level two.
     demo="$(dirname "$0")/../../app/demo/demo.script"
     (cd "$work" && "$exe" --headless --seed 7 --script "$demo" --shots out --writable w 2>/dev/null)
     python3 - "$work/out" <<'PY'
 import json, sys
 def state(name):
     return json.load(open(f"{sys.argv[1]}/{name}.json"))
+def bar(name):
+    def find(node):
+        if node.get("type") == "ProgressTimer":
+            return node
+        for child in node.get("children", []):
+            found = find(child)
+            if found:
+                return found
+    return find(state(name)["tree"]).get("percentage")
 expected = {"01_home": "HomeScene", "02_levels": "LevelScene", "03_level_one_06_done": "GameScene",
-            "04_finish": "GameScene", "05_levels_again": "LevelScene", "07_level_two": "GameScene"}
+            "04_finish": "GameScene", "05_levels_again": "LevelScene", "07_level_two_01_start": "GameScene",
+            "07_level_two_08_done": "GameScene", "08_finish_two": "GameScene", "09_levels_after_two": "LevelScene"}
 for name, scene in expected.items():
     assert state(name)["scene"] == scene, (name, state(name)["scene"])
 start = state("01_home")["settings"].get("_totalHeratNum", 10)
 finish = state("04_finish")["settings"]
 assert finish["_totalHeratNum"] == start + 3, finish
-end = state("07_level_two")["settings"]
-assert end.get("lockLevle_2") is True and end["_totalHeratNum"] == start + 3 - 10, end
+unlocked = state("07_level_two_01_start")["settings"]
+assert unlocked.get("lockLevle_2") is True and unlocked["_totalHeratNum"] == start + 3 - 10, unlocked
+assert bar("07_level_two_01_start") == 0.0 and bar("07_level_two_08_done") == 100.0
+end = state("09_levels_after_two")["settings"]
+assert end["_totalHeratNum"] == start + 3 - 10 + 3, end
 PY
     ;;
 *)
