@@ -23,7 +23,7 @@ def find(node, pred):
     for child in node.get("children", []):
         yield from find(child, pred)
 def bar(stage):
-    return next(find(state(stage)["tree"], lambda n: n.get("type") == "ProgressTimer")).get("percentage", 0.0)
+    return next(find(state(stage)["tree"], lambda n: n.get("type") == "FillSprite")).get("percentage", 0.0)
 stages = ["01_start", "02_mask_on", "03_mask_rubbing", "04_mask_rubbed_in", "05_cleaned", "06_cuticles",
           "07_clipping", "08_done"]
 for stage in stages:

@@ -13,10 +13,10 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/events/Touch.h"
-#include "engine/progress/ProgressTimer.h"
+#include "engine/progress/FillSprite.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Director.h"
-#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/FrameAtlas.h"
 
 #include <algorithm>
 #include <array>
@@ -123,17 +123,17 @@ const LevelTwoLayer::ToolRule* LevelTwoLayer::ruleOf(int tag) {
 // ---- Building -----------------------------------------------------------------------------------------
 
 LevelTwoLayer* LevelTwoLayer::create() {
-    return eng::makeAutoreleased<LevelTwoLayer>();
+    return eng::makePooled<LevelTwoLayer>();
 }
 
 LevelTwoLayer::~LevelTwoLayer() {
-    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
+    eng::FrameAtlas::getInstance().removeSheet(kSheet);
     removeTextureAndDelGLMemoryForKey(kSheetTexture);
 }
 
 bool LevelTwoLayer::init() {
     // The base builds the home and next buttons from this sheet, so it must be there first.
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
+    eng::FrameAtlas::getInstance().addSheet(kSheet);
     if (!LevelBaseLayer::init()) {
         return false;
     }
@@ -145,7 +145,7 @@ bool LevelTwoLayer::init() {
 }
 
 void LevelTwoLayer::initData() {
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
+    eng::FrameAtlas::getInstance().addSheet(kSheet);
     m_propTagBase = 10;
     m_maskRubbing = false;
     m_propVec.clear();
@@ -173,9 +173,9 @@ void LevelTwoLayer::initView() {
     for (std::size_t i = 0; i < m_propVec.size(); ++i) {
         const PropInfo& entry = m_propVec[i];
         PButton* button =
-            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::TextureResType::PLIST);
-        button->addTouchEventListener(
-            [this](eng::Ref* sender, TouchEventType event) { prop_callBack(sender, event); });
+            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::PLIST);
+        button->setTouchCallback(
+            [this](eng::RefCounted* sender, TouchEventType event) { prop_callBack(sender, event); });
         button->setAnchorPoint(entry.anchor);
         button->setCurAndPrePosition(entry.position);
         button->setRotation(entry.rotation);
@@ -188,7 +188,7 @@ void LevelTwoLayer::initView() {
     for (std::size_t i = 0; i < m_prop2Vec.size(); ++i) {
         const PropInfo& entry = m_prop2Vec[i];
         PButton* picture =
-            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::TextureResType::PLIST);
+            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::PLIST);
         picture->setEnabled(false);
         picture->setVisible(false);
         picture->setAnchorPoint(entry.anchor);
@@ -243,7 +243,7 @@ PButton* LevelTwoLayer::pictureOfTag(int tag) const {
     return m_propBtnVec[static_cast<std::size_t>(index)];
 }
 
-void LevelTwoLayer::prop_callBack(eng::Ref* sender, eng::ui::Widget::TouchEventType event) {
+void LevelTwoLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
     if (event != eng::ui::Widget::TouchEventType::BEGAN) {
         return;
     }
@@ -270,8 +270,8 @@ void LevelTwoLayer::setSelProp(PButton* picture) {
     if (rule == nullptr) {
         return;
     }
-    picture->runAction(
-        eng::Spawn::create(eng::ScaleTo::create(0.3f, 1.0f), eng::RotateTo::create(0.3f, kHeldRotation)));
+    picture->startAction(
+        eng::Together::create(eng::ScaleTo::create(0.3f, 1.0f), eng::RotateTo::create(0.3f, kHeldRotation)));
     picture->setVisible(true);
     // Up and to the left of the finger, so the finger does not hide the tool's working end.
     const eng::Size size = picture->getContentSize();
@@ -285,13 +285,13 @@ void LevelTwoLayer::resetPropPos() {
     }
     m_returning = true;
     const float seconds = m_selProp->getPerPosition().distance(m_selProp->getPosition()) /
-                          eng::Director::getInstance().getWinSize().height * 0.7f;
+                          eng::Stage::getInstance().getScreenSize().height * 0.7f;
     m_selProp->stopAllActions();
-    m_selProp->runAction(eng::Sequence::create(eng::MoveTo::create(seconds, m_selProp->getPerPosition()),
-                                               eng::CallFunc::create([this] { onToolHome(); })));
-    m_selProp->runAction(eng::EaseOut::create(eng::ScaleTo::create(seconds, 0.0f), 0.2f));
-    m_selProp->runAction(eng::ScaleTo::create(0.3f, 1.0f));
-    m_selProp->runAction(eng::RotateTo::create(0.3f, 0.0f));
+    m_selProp->startAction(eng::Sequence::create(eng::MoveTo::create(seconds, m_selProp->getPerPosition()),
+                                                 eng::Call::create([this] { onToolHome(); })));
+    m_selProp->startAction(eng::EaseOut::create(eng::ScaleTo::create(seconds, 0.0f), 0.2f));
+    m_selProp->startAction(eng::ScaleTo::create(0.3f, 1.0f));
+    m_selProp->startAction(eng::RotateTo::create(0.3f, 0.0f));
     m_selProp->setVisible(true);
     Audio::getInstance()->stopAllEffects();
 }
@@ -411,8 +411,8 @@ void LevelTwoLayer::putMaskOn(const Hit&) {
     m_selProp->removeChildByName(kMaskDrop);
     // The first call lays the still transparent mask and grows the blob.
     m_hand->fadeInShoumo();
-    m_hand->runAction(
-        eng::Sequence::create(eng::DelayTime::create(0.2f), eng::CallFunc::create([this] { maskStep(); })));
+    m_hand->startAction(
+        eng::Sequence::create(eng::Wait::create(0.2f), eng::Call::create([this] { maskStep(); })));
 }
 
 void LevelTwoLayer::rubStain(const Hit& hit) {
@@ -441,16 +441,16 @@ void LevelTwoLayer::clipNail(const Hit& hit) {
     m_selProp->setUserData(&m_clipIndex);
     m_selProp->setExtraPosition(hit.marker);
     const float height = m_selProp->getContentSize().height;
-    m_selProp->runAction(eng::Sequence::create({
+    m_selProp->startAction(eng::Sequence::create({
         eng::MoveTo::create(0.1f, target),
         eng::MoveBy::create(0.2f, {0.0f, 0.3f * height}),
-        eng::CallFunc::create([this] { clipTurn(0); }),
-        eng::DelayTime::create(0.2f),
-        eng::CallFunc::create([this] { clipTurn(1); }),
-        eng::DelayTime::create(0.2f),
-        eng::CallFunc::create([this] { clipTurn(2); }),
-        eng::DelayTime::create(0.1f),
-        eng::CallFunc::create([this] { clipDone(); }),
+        eng::Call::create([this] { clipTurn(0); }),
+        eng::Wait::create(0.2f),
+        eng::Call::create([this] { clipTurn(1); }),
+        eng::Wait::create(0.2f),
+        eng::Call::create([this] { clipTurn(2); }),
+        eng::Wait::create(0.1f),
+        eng::Call::create([this] { clipDone(); }),
     }));
 }
 
@@ -513,13 +513,13 @@ void LevelTwoLayer::clipDone() {
                          "nailPatricle");
         // The cut tip drops away from the jaws, upright as it was held.
         eng::Sprite* falling = createSp("#zhijiadao_3_2.png");
-        falling->setPosition(convertToNodeSpace(m_selProp->convertToWorldSpace(tip->getPosition())));
+        falling->setPosition(toLocal(m_selProp->toWorld(tip->getPosition())));
         addChild(falling, kFallingTipZ);
-        falling->runAction(eng::Sequence::create(eng::Spawn::create(eng::MoveBy::create(0.6f, {0.0f, -80.0f}),
-                                                                    eng::RotateBy::create(0.6f, 120.0f),
-                                                                    eng::FadeOut::create(0.6f)),
-                                                 eng::RemoveSelf::create()));
-        tip->removeFromParent();
+        falling->startAction(eng::Sequence::create(
+            eng::Together::create(eng::MoveBy::create(0.6f, {0.0f, -80.0f}),
+                                  eng::RotateBy::create(0.6f, 120.0f), eng::FadeOut::create(0.6f)),
+            eng::DetachTarget::create()));
+        tip->detach();
     }
     if (m_hand) {
         m_hand->delNailTrauma(m_clipIndex);

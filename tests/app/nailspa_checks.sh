@@ -79,7 +79,7 @@ def state(name):
     return json.load(open(f"{sys.argv[1]}/{name}.json"))
 def bar(name):
     def find(node):
-        if node.get("type") == "ProgressTimer":
+        if node.get("type") == "FillSprite":
             return node
         for child in node.get("children", []):
             found = find(child)

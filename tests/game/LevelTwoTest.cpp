@@ -11,10 +11,10 @@
 #include "game/shell/PButton.h"
 
 #include "engine/events/KeyCode.h"
-#include "engine/progress/ProgressTimer.h"
-#include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
-#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/progress/FillSprite.h"
+#include "engine/render/TextureStore.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/FrameAtlas.h"
 
 #include <gtest/gtest.h>
 
@@ -98,10 +98,8 @@ protected:
     std::size_t points(int tag) const { return two->getTipPoints().at(tag).size(); }
     std::size_t markers() const { return two->getHand()->getTipCircleVec().size(); }
     float percentage() const { return two->getPercentage(); }
-    bool nextPulses() const { return two->getNextBtn()->getActionByTag(1) != nullptr; }
-    eng::Vec2 worldOf(eng::Node* node) const {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
+    bool nextPulses() const { return two->getNextBtn()->findActionByTag(1) != nullptr; }
+    eng::Vec2 worldOf(eng::Node* node) const { return node->getParent()->toWorld(node->getPosition()); }
 
     // Where the finger goes for the settled tool's working point to lie on target.
     static eng::Vec2 fingerFor(int tag, const eng::Vec2& target) {
@@ -329,8 +327,7 @@ TEST_F(leveltwo, ClipperRunsItsSequenceToTheEndByItself) {
     EXPECT_FALSE(two->isBusy());
     EXPECT_FLOAT_EQ(percentage(), 6.25f);
     EXPECT_EQ(two->getHand()->getNailTraumaVec().size(), 4u);
-    EXPECT_TRUE(longNail->isFrameDisplayed(
-        eng::SpriteFrameCache::getInstance().getSpriteFrameByName("youxijiemian_5_3.png")))
+    EXPECT_TRUE(longNail->isFrameDisplayed(eng::FrameAtlas::getInstance().findFrame("youxijiemian_5_3.png")))
         << "a plain nail";
     frames(90);
     EXPECT_EQ(two->getSelProp(), nullptr);
@@ -366,7 +363,7 @@ TEST_F(leveltwo, NextBeforeTheEndGivesFewerHeartsAndFreezesTheBar) {
     key(eng::KeyCode::Back);
     frames(3);
     EXPECT_TRUE(two->isGameOver());
-    EXPECT_NE(dynamic_cast<LevelScene*>(eng::Director::getInstance().getRunningScene()), nullptr);
+    EXPECT_NE(dynamic_cast<LevelScene*>(eng::Stage::getInstance().getScene()), nullptr);
     EXPECT_EQ(GameData::getInstance()->getTotalHeartNum(), 5);
 }
 
@@ -383,11 +380,11 @@ TEST_F(leveltwo, HomeAndBackLeaveMidActionAndTheSheetGoesWithTheLevel) {
         {Leave::back, While::rubbing},
         {Leave::home, While::clipping},
     };
-    eng::SpriteFrameCache& frameCache = eng::SpriteFrameCache::getInstance();
+    eng::FrameAtlas& frameCache = eng::FrameAtlas::getInstance();
     for (const Case& c : cases) {
         ASSERT_NE(start(), nullptr);
         frames();
-        EXPECT_TRUE(frameCache.isSpriteFramesWithFileLoaded("img/levelLayer2_1.plist"));
+        EXPECT_TRUE(frameCache.hasSheet("img/levelLayer2_1.plist"));
         if (c.busyWith == While::rubbing) {
             dropMask();
             rubMask(handPoint(0.5f, 0.5f), 60.0f, 20);
@@ -405,10 +402,10 @@ TEST_F(leveltwo, HomeAndBackLeaveMidActionAndTheSheetGoesWithTheLevel) {
             key(eng::KeyCode::Back);
         }
         frames(60); // what was running on the level stops with it
-        EXPECT_NE(dynamic_cast<LevelScene*>(eng::Director::getInstance().getRunningScene()), nullptr);
-        EXPECT_FALSE(frameCache.isSpriteFramesWithFileLoaded("img/levelLayer2_1.plist"));
+        EXPECT_NE(dynamic_cast<LevelScene*>(eng::Stage::getInstance().getScene()), nullptr);
+        EXPECT_FALSE(frameCache.hasSheet("img/levelLayer2_1.plist"));
         EXPECT_EQ(frameCache.findSpriteFrame("zhijiadao_1.png"), nullptr);
-        EXPECT_EQ(eng::TextureCache::getInstance().getTextureForKey("img/levelLayer2_1.png"), nullptr);
+        EXPECT_EQ(eng::TextureStore::getInstance().findTexture("img/levelLayer2_1.png"), nullptr);
         two = nullptr;
         scene = nullptr;
     }
