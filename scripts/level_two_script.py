@@ -16,7 +16,7 @@ MASK, CLEANER, REMOVER, CLIPPER = 11, 12, 13, 14
 # In-use picture (width, height), where it is held beside the finger (widths), tip length (heights).
 TOOLS = {
     MASK: ((110.0, 170.0), -0.7, 0.0),
-    CLEANER: ((100.0, 100.0), -0.3, 0.0),
+    CLEANER: ((100.0, 200.0), -0.3, 0.0),
     REMOVER: ((60.0, 170.0), -0.7, 0.165),
     CLIPPER: ((80.0, 180.0), -0.7, 0.157),
 }
