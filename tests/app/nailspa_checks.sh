@@ -70,13 +70,18 @@ assert struct.unpack(">II", png[16:24]) == (450, 750), struct.unpack(">II", png[
 PY
     ;;
 demo-road)
-    # The bundled demo plays the road of level one, whose hearts unlock level two, then level two.
+    # The bundled demo plays the road of level one, whose hearts unlock level two, then level two;
+    # every game scene it enters shows its level layer.
     demo="$(dirname "$0")/../../app/demo/demo.script"
     (cd "$work" && "$exe" --headless --seed 7 --script "$demo" --shots out --writable w 2>/dev/null)
     python3 - "$work/out" <<'PY'
-import json, sys
+import glob, json, os, sys
 def state(name):
     return json.load(open(f"{sys.argv[1]}/{name}.json"))
+def names(node):
+    yield node.get("name", "")
+    for child in node.get("children", []):
+        yield from names(child)
 def bar(name):
     def find(node):
         if node.get("type") == "FillSprite":
@@ -91,6 +96,10 @@ expected = {"01_home": "HomeScene", "02_levels": "LevelScene", "03_level_one_06_
             "07_level_two_08_done": "GameScene", "08_finish_two": "GameScene", "09_levels_after_two": "LevelScene"}
 for name, scene in expected.items():
     assert state(name)["scene"] == scene, (name, state(name)["scene"])
+for path in sorted(glob.glob(f"{sys.argv[1]}/*.json")):
+    dump = json.load(open(path))
+    if dump["scene"] == "GameScene":
+        assert "levelLayer" in set(names(dump["tree"])), f"{os.path.basename(path)}: a game scene with no level"
 start = state("01_home")["settings"].get("_totalHeratNum", 10)
 finish = state("04_finish")["settings"]
 assert finish["_totalHeratNum"] == start + 3, finish
@@ -100,6 +109,28 @@ assert bar("07_level_two_01_start") == 0.0 and bar("07_level_two_08_done") == 10
 end = state("09_levels_after_two")["settings"]
 assert end["_totalHeratNum"] == start + 3 - 10 + 3, end
 PY
+    ;;
+start-any-level)
+    # Whatever level is asked for, the player meets its level layer or the level selection: never an
+    # empty game scene. A level this build cannot open charges nothing.
+    printf '1.5 dump state.json\n1.6 quit\n' > "$work/s.txt"
+    for level in 1 2 3 4; do
+        (cd "$work" && "$exe" --headless --start-level "$level" --script s.txt --shots "out$level" \
+            --writable "w$level" 2>/dev/null)
+        python3 - "$work/out$level/state.json" "$level" <<'PY'
+import json, sys
+state = json.load(open(sys.argv[1]))
+def names(node):
+    yield node.get("name", "")
+    for child in node.get("children", []):
+        yield from names(child)
+if state["scene"] == "GameScene":
+    assert "levelLayer" in set(names(state["tree"])), f"level {sys.argv[2]}: a game scene with no level"
+else:
+    assert state["scene"] == "LevelScene", (sys.argv[2], state["scene"])
+    assert state["settings"].get("_totalHeratNum", 10) == 10, state["settings"]
+PY
+    done
     ;;
 *)
     fail "unknown check '${2:-}'"
