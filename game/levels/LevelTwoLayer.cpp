@@ -223,10 +223,8 @@ void LevelTwoLayer::initInjursPos() {
 }
 
 void LevelTwoLayer::initUnFinishImg() {
-    if (eng::Image* before = photographLevel()) {
-        setUnFinishImg(before);
-        before->release();
-    }
+    const eng::RefPtr<eng::Image> before = eng::RefPtr<eng::Image>::adopt(photographLevel());
+    setUnFinishImg(before.get());
 }
 
 eng::Image* LevelTwoLayer::getFinishImage() {
