@@ -104,13 +104,33 @@ bool GameHost::ended() const {
 }
 
 void GameHost::enterBackground() {
-    if (_game)
-        _game->applicationDidEnterBackground();
+    if (!_game || _inBackground)
+        return;
+    _inBackground = true;
+    _game->applicationDidEnterBackground();
 }
 
 void GameHost::enterForeground() {
-    if (_game)
-        _game->applicationWillEnterForeground();
+    if (!_game || !_inBackground)
+        return;
+    _inBackground = false;
+    _game->applicationWillEnterForeground();
+}
+
+bool GameHost::loseContext() {
+    if (!_context)
+        return false;
+    eng::Director& director = eng::Director::getInstance();
+    director.setRenderer(nullptr);
+    // The dying renderer reads its render textures back while the context is still current.
+    _renderer.reset();
+    if (!_context->recreate()) {
+        eng::log("nailspa: cannot make a new GL context");
+        return false;
+    }
+    _renderer = std::make_unique<eng::Renderer>(*_context);
+    director.setRenderer(_renderer.get());
+    return true;
 }
 
 bool GameHost::saveShot(const std::string& path) const {

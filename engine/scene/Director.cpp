@@ -141,6 +141,10 @@ void Director::applyPendingScene() {
 
 void Director::stopAnimation() {
     _animating = false;
+    // The context may be lost while the app is away, and nothing can be read from it then.
+    if (_renderer != nullptr) {
+        _renderer->keepRenderTextureContents();
+    }
 }
 
 void Director::startAnimation() {
