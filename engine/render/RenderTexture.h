@@ -12,13 +12,13 @@
 //
 // Lost context: the contents are copied to memory (keepContents) when the renderer it was used with
 // is destroyed while its context is still current, and when the app goes to the background (the
-// director asks the renderer); they come back in the next context, whoever draws with the texture
+// stage asks the renderer); they come back in the next context, whoever draws with the texture
 // first. A context lost with neither warning brings the texture back transparent. Depth and stencil
 // are never kept.
 #pragma once
 
 #include "engine/render/GL.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/sprites/Sprite.h"
 
 #include <cstdint>
@@ -39,10 +39,10 @@ public:
     ~RenderTexture() override;
     bool initWithWidthAndHeight(int width, int height);
 
-    int getPixelsWide() const { return _width; }
-    int getPixelsHigh() const { return _height; }
+    int getPixelWidth() const { return _width; }
+    int getPixelHeight() const { return _height; }
     Sprite* getSprite() const { return _sprite.get(); }
-    Texture2D* getTexture() const { return _texture.get(); }
+    Texture* getTexture() const { return _texture.get(); }
 
     void begin();
     // Clears colour, depth and stencil, then begins. Colours are straight alpha, 0..1.
@@ -63,7 +63,7 @@ public:
     // write failure the callback is not called (the failure is logged). False if nothing was queued.
     bool saveToFile(const std::string& fileName, SaveCallback callback = nullptr);
 
-    void draw(Renderer& renderer, const AffineTransform& transform) override;
+    void draw(Renderer& renderer, const Transform2D& transform) override;
 
     // Copies the pixels to memory for a next context; a later drawing into the texture in this context
     // drops the copy. Needs the context the texture was drawn in to be current.
@@ -80,7 +80,7 @@ private:
 
     int _width = 0;
     int _height = 0;
-    RefPtr<Texture2D> _texture;
+    RefPtr<Texture> _texture;
     RefPtr<Sprite> _sprite;
     GLuint _framebuffer = 0;
     GLuint _depthStencil = 0;
