@@ -107,14 +107,14 @@ void GameHost::enterBackground() {
     if (!_game || _inBackground)
         return;
     _inBackground = true;
-    _game->applicationDidEnterBackground();
+    _game->enterBackground();
 }
 
 void GameHost::enterForeground() {
     if (!_game || !_inBackground)
         return;
     _inBackground = false;
-    _game->applicationWillEnterForeground();
+    _game->enterForeground();
 }
 
 bool GameHost::loseContext() {
