@@ -64,7 +64,7 @@ void CameraLayer::initView() {
     }
     frame->setPreferredSize({0.75f * win.width, 0.6f * win.height});
     frame->setAnchorPoint({0.5f, 0.5f});
-    frame->setPosition(perVec2Center(nullptr));
+    frame->setPosition(perVec2(0.5f, 0.5f, nullptr));
     addChild(frame, kFrameZ);
 
     m_view = addClippingView(frame, "rightView");

@@ -232,6 +232,7 @@ TEST_F(photo, CameraLayerFramesTheFinishedHandAndLeavesOnBack) {
     auto frames9 = findAll<eng::ui::NineSliceSprite>(camera);
     ASSERT_FALSE(frames9.empty());
     EXPECT_EQ(frames9[0]->getContentSize(), eng::Size(0.75f * 768, 0.6f * 1280));
+    EXPECT_EQ(frames9[0]->getPosition(), eng::Vec2(384, 640)) << "the frame sits at the screen centre";
     ASSERT_NE(camera->getPictureSprite(), nullptr);
     EXPECT_FLOAT_EQ(camera->getPictureSprite()->getScale(), 0.77f);
     EXPECT_EQ(camera->getPictureSprite()->getContentSize(), eng::Size(200, 100));
