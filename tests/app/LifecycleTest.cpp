@@ -31,7 +31,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -168,9 +167,9 @@ protected:
     }
 
     // A game driven frame by frame, for what a script cannot ask.
-    void start(std::optional<int> startLevel) {
+    void start(std::optional<int> startLevel, const std::string& run = "host") {
         host = std::make_unique<app::GameHost>();
-        ASSERT_TRUE(host->start(options("host", startLevel), eng::HeadlessContext::create(kWidth, kHeight)));
+        ASSERT_TRUE(host->start(options(run, startLevel), eng::HeadlessContext::create(kWidth, kHeight)));
     }
     void frames(int n, float dt = kFrameTime) {
         for (int i = 0; i < n; ++i) {
@@ -221,7 +220,7 @@ TEST_F(lifecycle, StrokesInterruptedMidwayEndAsUnbrokenOnes) {
     // Both runs spend the same time away, so their clocks agree: the plain one before anything starts,
     // the other while the soap lies still on the hand. The other also loses the context while each
     // tool is moving.
-    const std::string ending = at(7.5, "shot end.png") + at(7.6, "quit");
+    const std::string ending = at(6.6, "shot end.png") + at(6.7, "quit");
     play("plain", at(0.4, "background") + at(0.6, "foreground") + soapAndShower(1.0, 3.5) + ending, 1);
     play("interrupted",
          soapAndShower(1.0, 3.5) + at(1.3, "context-loss") + at(1.6, "background") + at(1.7, "context-loss") +
@@ -249,7 +248,7 @@ TEST_F(lifecycle, DialogLostWhileOpeningEndsAsAnUnbrokenOne) {
     // context half-way, the other does not.
     std::vector<eng::RefPtr<eng::Image>> ends;
     for (const bool lose : {false, true}) {
-        start(1);
+        start(1, lose ? "lost" : "plain");
         frames(10);
         tap(kNext);
         frames(60);
