@@ -36,7 +36,7 @@ private:
     void shoot();
 
     FinishedLevel* m_level = nullptr;
-    eng::Image* m_image = nullptr; // owned
+    eng::RefPtr<eng::Image> m_image;
     eng::Sprite* m_pictureSprite = nullptr;
     eng::ui::ScrollView* m_view = nullptr;
 };
