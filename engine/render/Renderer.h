@@ -33,9 +33,9 @@ class Renderer {
 public:
     // Compiles the built-in shaders in the context, which must be current.
     explicit Renderer(GLContext& context);
-    // Copies the contents of every render texture used with this renderer to memory first, so they come
-    // back in the next context, when its context is still current. When the context has gone already
-    // (lost behind our back) it only lets go: every GL name it held died with the context.
+    // With its context still current, first copies the contents of every render texture used with it to
+    // memory, so they come back in the next context. When the context has gone already (lost behind our
+    // back) it only lets go: every GL name it held died with the context.
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
