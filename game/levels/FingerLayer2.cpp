@@ -15,14 +15,14 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/events/Event.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouch.h"
+#include "engine/events/EventRouter.h"
 #include "engine/events/Touch.h"
-#include "engine/progress/ProgressTimer.h"
-#include "engine/render/ClippingNode.h"
+#include "engine/events/TouchListener.h"
+#include "engine/progress/FillSprite.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
+#include "engine/render/StencilClip.h"
+#include "engine/render/TextureStore.h"
+#include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
 
 #include <algorithm>
@@ -61,7 +61,7 @@ constexpr std::array<Tool, FingerLayer2::kCategories> kTools{{
     {"meijia_zs.png", 0.8f, 8, 8},
 }};
 
-constexpr std::array<eng::Color3B, 12> kPolishColours{{
+constexpr std::array<eng::Rgb, 12> kPolishColours{{
     {255, 0, 0},
     {255, 255, 0},
     {255, 124, 0},
@@ -95,7 +95,7 @@ bool validCategory(int category) {
 } // namespace
 
 FingerLayer2* FingerLayer2::create() {
-    return eng::makeAutoreleased<FingerLayer2>();
+    return eng::makePooled<FingerLayer2>();
 }
 
 FingerLayer2::~FingerLayer2() = default;
@@ -110,7 +110,7 @@ bool FingerLayer2::init() {
     return true;
 }
 
-eng::Color3B FingerLayer2::polishColour(int index) {
+eng::Rgb FingerLayer2::polishColour(int index) {
     return kPolishColours[static_cast<std::size_t>(std::clamp(index, 0, 11))];
 }
 
@@ -139,14 +139,14 @@ void FingerLayer2::initData() {
 
 void FingerLayer2::initListener() {
     // Cloned onto every ornament: a touch on one drags it.
-    m_ornamentListener = eng::EventListenerTouchOneByOne::create();
-    m_ornamentListener->setSwallowTouches(true);
+    m_ornamentListener = eng::TouchListener::create();
+    m_ornamentListener->setConsumesTouches(true);
     m_ornamentListener->onTouchBegan = [this](eng::Touch* touch, eng::Event* event) {
         eng::Node* target = event->getCurrentTarget();
         if (target == nullptr) {
             return false;
         }
-        const eng::Vec2 inTarget = target->convertToNodeSpace(touch->getLocation());
+        const eng::Vec2 inTarget = target->toLocal(touch->getLocation());
         const eng::Size& size = target->getContentSize();
         if (!eng::Rect(0.0f, 0.0f, size.width, size.height).containsPoint(inTarget)) {
             return false;
@@ -161,8 +161,8 @@ void FingerLayer2::initListener() {
         }
         // The finger's move in the ornament's own parent space.
         const eng::Node* parent = target->getParent();
-        const eng::Vec2 delta = parent->convertToNodeSpace(touch->getLocation()) -
-                                parent->convertToNodeSpace(touch->getPreviousLocation());
+        const eng::Vec2 delta =
+            parent->toLocal(touch->getLocation()) - parent->toLocal(touch->getPreviousLocation());
         target->setPosition(target->getPosition() + delta);
     };
     m_ornamentListener->onTouchEnded = [](eng::Touch*, eng::Event*) {
@@ -208,8 +208,8 @@ void FingerLayer2::initView() {
     }
     getBackgroundLayer()->setBgSprite("img/bg/beijing_sp_3.jpg");
 
-    eng::EventListenerTouchOneByOne* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
+    eng::TouchListener* listener = eng::TouchListener::create();
+    listener->setConsumesTouches(false);
     listener->onTouchBegan = [this](eng::Touch* touch, eng::Event* event) {
         return onTouchBegan(touch, event);
     };
@@ -219,7 +219,7 @@ void FingerLayer2::initView() {
     listener->onTouchEnded = [this](eng::Touch* touch, eng::Event* event) {
         onTouchEnded(touch, event);
     };
-    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    eng::Stage::getInstance().getEventRouter().addListenerForNode(listener, this);
 }
 
 // ---- Taking the nail over -----------------------------------------------------------------------------
@@ -258,7 +258,7 @@ eng::RenderTexture* FingerLayer2::takeOverLayer(eng::Node* container, const char
     surface->drawNode(container);
     surface->end();
     outline->setPosition(perVec2Center(nail));
-    eng::ClippingNode* clip = eng::ClippingNode::create(outline);
+    eng::StencilClip* clip = eng::StencilClip::create(outline);
     clip->setInverted(false);
     clip->setAlphaThreshold(0.0f);
     clip->setName(clipName);
@@ -278,11 +278,11 @@ void FingerLayer2::takeOverDecoration() {
     nail->removeLayerContent(container);
     // A clip of an earlier opening may still hold the floor until the frame ends.
     if (floor->getParent()) {
-        floor->removeFromParent();
+        floor->detach();
     }
     eng::Sprite* outline = createSp(format("#meijia_%s_2.png", nailShapeWord(m_shapeNum)));
     outline->setPosition(perVec2Center(nail));
-    m_decorateClip = eng::ClippingNode::create(outline);
+    m_decorateClip = eng::StencilClip::create(outline);
     m_decorateClip->setInverted(false);
     m_decorateClip->setAlphaThreshold(0.0f);
     m_decorateClip->setName("clipp_decorate");
@@ -301,13 +301,13 @@ void FingerLayer2::addNail(NailFlash* nail, int finger, int shape) {
     nail->addBottomSp(format("meijia_%s_3.png", nailShapeWord(shape)));
 
     m_polishSurface = takeOverLayer(nail->getClip_nailContainer(), "clipp_finger");
-    m_polishClip = m_polishSurface ? static_cast<eng::ClippingNode*>(m_polishSurface->getParent()) : nullptr;
+    m_polishClip = m_polishSurface ? static_cast<eng::StencilClip*>(m_polishSurface->getParent()) : nullptr;
     setCanRenderPolish(m_canRenderPolish);
     schedule([this](float dt) { render_move(dt); }, GameData::getRenderSpeed(), kStampKey);
 
     m_patternSurface = takeOverLayer(nail->getClip_figureContainer(), "clipp_figure");
     m_patternClip =
-        m_patternSurface ? static_cast<eng::ClippingNode*>(m_patternSurface->getParent()) : nullptr;
+        m_patternSurface ? static_cast<eng::StencilClip*>(m_patternSurface->getParent()) : nullptr;
     takeOverDecoration();
 
     if (m_fingerPicture) {
@@ -347,10 +347,10 @@ void FingerLayer2::prop_callBack(MySprite* sender) {
 }
 
 void FingerLayer2::hidePanel(eng::Node* panel) {
-    const eng::Size win = eng::Director::getInstance().getWinSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
     const float barHeight = m_propContainer->getContentSize().height;
     panel->stopAllActions();
-    panel->runAction(eng::Sequence::create(
+    panel->startAction(eng::Sequence::create(
         eng::EaseIn::create(eng::MoveTo::create(0.05f, {win.width / 2.0f, 1.45f * barHeight}), 2.0f),
         eng::EaseOut::create(eng::MoveTo::create(0.2f, {win.width / 2.0f, -0.05f * win.height}), 2.0f),
         eng::Hide::create()));
@@ -372,16 +372,16 @@ void FingerLayer2::popPropConatiner(int category, int count) {
         m_panels[static_cast<std::size_t>(category)] = panel;
     }
     m_curPanel = panel;
-    const eng::Size win = eng::Director::getInstance().getWinSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
     const float barHeight = m_propContainer->getContentSize().height;
     panel->stopAllActions();
     panel->setPosition(win.width / 2.0f, -0.05f * win.height);
     panel->setVisible(true);
     m_busy = true;
-    panel->runAction(eng::Sequence::create(
+    panel->startAction(eng::Sequence::create(
         eng::EaseIn::create(eng::MoveTo::create(0.2f, {win.width / 2.0f, 1.48f * barHeight}), 2.0f),
         eng::EaseOut::create(eng::MoveTo::create(0.05f, {win.width / 2.0f, 1.38f * barHeight}), 2.0f),
-        eng::CallFunc::create([this] { m_busy = false; })));
+        eng::Call::create([this] { m_busy = false; })));
     panel->setTag(category);
     setCanRenderPolish(category == kPolish);
     setCanAddDecorate(category == kOrnament);
@@ -437,7 +437,7 @@ eng::Node* FingerLayer2::buildPanel(int category, int count) {
     light->setPosition(perVec2Center(panel));
     light->setName("lightBg");
     // A slow glow, so the chosen card stands out at a glance.
-    light->runAction(eng::RepeatForever::create(
+    light->startAction(eng::Loop::create(
         eng::Sequence::create(eng::ScaleTo::create(0.5f, 1.06f), eng::ScaleTo::create(0.5f, 1.0f))));
     panel->addChild(light);
 
@@ -503,7 +503,7 @@ void FingerLayer2::setCanRenderPolish(bool flag) {
     m_canRenderPolish = flag;
     if (m_brush) {
         // Off the nail until the next touch.
-        const eng::Size win = eng::Director::getInstance().getWinSize();
+        const eng::Size win = eng::Stage::getInstance().getScreenSize();
         m_stampPoint = {win.width, win.height};
         m_strokeOpen = false;
     }
@@ -512,7 +512,7 @@ void FingerLayer2::setCanRenderPolish(bool flag) {
 void FingerLayer2::setCanAddDecorate(bool flag) {
     m_canAddDecorate = flag;
     if (m_brush) {
-        const eng::Size win = eng::Director::getInstance().getWinSize();
+        const eng::Size win = eng::Stage::getInstance().getScreenSize();
         m_stampPoint = {win.width, win.height};
         m_strokeOpen = false;
     }
@@ -567,7 +567,7 @@ void FingerLayer2::render_polish() {
     if (!m_canRenderPolish || !m_brush || !m_nailFlash) {
         return;
     }
-    const eng::Vec2 point = m_nailFlash->convertToNodeSpace(m_stampPoint);
+    const eng::Vec2 point = m_nailFlash->toLocal(m_stampPoint);
     if (m_polishSurface) {
         stampStroke(point);
     }
@@ -578,7 +578,7 @@ void FingerLayer2::render_polish() {
 }
 
 void FingerLayer2::drawPicture(eng::RenderTexture* surface, const std::string& file, bool clear) {
-    // Not autoreleased: the big picture's texture must be free for the clean-up right after.
+    // Not pooled: the big picture's texture must be free for the clean-up right after.
     auto* picture = new eng::Sprite();
     picture->initWithFile(file);
     picture->setPosition(perVec2Center(m_nailFlash.get()));
@@ -609,9 +609,9 @@ void FingerLayer2::render_paster(int index) {
 }
 
 void FingerLayer2::tryRemoveSomeTextures() {
-    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    eng::TextureStore& cache = eng::TextureStore::getInstance();
     auto removeIfUnused = [&cache](const std::string& key) {
-        const eng::Texture2D* texture = cache.getTextureForKey(key);
+        const eng::Texture* texture = cache.findTexture(key);
         if (texture && texture->getReferenceCount() == 1) {
             removeTextureAndDelGLMemoryForKey(key);
         }
@@ -629,10 +629,10 @@ void FingerLayer2::placeOrnament(const eng::Vec2& location) {
         return;
     }
     NailFlash* nail = m_nailFlash.get();
-    const eng::Vec2 point = nail->convertToNodeSpace(location);
+    const eng::Vec2 point = nail->toLocal(location);
     for (const eng::Sprite* ornament : nail->getDecorateVec()) {
         // That ornament's own listener drags it.
-        if (ornament->getBoundingBox().containsPoint(point)) {
+        if (ornament->getBoundsInParent().containsPoint(point)) {
             return;
         }
     }
@@ -646,8 +646,7 @@ void FingerLayer2::placeOrnament(const eng::Vec2& location) {
     ornament->setName(name);
     container->addChild(ornament);
     nail->getDecorateVec().push_back(ornament);
-    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        m_ornamentListener->clone(), ornament);
+    eng::Stage::getInstance().getEventRouter().addListenerForNode(m_ornamentListener->clone(), ornament);
     if (!m_hadClickMap[kOrnament][0]) {
         if (nailContains(point)) {
             setAllClicks();
@@ -758,7 +757,7 @@ void FingerLayer2::resetNail() {
         return;
     }
     if (eng::Node* ornaments = nail->getDecroateContainer()) {
-        ornaments->removeAllChildren();
+        ornaments->clearChildren();
     }
     nail->getDecorateVec().clear();
     m_selectedOrnament = nullptr;

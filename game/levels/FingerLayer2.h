@@ -25,16 +25,16 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <array>
 #include <map>
 #include <vector>
 
 namespace eng {
-class ClippingNode;               // cuts a surface to the nail outline
-class EventListenerTouchOneByOne; // the ornament drag listener
-class RenderTexture;              // a drawing surface
+class StencilClip;   // cuts a surface to the nail outline
+class TouchListener; // the ornament drag listener
+class RenderTexture; // a drawing surface
 class Sprite;
 class Touch;
 } // namespace eng
@@ -110,7 +110,7 @@ public:
     MySprite* getApplyButton() const { return m_applyBtn; }
     MySprite* getWipeButton() const { return m_wipeBtn; }
     const eng::Vec2& getStampPoint() const { return m_stampPoint; }
-    static eng::Color3B polishColour(int index);
+    static eng::Rgb polishColour(int index);
 
 private:
     // The level that opened the close-up, through the game scene; nullptr without one.
@@ -139,12 +139,12 @@ private:
 
     eng::RefPtr<NailFlash> m_nailFlash;
     int m_levelCurPointsNum = 0;
-    eng::RefPtr<eng::EventListenerTouchOneByOne> m_ornamentListener;
+    eng::RefPtr<eng::TouchListener> m_ornamentListener;
     eng::Sprite* m_fingerPicture = nullptr;
     eng::Node* m_selectedOrnament = nullptr;
     eng::Node* m_curPanel = nullptr;
     eng::RefPtr<eng::Sprite> m_brush;
-    std::array<eng::Color3B, 12> m_polishColours{};
+    std::array<eng::Rgb, 12> m_polishColours{};
     std::map<int, std::vector<bool>> m_hadClickMap;
     bool m_busy = false;
     bool m_canRenderPolish = false;
@@ -152,10 +152,10 @@ private:
     int m_shapeNum = 1;
     int m_selectedFinger = 1;
     eng::RenderTexture* m_polishSurface = nullptr;  // inside the nail's polish clip
-    eng::ClippingNode* m_polishClip = nullptr;      // child of the nail's polish container
+    eng::StencilClip* m_polishClip = nullptr;       // child of the nail's polish container
     eng::RenderTexture* m_patternSurface = nullptr; // inside the nail's pattern clip
-    eng::ClippingNode* m_patternClip = nullptr;     // child of the nail's pattern container
-    eng::ClippingNode* m_decorateClip = nullptr;    // child of the nail's decoration container
+    eng::StencilClip* m_patternClip = nullptr;      // child of the nail's pattern container
+    eng::StencilClip* m_decorateClip = nullptr;     // child of the nail's decoration container
     eng::Vec2 m_stampPoint;
     std::array<eng::Node*, kCategories> m_panels{};
     // Where the last stamp landed in nail space, while the finger keeps drawing one stroke.

@@ -17,14 +17,14 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/events/Touch.h"
-#include "engine/progress/ProgressTimer.h"
-#include "engine/render/ClippingNode.h"
+#include "engine/progress/FillSprite.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/StencilClip.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Director.h"
-#include "engine/sprites/Animate.h"
-#include "engine/sprites/AnimationCache.h"
-#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/AnimationLibrary.h"
+#include "engine/sprites/FrameAtlas.h"
+#include "engine/sprites/PlayFrames.h"
 #include "engine/ui/Button.h"
 
 #include <algorithm>
@@ -92,17 +92,17 @@ bool anySet(const std::vector<bool>& flags) {
 }
 
 void buildHintAnimation() {
-    std::vector<eng::SpriteFrame*> frames;
+    std::vector<eng::AtlasFrame*> frames;
     for (int i = 1; i <= 2; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "shou_dh_%d.png", i);
-        if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().getSpriteFrameByName(name)) {
+        if (eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findFrame(name)) {
             frames.push_back(frame);
         }
     }
     if (!frames.empty()) {
-        eng::AnimationCache::getInstance().addAnimation(eng::Animation::createWithSpriteFrames(frames, 0.5f),
-                                                        kHintAnimation);
+        eng::AnimationLibrary::getInstance().addAnimation(
+            eng::Animation::createWithSpriteFrames(frames, 0.5f), kHintAnimation);
     }
 }
 
@@ -139,17 +139,17 @@ constexpr std::size_t kPatternLayer = 1;
 } // namespace
 
 LevelThreeLayer* LevelThreeLayer::create() {
-    return eng::makeAutoreleased<LevelThreeLayer>();
+    return eng::makePooled<LevelThreeLayer>();
 }
 
 LevelThreeLayer::~LevelThreeLayer() {
-    eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
+    eng::FrameAtlas& frames = eng::FrameAtlas::getInstance();
     for (int sheet = 1; sheet <= 8; ++sheet) {
         const std::string base = "img/levelLayer3_" + std::to_string(sheet);
-        frames.removeSpriteFramesFromFile(base + ".plist");
+        frames.removeSheet(base + ".plist");
         removeTextureAndDelGLMemoryForKey(base + ".png");
     }
-    frames.removeSpriteFramesFromFile(std::string(kLowResourceNails) + ".plist");
+    frames.removeSheet(std::string(kLowResourceNails) + ".plist");
     removeTextureAndDelGLMemoryForKey(std::string(kLowResourceNails) + ".png");
     char name[64];
     for (int role = 1; role <= 3; ++role) {
@@ -165,7 +165,7 @@ LevelThreeLayer::~LevelThreeLayer() {
         removeTextureAndDelGLMemoryForKey(name);
     }
     if (m_fingerBaseLayer) {
-        m_fingerBaseLayer->removeFromParent();
+        m_fingerBaseLayer->detach();
         m_fingerBaseLayer->release();
         m_fingerBaseLayer = nullptr;
     }
@@ -173,7 +173,7 @@ LevelThreeLayer::~LevelThreeLayer() {
 
 bool LevelThreeLayer::init() {
     // The base builds the home and next buttons from this sheet.
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kCommonSheet);
+    eng::FrameAtlas::getInstance().addSheet(kCommonSheet);
     if (!LevelBaseLayer::init()) {
         return false;
     }
@@ -189,12 +189,12 @@ bool LevelThreeLayer::init() {
 // ---- Building -----------------------------------------------------------------------------------------
 
 void LevelThreeLayer::initData() {
-    eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
-    frames.addSpriteFramesWithFile(kCommonSheet);
+    eng::FrameAtlas& frames = eng::FrameAtlas::getInstance();
+    frames.addSheet(kCommonSheet);
     if (GameData::getInstance()->getIsWp8()) {
-        frames.addSpriteFramesWithFile(std::string(kLowResourceNails) + ".plist");
+        frames.addSheet(std::string(kLowResourceNails) + ".plist");
     } else {
-        frames.addSpriteFramesWithFile(shapeSheet(1) + ".plist");
+        frames.addSheet(shapeSheet(1) + ".plist");
     }
     m_propTagBase = 10;
     m_selFingerTag = 1;
@@ -219,9 +219,9 @@ void LevelThreeLayer::initView() {
     for (std::size_t i = 0; i < m_propVec.size(); ++i) {
         const PropInfo& entry = m_propVec[i];
         PButton* button =
-            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::TextureResType::PLIST);
-        button->addTouchEventListener(
-            [this](eng::Ref* sender, TouchEventType event) { prop_callBack(sender, event); });
+            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::PLIST);
+        button->setTouchCallback(
+            [this](eng::RefCounted* sender, TouchEventType event) { prop_callBack(sender, event); });
         button->setAnchorPoint(entry.anchor);
         button->setCurAndPrePosition(entry.position);
         button->setRotation(entry.rotation);
@@ -246,11 +246,11 @@ void LevelThreeLayer::initInjursPos() {
         m_nailPoints.push_back(perVec2(point.x, point.y, m_hand));
     }
     buildHintAnimation();
-    eng::Animation* animation = eng::AnimationCache::getInstance().getAnimation(kHintAnimation);
+    eng::Animation* animation = eng::AnimationLibrary::getInstance().getAnimation(kHintAnimation);
     for (const eng::Vec2& point : m_nailPoints) {
         eng::Sprite* hint = createSp("#shou_dh_1.png");
         if (animation) {
-            hint->runAction(eng::RepeatForever::create(eng::Animate::create(animation)));
+            hint->startAction(eng::Loop::create(eng::PlayFrames::create(animation)));
         }
         hint->setAnchorPoint({0.0f, 1.0f});
         hint->setPosition(point);
@@ -301,7 +301,7 @@ void LevelThreeLayer::onAcceleration(eng::Acceleration*, eng::Event*) {}
 
 // ---- Shapes -------------------------------------------------------------------------------------------
 
-void LevelThreeLayer::prop_callBack(eng::Ref* sender, eng::ui::Widget::TouchEventType event) {
+void LevelThreeLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
     if (event != eng::ui::Widget::TouchEventType::BEGAN) {
         return;
     }
@@ -324,7 +324,7 @@ void LevelThreeLayer::prop_callBack(eng::Ref* sender, eng::ui::Widget::TouchEven
 void LevelThreeLayer::applyShape(int shape) {
     m_shapeNum = shape;
     if (!GameData::getInstance()->getIsWp8()) {
-        eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(shapeSheet(shape) + ".plist");
+        eng::FrameAtlas::getInstance().addSheet(shapeSheet(shape) + ".plist");
         removeFrameAndTexture(shape);
     }
     if (m_hand) {
@@ -342,7 +342,7 @@ void LevelThreeLayer::removeFrameAndTexture(int shape) {
             continue;
         }
         const std::string base = shapeSheet(other);
-        eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(base + ".plist");
+        eng::FrameAtlas::getInstance().removeSheet(base + ".plist");
         removeTextureAndDelGLMemoryForKey(base + ".png");
     }
 }
@@ -379,7 +379,7 @@ FingerLayer2* LevelThreeLayer::getCloseUp() const {
 
 void LevelThreeLayer::addFingerLayer(int tag) {
     eng::log("fingerTag:%d", tag);
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kCloseUpSheet);
+    eng::FrameAtlas::getInstance().addSheet(kCloseUpSheet);
     const int finger = tag == kThumb ? kHiddenNail : tag;
     NailFlash* nail = m_hand ? m_hand->getNailFlash(finger) : nullptr;
     if (nail == nullptr || getParent() == nullptr) {
@@ -400,7 +400,7 @@ void LevelThreeLayer::addFingerLayer(int tag) {
     const eng::RefPtr<NailFlash> moving(nail);
     nail->setScale(1.0f);
     nail->setRotation(0.0f);
-    nail->removeFromParent();
+    nail->detach();
     nail->setVisible(true);
     closeUp->addNail(nail, finger, m_shapeNum);
 
@@ -442,7 +442,7 @@ void LevelThreeLayer::delFingerLayer() {
         nail->setPosition(entry.position);
         nail->setRotation(entry.rotation);
         nail->setScale(entry.scale);
-        nail->removeFromParent();
+        nail->detach();
         m_hand->addChild(nail, 0);
         closeUp->setNailFlash(nullptr);
     }
@@ -490,7 +490,7 @@ void LevelThreeLayer::copySixthNailToThumb() {
         }
         eng::Sprite* stencil = createSp(thumbOutline(m_shapeNum));
         stencil->setPosition(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f);
-        eng::ClippingNode* clip = eng::ClippingNode::create(stencil);
+        eng::StencilClip* clip = eng::StencilClip::create(stencil);
         clip->setInverted(false);
         clip->setAlphaThreshold(0.0f);
         clip->setName(layer.clipName);
@@ -561,9 +561,9 @@ void LevelThreeLayer::addLampNodes() {
     using TouchEventType = eng::ui::Widget::TouchEventType;
     const char* const lampFrame = "zhuangshi_anniu_zwx.png";
     eng::ui::Button* lamp =
-        eng::ui::Button::create(lampFrame, lampFrame, lampFrame, eng::ui::Widget::TextureResType::PLIST);
+        eng::ui::Button::create(lampFrame, lampFrame, lampFrame, eng::ui::Widget::PictureSource::PLIST);
     lamp->setPosition(perVec2(0.5f, 0.5f, m_propContainer));
-    lamp->addTouchEventListener([this](eng::Ref*, TouchEventType event) {
+    lamp->setTouchCallback([this](eng::RefCounted*, TouchEventType event) {
         if (event == TouchEventType::BEGAN) {
             uitraviolet_pop(true);
         }
@@ -600,7 +600,7 @@ void LevelThreeLayer::uitraviolet_pop(bool show) {
         if (!show) {
             return;
         }
-        eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kLampSheet);
+        eng::FrameAtlas::getInstance().addSheet(kLampSheet);
         back = createSp("#jiguang_3.png");
         back->setAnchorPoint({0.5f, 0.0f});
         back->setName("uitravioletBg");
@@ -625,23 +625,23 @@ void LevelThreeLayer::uitraviolet_pop(bool show) {
             part->setVisible(true);
             part->setPosition(above);
         }
-        back->runAction(eng::EaseIn::create(eng::MoveTo::create(0.3f, over), 1.0f));
-        front->runAction(eng::Sequence::create(eng::EaseIn::create(eng::MoveTo::create(0.3f, over), 1.0f),
-                                               eng::CallFunc::create([this] {
-                                                   m_returning = false;
-                                                   uitraviolet_execute();
-                                               })));
+        back->startAction(eng::EaseIn::create(eng::MoveTo::create(0.3f, over), 1.0f));
+        front->startAction(eng::Sequence::create(eng::EaseIn::create(eng::MoveTo::create(0.3f, over), 1.0f),
+                                                 eng::Call::create([this] {
+                                                     m_returning = false;
+                                                     uitraviolet_execute();
+                                                 })));
         return;
     }
-    back->runAction(eng::Sequence::create(eng::EaseOut::create(eng::MoveTo::create(0.5f, above), 1.0f),
-                                          eng::RemoveSelf::create()));
-    front->runAction(eng::Sequence::create(
-        eng::EaseOut::create(eng::MoveTo::create(0.5f, above), 1.0f), eng::CallFunc::create([this] {
+    back->startAction(eng::Sequence::create(eng::EaseOut::create(eng::MoveTo::create(0.5f, above), 1.0f),
+                                            eng::DetachTarget::create()));
+    front->startAction(eng::Sequence::create(
+        eng::EaseOut::create(eng::MoveTo::create(0.5f, above), 1.0f), eng::Call::create([this] {
             // Both halves are gone now; only then may their sheet go.
             for (const char* name : {"uitravioletBg", "uitravioletFront"}) {
                 removeChildByName(name);
             }
-            eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kLampSheet);
+            eng::FrameAtlas::getInstance().removeSheet(kLampSheet);
             removeTextureAndDelGLMemoryForKey(kLampTexture);
             m_returning = false;
         })));
@@ -662,15 +662,14 @@ void LevelThreeLayer::uitraviolet_execute() {
     pointer->setPosition(perVec2Center(watch));
     // Over the face, or the face would hide it.
     watch->addChild(pointer, 3);
-    pointer->runAction(
-        eng::Sequence::create(eng::DelayTime::create(0.2f), eng::RotateBy::create(3.0f, 360.0f),
-                              eng::DelayTime::create(0.2f), eng::CallFunc::create([this, watch] {
-                                  watch->removeFromParent();
-                                  m_busy = false;
-                                  uitraviolet_pop(false);
-                                  m_taskMap[kDryTask][0] = true;
-                                  updateHeartPrograss();
-                              })));
+    pointer->startAction(eng::Sequence::create(eng::Wait::create(0.2f), eng::RotateBy::create(3.0f, 360.0f),
+                                               eng::Wait::create(0.2f), eng::Call::create([this, watch] {
+                                                   watch->detach();
+                                                   m_busy = false;
+                                                   uitraviolet_pop(false);
+                                                   m_taskMap[kDryTask][0] = true;
+                                                   updateHeartPrograss();
+                                               })));
 }
 
 void LevelThreeLayer::uitraviolet_back() {
@@ -741,7 +740,7 @@ void LevelThreeLayer::home_callBack(eng::Node* sender) {
 }
 
 eng::Image* LevelThreeLayer::photographLevel() {
-    const eng::Size win = eng::Director::getInstance().getWinSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
     eng::RefPtr<eng::RenderTexture> target =
         eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
     if (!target) {

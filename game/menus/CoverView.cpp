@@ -2,11 +2,11 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/events/Event.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouch.h"
+#include "engine/events/EventRouter.h"
 #include "engine/events/Touch.h"
-#include "engine/scene/Director.h"
+#include "engine/events/TouchListener.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Stage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +31,7 @@ constexpr double kSampleWindowSeconds = 0.1;
 constexpr double kRestedSeconds = 0.05;
 
 double now() {
-    return eng::Director::getInstance().getTotalTime();
+    return eng::Stage::getInstance().getTotalTime();
 }
 
 // The whole-number part, made positive, in double: the snap compares these, and the first "best" is far
@@ -42,7 +42,7 @@ double wholeDistance(double value) {
 } // namespace
 
 CoverView* CoverView::create(const eng::Rect& box, const eng::Size& layerSize, float distance, float scale) {
-    return eng::makeAutoreleased<CoverView>(box, layerSize, distance, scale);
+    return eng::makePooled<CoverView>(box, layerSize, distance, scale);
 }
 
 CoverView::~CoverView() = default;
@@ -62,14 +62,14 @@ bool CoverView::init(const eng::Rect& box, const eng::Size& layerSize, float dis
     return true;
 }
 
-void CoverView::scrollViewDidScroll(eng::ui::ScrollView*) {}
+void CoverView::onViewScrolled(eng::ui::ScrollView*) {}
 
-void CoverView::scrollViewDidZoom(eng::ui::ScrollView*) {}
+void CoverView::onViewZoomed(eng::ui::ScrollView*) {}
 
 // ---- Set-up -------------------------------------------------------------------------------------------
 
 void CoverView::initData() {
-    m_winSize = eng::Director::getInstance().getWinSize();
+    m_winSize = eng::Stage::getInstance().getScreenSize();
     m_cardNum = 0;
     m_cardSelectedCallback = nullptr;
     m_touchBeganCallback = nullptr;
@@ -95,8 +95,8 @@ void CoverView::initData() {
     m_scrollView->setDelegate(this);
     addChild(m_scrollView, 1);
 
-    eng::EventListenerTouchOneByOne* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
+    eng::TouchListener* listener = eng::TouchListener::create();
+    listener->setConsumesTouches(true);
     listener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
         return onViewTouchBegan(touch);
     };
@@ -109,11 +109,11 @@ void CoverView::initData() {
     listener->onTouchCancelled = [this](eng::Touch*, eng::Event*) {
         onViewTouchEnded();
     };
-    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    eng::Stage::getInstance().getEventRouter().addListenerForNode(listener, this);
 }
 
 void CoverView::initListner() {
-    m_cardListener = eng::EventListenerTouchOneByOne::create();
+    m_cardListener = eng::TouchListener::create();
     m_cardListener->onTouchBegan = [this](eng::Touch* touch, eng::Event* event) {
         return onCardTouchBegan(touch, event->getCurrentTarget());
     };
@@ -157,18 +157,18 @@ void CoverView::addCard(eng::Node* card, int zOrder, int tag) {
 }
 
 void CoverView::addCardListener(bool swallow) {
-    eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
+    eng::EventRouter& dispatcher = eng::Stage::getInstance().getEventRouter();
     for (eng::Node* card : m_cards) {
-        eng::EventListenerTouchOneByOne* listener = m_cardListener->clone();
-        listener->setSwallowTouches(swallow);
-        dispatcher.addEventListenerWithSceneGraphPriority(listener, card);
+        eng::TouchListener* listener = m_cardListener->clone();
+        listener->setConsumesTouches(swallow);
+        dispatcher.addListenerForNode(listener, card);
     }
 }
 
 void CoverView::removeCardListner() {
-    eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
+    eng::EventRouter& dispatcher = eng::Stage::getInstance().getEventRouter();
     for (eng::Node* card : m_cards) {
-        dispatcher.removeEventListenersForTarget(card);
+        dispatcher.removeListenersOf(card);
     }
 }
 
@@ -234,7 +234,7 @@ float CoverView::scaleAt(float distance) const {
 
 void CoverView::adjustScrollView(const eng::Vec2& delta) {
     const eng::Vec2 offset = m_scrollView->getContentOffset() + alongAxis(along(delta));
-    m_scrollView->unscheduleAllCallbacks();
+    m_scrollView->stopAllTimers();
     m_scrollView->setContentOffset(offset, false);
 }
 
@@ -282,16 +282,16 @@ void CoverView::settle(float travel, float seconds) {
     for (eng::Node* card : m_cards) {
         const float d = static_cast<float>(wholeDistance(distanceToMiddle(card) - best));
         if (!m_isIgnoreScale) {
-            card->runAction(eng::ScaleTo::create(seconds, scaleAt(d)));
+            card->startAction(eng::ScaleTo::create(seconds, scaleAt(d)));
         }
         m_scrollLayer->reorderChild(card, static_cast<int>(std::trunc(kFrontZ - 0.1f * d)));
     }
-    eng::ActionInterval* move = eng::MoveBy::create(seconds, alongAxis(best));
+    eng::TimedAction* move = eng::MoveBy::create(seconds, alongAxis(best));
     if (travel != 0.0f) {
         move = eng::EaseOut::create(move, kFlickEaseRate);
     }
-    m_scrollLayer->runAction(eng::Sequence::create(
-        move, eng::CallFuncN::create([this](eng::Node* node) { cardViewEnd_callBack(node); })));
+    m_scrollLayer->startAction(eng::Sequence::create(
+        move, eng::CallWithNode::create([this](eng::Node* node) { cardViewEnd_callBack(node); })));
 }
 
 void CoverView::cardViewEnd_callBack(eng::Node*) {
@@ -312,18 +312,18 @@ bool CoverView::onCardTouchBegan(eng::Touch* touch, eng::Node* card) const {
     if (card == nullptr) {
         return false;
     }
-    const eng::Vec2 inCard = card->convertToNodeSpace(touch->getLocation());
+    const eng::Vec2 inCard = card->toLocal(touch->getLocation());
     const eng::Size& size = card->getContentSize();
     // A card the clip hides is not there for the finger.
     return eng::Rect(0.0f, 0.0f, size.width, size.height).containsPoint(inCard) &&
-           m_swBox.containsPoint(convertToNodeSpace(touch->getLocation()));
+           m_swBox.containsPoint(toLocal(touch->getLocation()));
 }
 
 void CoverView::onCardTouchEnded(eng::Touch* touch, eng::Node* card) {
     if (card == nullptr || !m_hadMove) {
         return;
     }
-    const eng::Vec2 inCard = card->convertToNodeSpace(touch->getLocation());
+    const eng::Vec2 inCard = card->toLocal(touch->getLocation());
     const eng::Size& size = card->getContentSize();
     if (!eng::Rect(0.0f, 0.0f, size.width, size.height).containsPoint(inCard)) {
         return;
@@ -342,12 +342,12 @@ void CoverView::onCardTouchEnded(eng::Touch* touch, eng::Node* card) {
     m_isMoving = true;
     // A snap still running would report a second rest.
     m_scrollLayer->stopAllActions();
-    m_scrollLayer->runAction(eng::Sequence::create(
-        eng::MoveTo::create(seconds, target), eng::CallFunc::create([this] { adjusetEndScrollView(); })));
+    m_scrollLayer->startAction(eng::Sequence::create(eng::MoveTo::create(seconds, target),
+                                                     eng::Call::create([this] { adjusetEndScrollView(); })));
 }
 
 bool CoverView::onViewTouchBegan(eng::Touch* touch) {
-    const eng::Vec2 point = convertToNodeSpace(touch->getLocation());
+    const eng::Vec2 point = toLocal(touch->getLocation());
     if (!isVisibleInScene() || !m_swBox.containsPoint(point)) {
         return false;
     }
@@ -361,7 +361,7 @@ bool CoverView::onViewTouchBegan(eng::Touch* touch) {
 }
 
 void CoverView::onViewTouchMoved(eng::Touch* touch) {
-    const eng::Vec2 point = convertToNodeSpace(touch->getLocation());
+    const eng::Vec2 point = toLocal(touch->getLocation());
     if (!m_swBox.containsPoint(point) || m_isMoving) {
         return;
     }

@@ -20,7 +20,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/ScrollView.h"
 
@@ -28,9 +28,9 @@
 #include <vector>
 
 namespace eng {
-class EventListenerTouchOneByOne; // touch callbacks
-class Layer;                      // holds the cards
-class Touch;                      // one finger
+class TouchListener; // touch callbacks
+class Layer;         // holds the cards
+class Touch;         // one finger
 } // namespace eng
 
 class CoverView : public eng::Node, public eng::ui::ScrollViewDelegate {
@@ -44,8 +44,8 @@ public:
     ~CoverView() override;
 
     virtual bool init(const eng::Rect& box, const eng::Size& layerSize, float distance, float scale);
-    void scrollViewDidScroll(eng::ui::ScrollView* view) override;
-    void scrollViewDidZoom(eng::ui::ScrollView* view) override;
+    void onViewScrolled(eng::ui::ScrollView* view) override;
+    void onViewZoomed(eng::ui::ScrollView* view) override;
 
     virtual const eng::Vec2& getSwPosition() const { return m_swPosition; }
     virtual void setSwPosition(const eng::Vec2& position) { m_swPosition = position; }
@@ -152,7 +152,7 @@ private:
     eng::Size m_winSize;
     std::vector<eng::Node*> m_cards;
     eng::ui::ScrollView* m_scrollView = nullptr;
-    eng::RefPtr<eng::EventListenerTouchOneByOne> m_cardListener;
+    eng::RefPtr<eng::TouchListener> m_cardListener;
 
     // Where the finger was along the axis at the last few moves, for the flick.
     struct FingerSample {

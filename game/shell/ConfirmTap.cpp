@@ -13,7 +13,7 @@ bool confirmSecondTap(eng::Node* button) {
     if (button == nullptr) {
         return true;
     }
-    if (button->getActionByTag(kConfirmTapTag)) {
+    if (button->findActionByTag(kConfirmTapTag)) {
         disarmConfirmTap(button);
         return true;
     }
@@ -25,7 +25,7 @@ bool confirmSecondTap(eng::Node* button) {
             kWiggles),
         eng::RotateTo::create(0.0f, 0.0f));
     wiggle->setTag(kConfirmTapTag);
-    button->runAction(wiggle);
+    button->startAction(wiggle);
     return false;
 }
 

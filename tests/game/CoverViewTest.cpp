@@ -58,7 +58,7 @@ protected:
     static float cardX(const CoverView* view, int index) {
         const eng::Node* card = view->getCardByIndex(index);
         const eng::Size size = card->getContentSize();
-        return card->convertToWorldSpace({size.width / 2.0f, size.height / 2.0f}).x;
+        return card->toWorld({size.width / 2.0f, size.height / 2.0f}).x;
     }
 
     // A slow drag: the finger moves in steps of a frame each, rests, then lifts (no flick).
@@ -104,7 +104,7 @@ TEST_F(carousel, DragRestsOnTheNearestCardExactlyInTheMiddle) {
         ASSERT_EQ(rests.size(), 1u);
         EXPECT_EQ(rests[0], c.expected);
         EXPECT_EQ(restCards[0], view->getCardByIndex(c.expected));
-        view->removeFromParent();
+        view->detach();
     }
 }
 
@@ -131,7 +131,7 @@ TEST_F(carousel, TieGoesToTheEarlierCardOnWholeUnits) {
         EXPECT_EQ(view->getCurCardIndex(), c.expected);
         EXPECT_NEAR(cardX(view, c.expected), kMiddleX, 0.01f);
         EXPECT_EQ(rests, std::vector<int>{c.expected});
-        view->removeFromParent();
+        view->detach();
     }
 }
 
@@ -162,7 +162,7 @@ TEST_F(carousel, TapBringsTheCardToTheMiddle) {
         EXPECT_EQ(view->getCurCardIndex(), c.tapped);
         EXPECT_NEAR(cardX(view, c.tapped), kMiddleX, 0.01f);
         EXPECT_EQ(rests, std::vector<int>{c.tapped});
-        view->removeFromParent();
+        view->detach();
     }
 }
 
@@ -244,7 +244,7 @@ TEST_F(carousel, FollowsTheFingerAndFlicksOn) {
     frames();
     EXPECT_NEAR(cardX(view, 2), start - 37.0f, 0.01f);
     const eng::Node* card = view->getCardByIndex(2);
-    EXPECT_NEAR(card->convertToWorldSpace({50.0f, 50.0f}).y, kRowY, 0.01f);
+    EXPECT_NEAR(card->toWorld({50.0f, 50.0f}).y, kRowY, 0.01f);
     frames(5);
     touchUp({kMiddleX - 37.0f, kRowY + 40.0f});
     frames(30);
@@ -281,7 +281,7 @@ TEST_F(carousel, StartIndexPutsThatCardInTheMiddle) {
         EXPECT_EQ(view->getScrollView()->getContentOffset(), eng::Vec2(0.0f, 0.0f));
         EXPECT_EQ(view->getCurCardIndex(), c.expected);
         EXPECT_NEAR(cardX(view, c.expected), kMiddleX, 0.01f);
-        view->removeFromParent();
+        view->detach();
     }
 }
 
@@ -301,8 +301,8 @@ TEST_F(carousel, ScalesCardsOnlyForWholeScaleSteps) {
         EXPECT_NEAR(view->getCardByIndex(3)->getScale(), c.middleScale, 1e-4f);
         EXPECT_NEAR(view->getCardByIndex(4)->getScale(), c.neighbourScale, 1e-4f);
         if (c.scaleStep >= 1.0f) {
-            EXPECT_GT(view->getCardByIndex(3)->getLocalZOrder(), view->getCardByIndex(4)->getLocalZOrder());
+            EXPECT_GT(view->getCardByIndex(3)->getDrawOrder(), view->getCardByIndex(4)->getDrawOrder());
         }
-        view->removeFromParent();
+        view->detach();
     }
 }
