@@ -372,8 +372,8 @@ def _lamp_hood(ctx, w, h, front):
     def rim(c):
         c.move_to(6, foot)
         c.curve_to(6, top - 40, w - 6, top - 40, w - 6, foot)
-        c.line_to(w - 60, foot)
-        c.curve_to(w - 60, top + 40, 60, top + 40, 60, foot)
+        c.line_to(w - 50, foot)
+        c.curve_to(w - 50, top + 30, 50, top + 30, 50, foot)
         c.close_path()
     D.shape(ctx, rim, D.PINK, lw=lw, shine=0.5, shine_box=(w * 0.2, top, w * 0.3, 40))
     for k in range(5):
