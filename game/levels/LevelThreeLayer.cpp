@@ -734,9 +734,14 @@ void LevelThreeLayer::camera_callBack() {
 }
 
 void LevelThreeLayer::home_callBack(eng::Node* sender) {
-    if (!m_saving) {
-        LevelBaseLayer::home_callBack(sender);
+    if (m_saving) {
+        return;
     }
+    // Leaving throws the decorated nails away: while the level runs, a second tap confirms.
+    if (!m_gameOver && anyFingerDone() && !confirmSecondTap(sender)) {
+        return;
+    }
+    LevelBaseLayer::home_callBack(sender);
 }
 
 eng::Image* LevelThreeLayer::photographLevel() {

@@ -242,3 +242,14 @@ TEST_F(levelthree, AllSevenTasksGiveExactlyAFullBarThenFinishAndPhoto) {
     three->camera_callBack();
     EXPECT_NE(three->getChildByName("cameraLayer"), nullptr);
 }
+
+TEST_F(levelthree, HomeAsksASecondTapOnceANailCarriesWork) {
+    ASSERT_NE(startLevelThree(), nullptr);
+    polishFinger(3);
+    tap(upPoint(0.18f));
+    frames(3);
+    EXPECT_EQ(eng::Stage::getInstance().getScene(), static_cast<eng::Scene*>(scene)) << "one tap only asks";
+    tap(upPoint(0.18f));
+    frames(3);
+    EXPECT_NE(eng::Stage::getInstance().getScene(), static_cast<eng::Scene*>(scene));
+}
