@@ -2,6 +2,7 @@
 
 #include "game/level/GameScene.h"
 #include "game/level/LevelRegistry.h"
+#include "game/levels/LevelFourLayer.h"
 #include "game/levels/LevelOneLayer.h"
 #include "game/levels/LevelThreeLayer.h"
 #include "game/menus/HomeScene.h"
@@ -20,6 +21,7 @@ void registerGameCatalog() {
     // One line per level; a number left out is shown locked and never sold.
     levels.addLevel(1, [] { return LevelOneLayer::create(); });
     levels.addLevel(3, [] { return LevelThreeLayer::create(); });
+    levels.addLevel(4, [] { return LevelFourLayer::create(); });
 
     levels.setFinishScreen([](FinishedLevel* level) {
         FinishLayer* finish = FinishLayer::create(level);

@@ -20,4 +20,10 @@ mkdir -p "$root/out/demo/level_three/writable"
 cp "$root/app/demo/level_three_settings.json" "$root/out/demo/level_three/writable/settings.json"
 "$exe" --headless --seed 7 --script "$root/app/demo/level_three.script" --shots "$root/out/demo/level_three" \
     --writable "$root/out/demo/level_three/writable" "$@"
+# Level four from a stored progress with enough hearts to unlock it on screen.
+rm -rf "$root/out/demo/level_four"
+mkdir -p "$root/out/demo/level_four/writable"
+cp "$root/app/demo/level_four_settings.json" "$root/out/demo/level_four/writable/settings.json"
+"$exe" --headless --seed 7 --script "$root/app/demo/level_four.script" --shots "$root/out/demo/level_four" \
+    --writable "$root/out/demo/level_four/writable" "$@"
 echo "play: demo finished; screenshots in $root/out/demo"

@@ -34,11 +34,7 @@ constexpr float kFlashSeconds = 0.3f;
 constexpr float kSaveSettleSeconds = 0.1f;
 } // namespace
 
-LevelBaseLayer::~LevelBaseLayer() {
-    if (m_unFinishImg) {
-        m_unFinishImg->release();
-    }
-}
+LevelBaseLayer::~LevelBaseLayer() = default;
 
 eng::Call* LevelBaseLayer::makeSaveDoneCall() {
     // The saver keeps this call until the file is written, which may be after the level was left in
@@ -230,12 +226,8 @@ void LevelBaseLayer::saveCallOnce(float) {
 }
 
 void LevelBaseLayer::setUnFinishImg(eng::Image* image) {
-    if (image == nullptr || image == m_unFinishImg) {
+    if (image == nullptr) {
         return;
-    }
-    image->retain();
-    if (m_unFinishImg) {
-        m_unFinishImg->release();
     }
     m_unFinishImg = image;
 }

@@ -12,6 +12,7 @@
 #include "game/shell/PropInfo.h"
 
 #include "engine/actions/InstantActions.h"
+#include "engine/resources/Image.h"
 
 #include <map>
 #include <memory>
@@ -19,7 +20,6 @@
 #include <vector>
 
 namespace eng {
-class Image; // a read-back picture of the level
 class Sprite;
 } // namespace eng
 
@@ -77,7 +77,7 @@ public:
     // save runs (and until 0.1 s after it) is ignored.
     void cameraCallBack() override;
     void saveCallOnce(float dt);
-    eng::Image* getUnFinshImage() const override { return m_unFinishImg; }
+    eng::Image* getUnFinshImage() const override { return m_unFinishImg.get(); }
     // Retains the new picture and releases the old; nullptr is ignored.
     void setUnFinishImg(eng::Image* image);
 
@@ -122,7 +122,7 @@ protected:
     int m_clipIndex = 0;
     int m_propTagBase = 0;
 
-    eng::Image* m_unFinishImg = nullptr; // retained
+    eng::RefPtr<eng::Image> m_unFinishImg;
 
 private:
     eng::Call* makeSaveDoneCall();

@@ -99,6 +99,28 @@ assert end["scene"] == "LevelScene" and "unLockLayer" not in set(names(end["tree
 assert end["settings"]["_totalHeratNum"] == start + 3 and not end["settings"].get("lockLevle_2"), end["settings"]
 PY
     ;;
+demo-level-four)
+    # The level-four demo from a stored progress: level four unlocked on screen with hearts, the hand
+    # dressed in every category to a full bar, and a photo saved.
+    repo="$(cd "$(dirname "$0")/../.." && pwd)"
+    demo_dir="$repo/app/demo"
+    mkdir -p "$work/w"
+    cp "$demo_dir/level_four_settings.json" "$work/w/settings.json"
+    (cd "$work" && "$exe" --headless --seed 7 --script "$demo_dir/level_four.script" --shots out --writable w 2>/dev/null)
+    python3 "$repo/scripts/check_level_four.py" "$work/out" "04_level_four_"
+    python3 - "$work/out" <<'PY'
+import json, sys
+def state(name):
+    return json.load(open(f"{sys.argv[1]}/{name}.json"))
+for name, scene in {"01_home": "HomeScene", "02_levels": "LevelScene", "04_level_four_01_start": "GameScene",
+                    "05_09_photo_saved": "GameScene"}.items():
+    assert state(name)["scene"] == scene, (name, state(name)["scene"])
+start = state("01_home")["settings"]
+unlocked = state("04_level_four_01_start")["settings"]
+assert unlocked.get("lockLevle_4") is True, unlocked
+assert unlocked["_totalHeratNum"] == start["_totalHeratNum"] - 40, (start, unlocked)
+PY
+    ;;
 start-any-level)
     # Whatever level is asked for, the player meets its level layer or the level selection: never an
     # empty game scene. A level this build cannot open charges nothing.
