@@ -80,12 +80,7 @@ def main():
     saved = load(out, prefix + "10_photo_saved")
     shoot = [n for n in find(screen["tree"], frame="paizhao_3.png")]
     assert shoot, "no shoot button on the photo screen"
-    if not inside(shoot[0]["world"], SHOOT):
-        # The photo screen of this build draws its shoot button elsewhere (see game/screens/CameraLayer):
-        # nothing can be shot where the demo taps, so only the screen itself is checked.
-        print("check_level_three: shoot button at %s, not under the demo's tap %s: photo not checked"
-              % (shoot[0]["world"], SHOOT))
-        return
+    assert inside(shoot[0]["world"], SHOOT), ("the shoot button is not where the demo taps", shoot[0]["world"])
     photo = saved["settings"].get("preSaveImageFile", "")
     assert photo and os.path.basename(photo).endswith(".png"), saved["settings"]
     path = os.path.join(writable, os.path.basename(photo))
