@@ -63,7 +63,7 @@ def tap(s, point, settle=0.5):
     s.wait(settle)
 
 
-def rub(s, rows, x0=0.02, x1=0.98, y0=0.04, y1=0.96, step=14.0):
+def rub(s, rows, x0=0.02, x1=0.98, y0=0.04, y1=0.96, step=20.0):
     """One stroke in rows across the nail, a move every frame."""
     points = []
     for i in range(rows):
@@ -93,7 +93,7 @@ class CloseUp:
 
     def open_panel(self, s, category):
         if self.panel != category:
-            tap(s, TOOLS[category], 0.5)
+            tap(s, TOOLS[category], 0.35)
             self.panel = category
 
     def pick(self, s, category, card):
@@ -102,7 +102,7 @@ class CloseUp:
         self.open_panel(s, category)
         while True:
             step = max(-2, min(2, card - self.middle[category]))
-            tap(s, (MIDDLE_X + step * CARD_STEP, CARD_Y), 0.5)
+            tap(s, (MIDDLE_X + step * CARD_STEP, CARD_Y), 0.35)
             self.middle[category] += step
             if self.middle[category] == card:
                 return
@@ -110,22 +110,22 @@ class CloseUp:
 
 def decorate(s, closeup, finger, look, prefix, shots=False):
     colour, pattern, sticker, ornament = look
-    tap(s, hand(*NAILS[finger - 1]), 0.8)
+    tap(s, hand(*NAILS[finger - 1]), 0.4)
     if shots:
         s.stage(prefix + "close_up")
     closeup.pick(s, POLISH, colour)
-    rub(s, 5, y1=0.5)
+    rub(s, 4, y1=0.5)
     if shots:
         s.stage(prefix + "mid_polish")
-    rub(s, 5, y0=0.5)
+    rub(s, 4, y0=0.5)
     closeup.pick(s, PATTERN, pattern)
     closeup.pick(s, STICKER, sticker)
     closeup.pick(s, ORNAMENT, ornament)
-    tap(s, on_nail(0.3, 0.75), 0.3)
-    tap(s, on_nail(0.68, 0.4), 0.3)
+    tap(s, on_nail(0.3, 0.75), 0.15)
+    tap(s, on_nail(0.68, 0.4), 0.15)
     if shots:
         s.stage(prefix + "decorated")
-    tap(s, BACK, 0.8)
+    tap(s, BACK, 0.4)
 
 
 def play_level_three(s, prefix=""):

@@ -110,8 +110,8 @@ bool FingerLayer2::init() {
     return true;
 }
 
-eng::Rgb FingerLayer2::polishColour(int index) {
-    return kPolishColours[static_cast<std::size_t>(std::clamp(index, 0, 11))];
+eng::Rgb FingerLayer2::polishColour(int index) const {
+    return m_polishColours[static_cast<std::size_t>(std::clamp(index, 0, 11))];
 }
 
 // ---- Building -----------------------------------------------------------------------------------------

@@ -8,12 +8,11 @@
 // The top bar closes the close-up, copies this nail's look onto every other nail, or wipes the nail.
 // While open, the layer drives the level's heart bar with the level's numbers.
 //
-// Where the original rules were unsafe or lost work, this layer: fills the gap between two stamps when the
-// finger moves fast (the stroke stays continuous at any speed; the cost of a frame depends on the finger's
-// travel, never on how much has been painted); binds each panel's carousel callbacks to that panel, so a
-// late callback of a panel sliding away applies nothing; asks a second tap before wiping the nail or
-// painting over other nails that carry work; and makes no surfaces for a nail of zero size or without an
-// outline picture.
+// Guards: the gap between two stamps is filled when the finger moves fast (the stroke stays continuous
+// at any speed; a frame's cost depends on the finger's travel, never on how much has been painted); each
+// panel's carousel callbacks are bound to that panel, so a late callback of a panel sliding away applies
+// nothing; wiping the nail, or painting over other nails that carry work, takes a second tap; a nail of
+// zero size or without an outline picture gets no surfaces.
 //
 // Ownership: buttons, panels, carousels and the finger picture are nodes of the scene graph (the members
 // point at them). The brush, the ornament drag listener and the lent nail are held here (the nail also as
@@ -110,7 +109,8 @@ public:
     MySprite* getApplyButton() const { return m_applyBtn; }
     MySprite* getWipeButton() const { return m_wipeBtn; }
     const eng::Vec2& getStampPoint() const { return m_stampPoint; }
-    static eng::Rgb polishColour(int index);
+    // Polish colour of a card, clamped into the 12.
+    eng::Rgb polishColour(int index) const;
 
 private:
     // The level that opened the close-up, through the game scene; nullptr without one.
