@@ -69,6 +69,40 @@ assert png[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
 assert struct.unpack(">II", png[16:24]) == (450, 750), struct.unpack(">II", png[16:24])
 PY
     ;;
+window-lifecycle)
+    # The window runner plays background, foreground and a lost context too, and draws on afterwards.
+    # Real time: generous gaps, so a slow frame on a busy machine skips nothing.
+    printf '0.3 context-loss\n0.4 background\n0.5 context-loss\n0.6 foreground\n3.0 shot b.png\n3.0 dump b.json\n4.0 quit\n' > "$work/s.txt"
+    (cd "$work" && SDL_VIDEODRIVER=offscreen "$exe" --quit-after 20 --script s.txt --shots out --writable w 2> err.txt)
+    ! grep -q "no GL context" "$work/err.txt" || fail "$(cat "$work/err.txt")"
+    python3 - "$work/out/b.png" "$work/out/b.json" <<'PY'
+import json, struct, sys, zlib
+png = open(sys.argv[1], "rb").read()
+w, h, depth, kind = struct.unpack(">IIBB", png[16:26])
+assert (w, h, depth, kind) == (450, 750, 8, 6), (w, h, depth, kind)
+data, pos = b"", 8
+while pos < len(png):
+    length, tag = struct.unpack(">I4s", png[pos:pos + 8])
+    if tag == b"IDAT":
+        data += png[pos + 8:pos + 8 + length]
+    pos += 12 + length
+raw = zlib.decompress(data)
+stride = w * 4
+rows, prev = [], bytearray(stride)
+for y in range(h):
+    f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for i in range(stride):
+        a = line[i - 4] if i >= 4 else 0
+        b, c = prev[i], prev[i - 4] if i >= 4 else 0
+        pred = [0, a, b, (a + b) // 2, min((a, b, c), key=lambda v: abs(a + b - c - v))][f]
+        line[i] = (line[i] + pred) & 255
+    rows.append(bytes(line))
+    prev = line
+colours = {row[x:x + 4] for row in rows[::25] for x in range(0, stride, 100)}
+assert len(colours) > 10, "the window draws nothing after the lost context: %d colours" % len(colours)
+assert json.load(open(sys.argv[2]))["scene"] == "HomeScene"
+PY
+    ;;
 demo-road)
     # The bundled demo plays the road of level one; every game scene it enters shows its level layer.
     demo="$(dirname "$0")/../../app/demo/demo.script"
