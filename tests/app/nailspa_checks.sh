@@ -188,6 +188,29 @@ else:
 PY
     done
     ;;
+demo-level-three)
+    # The level-three demo from a stored progress: level three unlocked on screen with hearts, five nails
+    # decorated, dried, finished, and the photo screen's shot.
+    repo="$(cd "$(dirname "$0")/../.." && pwd)"
+    mkdir -p "$work/w"
+    cp "$repo/app/demo/level_three_settings.json" "$work/w/settings.json"
+    (cd "$work" && "$exe" --headless --seed 7 --script "$repo/app/demo/level_three.script" --shots out --writable w 2>/dev/null)
+    python3 "$repo/scripts/check_level_three.py" "$work/out" "04_level_three_" "$work/w"
+    python3 - "$work/out" <<'PY'
+import json, sys
+def state(name):
+    return json.load(open(f"{sys.argv[1]}/{name}.json"))
+for name, scene in {"01_home": "HomeScene", "02_levels": "LevelScene", "04_level_three_01_start": "GameScene",
+                    "04_level_three_10_photo_saved": "GameScene"}.items():
+    assert state(name)["scene"] == scene, (name, state(name)["scene"])
+start = state("01_home")["settings"]
+unlocked = state("04_level_three_01_start")["settings"]
+assert unlocked.get("lockLevle_3") is True, unlocked
+assert unlocked["_totalHeratNum"] == start["_totalHeratNum"] - 20, (start, unlocked)
+# A full bar earns three hearts.
+assert state("04_level_three_07_finish")["settings"]["_totalHeratNum"] == unlocked["_totalHeratNum"] + 3
+PY
+    ;;
 *)
     fail "unknown check '${2:-}'"
     ;;
