@@ -33,7 +33,6 @@ struct WindowLoop {
     GameHost& host;
     SDL_Window* window;
     WindowInput pointer{host.input(), window};
-    bool inBackground = false;
     bool quit = false;
 
     void handle(const SDL_Event& ev) {
@@ -47,19 +46,14 @@ struct WindowLoop {
 
     void handleWindow(const SDL_WindowEvent& w) {
         switch (w.event) {
+        // The host ignores a second background or foreground, whether from the window or a script.
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            if (!inBackground) {
-                inBackground = true;
-                host.enterBackground();
-            }
+            host.enterBackground();
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-            if (inBackground) {
-                inBackground = false;
-                host.enterForeground();
-            }
+            host.enterForeground();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             int dw = 0, dh = 0;
@@ -112,15 +106,18 @@ struct WindowRun {
         }
         if (loop->quit)
             return false;
-        if (loop->inBackground) {
+        const bool away = host.inBackground();
+        // Away, nothing is drawn: shots show the last frame.
+        if (!away)
+            host.frame(static_cast<float>(elapsed));
+        for (const ScriptEvent& e : afterFrame)
+            applyScriptEvent(host, e, options.shotsDir);
+        if (away) {
 #ifndef __EMSCRIPTEN__
             SDL_Delay(50);
 #endif
             return true;
         }
-        host.frame(static_cast<float>(elapsed));
-        for (const ScriptEvent& e : afterFrame)
-            applyScriptEvent(host, e, options.shotsDir);
         host.context().swapBuffers();
 #ifdef __EMSCRIPTEN__
         // Settings and progress reach the browser's storage within a second of being written.
