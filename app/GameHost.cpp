@@ -79,7 +79,10 @@ bool GameHost::start(const AppOptions& options, std::unique_ptr<eng::GLContext> 
     director.setFrameSize(frameSize);
     director.setRenderer(_renderer.get());
 
-    _game = std::make_unique<AppDelegate>();
+    GameConfig config;
+    if (!options.promotionUrl.empty())
+        config.promotion.baseUrl = options.promotionUrl;
+    _game = std::make_unique<AppDelegate>(config);
     if (options.seed) {
         // After the start-up object, which seeds from the clock.
         eng::seedTwister(*options.seed);
