@@ -11,7 +11,7 @@
 #include "platform/rate/CRateButton.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Button.h"
 
@@ -20,13 +20,13 @@ namespace {
 constexpr const char* kBackground = "img/bg/kaishi_.jpg";
 
 eng::ui::Button* makeSoundButton(const std::string& frame) {
-    return eng::ui::Button::create(frame, frame, frame, eng::ui::Widget::TextureResType::PLIST);
+    return eng::ui::Button::create(frame, frame, frame, eng::ui::Widget::PictureSource::PLIST);
 }
 
 } // namespace
 
 HomeLayer* HomeLayer::create() {
-    return eng::makeAutoreleased<HomeLayer>();
+    return eng::makePooled<HomeLayer>();
 }
 
 bool HomeLayer::init() {
@@ -62,7 +62,7 @@ void HomeLayer::initView() {
 
     const bool musicOn = Audio::getInstance()->getMusicCanPlay();
     const eng::Vec2 soundPlace = perVec2(0.106f, 0.056f, nullptr);
-    auto callback = [this](eng::Ref* sender, eng::ui::Widget::TouchEventType event) {
+    auto callback = [this](eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
         music_callBack(sender, event);
     };
     m_soundOnBtn = makeSoundButton("kaishi_2_1.png");
@@ -70,7 +70,7 @@ void HomeLayer::initView() {
     for (eng::ui::Button* button : {m_soundOnBtn, m_soundOffBtn}) {
         if (button) {
             button->setPosition(soundPlace);
-            button->addTouchEventListener(callback);
+            button->setTouchCallback(callback);
             addChild(button, 0);
         }
     }
@@ -92,7 +92,7 @@ void HomeLayer::initView() {
     // Off screen on purpose: it cannot be touched, but it opens the promotion pop-up once the first
     // recommendations arrive.
     if (CAdMenuButton* promotion = CAdMenuButton::create("kaishi_3.png", "")) {
-        const eng::Size win = eng::Director::getInstance().getWinSize();
+        const eng::Size win = eng::Stage::getInstance().getScreenSize();
         const eng::Size size = promotion->getContentSize();
         promotion->setAnchorPoint({1.0f, 0.0f});
         promotion->setPosition(eng::Vec2(2 * win.width, 2 * win.height) + ratePlace -
@@ -103,7 +103,7 @@ void HomeLayer::initView() {
     Audio::getInstance()->playMusic("", true);
 }
 
-void HomeLayer::music_callBack(eng::Ref*, eng::ui::Widget::TouchEventType event) {
+void HomeLayer::music_callBack(eng::RefCounted*, eng::ui::Widget::TouchEventType event) {
     if (event != eng::ui::Widget::TouchEventType::ENDED) {
         return;
     }

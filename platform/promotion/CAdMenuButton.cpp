@@ -6,11 +6,11 @@
 #include "guilib/Classes/gui/kzuUISpriteEx.h"
 
 #include "engine/actions/InstantActions.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 
 CAdMenuButton* CAdMenuButton::create(const std::string& normal, const std::string& pressed) {
-    return eng::makeAutoreleased<CAdMenuButton>(normal, pressed);
+    return eng::makePooled<CAdMenuButton>(normal, pressed);
 }
 
 bool CAdMenuButton::init(const std::string& normal, const std::string& pressed) {
@@ -21,10 +21,10 @@ bool CAdMenuButton::init(const std::string& normal, const std::string& pressed) 
     if (m_button == nullptr) {
         return false;
     }
-    m_button->setEndTouchCallback(eng::CallFunc::create([this] { _onAdDownFinished(); }));
+    m_button->setEndTouchCallback(eng::Call::create([this] { _onAdDownFinished(); }));
     addChild(m_button);
     updateBtnImage(normal, pressed);
-    m_readyCall = eng::CallFunc::create([this] { onListReady(); });
+    m_readyCall = eng::Call::create([this] { onListReady(); });
     CMyGamesManager::getInstance()->setDownFinishedCall(m_readyCall.get());
     return true;
 }
@@ -69,7 +69,7 @@ void CAdMenuButton::openAndRefresh(bool askForFreshList) {
     CMyGamesManager* client = CMyGamesManager::getInstance();
     const bool haveGames = !client->getGamesInfoByType(EGamesInfoType_FullScreen).empty();
     if (m_parentNode == nullptr) {
-        m_parentNode = eng::Director::getInstance().getRunningScene();
+        m_parentNode = eng::Stage::getInstance().getScene();
     }
     bool opened = false;
     if (haveGames && m_parentNode) {

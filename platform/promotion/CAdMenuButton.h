@@ -9,7 +9,7 @@
 // list arrives, which is the button's own. Main thread only.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/scene/Node.h"
 
 #include <string>
@@ -17,7 +17,7 @@
 class kzuUISpriteEx;
 
 namespace eng {
-class CallFunc; // a callback action (engine/actions)
+class Call; // a callback action (engine/actions)
 }
 
 class CAdMenuButton : public eng::Node {
@@ -46,5 +46,5 @@ private:
 
     eng::Node* m_parentNode = nullptr; // not owned
     kzuUISpriteEx* m_button = nullptr; // a child
-    eng::RefPtr<eng::CallFunc> m_readyCall;
+    eng::RefPtr<eng::Call> m_readyCall;
 };

@@ -11,14 +11,14 @@
 
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/scene/Director.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/Label.h"
-#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/NineSliceSprite.h"
 
 namespace {
-constexpr eng::Color4B kDim{0, 0, 0, 170};
+constexpr eng::Rgba kDim{0, 0, 0, 170};
 constexpr float kPanelShare = 0.85f;
 constexpr float kCloseScale = 1.3f;
 constexpr float kNameFontSize = 50.0f;
@@ -26,7 +26,7 @@ constexpr const char* kNameFont = "fonts/jianti.ttf";
 } // namespace
 
 CAdPopView* CAdPopView::create() {
-    return eng::makeAutoreleased<CAdPopView>();
+    return eng::makePooled<CAdPopView>();
 }
 
 bool CAdPopView::init() {
@@ -34,7 +34,7 @@ bool CAdPopView::init() {
     if (!initWithBackground(m_bgImage, kDim)) {
         return false;
     }
-    const eng::Size win = eng::Director::getInstance().getWinSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
     const eng::Size panel = m_background->getContentSize();
     float scale = 1.0f;
     if (win.width < win.height && panel.width > 0.0f) {
@@ -52,12 +52,12 @@ bool CAdPopView::init() {
     m_closeBtn = kzuUIButton::create(m_closeImage, m_closeImage);
     m_closeBtn->setPosition(m_closeBtnPos);
     m_closeBtn->setScale(kCloseScale);
-    m_closeBtn->setEndTouchCallback(eng::CallFunc::create([this] { _onCloseBtn(); }));
+    m_closeBtn->setEndTouchCallback(eng::Call::create([this] { _onCloseBtn(); }));
     m_background->addChild(m_closeBtn);
 
     m_installBtn = kzuUIButton::create(m_installImage, m_installImage);
     m_installBtn->setPosition(m_installBtnPos);
-    m_installBtn->setEndTouchCallback(eng::CallFunc::create([this] { _onInstallBtn(); }));
+    m_installBtn->setEndTouchCallback(eng::Call::create([this] { _onInstallBtn(); }));
     m_background->addChild(m_installBtn);
 
     m_title = kzu_CreateSprite(m_titleImage);
@@ -72,19 +72,19 @@ CAdPopView::~CAdPopView() {
     }
 }
 
-eng::CallFunc* CAdPopView::getCloseCall() const {
+eng::Call* CAdPopView::getCloseCall() const {
     return m_closeCall.get();
 }
 
-void CAdPopView::setCloseCall(eng::CallFunc* call) {
+void CAdPopView::setCloseCall(eng::Call* call) {
     m_closeCall = call;
 }
 
-eng::CallFunc* CAdPopView::getInstallCall() const {
+eng::Call* CAdPopView::getInstallCall() const {
     return m_installCall.get();
 }
 
-void CAdPopView::setInstallCall(eng::CallFunc* call) {
+void CAdPopView::setInstallCall(eng::Call* call) {
     m_installCall = call;
 }
 
@@ -115,28 +115,28 @@ void CAdPopView::showIcon(const sGamesInfo& game) {
     }
     // Not a readable picture: drop it so the next reply downloads it again. Only a file this client
     // named is ever deleted.
-    const std::string& folder = eng::FileUtils::getInstance().getWritablePath();
+    const std::string& folder = eng::ResourceFiles::getInstance().getWritableFolder();
     if (promotion::isClientIconPath(game.iconPath, folder) && promotion::isIconFile(game.iconPath)) {
         eng::log("promotion: removing unreadable icon %s", game.iconPath.substr(folder.size()).c_str());
-        eng::FileUtils::getInstance().removeFile(game.iconPath);
+        eng::ResourceFiles::getInstance().removeFile(game.iconPath);
     }
 }
 
 void CAdPopView::showName(const sGamesInfo& game) {
     if (m_nameLabel) {
-        m_nameLabel->removeFromParent();
+        m_nameLabel->detach();
         m_nameLabel = nullptr;
     }
     kzuUiGlobalData* defaults = kzuUiGlobalData::getInstance();
     const std::string keptFont = defaults->m_fontName;
-    if (eng::FileUtils::getInstance().isFileExist(kNameFont)) {
+    if (eng::ResourceFiles::getInstance().fileExists(kNameFont)) {
         defaults->m_fontName = kNameFont;
     }
     defaults->m_fontSize = kNameFontSize;
     m_nameLabel = kzu_CreateLabel(game.name);
     m_nameLabel->setDimensions(m_nameDim.width, m_nameDim.height);
-    m_nameLabel->setTextColor(eng::Color4B(255, 255, 255, 255));
-    m_nameLabel->setAlignment(eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+    m_nameLabel->setTextColor(eng::Rgba(255, 255, 255, 255));
+    m_nameLabel->setAlignment(eng::HorizontalAlign::CENTER, eng::VerticalAlign::CENTER);
     m_nameLabel->setAnchorPoint({0.5f, 0.5f});
     m_nameLabel->setPosition(m_namePos);
     m_background->addChild(m_nameLabel);
@@ -149,7 +149,7 @@ void CAdPopView::hide() {
 
 void CAdPopView::_onCloseBtn() {
     const eng::RefPtr<CAdPopView> self(this);
-    if (const eng::RefPtr<eng::CallFunc> call = m_closeCall) {
+    if (const eng::RefPtr<eng::Call> call = m_closeCall) {
         call->execute();
     }
     CPlatformDelegate::getInstance()->doEventByName("RecommentCancel");
@@ -166,7 +166,7 @@ void CAdPopView::_onInstallBtn() {
         }
         hide();
     }
-    if (const eng::RefPtr<eng::CallFunc> call = m_installCall) {
+    if (const eng::RefPtr<eng::Call> call = m_installCall) {
         call->execute();
     }
 }

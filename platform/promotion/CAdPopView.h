@@ -18,7 +18,7 @@
 class kzuUIButton;
 
 namespace eng {
-class CallFunc; // a callback action (engine/actions)
+class Call; // a callback action (engine/actions)
 class Label;
 class Sprite;
 } // namespace eng
@@ -32,12 +32,12 @@ public:
     // Fills the pop-up from the client's full-screen list and opens it; nothing when the list is empty.
     void show(eng::Node* parent = nullptr) override;
     void hide() override;
-    virtual eng::CallFunc* getCloseCall() const;
-    virtual void setCloseCall(eng::CallFunc* call);
-    virtual eng::CallFunc* getInstallCall() const;
-    virtual void setInstallCall(eng::CallFunc* call);
+    virtual eng::Call* getCloseCall() const;
+    virtual void setCloseCall(eng::Call* call);
+    virtual eng::Call* getInstallCall() const;
+    virtual void setInstallCall(eng::Call* call);
 
-    eng::ui::Scale9Sprite* getBackground() const { return m_background; }
+    eng::ui::NineSliceSprite* getBackground() const { return m_background; }
     kzuUIButton* getCloseBtn() const { return m_closeBtn; }
     kzuUIButton* getInstalBtn() const { return m_installBtn; }
     eng::Sprite* getIcon() const { return m_icon; }
@@ -66,8 +66,8 @@ private:
     void showIcon(const sGamesInfo& game);
     void showName(const sGamesInfo& game);
 
-    eng::RefPtr<eng::CallFunc> m_closeCall;
-    eng::RefPtr<eng::CallFunc> m_installCall;
+    eng::RefPtr<eng::Call> m_closeCall;
+    eng::RefPtr<eng::Call> m_installCall;
     const sGamesInfo* m_gamesInfo = nullptr; // the client's
     eng::Sprite* m_icon = nullptr;           // a child of the background
     kzuUIButton* m_closeBtn = nullptr;       // a child of the background

@@ -4,7 +4,7 @@
 
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/Stage.h"
 #include "engine/scheduler/Scheduler.h"
 
 #include <curl/curl.h>
@@ -27,7 +27,7 @@ struct CFileDown::Outcome {
 };
 
 CFileDown* CFileDown::create(const PromotionConfig& limits) {
-    return eng::makeAutoreleased<CFileDown>(limits);
+    return eng::makePooled<CFileDown>(limits);
 }
 
 bool CFileDown::init(const PromotionConfig& limits) {
@@ -39,19 +39,19 @@ CFileDown::~CFileDown() {
     stop();
 }
 
-eng::CallFunc* CFileDown::getFinishedCallback() const {
+eng::Call* CFileDown::getFinishedCallback() const {
     return m_finishedCallback.get();
 }
 
-void CFileDown::setFinishedCallback(eng::CallFunc* callback) {
+void CFileDown::setFinishedCallback(eng::Call* callback) {
     m_finishedCallback = callback;
 }
 
-eng::CallFunc* CFileDown::getErrorCallback() const {
+eng::Call* CFileDown::getErrorCallback() const {
     return m_errorCallback.get();
 }
 
-void CFileDown::setErrorCallback(eng::CallFunc* callback) {
+void CFileDown::setErrorCallback(eng::Call* callback) {
     m_errorCallback = callback;
 }
 
@@ -72,7 +72,7 @@ void CFileDown::startDownload() {
     }
     m_started = true;
     m_running = true;
-    m_scheduler = &eng::Director::getInstance().getScheduler();
+    m_scheduler = &eng::Stage::getInstance().getScheduler();
     eng::log("down from:%s", promotion::logExcerpt(m_url).c_str());
     // The reference is taken here, on the main thread; the worker only moves it along.
     m_thread = std::thread(&CFileDown::downloadThread, this, eng::RefPtr<CFileDown>(this));
@@ -85,8 +85,8 @@ void CFileDown::stop() {
     }
     m_running = false;
     m_stopped = true;
-    if (m_stepScheduled && eng::Director::hasInstance() &&
-        &eng::Director::getInstance().getScheduler() == m_scheduler) {
+    if (m_stepScheduled && eng::Stage::hasInstance() &&
+        &eng::Stage::getInstance().getScheduler() == m_scheduler) {
         m_scheduler->unschedule(kStepKey, this);
     }
     m_stepScheduled = false;
@@ -94,7 +94,7 @@ void CFileDown::stop() {
 
 void CFileDown::downloadThread(eng::RefPtr<CFileDown> keepAlive) {
     Outcome outcome = transfer();
-    m_scheduler->performFunctionInMainThread(
+    m_scheduler->postToMainThread(
         [self = std::move(keepAlive), outcome = std::move(outcome)] { self->onOutcome(outcome); });
 }
 
@@ -224,7 +224,7 @@ void CFileDown::finishedStep(float) {
     m_scheduler->unschedule(kStepKey, this);
     m_stepScheduled = false;
     eng::log("finished");
-    if (const eng::RefPtr<eng::CallFunc> callback = m_finishedCallback) {
+    if (const eng::RefPtr<eng::Call> callback = m_finishedCallback) {
         callback->execute();
     }
 }
@@ -234,7 +234,7 @@ void CFileDown::errorStep(float) {
     eng::log("down error");
     m_scheduler->unschedule(kStepKey, this);
     m_stepScheduled = false;
-    if (const eng::RefPtr<eng::CallFunc> callback = m_errorCallback) {
+    if (const eng::RefPtr<eng::Call> callback = m_errorCallback) {
         callback->execute();
     }
 }

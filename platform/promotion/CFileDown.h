@@ -18,7 +18,7 @@
 #include "platform/promotion/PromotionConfig.h"
 #include "platform/promotion/sGamesInfo.h"
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <atomic>
 #include <cstddef>
@@ -27,18 +27,18 @@
 #include <thread>
 
 namespace eng {
-class CallFunc;  // a callback action (engine/actions)
+class Call;      // a callback action (engine/actions)
 class Scheduler; // the engine's timers and main-thread queue
 } // namespace eng
 
-class CFileDown : public eng::Ref {
+class CFileDown : public eng::RefCounted {
 public:
     static CFileDown* create(const PromotionConfig& limits);
     ~CFileDown() override;
-    virtual eng::CallFunc* getFinishedCallback() const;
-    virtual void setFinishedCallback(eng::CallFunc* callback);
-    virtual eng::CallFunc* getErrorCallback() const;
-    virtual void setErrorCallback(eng::CallFunc* callback);
+    virtual eng::Call* getFinishedCallback() const;
+    virtual void setFinishedCallback(eng::Call* callback);
+    virtual eng::Call* getErrorCallback() const;
+    virtual void setErrorCallback(eng::Call* callback);
 
     bool init(const PromotionConfig& limits);
 
@@ -68,8 +68,8 @@ private:
     static std::size_t writeBlock(char* data, std::size_t size, std::size_t count, void* self);
     static int progress(void* self, long long, long long, long long, long long);
 
-    eng::RefPtr<eng::CallFunc> m_finishedCallback;
-    eng::RefPtr<eng::CallFunc> m_errorCallback;
+    eng::RefPtr<eng::Call> m_finishedCallback;
+    eng::RefPtr<eng::Call> m_errorCallback;
     int m_infoType = -1;
     std::string m_localPath;
     sGamesInfo* m_gamesInfo = nullptr; // the manager's

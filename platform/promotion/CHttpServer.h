@@ -15,7 +15,7 @@
 #include "platform/promotion/CMsgHandler.h"
 #include "platform/promotion/PromotionConfig.h"
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <map>
 #include <memory>
@@ -25,7 +25,7 @@ namespace eng {
 struct HttpResponse; // one reply of the engine's HTTP client
 }
 
-class CHttpServer : public eng::Ref, public CSingleton<CHttpServer> {
+class CHttpServer : public eng::RefCounted, public CSingleton<CHttpServer> {
 public:
     ~CHttpServer() override;
 

@@ -11,8 +11,8 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/scene/Director.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/scene/Stage.h"
 
 #include <curl/curl.h>
 
@@ -71,8 +71,8 @@ CMyGamesManager::CMyGamesManager() {
     server->regHandler("4", this, &CMyGamesManager::onMoreFinished);
     m_installed = CPlatformDelegate::getInstance()->getInstalledGames(kMakerFilter);
     addLanguageFolder();
-    // Download threads post to this Director's scheduler: they must end before it does.
-    eng::Director::getInstance().addShutdownHook([] {
+    // Download threads post to this Stage's scheduler: they must end before it does.
+    eng::Stage::getInstance().addShutdownHook([] {
         if (CMyGamesManager::hasInstance()) {
             CMyGamesManager::getInstance()->stopDownloads();
         }
@@ -91,17 +91,17 @@ void CMyGamesManager::addLanguageFolder() const {
     const bool listed =
         std::find(m_useLanguages.begin(), m_useLanguages.end(), language) != m_useLanguages.end();
     if (!listed) {
-        eng::FileUtils::getInstance().addSearchPath("english");
+        eng::ResourceFiles::getInstance().addSearchPath("english");
     } else if (const char* folder = languageFolder(language)) {
-        eng::FileUtils::getInstance().addSearchPath(folder);
+        eng::ResourceFiles::getInstance().addSearchPath(folder);
     }
 }
 
-eng::CallFunc* CMyGamesManager::getDownFinishedCall() const {
+eng::Call* CMyGamesManager::getDownFinishedCall() const {
     return m_downFinishedCall.get();
 }
 
-void CMyGamesManager::setDownFinishedCall(eng::CallFunc* call) {
+void CMyGamesManager::setDownFinishedCall(eng::Call* call) {
     m_downFinishedCall = call;
 }
 
@@ -179,7 +179,7 @@ void CMyGamesManager::_parseJson(const std::string& body, int kind) {
 
     promotion::ReplyRules rules;
     rules.baseUrl = m_baseUrl;
-    rules.writableFolder = eng::FileUtils::getInstance().getWritablePath();
+    rules.writableFolder = eng::ResourceFiles::getInstance().getWritableFolder();
     rules.chinese = eng::Device::getInstance().getLanguage() == eng::Language::Chinese;
     rules.linkSchemes = CPlatformDelegate::getInstance()->getConfig().linkSchemes;
     rules.limits = CHttpServer::getInstance()->getConfig();
@@ -204,7 +204,7 @@ void CMyGamesManager::_downGamesInfo(int kind) {
     for (;;) {
         if (m_pending[kind].empty()) {
             eng::log("all down finished");
-            if (const eng::RefPtr<eng::CallFunc> call = m_downFinishedCall) {
+            if (const eng::RefPtr<eng::Call> call = m_downFinishedCall) {
                 call->execute();
             }
             return;
@@ -225,7 +225,7 @@ bool CMyGamesManager::_downItemByInfo(int kind) {
         return true;
     }
     CFileDown* down = CFileDown::create(CHttpServer::getInstance()->getConfig());
-    down->setFinishedCallback(eng::CallFunc::create([this, down] { _onFileDownFinished(down); }));
+    down->setFinishedCallback(eng::Call::create([this, down] { _onFileDownFinished(down); }));
     down->setInfoType(kind);
     down->setGamesInfo(record.get());
     const std::string url = record->iconUrl;

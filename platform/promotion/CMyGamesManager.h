@@ -12,7 +12,7 @@
 // may still point at them) and those whose icon is downloading (held with their download). Owns the
 // running downloads and one reference to the down finished call. Registers its reply handlers with
 // CHttpServer and drops them when destroyed. Its downloads are stopped (and their threads joined)
-// when it is destroyed or when the Director shuts down, whichever comes first.
+// when it is destroyed or when the Stage shuts down, whichever comes first.
 //
 // A CSingleton, made at launch after CHttpServer has its config; main thread only.
 #pragma once
@@ -20,7 +20,7 @@
 #include "guilib/Classes/gui/CSingleton.h"
 #include "platform/promotion/sGamesInfo.h"
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/platform/Language.h"
 
 #include <list>
@@ -32,15 +32,15 @@
 class CFileDown;
 
 namespace eng {
-class CallFunc; // a callback action (engine/actions)
+class Call; // a callback action (engine/actions)
 }
 
-class CMyGamesManager : public CSingleton<CMyGamesManager>, public eng::Ref {
+class CMyGamesManager : public CSingleton<CMyGamesManager>, public eng::RefCounted {
 public:
     ~CMyGamesManager() override;
     // Retained; run when a walk finds every icon of its kind on disk. Null clears.
-    virtual eng::CallFunc* getDownFinishedCall() const;
-    virtual void setDownFinishedCall(eng::CallFunc* call);
+    virtual eng::Call* getDownFinishedCall() const;
+    virtual void setDownFinishedCall(eng::Call* call);
 
     // Languages that have promotion picture folders; call before the manager is made.
     static void addLanguage(eng::Language language);
@@ -97,7 +97,7 @@ private:
     void addLanguageFolder() const;
 
     std::string m_baseUrl;
-    eng::RefPtr<eng::CallFunc> m_downFinishedCall;
+    eng::RefPtr<eng::Call> m_downFinishedCall;
     std::string m_showEventUrl;  // base + "/api/MyAdShowEvent?sn="
     std::string m_clickEventUrl; // base + "/api/MyAdClickEvent?sn="
     std::map<int, std::list<std::unique_ptr<sGamesInfo>>> m_pending;
