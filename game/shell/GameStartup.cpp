@@ -94,7 +94,7 @@ bool GameStartup::launch() {
     return true;
 }
 
-void GameStartup::applicationDidEnterBackground() {
+void GameStartup::enterBackground() {
     eng::Stage& stage = eng::Stage::getInstance();
     stage.pauseDrawing();
     if (auto* scene = dynamic_cast<BasicScene*>(stage.getScene())) {
@@ -103,7 +103,7 @@ void GameStartup::applicationDidEnterBackground() {
     Audio::getInstance()->pauseBackgroundMusic();
 }
 
-void GameStartup::applicationWillEnterForeground() {
+void GameStartup::enterForeground() {
     eng::Stage& stage = eng::Stage::getInstance();
     stage.resumeDrawing();
     if (auto* scene = dynamic_cast<BasicScene*>(stage.getScene())) {
