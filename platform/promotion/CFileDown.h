@@ -56,6 +56,8 @@ public:
     std::size_t getCurDownSize() const { return m_curDownSize.load(); }
     // True from the start until the outcome has reached the main thread.
     bool isRunning() const { return m_running; }
+    // Running, or its finished or error step still to come.
+    bool isBusy() const { return m_running || m_stepScheduled; }
 
 private:
     struct Outcome;

@@ -248,6 +248,11 @@ void CMyGamesManager::_onFileDownFinished(CFileDown* down) {
     _downGamesInfo(kind);
 }
 
+bool CMyGamesManager::isBusy() const {
+    return std::any_of(m_downloads.begin(), m_downloads.end(),
+                       [](const Download& entry) { return entry.down->isBusy(); });
+}
+
 void CMyGamesManager::stopDownloads() {
     for (Download& entry : m_downloads) {
         entry.down->stop();

@@ -73,6 +73,8 @@ public:
     // Records of the kind still waiting for their icon, and downloads not yet finished.
     std::size_t getPendingCount(EGamesInfoType kind) const;
     std::size_t getDownloadCount() const { return m_downloads.size(); }
+    // A download is running or its finished or error step is still to come.
+    bool isBusy() const;
     // Stops every download (joins its thread); their records are dropped.
     void stopDownloads();
 
