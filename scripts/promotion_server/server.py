@@ -234,6 +234,9 @@ class Server(ThreadingHTTPServer):
     daemon_threads = True
     tls = None
 
+    def handle_error(self, request, client_address):
+        pass  # refused handshakes and clients that give up are part of the tests
+
     def get_request(self):
         connection, address = super().get_request()
         if self.tls is not None:
