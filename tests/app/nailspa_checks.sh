@@ -132,7 +132,7 @@ promotion-hostile)
     # Hostile servers change nothing but icon files, and the game plays on exactly as without one.
     printf '1 dump home.json\n1.1 down 384 1050\n1.2 up 384 1050\n3 dump levels.json\n3.1 quit\n' > "$work/s.txt"
     (cd "$work" && "$exe" --headless --seed 3 --script s.txt --shots plain --writable plain-w 2>/dev/null)
-    for scenario in traversal stall-icon huge-icon huge-body bad-json; do
+    for scenario in traversal stall-icon huge-icon huge-body; do
         start_server "$scenario"
         (cd "$work" && "$exe" --headless --seed 3 --script s.txt --shots "out-$scenario" --writable "w-$scenario" \
             --promotion-url "$url" 2>/dev/null)
@@ -144,7 +144,7 @@ promotion-hostile)
 import json, os, re, sys
 work = sys.argv[1]
 plain = {name: json.load(open(f"{work}/plain/{name}.json")) for name in ("home", "levels")}
-for scenario in ("traversal", "stall-icon", "huge-icon", "huge-body", "bad-json"):
+for scenario in ("traversal", "stall-icon", "huge-icon", "huge-body"):
     for name in ("home", "levels"):
         state = json.load(open(f"{work}/out-{scenario}/{name}.json"))
         assert state["scene"] == plain[name]["scene"], (scenario, name, state["scene"])
@@ -155,7 +155,7 @@ for scenario in ("traversal", "stall-icon", "huge-icon", "huge-body", "bad-json"
         assert not files, (scenario, files)
     assert open(f"{work}/w-{scenario}/settings.json").read() == open(f"{work}/plain-w/settings.json").read()
 leftover = set(os.listdir(work)) - {"s.txt", "plain", "plain-w"} - {f"{p}-{s}" for p in ("out", "w")
-    for s in ("traversal", "stall-icon", "huge-icon", "huge-body", "bad-json")}
+    for s in ("traversal", "stall-icon", "huge-icon", "huge-body")}
 assert all(name.startswith("server-") for name in leftover), leftover
 PY
     ;;

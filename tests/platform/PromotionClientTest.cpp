@@ -302,13 +302,15 @@ TEST_F(PromotionClient, RequestsCarryFilterAndInstalledListEncoded) {
     for (const PromotionServer::Request& request : server->requests()) {
         seen.emplace_back(request.method, request.path);
     }
-    const std::vector<std::pair<std::string, std::string>> expected = {
+    std::sort(seen.begin(), seen.end()); // the requests run side by side
+    std::vector<std::pair<std::string, std::string>> expected = {
         {"POST", "/api/MyAdRequestEvent?sn=Android_Quoraventile&installed=" + installed},
         {"GET", "/api/Promotion?type=1&sn="},
         {"GET", "/api/Promotion?type=2&sn=Android_x%20y&installed=" + installed},
         {"POST", "/api/MyAdShowEvent?sn=a%20b%26c%3Dd"},
         {"POST", "/api/MyAdClickEvent?sn=%C3%A9"},
     };
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(logged("send:"), 5);
 #ifdef NDEBUG
