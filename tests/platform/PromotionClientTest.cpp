@@ -73,6 +73,8 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
 class PromotionClient : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A sanitizer's runtime may start a helper thread with the first thread; it is not ours.
+        std::thread([] {}).join();
         baselineThreads = threadCount();
         fs::create_directories(writable);
         fs::create_directories(outside);
@@ -182,10 +184,11 @@ protected:
     int finishedCalls = 0;
     std::size_t baselineThreads = 0;
 };
+using promotionclient = PromotionClient;
 
 } // namespace
 
-TEST_F(PromotionClient, RepliesFromTheServerFollowTheRules) {
+TEST_F(promotionclient, RepliesFromTheServerFollowTheRules) {
     launch("games");
     struct Case {
         std::string scenario;
@@ -237,7 +240,7 @@ TEST_F(PromotionClient, RepliesFromTheServerFollowTheRules) {
     EXPECT_EQ(logged("all down finished"), walksEnded);
 }
 
-TEST_F(PromotionClient, FailedRequestsLeaveTheListAsItWas) {
+TEST_F(promotionclient, FailedRequestsLeaveTheListAsItWas) {
     launch("games");
     client()->doReauestGamesInfoByType(EGamesInfoType_FullScreen);
     ASSERT_TRUE(settle());
@@ -253,7 +256,7 @@ TEST_F(PromotionClient, FailedRequestsLeaveTheListAsItWas) {
     EXPECT_EQ(logged("HttpError:response larger than"), 1) << "the 1 GiB body is cut off at the cap";
 }
 
-TEST_F(PromotionClient, AnIconAlreadyOnDiskIsNotFetchedAgain) {
+TEST_F(promotionclient, AnIconAlreadyOnDiskIsNotFetchedAgain) {
     std::ofstream(writable / "nailsalon.png", std::ios::binary) << "\x89PNG\r\n\x1a\nkept";
     launch("games");
     client()->doReauestRecommendGames();
@@ -264,7 +267,7 @@ TEST_F(PromotionClient, AnIconAlreadyOnDiskIsNotFetchedAgain) {
     EXPECT_EQ(readFile(writable / "nailsalon.png"), "\x89PNG\r\n\x1a\nkept");
 }
 
-TEST_F(PromotionClient, ASecondReplyWhileADownloadRuns) {
+TEST_F(promotionclient, ASecondReplyWhileADownloadRuns) {
     // gate-icon: "Gate" (held by the server until released), then "Open".
     launch("gate-icon");
     client()->doReauestGamesInfoByType(EGamesInfoType_FullScreen);
@@ -283,7 +286,7 @@ TEST_F(PromotionClient, ASecondReplyWhileADownloadRuns) {
     EXPECT_EQ(client()->getPendingCount(EGamesInfoType_FullScreen), 0u);
 }
 
-TEST_F(PromotionClient, RequestsCarryFilterAndInstalledListEncoded) {
+TEST_F(promotionclient, RequestsCarryFilterAndInstalledListEncoded) {
     launch("empty");
     const std::string installed = bridge::filterInstalledGames(kInstalledApps, "quilvane");
     ASSERT_NE(installed.find(','), std::string::npos) << "two of the maker's games, joined by ','";
@@ -321,7 +324,7 @@ TEST_F(PromotionClient, RequestsCarryFilterAndInstalledListEncoded) {
 #endif
 }
 
-TEST_F(PromotionClient, EventRepliesNeverReplaceAList) {
+TEST_F(promotionclient, EventRepliesNeverReplaceAList) {
     // The game's SN is "2", the full-screen list's tag; the event endpoints answer with an empty list.
     launch("sn-two");
     client()->doReauestGamesInfoByType(EGamesInfoType_FullScreen);
@@ -336,7 +339,7 @@ TEST_F(PromotionClient, EventRepliesNeverReplaceAList) {
     EXPECT_FALSE(CHttpServer::getInstance()->hasHandler(CMyGamesManager::kEventTag));
 }
 
-TEST_F(PromotionClient, HostileServersTouchNothingButIconFiles) {
+TEST_F(promotionclient, HostileServersTouchNothingButIconFiles) {
     launch("games");
     struct Case {
         std::string scenario;
@@ -383,7 +386,7 @@ TEST_F(PromotionClient, HostileServersTouchNothingButIconFiles) {
         << "the stored settings are intact";
 }
 
-TEST_F(PromotionClient, ALinkNamedLikeAnIconIsReplacedNeverFollowed) {
+TEST_F(promotionclient, ALinkNamedLikeAnIconIsReplacedNeverFollowed) {
     std::ofstream(outside / "target.png") << "keep";
     fs::create_symlink(outside / "target.png", writable / "nailsalon.png");
     launch("games");
@@ -395,7 +398,7 @@ TEST_F(PromotionClient, ALinkNamedLikeAnIconIsReplacedNeverFollowed) {
     EXPECT_TRUE(isPng((writable / "nailsalon.png").string()));
 }
 
-TEST_F(PromotionClient, AStalledDownloadNeverHoldsUpAFrameAndStopsWithTheClient) {
+TEST_F(promotionclient, AStalledDownloadNeverHoldsUpAFrameAndStopsWithTheClient) {
     server = std::make_unique<PromotionServer>("stall-icon");
     PromotionConfig patient = configFor(*server, true);
     patient.lowSpeedSeconds = 600;
@@ -419,7 +422,7 @@ TEST_F(PromotionClient, AStalledDownloadNeverHoldsUpAFrameAndStopsWithTheClient)
     }
 }
 
-TEST_F(PromotionClient, ASlowDownloadIsGivenUp) {
+TEST_F(promotionclient, ASlowDownloadIsGivenUp) {
     server = std::make_unique<PromotionServer>("stall-icon");
     PromotionConfig impatient = configFor(*server, true);
     impatient.lowSpeedSeconds = 1;
@@ -432,7 +435,7 @@ TEST_F(PromotionClient, ASlowDownloadIsGivenUp) {
     EXPECT_FALSE(fs::exists(writable / "stalled.png"));
 }
 
-TEST_F(PromotionClient, StageShutdownStopsRunningDownloads) {
+TEST_F(promotionclient, StageShutdownStopsRunningDownloads) {
     server = std::make_unique<PromotionServer>("stall-icon");
     PromotionConfig patient = configFor(*server, true);
     patient.lowSpeedSeconds = 600;
@@ -445,7 +448,7 @@ TEST_F(PromotionClient, StageShutdownStopsRunningDownloads) {
     EXPECT_EQ(threadCount(), baselineThreads);
 }
 
-TEST_F(PromotionClient, ADroppedDownloadLivesUntilItsOutcomeArrives) {
+TEST_F(promotionclient, ADroppedDownloadLivesUntilItsOutcomeArrives) {
     launch("games");
     int finished = 0;
     CFileDown* down = CFileDown::create(CHttpServer::getInstance()->getConfig());
@@ -461,7 +464,7 @@ TEST_F(PromotionClient, ADroppedDownloadLivesUntilItsOutcomeArrives) {
     EXPECT_EQ(finished, 0) << "nobody kept it after its outcome, so no step is left to run";
 }
 
-TEST_F(PromotionClient, TlsServersAreVerified) {
+TEST_F(promotionclient, TlsServersAreVerified) {
     launch("games", true);
     client()->doReauestGamesInfoByType(EGamesInfoType_FullScreen);
     ASSERT_TRUE(settle());
