@@ -3,6 +3,7 @@
 #include "app/ResourceLocator.h"
 #include "app/StateDescribers.h"
 
+#include "game/GameCatalog.h"
 #include "game/shell/GameData.h"
 #include "game/shell/GameStartup.h"
 #include "game/shell/SceneManager.h"
@@ -79,6 +80,7 @@ bool GameHost::start(const AppOptions& options, std::unique_ptr<eng::GLContext> 
     stage.setFrameSize(frameSize);
     stage.setRenderer(_renderer.get());
 
+    registerGameCatalog();
     GameConfig config;
     if (!options.promotionUrl.empty())
         config.promotion.baseUrl = options.promotionUrl;
@@ -107,13 +109,33 @@ bool GameHost::ended() const {
 }
 
 void GameHost::enterBackground() {
-    if (_game)
-        _game->enterBackground();
+    if (!_game || _inBackground)
+        return;
+    _inBackground = true;
+    _game->enterBackground();
 }
 
 void GameHost::enterForeground() {
-    if (_game)
-        _game->enterForeground();
+    if (!_game || !_inBackground)
+        return;
+    _inBackground = false;
+    _game->enterForeground();
+}
+
+bool GameHost::loseContext() {
+    if (!_context)
+        return false;
+    eng::Stage& stage = eng::Stage::getInstance();
+    stage.setRenderer(nullptr);
+    // The dying renderer reads its render textures back while the context is still current.
+    _renderer.reset();
+    if (!_context->recreate()) {
+        eng::log("nailspa: cannot make a new GL context");
+        return false;
+    }
+    _renderer = std::make_unique<eng::Renderer>(*_context);
+    stage.setRenderer(_renderer.get());
+    return true;
 }
 
 bool GameHost::saveShot(const std::string& path) const {

@@ -4,8 +4,9 @@
 //
 // Ownership: the frame, the clipping view, the picture sprite and the buttons belong to the scene graph;
 // the image of the finished hand is owned here. The level is not owned (the level owns this layer). The
-// frame's sheet "img/finishLayer.plist" is loaded here and removed again when this layer goes, since the
-// finish screen that shares it has gone before the photo screen opens.
+// sheet "img/finishLayer.plist" with the frame and both buttons is loaded here and removed again when
+// this layer goes, since the finish screen that shares it has gone before the photo screen opens; no
+// level sheet carries those frames.
 #pragma once
 
 #include "game/shell/BasicLayer.h"
@@ -18,13 +19,13 @@ class ScrollView;
 }
 } // namespace eng
 
-class LevelBaseLayer;
+class FinishedLevel;
 
 class CameraLayer : public BasicLayer {
 public:
-    static CameraLayer* create(LevelBaseLayer* level);
+    static CameraLayer* create(FinishedLevel* level);
     ~CameraLayer() override;
-    bool init(LevelBaseLayer* level);
+    bool init(FinishedLevel* level);
 
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override;
@@ -35,8 +36,8 @@ private:
     void initView();
     void shoot();
 
-    LevelBaseLayer* m_level = nullptr;
-    eng::Image* m_image = nullptr; // owned
+    FinishedLevel* m_level = nullptr;
+    eng::RefPtr<eng::Image> m_image;
     eng::Sprite* m_pictureSprite = nullptr;
     eng::ui::ScrollView* m_view = nullptr;
 };
