@@ -203,6 +203,7 @@ leftover = set(os.listdir(work)) - {"s.txt", "plain", "plain-w"} - {f"{p}-{s}" f
     for s in ("traversal", "stall-icon", "huge-icon", "huge-body")}
 assert all(name.startswith("server-") for name in leftover), leftover
 PY
+    ;;
 demo-level-four)
     # The level-four demo from a stored progress: level four unlocked on screen with hearts, the hand
     # dressed in every category to a full bar, and a photo saved.
