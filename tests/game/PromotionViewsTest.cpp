@@ -213,7 +213,8 @@ TEST_F(promotionviews, AnUnreadableIconIsDeletedWhenShown) {
     const std::string icon = writable.file("htmlpage.png");
     CAdPopView* popup = openFirstPopup();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(countLog("promotion: removing unreadable icon htmlpage.png"), 1) << "a 200 reply was saved as it is";
+    EXPECT_EQ(countLog("promotion: removing unreadable icon htmlpage.png"), 1)
+        << "a 200 reply was saved as it is";
     EXPECT_FALSE(fs::exists(icon)) << "deleted, so the next reply fetches it again";
     EXPECT_EQ(popup->getIcon()->getContentSize(), eng::Size(0, 0)) << "the icon stays blank";
     EXPECT_EQ(popup->getNameLabel()->getString(), "Html");

@@ -236,7 +236,8 @@ TEST_F(promotionclient, RepliesFromTheServerFollowTheRules) {
         }
     }
     EXPECT_EQ(logged("error:{\"Code\":200,\"Data\":[{\"Name\":\"x\",\\x0a"), 1) << "bad JSON logged, escaped";
-    const auto walksEnded = std::count_if(cases.begin(), cases.end(), [](const Case& c) { return c.finished; });
+    const auto walksEnded =
+        std::count_if(cases.begin(), cases.end(), [](const Case& c) { return c.finished; });
     EXPECT_EQ(logged("all down finished"), walksEnded);
 }
 
@@ -490,4 +491,17 @@ TEST_F(promotionclient, TlsServersAreVerified) {
         ASSERT_TRUE(stepUntil([&] { return outcomes == 1; }));
         EXPECT_EQ(fs::exists(path), c.saved) << c.trusted;
     }
+}
+
+TEST_F(promotionclient, AReplyAfterTheClientWentIsDropped) {
+    launch("games");
+    CHttpServer::getInstance()->send(EGamesInfoType_FullScreen, true, "");
+    CMyGamesManager::releaseInstance();
+    for (const char* tag : {"1", "2", "3", "4"}) {
+        EXPECT_FALSE(CHttpServer::getInstance()->hasHandler(tag)) << "the client took its handlers along";
+    }
+    ASSERT_TRUE(stepUntil([] { return eng::HttpClient::getInstance().getPendingCount() == 0; }));
+    frame(); // the reply is handed over, to nobody
+    EXPECT_EQ(server->count("/api/Promotion?type=2"), 1);
+    EXPECT_FALSE(CMyGamesManager::hasInstance());
 }
