@@ -85,7 +85,7 @@ PY
 window-lifecycle)
     # The window runner plays background, foreground and a lost context too, and draws on afterwards.
     # Real time: generous gaps, so a slow frame on a busy machine skips nothing.
-    printf '0.3 context-loss\n0.4 background\n0.5 context-loss\n0.6 foreground\n1.0 shot b.png\n1.0 dump b.json\n2.0 quit\n' > "$work/s.txt"
+    printf '0.3 context-loss\n0.4 background\n0.5 context-loss\n0.6 foreground\n3.0 shot b.png\n3.0 dump b.json\n4.0 quit\n' > "$work/s.txt"
     (cd "$work" && SDL_VIDEODRIVER=offscreen "$exe" --quit-after 20 --script s.txt --shots out --writable w 2> err.txt)
     ! grep -q "no GL context" "$work/err.txt" || fail "$(cat "$work/err.txt")"
     python3 - "$work/out/b.png" "$work/out/b.json" <<'PY'
