@@ -150,7 +150,8 @@ promotion-popup)
     # Against the local server the home screen opens the promotion pop-up; install hands the store link
     # to the facade (the desktop refuses to open a market: link and says so); close is not needed then.
     start_server games
-    printf '10 dump popup.json\n10.1 down 384 894\n10.2 up 384 894\n11 dump after.json\n11.1 quit\n' > "$work/s.txt"
+    # Game time runs ahead of the network headless: leave the downloads plenty of frames.
+    printf '16 dump popup.json\n16.1 down 384 894\n16.2 up 384 894\n17 dump after.json\n17.1 quit\n' > "$work/s.txt"
     (cd "$work" && "$exe" --headless --script s.txt --shots out --writable w --promotion-url "$url" 2> err.txt)
     grep -q "event: RecommentInstall" "$work/err.txt" || fail "no install event: $(tail -5 "$work/err.txt")"
     grep -q "openUrl: refused a link that is not http or https" "$work/err.txt" || fail "store link not handed on"
