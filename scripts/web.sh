@@ -24,6 +24,7 @@ sources=(
     tinyxml2=9.0.0+dfsg-3.1
     libsdl2=2.26.5+dfsg-1
     libsdl2-mixer=2.6.2+dfsg-2
+    curl=7.88.1-10+deb12u15
 )
 
 case "$cache/" in
@@ -126,6 +127,11 @@ build_deps() {
         -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
         -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_DEPS_SHARED=OFF \
         -DSDL2MIXER_BUILD_SHARED_LIBS=OFF -DBUILD_SHARED_LIBS=OFF
+    # Only its URL parser is used in the page (the browser fetches): no TLS, no threads, http only.
+    cmake_dep "$(echo "$src"/curl-*/)" -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DHTTP_ONLY=ON \
+        -DCURL_USE_OPENSSL=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF -DCURL_ZLIB=OFF -DUSE_NGHTTP2=OFF \
+        -DENABLE_THREADED_RESOLVER=OFF -DCURL_DISABLE_SOCKETPAIR=ON -DCURL_CA_PATH=none -DCURL_CA_BUNDLE=none \
+        -DUSE_LIBIDN2=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF
     # SDL2_mixer's CMake writes no pkg-config file for a static build.
     [ -f "$prefix/lib/pkgconfig/SDL2_mixer.pc" ] || cat >"$prefix/lib/pkgconfig/SDL2_mixer.pc" <<PC
 prefix=$prefix

@@ -3,7 +3,8 @@
 // scheduler's main-thread queue, so callbacks run at the same point of a frame as on the desktop.
 // Same rules as the libcurl form: http and https only, the size cap, a non-2xx reply counts as failed,
 // cancelAll() drops replies not yet delivered. The browser follows redirects and checks certificates
-// itself; cross-origin servers must allow the page (CORS).
+// itself against its own store (a request's caFile does not apply); cross-origin servers must allow the
+// page (CORS).
 #include "engine/network/HttpClient.h"
 
 #include "engine/scene/Stage.h"
@@ -118,8 +119,9 @@ void HttpClient::send(HttpRequest request) {
     transfer->client = this;
     transfer->delivery = _delivery;
     transfer->generation = _delivery->generation.load();
-    transfer->maxResponseSize = _maxResponseSize;
     transfer->request = std::move(request);
+    transfer->maxResponseSize =
+        transfer->request.maxResponseSize > 0 ? transfer->request.maxResponseSize : _maxResponseSize;
     ++_pending;
     if (!isWebUrl(transfer->request.url)) {
         auto response = std::make_shared<HttpResponse>();

@@ -7,7 +7,13 @@
 #include "engine/scene/Stage.h"
 #include "engine/scheduler/Scheduler.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/network/HttpClient.h"
+
+#include <fstream>
+#else
 #include <curl/curl.h>
+#endif
 
 #include <unistd.h>
 
@@ -74,8 +80,39 @@ void CFileDown::startDownload() {
     m_running = true;
     m_scheduler = &eng::Stage::getInstance().getScheduler();
     eng::log("down from:%s", promotion::logExcerpt(m_url).c_str());
+#ifdef __EMSCRIPTEN__
+    // A page has no threads: the browser's fetch, same limits, outcome on the main thread.
+    eng::HttpRequest request;
+    request.url = m_url;
+    request.maxResponseSize = m_limits.maxIconBytes;
+    request.callback = [self = eng::RefPtr<CFileDown>(this)](const eng::HttpResponse& reply) {
+        Outcome outcome;
+        if (!reply.succeeded) {
+            outcome.reason = reply.errorText;
+        } else {
+            const std::string temporary = self->m_localPath + ".part";
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(reply.body.data()),
+                      static_cast<std::streamsize>(reply.body.size()));
+            out.close();
+            self->m_curDownSize = reply.body.size();
+            if (!out) {
+                outcome.kind = Outcome::Kind::NoFile;
+                std::remove(temporary.c_str());
+            } else if (std::rename(temporary.c_str(), self->m_localPath.c_str()) != 0) {
+                outcome.reason = "cannot move the icon into place";
+                std::remove(temporary.c_str());
+            } else {
+                outcome.kind = Outcome::Kind::Done;
+            }
+        }
+        self->onOutcome(outcome);
+    };
+    eng::HttpClient::getInstance().send(std::move(request));
+#else
     // The reference is taken here, on the main thread; the worker only moves it along.
     m_thread = std::thread(&CFileDown::downloadThread, this, eng::RefPtr<CFileDown>(this));
+#endif
 }
 
 void CFileDown::stop() {
@@ -92,6 +129,7 @@ void CFileDown::stop() {
     m_stepScheduled = false;
 }
 
+#ifndef __EMSCRIPTEN__
 void CFileDown::downloadThread(eng::RefPtr<CFileDown> keepAlive) {
     Outcome outcome = transfer();
     m_scheduler->postToMainThread(
@@ -190,6 +228,8 @@ CFileDown::Outcome CFileDown::transfer() {
     unlink(temporary.data());
     return outcome;
 }
+
+#endif
 
 void CFileDown::onOutcome(const Outcome& outcome) {
     // The worker has handed over and is ending.

@@ -1,4 +1,5 @@
-// CFileDown: one promotion icon download on a worker thread of its own, over libcurl's easy interface.
+// CFileDown: one promotion icon download on a worker thread of its own, over libcurl's easy interface
+// (in a web page: through the engine's HttpClient, the browser's fetch, with no thread).
 //
 // The worker fetches the URL (http or https only, TLS verified, no redirects, connect and low-speed
 // time-outs, a size cap, 2xx only) into a temporary file beside the target and renames it into place
