@@ -95,5 +95,5 @@ void GameScene::initView() {
         setCurLayer(level);
         setTouchLayer(touch);
     }
-    eng::log("cur description:%s", eng::TextureCache::getInstance().getCachedTextureInfo().c_str());
+    eng::logDebug("cur description:%s", eng::TextureCache::getInstance().getCachedTextureInfo().c_str());
 }

@@ -173,7 +173,7 @@ void LevelBaseLayer::blinkNextBtn() {
 }
 
 void LevelBaseLayer::levelFinish() {
-    eng::log("levelFinish");
+    eng::logDebug("levelFinish");
     FinishLayer* finish = FinishLayer::create(this);
     if (finish) {
         finish->setName("finishLayer");

@@ -9,9 +9,17 @@
 using namespace app;
 
 TEST(cli, ParsesEveryOption) {
-    const auto r = parseCommandLine({"--headless", "--frame-size", "320x568", "--resources", "/r",
-                                     "--writable", "/w", "--lang", "zh", "--seed", "42", "--script", "s.txt",
-                                     "--quit-after", "2.5", "--start-level", "3"});
+    const auto r = parseCommandLine({"--headless", "--frame-size",
+                                     "320x568",    "--resources",
+                                     "/r",         "--writable",
+                                     "/w",         "--lang",
+                                     "zh",         "--seed",
+                                     "42",         "--script",
+                                     "s.txt",      "--quit-after",
+                                     "2.5",        "--start-level",
+                                     "3",          "--parental-gate",
+                                     "on",         "--debug-log",
+                                     "--shots",    "out"});
     ASSERT_TRUE(r.ok()) << r.error;
     const AppOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -23,6 +31,33 @@ TEST(cli, ParsesEveryOption) {
     EXPECT_EQ(o.scriptFile, "s.txt");
     EXPECT_DOUBLE_EQ(o.quitAfter.value(), 2.5);
     EXPECT_EQ(o.startLevel.value(), 3);
+    EXPECT_EQ(o.parentalGate, std::optional<bool>(true));
+    EXPECT_TRUE(o.debugLog);
+    EXPECT_EQ(o.shotsDir, "out");
+    EXPECT_EQ(parseCommandLine({"--parental-gate", "off"}).options.parentalGate, std::optional<bool>(false));
+    // Unset leaves the stored choice as it is.
+    EXPECT_FALSE(parseCommandLine({}).options.parentalGate.has_value());
+}
+
+TEST(cli, HelpGivesEveryOptionALineOfItsOwn) {
+    const std::string usage = commandLineUsage();
+    const char* options[] = {"--headless",   "--frame-size",  "--resources",     "--writable",
+                             "--lang",       "--seed",        "--script",        "--shots",
+                             "--quit-after", "--start-level", "--parental-gate", "--debug-log",
+                             "--version",    "--help"};
+    for (const char* name : options) {
+        SCOPED_TRACE(name);
+        const auto at = usage.find(std::string(" ") + name + " ");
+        ASSERT_NE(at, std::string::npos);
+        // Each line: the option, then words saying what it does.
+        const auto start = usage.rfind('\n', at) + 1;
+        const std::string line = usage.substr(start, usage.find('\n', at) - start);
+        EXPECT_GT(line.size(), std::string(name).size() + 20) << line;
+        EXPECT_LE(line.size(), 100u) << line;
+    }
+    EXPECT_TRUE(parseCommandLine({"-h"}).options.showHelp);
+    EXPECT_TRUE(parseCommandLine({"--version"}).options.showVersion);
+    EXPECT_EQ(std::string(versionText()).rfind("nailspa ", 0), 0u);
 }
 
 TEST(cli, DefaultFrameSizeDependsOnMode) {
@@ -39,6 +74,8 @@ TEST(cli, RejectsBadValues) {
         {"--seed", "x"},
         {"--quit-after", "-2"},
         {"--start-level", "5"},
+        {"--parental-gate", "yes"},
+        {"--parental-gate"},
         {"--script"},
         {"--bogus"},
     };

@@ -88,6 +88,54 @@ end = state("07_level_two")["settings"]
 assert end.get("lockLevle_2") is True and end["_totalHeratNum"] == start + 3 - 10, end
 PY
     ;;
+help-version)
+    # Both exit 0; help gives each option a line, version the project's; a bad option is still an error.
+    "$exe" --help > "$work/help.txt" || fail "--help exited $?"
+    for option in --headless --frame-size --resources --writable --lang --parental-gate --seed --script \
+        --shots --quit-after --start-level --debug-log --version --help; do
+        grep -q -- "^ *\(-h, \)\?$option " "$work/help.txt" || fail "--help has no line for $option"
+    done
+    "$exe" --version > "$work/version.txt" || fail "--version exited $?"
+    grep -qx "nailspa ${3:?project version}" "$work/version.txt" || fail "version: $(cat "$work/version.txt")"
+    set +e
+    "$exe" --lang fr 2> "$work/err.txt"
+    status=$?
+    set -e
+    [ "$status" -eq 2 ] || fail "a bad option exited $status"
+    grep -q "bad language 'fr'" "$work/err.txt" || fail "unclear error: $(cat "$work/err.txt")"
+    ;;
+install)
+    # cmake --install puts the program, its resources, the menu entry, the icons and the metainfo under
+    # the prefix, and the desktop's own validators accept the entry and the metainfo.
+    build="${3:?build folder}"
+    cmake --install "$build" --prefix "$work/p" > /dev/null
+    [ -x "$work/p/bin/nailspa" ] || fail "no program installed"
+    [ -d "$work/p/share/nailspa/resources/img" ] || fail "no resources installed"
+    desktop=("$work"/p/share/applications/*.desktop)
+    [ -f "${desktop[0]}" ] || fail "no .desktop entry installed"
+    desktop-file-validate "${desktop[0]}" || fail "desktop-file-validate refused ${desktop[0]}"
+    icon="$(sed -n 's/^Icon=//p' "${desktop[0]}")"
+    for size in 16 32 48 64 128 256 512; do
+        png="$work/p/share/icons/hicolor/${size}x${size}/apps/$icon.png"
+        [ -f "$png" ] || fail "no ${size}px icon $icon"
+        python3 - "$png" "$size" <<'PY'
+import struct, sys
+png = open(sys.argv[1], "rb").read()
+assert png[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+size = int(sys.argv[2])
+assert struct.unpack(">II", png[16:24]) == (size, size), struct.unpack(">II", png[16:24])
+PY
+    done
+    metainfo=("$work"/p/share/metainfo/*.metainfo.xml)
+    [ -f "${metainfo[0]}" ] || fail "no metainfo installed"
+    appstreamcli validate --no-net --pedantic "${metainfo[0]}" || fail "appstreamcli refused ${metainfo[0]}"
+    grep -q "<launchable type=\"desktop-id\">$(basename "${desktop[0]}")</launchable>" "${metainfo[0]}" \
+        || fail "the metainfo does not launch $(basename "${desktop[0]}")"
+    # The installed program finds its installed resources.
+    printf '0.5 dump state.json\n1 quit\n' > "$work/s.txt"
+    (cd "$work" && "$work/p/bin/nailspa" --headless --script s.txt --shots out --writable w 2>/dev/null)
+    grep -q '"HomeScene"' "$work/out/state.json" || fail "the installed game did not start"
+    ;;
 *)
     fail "unknown check '${2:-}'"
     ;;
