@@ -27,13 +27,13 @@ constexpr const char* kGateHoldKey = "parentalGateHold";
 constexpr const char* kGateNoteName = "parentalGateNote";
 
 eng::ui::Button* makeSoundButton(const std::string& frame) {
-    return eng::ui::Button::create(frame, frame, frame, eng::ui::Widget::TextureResType::PLIST);
+    return eng::ui::Button::create(frame, frame, frame, eng::ui::Widget::PictureSource::PLIST);
 }
 
 } // namespace
 
 HomeLayer* HomeLayer::create() {
-    return eng::makeAutoreleased<HomeLayer>();
+    return eng::makePooled<HomeLayer>();
 }
 
 bool HomeLayer::init() {
@@ -69,7 +69,7 @@ void HomeLayer::initView() {
 
     const bool musicOn = Audio::getInstance()->getMusicCanPlay();
     const eng::Vec2 soundPlace = perVec2(0.106f, 0.056f, nullptr);
-    auto callback = [this](eng::Ref* sender, eng::ui::Widget::TouchEventType event) {
+    auto callback = [this](eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
         music_callBack(sender, event);
     };
     m_soundOnBtn = makeSoundButton("kaishi_2_1.png");
@@ -77,7 +77,7 @@ void HomeLayer::initView() {
     for (eng::ui::Button* button : {m_soundOnBtn, m_soundOffBtn}) {
         if (button) {
             button->setPosition(soundPlace);
-            button->addTouchEventListener(callback);
+            button->setTouchCallback(callback);
             addChild(button, 0);
         }
     }
@@ -99,11 +99,11 @@ void HomeLayer::initView() {
     Audio::getInstance()->playMusic("", true);
 }
 
-void HomeLayer::music_callBack(eng::Ref*, eng::ui::Widget::TouchEventType event) {
+void HomeLayer::music_callBack(eng::RefCounted*, eng::ui::Widget::TouchEventType event) {
     using Touch = eng::ui::Widget::TouchEventType;
     if (event == Touch::BEGAN) {
         m_heldForGate = false;
-        scheduleOnce(
+        runOnceAfter(
             [this](float) {
                 m_heldForGate = true;
                 switchParentalGate();
@@ -151,7 +151,7 @@ void HomeLayer::showGateNote(bool on) {
     const std::string key = on ? "gateOn" : "gateOff";
     const std::string* found = CStrinCfg::getInstance()->find(key);
     const std::string words = found ? *found : (on ? "Parental gate on" : "Parental gate off");
-    eng::Label* note = eng::Label::createWithTTF(words, kzuUiGlobalData::getInstance()->m_fontName, 40);
+    eng::Label* note = eng::Label::createWithFontFile(words, kzuUiGlobalData::getInstance()->m_fontName, 40);
     if (note == nullptr) {
         return;
     }
@@ -159,7 +159,7 @@ void HomeLayer::showGateNote(bool on) {
     note->setTextColor({94, 42, 110, 255});
     note->setPosition(perVec2(0.5f, 0.06f, nullptr));
     addChild(note, 200);
-    note->runAction(eng::Sequence::create({eng::DelayTime::create(2.5f), eng::RemoveSelf::create()}));
+    note->startAction(eng::Sequence::create({eng::Wait::create(2.5f), eng::DetachTarget::create()}));
 }
 
 void HomeLayer::onKeyReleased(eng::KeyCode key, eng::Event*) {

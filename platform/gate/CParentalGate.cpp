@@ -2,7 +2,7 @@
 
 #include "platform/gate/CParentalGateDialog.h"
 
-#include "engine/resources/UserDefault.h"
+#include "engine/resources/SettingsStore.h"
 
 namespace {
 CParentalGateDialog* g_openQuestion = nullptr; // owned by its scene
@@ -10,11 +10,11 @@ int g_answeredDepth = 0;
 } // namespace
 
 bool CParentalGate::isOn() {
-    return eng::UserDefault::getInstance().getBoolForKey(kSettingKey, false);
+    return eng::SettingsStore::getInstance().getBool(kSettingKey, false);
 }
 
 void CParentalGate::setOn(bool on) {
-    eng::UserDefault::getInstance().setBoolForKey(kSettingKey, on);
+    eng::SettingsStore::getInstance().setBool(kSettingKey, on);
 }
 
 void CParentalGate::request(std::function<void()> leave) {

@@ -8,9 +8,9 @@
 
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Random.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/TextureStore.h"
 #include "engine/text/Label.h"
-#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/NineSliceSprite.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,9 +21,9 @@ namespace {
 
 constexpr const char* kPanel = "img/jiazhang_1.png";
 constexpr const char* kNumberButton = "img/jiazhang_2.png";
-constexpr eng::Color4B kDim{0, 0, 0, 190};
-constexpr eng::Color4B kPlum{94, 42, 110, 255};
-constexpr eng::Color4B kWhite{255, 255, 255, 255};
+constexpr eng::Rgba kDim{0, 0, 0, 190};
+constexpr eng::Rgba kPlum{94, 42, 110, 255};
+constexpr eng::Rgba kWhite{255, 255, 255, 255};
 
 // The string table's text, or the English one when the table lacks the key.
 std::string text(const std::string& key, const std::string& fallback) {
@@ -52,9 +52,10 @@ std::string fillIn(std::string pattern, const std::string& first, const std::str
     return pattern;
 }
 
-eng::Label* makeLabel(const std::string& words, float size, const eng::Color4B& color, float width) {
-    eng::Label* label = eng::Label::createWithTTF(words, kzuUiGlobalData::getInstance()->m_fontName, size,
-                                                  eng::Size(width, 0), eng::TextHAlignment::CENTER);
+eng::Label* makeLabel(const std::string& words, float size, const eng::Rgba& color, float width) {
+    eng::Label* label =
+        eng::Label::createWithFontFile(words, kzuUiGlobalData::getInstance()->m_fontName, size,
+                                       eng::Size(width, 0), eng::HorizontalAlign::CENTER);
     if (label) {
         label->setTextColor(color);
     }
@@ -70,7 +71,7 @@ CParentalGateDialog* CParentalGateDialog::create(std::function<void()> leave) {
         delete dialog;
         return nullptr;
     }
-    dialog->autorelease();
+    dialog->releaseAtFrameEnd();
     return dialog;
 }
 
@@ -99,7 +100,7 @@ void CParentalGateDialog::pickQuestion() {
             offers.push_back(near);
         }
     }
-    std::shuffle(offers.begin(), offers.end(), eng::sharedTwister());
+    std::shuffle(offers.begin(), offers.end(), eng::randomTwister());
     std::copy(offers.begin(), offers.end(), m_choices.begin());
 
     const std::vector<std::string> words = numberWords();
@@ -129,7 +130,7 @@ void CParentalGateDialog::buildView() {
             continue;
         }
         button->setPosition({size.width * (0.17f + 0.22f * static_cast<float>(i)), size.height * 0.27f});
-        button->setEndTouchCallback(eng::CallFunc::create([this, i] { choose(i); }));
+        button->setEndTouchCallback(eng::Call::create([this, i] { choose(i); }));
         m_background->addChild(button);
         m_choiceButtons[static_cast<std::size_t>(i)] = button;
     }

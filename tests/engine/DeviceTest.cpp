@@ -269,12 +269,12 @@ TEST_F(device, EveryLogMessageIsOneLine) {
 TEST_F(device, DebugLinesReachStandardErrorOnlyWhenSwitchedOn) {
     ASSERT_FALSE(isDebugLogEnabled()) << "debug output must be off by default";
     testing::internal::CaptureStderr();
-    logDebug("TextureCache: %d textures", 3);
-    log("FileUtils: file not found: %s", "a.png");
+    logDebug("TextureStore: %d textures", 3);
+    log("ResourceFiles: file not found: %s", "a.png");
     setDebugLogEnabled(true);
     logDebug("propTag:%d", 11);
     setDebugLogEnabled(false);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "FileUtils: file not found: a.png\npropTag:11\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ResourceFiles: file not found: a.png\npropTag:11\n");
 
     // A sink sees every line, whatever the switch says.
     std::vector<std::string> lines;
