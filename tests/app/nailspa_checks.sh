@@ -136,6 +136,62 @@ PY
     (cd "$work" && "$work/p/bin/nailspa" --headless --script s.txt --shots out --writable w 2>/dev/null)
     grep -q '"HomeScene"' "$work/out/state.json" || fail "the installed game did not start"
     ;;
+parental-gate)
+    # --parental-gate on is stored; then the home screen's rating button opens the grown-up question, and
+    # nothing leaves the game (no rate request, no event) until the right number is tapped.
+    printf '0.5 dump home.json\n1 quit\n' > "$work/s1.txt"
+    (cd "$work" && "$exe" --headless --parental-gate on --script s1.txt --shots out --writable w 2>/dev/null)
+    rate="$(python3 - "$work/out/home.json" <<'PY'
+import json, sys
+state = json.load(open(sys.argv[1]))
+assert state["settings"].get("parentalGate") is True, state["settings"]
+def find(node):
+    if node["type"] == "CRateButton":
+        return node
+    for child in node["children"]:
+        hit = find(child)
+        if hit:
+            return hit
+def boxes(node):
+    yield node["world"]
+    for child in node["children"]:
+        yield from boxes(child)
+x, y, w, h = next(b for b in boxes(find(state["tree"])) if b[2] > 0)
+print("%.1f %.1f" % (x + w / 2, 1280 - (y + h / 2)))
+PY
+)"
+    # The same seed asks the same question twice: first look at it, then answer it.
+    printf '0.5 down %s\n0.6 up %s\n1.2 dump asked.json\n1.3 down 384 60\n1.4 up 384 60\n2 dump closed.json\n2.1 quit\n' \
+        "$rate" "$rate" > "$work/s2.txt"
+    (cd "$work" && "$exe" --headless --seed 3 --debug-log --script s2.txt --shots out --writable w 2> "$work/err2.txt")
+    answer="$(python3 - "$work/out" <<'PY'
+import json, sys
+def state(name):
+    return json.load(open("%s/%s.json" % (sys.argv[1], name)))
+def walk(node):
+    yield node
+    for child in node["children"]:
+        yield from walk(child)
+asked = list(walk(state("asked")["tree"]))
+types = [n["type"] for n in asked]
+assert types.count("CParentalGateDialog") == 1, "no question"
+assert "CRateDialog" not in types, "the rate dialog opened past the gate"
+words = "zero one two three four five six seven eight nine".split()
+question = next(n["text"] for n in asked if "plus" in n.get("text", ""))
+a, b = [words.index(w.strip("?")) for w in question.split() if w.strip("?") in words]
+button = next(n for n in asked if n["type"] == "kzuUISpriteEx" and
+              any(c.get("text") == str(a + b) for c in n["children"]))
+x, y, w, h = button["world"]
+assert "CParentalGateDialog" not in [n["type"] for n in walk(state("closed")["tree"])], "still asking"
+print("%.1f %.1f" % (x + w / 2, 1280 - (y + h / 2)))
+PY
+)"
+    ! grep -q "desktop: rate\|event: rating-last" "$work/err2.txt" || fail "left the game unanswered"
+    printf '0.5 down %s\n0.6 up %s\n1.2 down %s\n1.3 up %s\n2 quit\n' "$rate" "$rate" "$answer" "$answer" > "$work/s3.txt"
+    (cd "$work" && "$exe" --headless --seed 3 --debug-log --script s3.txt --shots out --writable w 2> "$work/err3.txt")
+    grep -q "desktop: rate" "$work/err3.txt" || fail "the right answer did not rate: $(cat "$work/err3.txt")"
+    grep -q "event: rating-last" "$work/err3.txt" || fail "no rating event after the answer"
+    ;;
 *)
     fail "unknown check '${2:-}'"
     ;;
