@@ -192,6 +192,45 @@ PY
     grep -q "desktop: rate" "$work/err3.txt" || fail "the right answer did not rate: $(cat "$work/err3.txt")"
     grep -q "event: rating-last" "$work/err3.txt" || fail "no rating event after the answer"
     ;;
+finish-blocks)
+    # Level one played until the lotion lies on the hand (app/demo/level_one.script), then next: on the
+    # finish screen the player rubs where the lotion and the wrinkles are, and drags from where the tray
+    # was. The level beneath (everything but the finish screen) is the same before and after.
+    script="$(dirname "$0")/../../app/demo/level_one.script"
+    awk '$1 + 0 < 54' "$script" > "$work/s.txt"
+    printf '%s\n' '54.0 down 630 61' '54.1 up 630 61' '56.0 dump before.json' \
+        '56.1 drag 384 700 390 760 1.5' '57.8 drag 153 1186 384 600 0.8' '58.8 drag 200 500 600 760 0.8' \
+        '60.0 dump after.json' '60.1 quit' >> "$work/s.txt"
+    (cd "$work" && "$exe" --headless --start-level 1 --seed 7 --script s.txt --shots out --writable w 2>/dev/null)
+    python3 - "$work/out" <<'PY'
+import difflib, json, sys
+def level(name):
+    tree = json.load(open("%s/%s.json" % (sys.argv[1], name)))["tree"]
+    def find(node):
+        if node.get("name") == "levelLayer":
+            return node
+        for child in node["children"]:
+            hit = find(child)
+            if hit:
+                return hit
+    found = find(tree)
+    assert found, "no level in " + name
+    return found
+# The guide hand slides back and forth by itself (hidden); nothing else moves without a touch.
+def without_finish(node):
+    node = dict(node)
+    node["children"] = [without_finish(c) for c in node["children"]
+                        if c.get("name") not in ("finishLayer", "guideSp")]
+    return node
+before, after = level("before"), level("after")
+assert any(c.get("name") == "finishLayer" for c in before["children"]), "the finish screen is not open"
+a = json.dumps(without_finish(before), indent=1, sort_keys=True).splitlines()
+b = json.dumps(without_finish(after), indent=1, sort_keys=True).splitlines()
+if a != b:
+    diff = difflib.unified_diff(a, b, lineterm="")
+    sys.exit("the level changed under the finish screen:\n" + "\n".join(list(diff)[:60]))
+PY
+    ;;
 *)
     fail "unknown check '${2:-}'"
     ;;
