@@ -1,8 +1,5 @@
 #include "game/level/TouchLayer.h"
 
-#include "game/level/GameScene.h"
-#include "game/level/LevelBaseLayer.h"
-
 #include "guilib/Classes/gui/kzuUIDialog.h"
 
 #include "engine/events/Event.h"
@@ -41,8 +38,7 @@ bool TouchLayer::init() {
 }
 
 eng::Layer* TouchLayer::currentLevel() const {
-    auto* scene = dynamic_cast<GameScene*>(getParent());
-    return scene ? scene->getCurLayer() : nullptr;
+    return m_levelSource ? m_levelSource() : nullptr;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "game/shell/BasicLayer.h"
 
 #include <set>
+#include <functional>
 
 class TouchLayer : public BasicLayer {
 public:
@@ -25,9 +26,12 @@ public:
 
     // True while a screen or dialog covers the level.
     bool isLevelCovered() const;
+    // Where touches go: the owner's current level layer (may answer nullptr).
+    void setLevelSource(std::function<eng::Layer*()> source) { m_levelSource = std::move(source); }
 
 private:
     eng::Layer* currentLevel() const;
 
     std::set<int> m_forwarded; // ids of the touches whose beginning the level got
+    std::function<eng::Layer*()> m_levelSource;
 };
