@@ -155,12 +155,19 @@ void Stage::resumeDrawing() {
 void Stage::setFrameSize(const Size& pixels) {
     _frameSize = pixels;
     updateWinSize();
+    if (!_runningScene) {
+        _winSize = _frameInDesign;
+    }
 }
 
 void Stage::setDesignSize(float width, float height, ScalePolicy policy) {
     _designSize = {width, height};
     _policy = policy;
     updateWinSize();
+    _winSize = _frameInDesign;
+    if (_runningScene) {
+        _runningScene->setLayoutSize(_winSize);
+    }
 }
 
 void Stage::updateWinSize() {
@@ -170,21 +177,46 @@ void Stage::updateWinSize() {
     }
     switch (_policy) {
     case ScalePolicy::FixedHeight:
-        _winSize = {_frameSize.width / _frameSize.height * _designSize.height, _designSize.height};
+        _frameInDesign = {_frameSize.width / _frameSize.height * _designSize.height, _designSize.height};
         break;
     case ScalePolicy::FixedWidth:
-        _winSize = {_designSize.width, _designSize.width * _frameSize.height / _frameSize.width};
+        _frameInDesign = {_designSize.width, _designSize.width * _frameSize.height / _frameSize.width};
         break;
     case ScalePolicy::ExactFit:
-        _winSize = _designSize;
+        _frameInDesign = _designSize;
         break;
     }
-    _viewScaleX = _frameSize.width / _winSize.width;
-    _viewScaleY = _frameSize.height / _winSize.height;
+}
+
+const Size& Stage::takeSizeForNewScene() {
+    _winSize = _frameInDesign;
+    return _winSize;
+}
+
+Rect Stage::getViewRect() const {
+    const Size layout = _runningScene ? _runningScene->getLayoutSize() : _winSize;
+    if (layout.width <= 0 || layout.height <= 0 || _frameInDesign.width <= 0 || _frameInDesign.height <= 0) {
+        return Rect(0, 0, _frameInDesign.width, _frameInDesign.height);
+    }
+    // The largest scale at which the whole layout fits the frame; the frame's shape at that scale.
+    const float fit = std::min(_frameInDesign.width / layout.width, _frameInDesign.height / layout.height);
+    const Size shown(_frameInDesign.width / fit, _frameInDesign.height / fit);
+    return Rect((layout.width - shown.width) / 2, (layout.height - shown.height) / 2, shown.width,
+                shown.height);
+}
+
+float Stage::getScaleX() const {
+    return _frameSize.width / getViewRect().size.width;
+}
+
+float Stage::getScaleY() const {
+    return _frameSize.height / getViewRect().size.height;
 }
 
 Vec2 Stage::convertToDesign(const Vec2& framePixel) const {
-    return {framePixel.x / _viewScaleX, (_frameSize.height - framePixel.y) / _viewScaleY};
+    const Rect view = getViewRect();
+    return {view.origin.x + framePixel.x * view.size.width / _frameSize.width,
+            view.origin.y + (_frameSize.height - framePixel.y) * view.size.height / _frameSize.height};
 }
 
 // ---- Frame --------------------------------------------------------------------------------------
@@ -221,7 +253,7 @@ void Stage::drawScene() {
     if (_renderer == nullptr) {
         return;
     }
-    _renderer->beginFrame(_winSize, RgbaF(0.0f, 0.0f, 0.0f, 1.0f));
+    _renderer->beginFrame(getViewRect(), RgbaF(0.0f, 0.0f, 0.0f, 1.0f));
     if (_runningScene) {
         _runningScene->visit(*_renderer, Transform2D::identity());
     }
