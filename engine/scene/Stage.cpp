@@ -177,7 +177,9 @@ void Stage::updateWinSize() {
     }
     switch (_policy) {
     case ScalePolicy::FixedHeight:
-        _frameInDesign = {_frameSize.width / _frameSize.height * _designSize.height, _designSize.height};
+        _frameInDesign = {std::max(_frameSize.width / _frameSize.height, _narrowestLayout) *
+                              _designSize.height,
+                          _designSize.height};
         break;
     case ScalePolicy::FixedWidth:
         _frameInDesign = {_designSize.width, _designSize.width * _frameSize.height / _frameSize.width};
@@ -195,14 +197,23 @@ const Size& Stage::takeSizeForNewScene() {
 
 Rect Stage::getViewRect() const {
     const Size layout = _runningScene ? _runningScene->getLayoutSize() : _winSize;
-    if (layout.width <= 0 || layout.height <= 0 || _frameInDesign.width <= 0 || _frameInDesign.height <= 0) {
-        return Rect(0, 0, _frameInDesign.width, _frameInDesign.height);
+    if (_policy == ScalePolicy::ExactFit || layout.width <= 0 || layout.height <= 0 ||
+        _frameSize.width <= 0 || _frameSize.height <= 0) {
+        return Rect(Vec2(), layout);
     }
-    // The largest scale at which the whole layout fits the frame; the frame's shape at that scale.
-    const float fit = std::min(_frameInDesign.width / layout.width, _frameInDesign.height / layout.height);
-    const Size shown(_frameInDesign.width / fit, _frameInDesign.height / fit);
+    // Pixels per unit at the largest scale where the whole layout fits; the frame at that scale.
+    const float fit = std::min(_frameSize.width / layout.width, _frameSize.height / layout.height);
+    const Size shown(_frameSize.width / fit, _frameSize.height / fit);
     return Rect((layout.width - shown.width) / 2, (layout.height - shown.height) / 2, shown.width,
                 shown.height);
+}
+
+void Stage::setNarrowestLayout(float widthToHeight) {
+    _narrowestLayout = std::max(0.0f, widthToHeight);
+    updateWinSize();
+    if (!_runningScene) {
+        _winSize = _frameInDesign;
+    }
 }
 
 float Stage::getScaleX() const {

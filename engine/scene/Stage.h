@@ -77,6 +77,9 @@ public:
     Vec2 getShownOrigin() const { return {}; }
     // The window in design units as the frame is now (what the next scene is laid out for).
     const Size& getFrameInDesign() const { return _frameInDesign; }
+    // Under the fixed-height policy, screens are laid out no narrower than this width-to-height ratio
+    // (0, the default: as narrow as the frame); a narrower frame shows them whole, scaled down.
+    void setNarrowestLayout(float widthToHeight);
     // Called by a scene being made: the size to lay it out for (the frame's size from now on).
     const Size& takeSizeForNewScene();
     // The part of the running scene's space shown on the frame: its layout rectangle, widened to the
@@ -129,6 +132,7 @@ private:
     Size _winSize{768, 1280};       // the layout size of screens made until the next change
     Size _frameInDesign{768, 1280}; // the frame in design units under the policy
     ScalePolicy _policy = ScalePolicy::FixedHeight;
+    float _narrowestLayout = 0.0f;
 
     float _deltaTime = 0.0f;
     float _maxDeltaTime = 0.1f;

@@ -472,6 +472,15 @@ TEST_F(stage, OpenScreenStaysCentredAndWholeWhenTheFrameChangesSize) {
     EXPECT_NEAR(d.getScene()->getContentSize().width, 1536, 0.01f);
     EXPECT_TRUE(d.getViewRect().origin.fuzzyEquals({0, 0}, 0.01f));
     EXPECT_TRUE(d.convertToDesign({0, 0}).fuzzyEquals({0, 1280}, 0.01f));
+
+    // With a narrowest layout, a screen made for a narrower frame keeps that shape and is shown whole.
+    d.setNarrowestLayout(0.6f);
+    d.setFrameSize({300, 750});
+    d.replaceScene(Scene::create());
+    d.step(0);
+    EXPECT_NEAR(d.getScene()->getLayoutSize().width, 768, 0.01f);
+    EXPECT_TRUE(d.convertToDesign({0, 375}).fuzzyEquals({0, 640}, 0.01f));
+    EXPECT_TRUE(d.convertToDesign({300, 375}).fuzzyEquals({768, 640}, 0.01f));
 }
 
 // ---- scheduler ----------------------------------------------------------------------------------
