@@ -198,10 +198,16 @@ def _words(ctx, w, h, lang, m):
     size, lw = h * 0.62, h * 0.1
     words = _t(lang, "wenzi_" + k)
     if k == "1":
+        # The invitation is the one text a reading grown-up looks for: large, above the level's name
+        # (the picture is centred where the game puts it; its lower part stays empty over the name).
+        big, blw = h * 0.3, h * 0.05
         if lang == "chinese":
-            D.text(ctx, words, w * 0.07, h * 0.34, size, col, "#ffffff", lw, max_w=w * 0.36, align="left")
+            D.text(ctx, words, w / 2, h * 0.24, big * 1.05, col, "#ffffff", blw, max_w=w * 0.9)
         else:
-            D.text(ctx, words, w / 2, h / 2, size, col, "#ffffff", lw, max_w=w - 2 * pad)
+            # Two lines, split at the middle space.
+            cut = min((i for i, c in enumerate(words) if c == " "), key=lambda i: abs(i - len(words) / 2))
+            for line, y in ((words[:cut], h * 0.15), (words[cut + 1:], h * 0.42)):
+                D.text(ctx, line, w / 2, y, big, col, "#ffffff", blw, max_w=w - 2 * pad)
     elif lang == "chinese":
         # starts just after the phrase's full-width colon, on the phrase's line
         D.text(ctx, words, w * 0.245, h * 0.67, size, col, "#ffffff", lw, max_w=w * 0.78, align="left")
