@@ -82,15 +82,13 @@ def _unused_heart(ctx, w, h, lang, m):
 
 @paints(r"tankuang_7\.png")
 def _finish_banner(ctx, w, h, lang, m):
-    """'Well done' without words and without a score (the hearts below show that): a ribbon carrying
-    a painted nail between two hearts, under a crown."""
+    """'Well done' without words and without a score (the hearts below show that; nothing here can be
+    counted as one): a ribbon carrying a painted nail among sparkles, under a crown."""
     label_banner(ctx, 0, h * 0.3, w, h * 0.7, D.HOT_PINK)
     cy = h * 0.3 + h * 0.7 * 0.4
-    for dx in (-1, 1):
-        D.shape(ctx, lambda c, dx=dx: D.heart(c, w / 2 + dx * w * 0.2, cy, h * 0.2), "#ffffff", lw=3, shade=0.1,
-                shine=0)
-        D.sparkle(ctx, w / 2 + dx * w * 0.32, cy - h * 0.06, h * 0.07, D.LEMON)
-    nw, nh = h * 0.3, h * 0.42
+    for dx, r in ((-0.3, 0.1), (-0.17, 0.16), (0.17, 0.16), (0.3, 0.1)):
+        D.sparkle(ctx, w / 2 + dx * w, cy, h * r, "#ffffff")
+    nw, nh = h * 0.36, h * 0.5
     D.shape(ctx, lambda c: D.rounded_rect(c, w / 2 - nw / 2, cy - nh * 0.42, nw, nh, nw / 2), "#ffdcc4", lw=3,
             outline=D.dark("#ffdcc4", 0.55), shine=0.3)
     D.shape(ctx, lambda c: D.rounded_rect(c, w / 2 - nw * 0.34, cy - nh * 0.36, nw * 0.68, nh * 0.56, nw * 0.34),
