@@ -10,10 +10,10 @@
 namespace app {
 
 struct ScriptEvent {
-    enum class Kind { TouchDown, TouchMove, TouchUp, Key, Accel, Shot, Dump, Quit };
+    enum class Kind { TouchDown, TouchMove, TouchUp, Key, Accel, Shot, Dump, Stage, Quit };
     Kind kind = Kind::Quit;
     float x = 0, y = 0, z = 0; // frame pixels (top-left origin) or acceleration in g
-    std::string argument;      // key name or output file
+    std::string argument;      // key name, output file or progress line
 };
 
 class ScriptPlayer {

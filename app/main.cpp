@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "nailspa: %s: %s\n", options.scriptFile.c_str(), script.error.c_str());
             return 2;
         }
+        app::numberStages(script, std::filesystem::path(options.scriptFile).stem().string());
     }
     return options.headless ? app::runHeadless(options, script) : app::runWindow(options, script);
 }

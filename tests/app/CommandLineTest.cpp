@@ -127,6 +127,19 @@ TEST(script, BadLineNamesItsNumber) {
     }
 }
 
+TEST(script, StagesBecomeNumberedProgressLines) {
+    auto s = parseInputScript("2 stage level one, soaped\n1 stage home\n1.5 shot a.png\n3 stage finish\n");
+    ASSERT_TRUE(s.ok()) << s.error;
+    numberStages(s, "demo");
+    std::vector<std::string> progress;
+    for (const ScriptCommand& c : s.commands)
+        if (c.kind == ScriptCommand::Kind::Stage)
+            progress.push_back(c.argument);
+    EXPECT_EQ(progress, (std::vector<std::string>{"demo 1/3: home", "demo 2/3: level one, soaped",
+                                                  "demo 3/3: finish"}));
+    EXPECT_FALSE(parseInputScript("1 stage\n").ok());
+}
+
 TEST(script, DragBecomesDownMovesUp) {
     const auto s = parseInputScript("0.1 drag 0 0 100 0 0.1\n0.5 quit\n");
     ASSERT_TRUE(s.ok());

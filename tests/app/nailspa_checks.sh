@@ -72,7 +72,20 @@ PY
 demo-road)
     # The bundled demo plays the road of level one; every game scene it enters shows its level layer.
     demo="$(dirname "$0")/../../app/demo/demo.script"
-    (cd "$work" && "$exe" --headless --seed 7 --script "$demo" --shots out --writable w 2>/dev/null)
+    (cd "$work" && "$exe" --headless --seed 7 --script "$demo" --shots out --writable w \
+        > "$work/progress.txt" 2> "$work/log.txt")
+    # One progress line per stage, numbered in order; the engine's running commentary stays quiet.
+    python3 - "$work/progress.txt" "$work/log.txt" "$demo" <<'PY'
+import re, sys
+lines = open(sys.argv[1]).read().splitlines()
+stages = [l for l in open(sys.argv[3]) if re.match(r"^[0-9.]+ stage ", l)]
+assert len(lines) == len(stages) > 5, (len(lines), len(stages))
+for i, line in enumerate(lines, 1):
+    assert re.fullmatch(r"demo %d/%d: \S.*" % (i, len(stages)), line), line
+assert lines[0] == "demo 1/%d: home" % len(stages), lines[0]
+chatter = [l for l in open(sys.argv[2]) if re.search(r"TextureStore|description:|propTag|callBack", l)]
+assert not chatter, chatter[:3]
+PY
     python3 - "$work/out" <<'PY'
 import json, sys
 def state(name):
