@@ -251,14 +251,33 @@ PY
     grep -q "event: rating-last" "$work/err3.txt" || fail "no rating event after the answer"
     ;;
 finish-blocks)
-    # Level one played until the lotion lies on the hand (app/demo/level_one.script), then next: on the
-    # finish screen the player rubs where the lotion and the wrinkles are, and drags from where the tray
-    # was. The level beneath (everything but the finish screen) is the same before and after.
-    script="$(dirname "$0")/../../app/demo/level_one.script"
-    awk '$1 + 0 < 54' "$script" > "$work/s.txt"
-    printf '%s\n' '54.0 down 630 61' '54.1 up 630 61' '56.0 dump before.json' \
-        '56.1 drag 384 700 390 760 1.5' '57.8 drag 153 1186 384 600 0.8' '58.8 drag 200 500 600 760 0.8' \
-        '60.0 dump after.json' '60.1 quit' >> "$work/s.txt"
+    # Level one with the lotion dropped on the hand (the tool steps of scripts/level_one_script.py), then
+    # next: on the finish screen the player rubs where the lotion and the wrinkles are, and drags from
+    # where the tray was. The level beneath (everything but the finish screen) is the same before and after.
+    PYTHONPATH="$(dirname "$0")/../../scripts" python3 - "$work/s.txt" <<'PY'
+import sys
+from level_one_script import HAND_X, HAND_Y, LOTION, LOTION_NOZZLE, Script, hand
+s = Script()
+lx, ly = hand(*LOTION)
+s.stroke(14, [(lx, ly - LOTION_NOZZLE)], step=1000.0, hold=0.6)
+s.wait(1.0)
+s.emit("down 630 61")
+s.wait(0.1)
+s.emit("up 630 61")
+s.wait(2.0)
+s.emit("dump before.json")
+s.wait(0.1)
+s.emit("drag %.1f %.1f %.1f %.1f 1.5" % (HAND_X, 1280 - HAND_Y, HAND_X + 6, 1280 - HAND_Y + 40))
+s.wait(1.7)
+s.emit("drag 153 1186 384 600 0.8")
+s.wait(1.0)
+s.emit("drag 200 500 600 760 0.8")
+s.wait(1.2)
+s.emit("dump after.json")
+s.wait(0.1)
+s.emit("quit")
+open(sys.argv[1], "w").write("\n".join(s.lines) + "\n")
+PY
     (cd "$work" && "$exe" --headless --start-level 1 --seed 7 --script s.txt --shots out --writable w 2>/dev/null)
     python3 - "$work/out" <<'PY'
 import difflib, json, sys
