@@ -35,6 +35,17 @@ bool parseFrameSize(const std::string& text, eng::Size& out) {
     return true;
 }
 
+// The promotion client checks the address fully; this catches a mistyped option early.
+bool isWebAddress(const std::string& text) {
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::string prefix(scheme);
+        if (text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 eng::Size AppOptions::effectiveFrameSize() const {
@@ -58,6 +69,8 @@ const char* commandLineUsage() {
            "  --shots DIR              folder for the script's shots and dumps (default: current folder)\n"
            "  --quit-after SECONDS     end the run after this many seconds\n"
            "  --start-level N          start in level N (1 to 4) instead of the home screen\n"
+           "  --promotion-url URL      the promotion server's base address (http or https; default built "
+           "in)\n"
            "  --debug-log              write the engine's debug lines to standard error\n"
            "  --version                print the version and exit\n"
            "  -h, --help               print this help and exit\n";
@@ -153,6 +166,14 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                 break;
             }
             o.startLevel = static_cast<int>(n);
+        } else if (a == "--promotion-url") {
+            if (!value(v))
+                break;
+            if (!isWebAddress(v)) {
+                result.error = "bad promotion URL '" + v + "' (expected http://HOST[:PORT] or https://...)";
+                break;
+            }
+            o.promotionUrl = v;
         } else {
             result.error = "unknown option '" + a + "'";
             break;

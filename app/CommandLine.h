@@ -24,7 +24,8 @@ struct AppOptions {
     std::optional<int> startLevel;
     // --parental-gate on|off: stored before the game starts; unset leaves the stored choice alone.
     std::optional<bool> parentalGate;
-    bool debugLog = false; // the engine's running commentary on standard error
+    bool debugLog = false;    // the engine's running commentary on standard error
+    std::string promotionUrl; // empty: the built-in promotion server
     bool showHelp = false;
     bool showVersion = false;
 

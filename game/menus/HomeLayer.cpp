@@ -8,6 +8,7 @@
 #include "game/shell/SpriteHelpers.h"
 
 #include "platform/gate/CParentalGate.h"
+#include "platform/promotion/CAdMenuButton.h"
 #include "platform/rate/CRateButton.h"
 
 #include "guilib/Classes/gui/CStrinCfg.h"
@@ -16,6 +17,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
@@ -90,10 +92,21 @@ void HomeLayer::initView() {
         m_soundOffBtn->setTag(musicOn ? 0 : 1);
     }
 
+    const eng::Vec2 ratePlace = perVec2(0.897f, 0.056f, nullptr);
     if (CRateButton* rate = CRateButton::create("kaishi_4.png", "kaishi_4.png")) {
         rate->setAnchorPoint({0.5f, 0.0f});
-        rate->setPosition(perVec2(0.897f, 0.056f, nullptr));
+        rate->setPosition(ratePlace);
         addChild(rate, 100);
+    }
+    // Off screen on purpose: it cannot be touched, but it opens the promotion pop-up once the first
+    // recommendations arrive.
+    if (CAdMenuButton* promotion = CAdMenuButton::create("kaishi_3.png", "")) {
+        const eng::Size win = eng::Stage::getInstance().getScreenSize();
+        const eng::Size size = promotion->getContentSize();
+        promotion->setAnchorPoint({1.0f, 0.0f});
+        promotion->setPosition(eng::Vec2(2 * win.width, 2 * win.height) + ratePlace -
+                               eng::Vec2(size.width / 2, size.height / 2));
+        addChild(promotion, 100);
     }
 
     Audio::getInstance()->playMusic("", true);

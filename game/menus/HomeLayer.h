@@ -1,8 +1,9 @@
-// HomeLayer: the home screen's content: background, title, the start button (to the level selection)
-// and one sound button that switches music and sound together. The back key quits the app.
-// Holding the sound button for kGateHoldSeconds is the grown-up gesture that switches the parental gate
-// (switching it off asks the gate's question first); that press leaves the sound as it was.
-// Both sound buttons and the gate's note are children; only one sound button is visible at a time.
+// HomeLayer: the home screen's content: background, title, the start button (to the level selection),
+// one sound button that switches music and sound together, the rating button and the promotion button
+// (placed off screen; it opens the promotion pop-up when the first recommendations arrive). The back
+// key quits the app. Holding the sound button for kGateHoldSeconds is the grown-up gesture that switches
+// the parental gate (switching it off asks the gate's question first); that press leaves the sound as it
+// was. All buttons and the gate's note are children; only one sound button is visible at a time.
 #pragma once
 
 #include "game/shell/BasicLayer.h"

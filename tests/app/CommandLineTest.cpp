@@ -9,17 +9,30 @@
 using namespace app;
 
 TEST(cli, ParsesEveryOption) {
-    const auto r = parseCommandLine({"--headless", "--frame-size",
-                                     "320x568",    "--resources",
-                                     "/r",         "--writable",
-                                     "/w",         "--lang",
-                                     "zh",         "--seed",
-                                     "42",         "--script",
-                                     "s.txt",      "--quit-after",
-                                     "2.5",        "--start-level",
-                                     "3",          "--parental-gate",
-                                     "on",         "--debug-log",
-                                     "--shots",    "out"});
+    const auto r = parseCommandLine({"--headless",
+                                     "--frame-size",
+                                     "320x568",
+                                     "--resources",
+                                     "/r",
+                                     "--writable",
+                                     "/w",
+                                     "--lang",
+                                     "zh",
+                                     "--seed",
+                                     "42",
+                                     "--script",
+                                     "s.txt",
+                                     "--quit-after",
+                                     "2.5",
+                                     "--start-level",
+                                     "3",
+                                     "--parental-gate",
+                                     "on",
+                                     "--debug-log",
+                                     "--shots",
+                                     "out",
+                                     "--promotion-url",
+                                     "http://127.0.0.1:8080"});
     ASSERT_TRUE(r.ok()) << r.error;
     const AppOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -31,6 +44,7 @@ TEST(cli, ParsesEveryOption) {
     EXPECT_EQ(o.scriptFile, "s.txt");
     EXPECT_DOUBLE_EQ(o.quitAfter.value(), 2.5);
     EXPECT_EQ(o.startLevel.value(), 3);
+    EXPECT_EQ(o.promotionUrl, "http://127.0.0.1:8080");
     EXPECT_EQ(o.parentalGate, std::optional<bool>(true));
     EXPECT_TRUE(o.debugLog);
     EXPECT_EQ(o.shotsDir, "out");
@@ -44,7 +58,7 @@ TEST(cli, HelpGivesEveryOptionALineOfItsOwn) {
     const char* options[] = {"--headless",   "--frame-size",  "--resources",     "--writable",
                              "--lang",       "--seed",        "--script",        "--shots",
                              "--quit-after", "--start-level", "--parental-gate", "--debug-log",
-                             "--version",    "--help"};
+                             "--version",    "--help",        "--promotion-url"};
     for (const char* name : options) {
         SCOPED_TRACE(name);
         const auto at = usage.find(std::string(" ") + name + " ");
@@ -77,6 +91,9 @@ TEST(cli, RejectsBadValues) {
         {"--parental-gate", "yes"},
         {"--parental-gate"},
         {"--script"},
+        {"--promotion-url", "ftp://127.0.0.1"},
+        {"--promotion-url", "127.0.0.1:8080"},
+        {"--promotion-url", "http://"},
         {"--bogus"},
     };
     for (const auto& args : cases)
