@@ -11,7 +11,7 @@ trap 'stop_server; rm -rf "$work"' EXIT
 start_server() {
     python3 "$(dirname "$0")/../../scripts/promotion_server/server.py" --port 0 --scenario "$1" > "$work/server-$1.out" &
     server_pid=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         [ -s "$work/server-$1.out" ] && break
         sleep 0.05
     done
