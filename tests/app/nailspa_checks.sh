@@ -336,9 +336,10 @@ promotion-popup)
     # Against the local server the home screen opens the promotion pop-up; install hands the store link
     # to the facade (the desktop refuses to open a market: link and says so); close is not needed then.
     start_server games
-    # Game time runs ahead of the network headless: leave the downloads plenty of frames.
-    printf '16 dump popup.json\n16.1 down 384 894\n16.2 up 384 894\n17 dump after.json\n17.1 quit\n' > "$work/s.txt"
-    (cd "$work" && "$exe" --headless --script s.txt --shots out --writable w --promotion-url "$url" --debug-log 2> err.txt)
+    # In a window, on the real clock: headless game time would race ahead of the downloads.
+    printf '8 dump popup.json\n8.1 down 384 894\n8.2 up 384 894\n9 dump after.json\n9.1 quit\n' > "$work/s.txt"
+    (cd "$work" && SDL_VIDEODRIVER=offscreen "$exe" --frame-size 768x1280 --quit-after 60 --script s.txt --shots out \
+        --writable w --promotion-url "$url" --debug-log 2> err.txt)
     grep -q "event: RecommentInstall" "$work/err.txt" || fail "no install event: $(tail -5 "$work/err.txt")"
     grep -q "openUrl: refused a link that is not http or https" "$work/err.txt" || fail "store link not handed on"
     python3 - "$work" <<'PY'
