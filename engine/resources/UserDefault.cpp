@@ -1,6 +1,7 @@
 #include "engine/resources/UserDefault.h"
 
 #include "engine/base/Log.h"
+#include "engine/resources/AtomicWrite.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/UserDefaultFormat.h"
 
@@ -23,6 +24,11 @@ std::unique_ptr<UserDefault>& instanceStorage() {
 std::mutex& instanceMutex() {
     static std::mutex mutex;
     return mutex;
+}
+
+std::function<void(const std::string&)>& saveObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
 }
 
 std::optional<double> asNumber(const UserDefault::Value& value) {
@@ -59,6 +65,8 @@ UserDefault::UserDefault(std::string filePath)
 // ---- File ---------------------------------------------------------------------------------------
 
 void UserDefault::load() {
+    // Left by saves that were killed half-way; nothing else writes files of that pattern.
+    removeStaleTemporaryFiles(_filePath);
     std::error_code error;
     if (!fs::exists(_filePath, error)) {
         return;
@@ -77,14 +85,59 @@ void UserDefault::load() {
         error ? error.message().c_str() : aside.c_str());
 }
 
-bool UserDefault::save() const {
+bool UserDefault::save() {
+    if (_batchDepth > 0) {
+        _unsaved = true;
+        return true;
+    }
+    _unsaved = false;
     const FileUtils& files = FileUtils::getInstance();
     const std::string folder = fs::path(_filePath).parent_path().string();
     if (!files.createDirectory(folder) || !files.writeStringToFile(encodeSettings(_values), _filePath)) {
         log("UserDefault: cannot save %s", _filePath.c_str());
         return false;
     }
+    if (const auto& observer = saveObserver()) {
+        observer(_filePath);
+    }
     return true;
+}
+
+void UserDefault::setSaveObserver(std::function<void(const std::string& filePath)> observer) {
+    saveObserver() = std::move(observer);
+}
+
+// ---- Batches ------------------------------------------------------------------------------------
+
+void UserDefault::beginBatch() {
+    std::lock_guard lock(_mutex);
+    ++_batchDepth;
+}
+
+bool UserDefault::endBatch() {
+    std::lock_guard lock(_mutex);
+    if (_batchDepth == 0) {
+        return true;
+    }
+    --_batchDepth;
+    return _batchDepth > 0 || !_unsaved || save();
+}
+
+UserDefault::Batch::Batch()
+    : _store(UserDefault::getInstance()) {
+    _store.beginBatch();
+}
+
+UserDefault::Batch::~Batch() {
+    commit();
+}
+
+bool UserDefault::Batch::commit() {
+    if (!_open) {
+        return true;
+    }
+    _open = false;
+    return _store.endBatch();
 }
 
 bool UserDefault::store(const std::string& key, Value value) {

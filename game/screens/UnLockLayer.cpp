@@ -8,6 +8,7 @@
 #include "game/shell/SpriteHelpers.h"
 
 #include "engine/base/Color.h"
+#include "engine/resources/UserDefault.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 
@@ -98,6 +99,8 @@ void UnLockLayer::bindCallBack(eng::Node*) {
     if (alreadyUnlocked || data->canUnLockLevel(m_selLevel)) {
         m_confirmed = true;
         if (!alreadyUnlocked) {
+            // One write for both: a kill in between must not spend the hearts and keep the lock.
+            eng::UserDefault::Batch batch;
             data->subHeartUnlockNum(data->getNeedHeartNumByUnLock(m_selLevel));
             data->updateLevelUnclock(m_selLevel);
         }

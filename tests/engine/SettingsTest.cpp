@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace eng;
 using namespace std::string_literals;
@@ -31,6 +34,7 @@ protected:
     }
     void TearDown() override {
         setLogSink(nullptr);
+        UserDefault::setSaveObserver(nullptr);
         UserDefault::destroyInstance();
         FileUtils::destroyInstance();
     }
@@ -192,4 +196,70 @@ TEST_F(settings, UnknownEntriesInASoundFileAreSkipped) {
         {"music", false}, {"n", int64_t{5}}, {"sound", false}};
     EXPECT_EQ(values, expected);
     EXPECT_FALSE(fs::exists(filePath() + ".corrupt"));
+}
+
+TEST_F(settings, ABatchReachesTheDiskInOneWriteAtItsOutermostEnd) {
+    ASSERT_TRUE(store().setIntegerForKey("_totalHeratNum", 10));
+    std::vector<std::string> written;
+    UserDefault::setSaveObserver([&](const std::string& path) { written.push_back(readFile(path)); });
+    {
+        UserDefault::Batch outer;
+        EXPECT_TRUE(store().setIntegerForKey("_totalHeratNum", 0));
+        {
+            UserDefault::Batch inner;
+            EXPECT_TRUE(store().setBoolForKey("lockLevle_2", true));
+        }
+        EXPECT_TRUE(store().deleteValueForKey("music"));
+        EXPECT_TRUE(written.empty()) << "an inner batch's end writes nothing";
+        EXPECT_EQ(decodeSettings(readFile(filePath()))->size(), 1u) << "the disk still has the old state";
+        EXPECT_TRUE(outer.commit());
+        EXPECT_TRUE(outer.commit()) << "a second commit does nothing";
+    }
+    {
+        UserDefault::Batch unchanged; // nothing set: nothing written
+    }
+    UserDefault::setSaveObserver(nullptr);
+    ASSERT_EQ(written.size(), 1u);
+    const std::map<std::string, UserDefault::Value> expected = {{"_totalHeratNum", int64_t{0}},
+                                                                {"lockLevle_2", true}};
+    EXPECT_EQ(*decodeSettings(written[0]), expected);
+    EXPECT_EQ(reloaded().getAllValues(), expected);
+}
+
+TEST_F(settings, AProcessKilledInsideABatchKeepsTheOldState) {
+    ASSERT_TRUE(store().setIntegerForKey("_totalHeratNum", 10));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        UserDefault::Batch batch;
+        store().setIntegerForKey("_totalHeratNum", 0);
+        store().setBoolForKey("lockLevle_2", true);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(reloaded().getIntegerForKey("_totalHeratNum", -1), 10);
+    EXPECT_FALSE(store().hasKey("lockLevle_2"));
+}
+
+TEST_F(settings, OpeningRemovesOnlyTheTemporaryFilesOfKilledSaves) {
+    ASSERT_TRUE(store().setIntegerForKey("_totalHeratNum", 25));
+    UserDefault::destroyInstance();
+    const std::string prefix = "."s + UserDefault::kFileName + ".tmp-";
+    const std::vector<std::string> stale = {prefix + "a1B2c3", prefix + "zzzzzz"};
+    const std::vector<std::string> kept = {prefix + "toolong", ".other.json.tmp-abcdef",
+                                           std::string(UserDefault::kFileName) + ".corrupt"};
+    for (const std::string& name : stale) {
+        std::ofstream(_dir / "writable" / name) << "{\"values\": {\"_totalHeratNum\": 9";
+    }
+    for (const std::string& name : kept) {
+        std::ofstream(_dir / "writable" / name) << "x";
+    }
+    setLogSink([](const std::string&) {});
+    EXPECT_EQ(store().getIntegerForKey("_totalHeratNum", 10), 25);
+    std::vector<std::string> expected = kept;
+    expected.push_back(UserDefault::kFileName);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(writableFiles(), expected);
 }
