@@ -1,6 +1,7 @@
 #include "engine/scene/Director.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -34,6 +35,7 @@ Director::Director()
 Director::~Director() {
     // Scenes go first, while the services their nodes talk to still exist.
     _nextScene.reset();
+    _nextSceneBuild = nullptr;
     if (_runningScene) {
         RefPtr<Scene> scene = std::move(_runningScene);
         if (scene->isRunning()) {
@@ -77,7 +79,20 @@ void Director::replaceScene(Scene* scene) {
     }
     _sceneStack.back() = scene;
     _nextScene = scene;
+    _nextSceneBuild = nullptr;
     _sendCleanupToOld = true;
+}
+
+void Director::replaceScene(std::function<Scene*()> build) {
+    if (!build) {
+        return;
+    }
+    if (_sceneStack.empty()) {
+        runWithScene(build());
+        return;
+    }
+    _nextScene.reset();
+    _nextSceneBuild = std::move(build);
 }
 
 void Director::pushScene(Scene* scene) {
@@ -90,6 +105,7 @@ void Director::pushScene(Scene* scene) {
     }
     _sceneStack.emplace_back(scene);
     _nextScene = scene;
+    _nextSceneBuild = nullptr;
     _sendCleanupToOld = false;
 }
 
@@ -103,6 +119,7 @@ void Director::popScene() {
         return;
     }
     _nextScene = _sceneStack.back();
+    _nextSceneBuild = nullptr;
     _sendCleanupToOld = true;
 }
 
@@ -114,12 +131,17 @@ void Director::applyPendingScene() {
     if (_endPending) {
         _endPending = false;
         _nextScene.reset();
+        _nextSceneBuild = nullptr;
         if (RefPtr<Scene> old = std::move(_runningScene)) {
             old->onExit();
             old->cleanup();
         }
         _sceneStack.clear();
         _ended = true;
+        return;
+    }
+    if (_nextSceneBuild) {
+        buildPendingScene();
         return;
     }
     if (!_nextScene) {
@@ -135,6 +157,27 @@ void Director::applyPendingScene() {
     _runningScene = std::move(_nextScene);
     _runningScene->onEnter();
     // The old scene is released here, after the new one has entered.
+}
+
+void Director::buildPendingScene() {
+    const std::function<Scene*()> build = std::move(_nextSceneBuild);
+    _nextSceneBuild = nullptr;
+    if (RefPtr<Scene> old = std::move(_runningScene)) {
+        old->onExit();
+        old->cleanup();
+        if (!_sceneStack.empty()) {
+            _sceneStack.pop_back();
+        }
+        // The last reference goes here, before the next scene is built.
+    }
+    Scene* scene = build();
+    if (scene == nullptr) {
+        log("Director: the next scene could not be built; nothing runs");
+        return;
+    }
+    _sceneStack.emplace_back(scene);
+    _runningScene = scene;
+    scene->onEnter();
 }
 
 // ---- Background ---------------------------------------------------------------------------------

@@ -46,6 +46,12 @@ public:
     void runWithScene(Scene* scene);
     // The switch happens at the next frame boundary; the old scene is then exited, cleaned up and released.
     void replaceScene(Scene* scene);
+    // Like replaceScene, but the next scene is built at the frame boundary, after the running one has
+    // exited and been released: the two never live at once, so the old one's clean-up cannot take
+    // sheets or textures the new one loaded. A null result leaves no scene running (logged).
+    void replaceScene(std::function<Scene*()> build);
+    // True from a replace, push, pop or end until the frame boundary applies it.
+    bool isSceneChangePending() const { return _nextScene || _nextSceneBuild || _endPending; }
     void pushScene(Scene* scene);
     void popScene();
     std::size_t getSceneStackSize() const { return _sceneStack.size(); }
@@ -94,6 +100,7 @@ private:
     Director();
     ~Director();
     void applyPendingScene();
+    void buildPendingScene();
     void drawScene();
     void updateWinSize();
 
@@ -102,6 +109,7 @@ private:
     std::unique_ptr<EventDispatcher> _eventDispatcher;
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
+    std::function<Scene*()> _nextSceneBuild;
     std::vector<RefPtr<Scene>> _sceneStack;
     bool _sendCleanupToOld = true;
     bool _ended = false;

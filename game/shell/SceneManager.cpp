@@ -4,6 +4,7 @@
 #include "game/menus/HomeScene.h"
 #include "game/menus/LevelScene.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -41,16 +42,21 @@ eng::Scene* SceneManager::createScene(const std::string& name) {
 }
 
 void SceneManager::replaceScene(const std::string& name, float) {
-    eng::Scene* scene = createScene(name);
-    if (scene == nullptr) {
+    eng::Director& director = eng::Director::getInstance();
+    if (!director.getRunningScene()) {
+        director.runWithScene(createScene(name));
         return;
     }
-    eng::Director& director = eng::Director::getInstance();
-    if (director.getRunningScene()) {
-        director.replaceScene(scene);
-    } else {
-        director.runWithScene(scene);
+    // Two presses in one frame must not build two copies of the next screen: the first one wins.
+    if (director.isSceneChangePending()) {
+        eng::log("replaceScene %s dropped: a scene change is already on its way", name.c_str());
+        return;
     }
+    if (name != "HomeScene" && name != "LevelScene" && name != "GameScene") {
+        return;
+    }
+    // Built once the running scene is gone, so its clean-up cannot unload what the new one loads.
+    director.replaceScene([this, name] { return createScene(name); });
 }
 
 void SceneManager::exitSystem() {

@@ -1,6 +1,5 @@
 #include "game/shell/SpriteHelpers.h"
 
-#include "engine/base/Ref.h"
 #include "engine/render/TextureCache.h"
 #include "engine/sprites/Sprite.h"
 
@@ -14,12 +13,7 @@ eng::Sprite* createSp(const std::string& name) {
 }
 
 void removeTextureAndDelGLMemoryForKey(const std::string& key) {
-    eng::TextureCache& cache = eng::TextureCache::getInstance();
-    if (eng::Texture2D* texture = cache.getTextureForKey(key)) {
-        eng::RefPtr<eng::Texture2D> hold(texture);
-        cache.removeTexture(texture);
-        texture->releaseGLTexture();
-        return;
-    }
-    cache.removeTextureForKey(key);
+    // The graphics memory goes with the texture's last user: at once when only the cache held it, else
+    // with the sprites still showing it (another screen may already be using the same picture).
+    eng::TextureCache::getInstance().removeTextureForKey(key);
 }

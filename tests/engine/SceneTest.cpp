@@ -318,6 +318,29 @@ TEST_F(director, FirstSceneStartsAtOnceAndReplacementWaitsForTheFrameBoundary) {
     EXPECT_FALSE(oldActionRan);
 }
 
+TEST_F(director, ABuiltReplacementIsMadeOnlyAfterTheOldSceneIsGone) {
+    d.runWithScene(TracingScene::create(&trace, "A"));
+    d.step(kFrame); // the autorelease pool lets go of A
+    d.replaceScene([this] {
+        trace.push_back("build B");
+        return TracingScene::create(&trace, "B");
+    });
+    EXPECT_TRUE(d.isSceneChangePending());
+    EXPECT_EQ(trace, (Trace{"A enter"})) << "nothing is built before the frame boundary";
+    d.step(kFrame);
+    EXPECT_FALSE(d.isSceneChangePending());
+    EXPECT_EQ(trace, (Trace{"A enter", "A exit", "A gone", "build B", "B enter"}));
+    EXPECT_EQ(d.getRunningScene()->getName(), "B");
+    EXPECT_EQ(d.getSceneStackSize(), 1u);
+
+    // A builder that fails leaves nothing running, and the loop goes on.
+    d.replaceScene([] { return static_cast<Scene*>(nullptr); });
+    d.step(kFrame);
+    EXPECT_EQ(d.getRunningScene(), nullptr);
+    EXPECT_EQ(d.getSceneStackSize(), 0u);
+    EXPECT_EQ(trace.back(), "B gone");
+}
+
 TEST_F(director, PushKeepsTheSceneBelowAndPopBringsItBack) {
     d.runWithScene(TracingScene::create(&trace, "A"));
     Scene* a = d.getRunningScene();
