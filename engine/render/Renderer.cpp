@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,7 +89,7 @@ void Renderer::ensureIndexBuffer() {
 
 // ---- Frame --------------------------------------------------------------------------------------
 
-void Renderer::beginFrame(const Size& viewSize, const Color4F& clearColor) {
+void Renderer::beginFrame(const Size& viewSize, const RgbaF& clearColor) {
     flush();
     if (_targets.size() > 1) {
         log("renderer: %zu render targets were left open; closing them", _targets.size() - 1);
@@ -121,7 +121,7 @@ void Renderer::endFrame() {
 
 // ---- Queuing ------------------------------------------------------------------------------------
 
-void Renderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t count, const BlendFunc& blend,
+void Renderer::drawQuads(Texture* texture, const Quad* quads, std::size_t count, const BlendMode& blend,
                          ShaderKind shader) {
     if (count == 0 || quads == nullptr) {
         return;
@@ -179,7 +179,7 @@ void Renderer::addCustomCommand(std::function<void()> function) {
 void Renderer::resetStateCache() {
     _boundProgram = nullptr;
     _boundTexture = 0;
-    _boundBlend = BlendFunc{0, 0};
+    _boundBlend = BlendMode{0, 0};
 }
 
 void Renderer::flush() {
@@ -370,7 +370,7 @@ void Renderer::applyClipState(const Target& target) {
     }
 }
 
-void Renderer::clearCurrentTarget(const Color4F& color, bool depthAndStencil) {
+void Renderer::clearCurrentTarget(const RgbaF& color, bool depthAndStencil) {
     flush();
     const Target& target = _targets.back();
     glDisable(GL_SCISSOR_TEST);

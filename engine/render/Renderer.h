@@ -27,7 +27,7 @@
 namespace eng {
 
 class RenderTexture;
-class Texture2D;
+class Texture;
 
 class Renderer {
 public:
@@ -44,7 +44,7 @@ public:
     // ---- Frame ------------------------------------------------------------------------------------
     // Starts a frame on the default framebuffer with `viewSize` (design units) mapped onto it, clears
     // colour (premultiplied), depth and stencil, and resets the frame's draw-call count.
-    void beginFrame(const Size& viewSize, const Color4F& clearColor);
+    void beginFrame(const Size& viewSize, const RgbaF& clearColor);
     // Flushes the frame.
     void endFrame();
     // Executes everything queued so far into the current target.
@@ -56,8 +56,8 @@ public:
     // ---- Queuing ----------------------------------------------------------------------------------
     // Quads in target space. A null texture draws colour only; a texture whose GPU memory was freed
     // draws nothing.
-    void drawQuads(Texture2D* texture, const Quad* quads, std::size_t count,
-                   const BlendFunc& blend = BlendFunc::premultiplied(),
+    void drawQuads(Texture* texture, const Quad* quads, std::size_t count,
+                   const BlendMode& blend = BlendMode::premultiplied(),
                    ShaderKind shader = ShaderKind::TextureColor);
     // Runs `command` at its place in the queue, with the current target bound. It must not queue.
     void addCustomCommand(std::function<void()> command);
@@ -72,7 +72,7 @@ public:
     void unregisterRenderTexture(RenderTexture* texture);
     // Clears the current target now (flushing first); the stencil and depth only when asked. The colour
     // is stored as given, so pass it premultiplied.
-    void clearCurrentTarget(const Color4F& color, bool depthAndStencil);
+    void clearCurrentTarget(const RgbaF& color, bool depthAndStencil);
 
     // ---- Clipping ---------------------------------------------------------------------------------
     // Stencil clip: queue the stencil between beginStencil and beginClippedContent, the content after,
@@ -101,7 +101,7 @@ private:
         GLuint texture = 0;
         ShaderKind shader = ShaderKind::TextureColor;
         float alphaThreshold = 0.0f;
-        BlendFunc blend;
+        BlendMode blend;
         bool operator==(const BatchKey& o) const {
             return texture == o.texture && shader == o.shader && alphaThreshold == o.alphaThreshold &&
                    blend == o.blend;
@@ -170,7 +170,7 @@ private:
     // What GL currently has bound, to skip redundant calls within a flush.
     const ShaderProgram* _boundProgram = nullptr;
     GLuint _boundTexture = 0;
-    BlendFunc _boundBlend{0, 0};
+    BlendMode _boundBlend{0, 0};
 };
 
 } // namespace eng

@@ -8,9 +8,9 @@
 #include "game/shell/SpriteHelpers.h"
 
 #include "engine/base/Color.h"
-#include "engine/resources/UserDefault.h"
+#include "engine/resources/SettingsStore.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrameCache.h"
 
 #include <string>
 #include <vector>
@@ -22,7 +22,7 @@ constexpr int kPanelZ = 10;
 } // namespace
 
 UnLockLayer* UnLockLayer::create() {
-    return eng::makeAutoreleased<UnLockLayer>();
+    return eng::makePooled<UnLockLayer>();
 }
 
 bool UnLockLayer::init() {
@@ -35,12 +35,12 @@ bool UnLockLayer::init() {
 }
 
 UnLockLayer::~UnLockLayer() {
-    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
+    eng::FrameAtlas::getInstance().removeSheet(kSheet);
     removeTextureAndDelGLMemoryForKey(kSheetTexture);
 }
 
 void UnLockLayer::initData() {
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
+    eng::FrameAtlas::getInstance().addSheet(kSheet);
     m_selLevel = 1;
     m_confirmed = false;
 }
@@ -50,8 +50,8 @@ void UnLockLayer::initView() {
     eng::Sprite* panel = createSp("#jiesuotankuang_1.png");
     panel->setPosition(perVec2Center(nullptr));
     background->setBgSprite(panel);
-    panel->setLocalZOrder(kPanelZ);
-    background->setColor4B(eng::Color4B(0, 0, 0, 200));
+    panel->setDrawOrder(kPanelZ);
+    background->setRgba(eng::Rgba(0, 0, 0, 200));
     addSwallowTouches();
 }
 
@@ -100,7 +100,7 @@ void UnLockLayer::bindCallBack(eng::Node*) {
         m_confirmed = true;
         if (!alreadyUnlocked) {
             // One write for both: a kill in between must not spend the hearts and keep the lock.
-            eng::UserDefault::Batch batch;
+            eng::SettingsStore::Batch batch;
             data->subHeartUnlockNum(data->getNeedHeartNumByUnLock(m_selLevel));
             data->updateLevelUnclock(m_selLevel);
         }
@@ -115,9 +115,9 @@ void UnLockLayer::bindCallBack(eng::Node*) {
     std::vector<eng::Node*> old(panel->getChildren().begin(), panel->getChildren().end());
     for (eng::Node* child : old) {
         child->retain();
-        child->autorelease();
+        child->releaseAtFrameEnd();
     }
-    panel->removeAllChildren();
+    panel->clearChildren();
     eng::Sprite* notEnough = createSp("#jiesuotankuang_4.png");
     notEnough->setPosition(perVec2(0.5f, 0.58f, panel));
     panel->addChild(notEnough);
@@ -135,6 +135,6 @@ void UnLockLayer::addCloseButton(const char* picture, float fx) {
 void UnLockLayer::close() {
     // The button that called us lives in this layer: keep the layer to the end of the frame.
     retain();
-    autorelease();
-    removeFromParent();
+    releaseAtFrameEnd();
+    detach();
 }

@@ -5,8 +5,8 @@
 #include "game/menus/LevelScene.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 
 namespace {
 SceneManager* s_instance = nullptr;
@@ -42,13 +42,13 @@ eng::Scene* SceneManager::createScene(const std::string& name) {
 }
 
 void SceneManager::replaceScene(const std::string& name, float) {
-    eng::Director& director = eng::Director::getInstance();
-    if (!director.getRunningScene()) {
-        director.runWithScene(createScene(name));
+    eng::Stage& stage = eng::Stage::getInstance();
+    if (!stage.getScene()) {
+        stage.startWithScene(createScene(name));
         return;
     }
     // Two presses in one frame must not build two copies of the next screen: the first one wins.
-    if (director.isSceneChangePending()) {
+    if (stage.isSceneChangePending()) {
         eng::log("replaceScene %s dropped: a scene change is already on its way", name.c_str());
         return;
     }
@@ -56,9 +56,9 @@ void SceneManager::replaceScene(const std::string& name, float) {
         return;
     }
     // Built once the running scene is gone, so its clean-up cannot unload what the new one loads.
-    director.replaceScene([this, name] { return createScene(name); });
+    stage.replaceScene([this, name] { return createScene(name); });
 }
 
 void SceneManager::exitSystem() {
-    eng::Director::getInstance().end();
+    eng::Stage::getInstance().end();
 }

@@ -1,6 +1,6 @@
 #include "game/shell/SpriteHelpers.h"
 
-#include "engine/render/TextureCache.h"
+#include "engine/render/TextureStore.h"
 #include "engine/sprites/Sprite.h"
 
 eng::Sprite* createSp(const std::string& name) {
@@ -15,5 +15,5 @@ eng::Sprite* createSp(const std::string& name) {
 void removeTextureAndDelGLMemoryForKey(const std::string& key) {
     // The graphics memory goes with the texture's last user: at once when only the cache held it, else
     // with the sprites still showing it (another screen may already be using the same picture).
-    eng::TextureCache::getInstance().removeTextureForKey(key);
+    eng::TextureStore::getInstance().removeTextureByKey(key);
 }

@@ -8,9 +8,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/FrameAtlas.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +49,10 @@ protected:
         eng::setLogSink(previousSink);
         gametest::LevelFixture::TearDown();
     }
-    std::string runningName() const { return eng::Director::getInstance().getRunningScene()->getName(); }
+    std::string runningName() const { return eng::Stage::getInstance().getScene()->getName(); }
     // A pixel of the background, away from every button and house.
     bool backgroundDrawn() {
-        const eng::Color4B pixel = screenAt(384, 1100);
+        const eng::Rgba pixel = screenAt(384, 1100);
         return pixel.r > 64 && pixel.g > 64 && pixel.b > 64;
     }
     int droppedChanges() const {
@@ -62,7 +62,7 @@ protected:
     }
     enum class Press { Back, HomeDown, HomeUp, Frame };
     void play(Press press) {
-        const eng::Vec2 home = level->getHomeBtn()->convertToWorldSpace({40, 40});
+        const eng::Vec2 home = level->getHomeBtn()->toWorld({40, 40});
         switch (press) {
         case Press::Back:
             key(eng::KeyCode::Back);
@@ -115,7 +115,7 @@ TEST_F(scene_change, TwoChangesInOneFrameLeaveTheFirstScreenDrawn) {
         EXPECT_EQ(runningName(), "LevelScene");
         EXPECT_EQ(droppedChanges(), 1);
         EXPECT_TRUE(backgroundDrawn());
-        EXPECT_NE(eng::SpriteFrameCache::getInstance().findSpriteFrame("xuanze_2.png"), nullptr);
+        EXPECT_NE(eng::FrameAtlas::getInstance().findSpriteFrame("xuanze_2.png"), nullptr);
     }
 }
 
@@ -131,13 +131,13 @@ TEST_F(scene_change, AChangeToTheSameKindOfScreenKeepsItsPicturesAndFrames) {
         frames();
         ASSERT_EQ(runningName(), c.name);
         ASSERT_TRUE(backgroundDrawn());
-        eng::Director::getInstance().getRunningScene()->setTag(kOldTag);
+        eng::Stage::getInstance().getScene()->setTag(kOldTag);
         SceneManager::getInstance()->replaceScene(c.name);
         frames(2);
-        EXPECT_NE(eng::Director::getInstance().getRunningScene()->getTag(), kOldTag);
+        EXPECT_NE(eng::Stage::getInstance().getScene()->getTag(), kOldTag);
         EXPECT_EQ(runningName(), c.name);
         EXPECT_TRUE(backgroundDrawn());
-        EXPECT_NE(eng::SpriteFrameCache::getInstance().findSpriteFrame(c.laterFrame), nullptr);
+        EXPECT_NE(eng::FrameAtlas::getInstance().findSpriteFrame(c.laterFrame), nullptr);
     }
 }
 
@@ -145,10 +145,10 @@ TEST_F(scene_change, LevelOneAgainShowsItsHandAndBackground) {
     ASSERT_NE(startLevelOne(), nullptr);
     // Left of the hand only the background shows.
     ASSERT_GT(screenAt(40, 700).r, 64);
-    eng::Director::getInstance().getRunningScene()->setTag(kOldTag);
+    eng::Stage::getInstance().getScene()->setTag(kOldTag);
     SceneManager::getInstance()->replaceScene("GameScene");
     frames(2);
-    ASSERT_NE(eng::Director::getInstance().getRunningScene()->getTag(), kOldTag);
+    ASSERT_NE(eng::Stage::getInstance().getScene()->getTag(), kOldTag);
     EXPECT_EQ(runningName(), "GameScene");
     EXPECT_GT(screenAt(40, 700).r, 64);
     const eng::Vec2 hand = handPoint(0.5f, 0.5f);

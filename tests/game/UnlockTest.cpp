@@ -8,10 +8,10 @@
 #include "game/shell/MySprite.h"
 #include "game/shell/SceneManager.h"
 
-#include "engine/resources/UserDefault.h"
-#include "engine/resources/UserDefaultFormat.h"
-#include "engine/scene/Director.h"
+#include "engine/resources/SettingsFormat.h"
+#include "engine/resources/SettingsStore.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ protected:
     UnLockLayer* openDialog(int level) {
         SceneManager::getInstance()->replaceScene("LevelScene");
         frames();
-        for (eng::Node* child : eng::Director::getInstance().getRunningScene()->getChildren()) {
+        for (eng::Node* child : eng::Stage::getInstance().getScene()->getChildren()) {
             if ((selection = dynamic_cast<SelectLevelLayer*>(child))) {
                 break;
             }
@@ -133,7 +133,7 @@ TEST_F(unlock, ALevelUnlockedWhileTheDialogIsOpenStartsWithoutACharge) {
     EXPECT_EQ(GameData::getInstance()->getTotalHeartNum(), 20);
     EXPECT_EQ(GameData::getInstance()->getPassLevel(), 2);
     frames();
-    EXPECT_EQ(eng::Director::getInstance().getRunningScene()->getName(), "GameScene");
+    EXPECT_EQ(eng::Stage::getInstance().getScene()->getName(), "GameScene");
     EXPECT_EQ(storedHearts(), 20);
 }
 
@@ -166,24 +166,24 @@ TEST_F(unlock, EveryStateOnDiskHasBothTheSpendAndTheUnlockOrNeither) {
     GameData::getInstance()->setTotalHeartNum(25);
     UnLockLayer* dialog = openDialog(2);
     ASSERT_NE(dialog, nullptr);
-    std::vector<std::map<std::string, eng::UserDefault::Value>> states;
-    eng::UserDefault::setSaveObserver([&](const std::string& path) {
+    std::vector<std::map<std::string, eng::SettingsStore::Value>> states;
+    eng::SettingsStore::setSaveObserver([&](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         states.push_back(
-            eng::decodeSettings(text).value_or(std::map<std::string, eng::UserDefault::Value>{}));
+            eng::decodeSettings(text).value_or(std::map<std::string, eng::SettingsStore::Value>{}));
     });
     tap(centreOf(findAll<MySprite>(dialog)[1]));
-    eng::UserDefault::setSaveObserver(nullptr);
+    eng::SettingsStore::setSaveObserver(nullptr);
 
     ASSERT_FALSE(states.empty());
     for (const auto& state : states) {
         const auto hearts = state.find("_totalHeratNum");
         const auto lock = state.find("lockLevle_2");
         ASSERT_NE(hearts, state.end());
-        const bool spent = hearts->second == eng::UserDefault::Value(int64_t{15});
-        const bool unlocked = lock != state.end() && lock->second == eng::UserDefault::Value(true);
-        EXPECT_TRUE(spent || hearts->second == eng::UserDefault::Value(int64_t{25}));
+        const bool spent = hearts->second == eng::SettingsStore::Value(int64_t{15});
+        const bool unlocked = lock != state.end() && lock->second == eng::SettingsStore::Value(true);
+        EXPECT_TRUE(spent || hearts->second == eng::SettingsStore::Value(int64_t{25}));
         EXPECT_EQ(spent, unlocked) << "hearts spent: " << spent << ", level unlocked: " << unlocked;
     }
     EXPECT_EQ(storedHearts(), 15);
