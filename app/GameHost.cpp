@@ -105,12 +105,12 @@ bool GameHost::ended() const {
 
 void GameHost::enterBackground() {
     if (_game)
-        _game->applicationDidEnterBackground();
+        _game->enterBackground();
 }
 
 void GameHost::enterForeground() {
     if (_game)
-        _game->applicationWillEnterForeground();
+        _game->enterForeground();
 }
 
 bool GameHost::saveShot(const std::string& path) const {

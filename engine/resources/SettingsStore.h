@@ -6,12 +6,13 @@
 //   crash right after a set loses nothing and never leaves a torn file. There is no save step.
 // - Batches: sets made while a Batch is open change memory only; the end of the outermost batch writes
 //   the file once, so a crash keeps either all of a multi-key change or none of it.
-// - Temporary files a killed save left beside the file are removed when the store opens.
+// - Temporary files killed saves left beside the file (or beside the earlier one) are removed when the
+//   store opens.
 // - Damage-tolerant: a file that cannot be parsed is renamed aside (same name + ".corrupt") and the
 //   store starts empty, so the game sees its defaults.
 // - Keys and strings may hold any bytes, including NUL and text that is not UTF-8.
 //
-// The file is "SettingsStore.json" in the writable folder current when the store is first used. The
+// The file is "settings.json" in the writable folder current when the store is first used. The
 // singleton owns its values; getters return copies. Main thread only in this game, but safe from any.
 #pragma once
 
@@ -29,7 +30,10 @@ public:
     // The stored kinds: floats are kept as doubles, ints as 64-bit.
     using Value = std::variant<bool, int64_t, double, std::string>;
 
-    static constexpr const char* kFileName = "SettingsStore.json";
+    static constexpr const char* kFileName = "settings.json";
+    // The name builds before this one wrote; such a file is taken over once when no new file exists.
+    static constexpr const char* kEarlierFileName = "User"
+                                                    "Default.json";
 
     static SettingsStore& getInstance();
     // Drops the in-memory store; the next getInstance reads the file again (tests, process end).
@@ -84,6 +88,7 @@ public:
 private:
     explicit SettingsStore(std::string filePath);
     void load();
+    void takeOverEarlierFile();
     bool store(const std::string& key, Value value);
     bool save(); // caller holds _mutex; held back while a batch is open
 

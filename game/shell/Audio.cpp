@@ -36,9 +36,9 @@ void Audio::setMusicCanPlay(bool on) {
     m_musicCanPlay = on;
     eng::AudioEngine& engine = eng::AudioEngine::getInstance();
     if (!on) {
-        engine.pauseBackgroundMusic();
+        engine.pauseMusic();
     } else if (m_musicStarted) {
-        engine.resumeBackgroundMusic();
+        engine.resumeMusic();
     } else {
         m_musicStarted = true;
         engine.playMusic(kDefaultMusic, true);
@@ -57,7 +57,7 @@ void Audio::playMusic(const std::string& path, bool loop) {
     }
     m_musicStarted = true;
     eng::AudioEngine& engine = eng::AudioEngine::getInstance();
-    engine.pauseBackgroundMusic();
+    engine.pauseMusic();
     engine.playMusic(path.empty() ? kDefaultMusic : path, loop);
 }
 
@@ -77,11 +77,11 @@ void Audio::stopAllEffects() {
 }
 
 void Audio::pauseBackgroundMusic() {
-    eng::AudioEngine::getInstance().pauseBackgroundMusic();
+    eng::AudioEngine::getInstance().pauseMusic();
 }
 
 void Audio::resumeBackgroundMusic() {
     if (m_musicCanPlay) {
-        eng::AudioEngine::getInstance().resumeBackgroundMusic();
+        eng::AudioEngine::getInstance().resumeMusic();
     }
 }

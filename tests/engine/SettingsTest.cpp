@@ -183,6 +183,22 @@ TEST_F(settings, CorruptFileGivesDefaultsAndIsSetAside) {
     }
 }
 
+TEST_F(settings, AFileOfTheEarlierNameIsTakenOverOnceAndNeverOverAStoreOfTheNewName) {
+    const fs::path earlier = _dir / "writable" / SettingsStore::kEarlierFileName;
+    ASSERT_TRUE(store().setInt("_totalHeratNum", 17));
+    SettingsStore::destroyInstance();
+    fs::rename(filePath(), earlier);
+
+    EXPECT_EQ(reloaded().getInt("_totalHeratNum", 10), 17) << "progress of an earlier build is kept";
+    EXPECT_TRUE(fs::exists(filePath()));
+    EXPECT_FALSE(fs::exists(earlier));
+
+    // A stray file of the old name never replaces the store that is in use.
+    ASSERT_TRUE(ResourceFiles::getInstance().writeText(readFile(filePath()), earlier.string()));
+    ASSERT_TRUE(store().setInt("_totalHeratNum", 25));
+    EXPECT_EQ(reloaded().getInt("_totalHeratNum", 10), 25);
+}
+
 TEST_F(settings, UnknownEntriesInASoundFileAreSkipped) {
     const std::string text = R"({
         "values": {"music": false, "list": [1, 2], "nothing": null, "huge": 18446744073709551615, "n": 5},
@@ -247,7 +263,9 @@ TEST_F(settings, OpeningRemovesOnlyTheTemporaryFilesOfKilledSaves) {
     ASSERT_TRUE(store().setInt("_totalHeratNum", 25));
     SettingsStore::destroyInstance();
     const std::string prefix = "."s + SettingsStore::kFileName + ".tmp-";
-    const std::vector<std::string> stale = {prefix + "a1B2c3", prefix + "zzzzzz"};
+    // Also those of the file's earlier name.
+    const std::vector<std::string> stale = {prefix + "a1B2c3", prefix + "zzzzzz",
+                                            "."s + SettingsStore::kEarlierFileName + ".tmp-Qw3rty"};
     const std::vector<std::string> kept = {prefix + "toolong", ".other.json.tmp-abcdef",
                                            std::string(SettingsStore::kFileName) + ".corrupt"};
     for (const std::string& name : stale) {
