@@ -28,6 +28,11 @@ Texture* Texture::create() {
     return texture;
 }
 
+Texture* Texture::createWithImage(const Image* image) {
+    Texture* texture = create();
+    return texture->initWithImage(image) ? texture : nullptr;
+}
+
 Texture::~Texture() {
     releaseGLTexture();
 }

@@ -26,6 +26,8 @@ public:
     ~Texture() override;
     // Pooled and uninitialised; call an init.
     static Texture* create();
+    // A pooled texture of the image's pixels, or nullptr when the image is empty or cannot be used.
+    static Texture* createWithImage(const Image* image);
 
     // Copies the pixels (initialising again replaces the picture). False for a null or empty image.
     bool initWithImage(const Image* image);

@@ -2,7 +2,7 @@
 
 #include "game/hand/Hand.h"
 #include "game/level/FingerBaseLayer.h"
-#include "game/screens/FinishLayer.h"
+#include "game/level/LevelRegistry.h"
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NodePosition.h"
@@ -34,11 +34,7 @@ constexpr float kFlashSeconds = 0.3f;
 constexpr float kSaveSettleSeconds = 0.1f;
 } // namespace
 
-LevelBaseLayer::~LevelBaseLayer() {
-    if (m_unFinishImg) {
-        m_unFinishImg->release();
-    }
-}
+LevelBaseLayer::~LevelBaseLayer() = default;
 
 eng::Call* LevelBaseLayer::makeSaveDoneCall() {
     // The saver keeps this call until the file is written, which may be after the level was left in
@@ -168,18 +164,26 @@ void LevelBaseLayer::blinkNode(eng::Node* node) {
     node->startAction(pulse);
 }
 
+void LevelBaseLayer::setHand(Hand* hand) {
+    m_hand = hand;
+    if (m_hand) {
+        // The hand is our child, so it never calls after this layer has gone.
+        m_hand->setNailTapCallback([this](int finger) { addFingerLayer(finger); });
+    }
+}
+
 void LevelBaseLayer::blinkNextBtn() {
     blinkNode(m_nextBtn);
 }
 
 void LevelBaseLayer::levelFinish() {
     eng::log("levelFinish");
-    FinishLayer* finish = FinishLayer::create(this);
-    if (finish) {
-        finish->setName("finishLayer");
-        addChild(finish, kFinishZ);
+    const FinishScreen finish = LevelRegistry::getInstance().createFinishScreen(this);
+    if (finish.layer) {
+        finish.layer->setName("finishLayer");
+        addChild(finish.layer, kFinishZ);
         GameData* data = GameData::getInstance();
-        data->setTotalHeartNum(data->getTotalHeartNum() + finish->getGainHeartNum());
+        data->setTotalHeartNum(data->getTotalHeartNum() + finish.gainHeartNum);
         updateHeartLabel();
     }
     visibleUI(false);
@@ -222,12 +226,8 @@ void LevelBaseLayer::saveCallOnce(float) {
 }
 
 void LevelBaseLayer::setUnFinishImg(eng::Image* image) {
-    if (image == nullptr || image == m_unFinishImg) {
+    if (image == nullptr) {
         return;
-    }
-    image->retain();
-    if (m_unFinishImg) {
-        m_unFinishImg->release();
     }
     m_unFinishImg = image;
 }

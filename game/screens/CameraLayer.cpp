@@ -1,6 +1,6 @@
 #include "game/screens/CameraLayer.h"
 
-#include "game/level/LevelBaseLayer.h"
+#include "game/level/FinishedLevel.h"
 #include "game/screens/PictureView.h"
 #include "game/shell/BackgroundLayer.h"
 #include "game/shell/GameData.h"
@@ -25,11 +25,11 @@ constexpr int kButtonZ = 100;
 
 } // namespace
 
-CameraLayer* CameraLayer::create(LevelBaseLayer* level) {
+CameraLayer* CameraLayer::create(FinishedLevel* level) {
     return eng::makePooled<CameraLayer>(level);
 }
 
-bool CameraLayer::init(LevelBaseLayer* level) {
+bool CameraLayer::init(FinishedLevel* level) {
     if (!BasicLayer::init()) {
         return false;
     }
@@ -43,9 +43,6 @@ bool CameraLayer::init(LevelBaseLayer* level) {
 }
 
 CameraLayer::~CameraLayer() {
-    if (m_image) {
-        m_image->release();
-    }
     eng::FrameAtlas::getInstance().removeSheet(kSheet);
     removeTextureAndDelGLMemoryForKey(kSheetTexture);
 }
@@ -68,8 +65,11 @@ void CameraLayer::initView() {
     addChild(frame, kFrameZ);
 
     m_view = addClippingView(frame, "rightView");
-    if (m_level && (m_image = m_level->getFinishImage())) {
-        if ((m_pictureSprite = createSpriteFromImage(m_image))) {
+    if (m_level) {
+        m_image = eng::RefPtr<eng::Image>::adopt(m_level->getFinishImage());
+    }
+    if (m_image) {
+        if ((m_pictureSprite = createSpriteFromImage(m_image.get()))) {
             m_pictureSprite->setScale(0.77f);
             m_pictureSprite->setPosition(perVec2(0.5f, 0.52f, m_view));
             m_view->addChild(m_pictureSprite);
@@ -80,8 +80,7 @@ void CameraLayer::initView() {
     const eng::Vec2 below(0.5f * frameSize.width, 0.63f * frameSize.height);
     if (MySprite* back = MySprite::create("#paizhao_4.png", [this](MySprite*) {
             // The button lives in this layer: keep the layer to the end of the frame.
-            retain();
-            releaseAtFrameEnd();
+            eng::keepUntilFrameEnd(this);
             detach();
         })) {
         back->setAnchorPoint({0.0f, 0.5f});
@@ -107,6 +106,6 @@ void CameraLayer::shoot() {
 
 void CameraLayer::applicationWillEnterForeground() {
     if (GameData::getInstance()->getIsWp8()) {
-        refreshSpriteFromImage(m_pictureSprite, m_image);
+        refreshSpriteFromImage(m_pictureSprite, m_image.get());
     }
 }

@@ -18,13 +18,13 @@ class ScrollView;
 }
 } // namespace eng
 
-class LevelBaseLayer;
+class FinishedLevel;
 
 class CameraLayer : public BasicLayer {
 public:
-    static CameraLayer* create(LevelBaseLayer* level);
+    static CameraLayer* create(FinishedLevel* level);
     ~CameraLayer() override;
-    bool init(LevelBaseLayer* level);
+    bool init(FinishedLevel* level);
 
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override;
@@ -35,8 +35,8 @@ private:
     void initView();
     void shoot();
 
-    LevelBaseLayer* m_level = nullptr;
-    eng::Image* m_image = nullptr; // owned
+    FinishedLevel* m_level = nullptr;
+    eng::RefPtr<eng::Image> m_image;
     eng::Sprite* m_pictureSprite = nullptr;
     eng::ui::ScrollView* m_view = nullptr;
 };

@@ -18,13 +18,13 @@ class ScrollView;
 }
 } // namespace eng
 
-class LevelBaseLayer;
+class FinishedLevel;
 
 class FinishLayer : public BasicLayer {
 public:
-    static FinishLayer* create(LevelBaseLayer* level);
+    static FinishLayer* create(FinishedLevel* level);
     ~FinishLayer() override;
-    bool init(LevelBaseLayer* level);
+    bool init(FinishedLevel* level);
 
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override;
@@ -41,11 +41,11 @@ private:
     void addHearts(eng::Sprite* panel);
 
     int m_gainHeartNum = 0;
-    LevelBaseLayer* m_level = nullptr;
+    FinishedLevel* m_level = nullptr;
     eng::Sprite* m_beforeSprite = nullptr;
-    eng::Image* m_beforeImage = nullptr; // one reference held
+    eng::RefPtr<eng::Image> m_beforeImage;
     eng::Sprite* m_afterSprite = nullptr;
-    eng::Image* m_afterImage = nullptr; // owned
+    eng::RefPtr<eng::Image> m_afterImage;
     eng::ui::ScrollView* m_leftView = nullptr;
     eng::ui::ScrollView* m_rightView = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "game/screens/UnLockLayer.h"
 
+#include "game/level/LevelRegistry.h"
 #include "game/shell/BackgroundLayer.h"
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
@@ -94,6 +95,10 @@ void UnLockLayer::bindCallBack(eng::Node*) {
     if (m_confirmed) {
         return;
     }
+    // A level this build cannot open is never charged for or entered.
+    if (!LevelRegistry::getInstance().hasLevel(m_selLevel)) {
+        return;
+    }
     GameData* data = GameData::getInstance();
     const bool alreadyUnlocked = data->getLevelIsUnlocked(m_selLevel);
     if (alreadyUnlocked || data->canUnLockLevel(m_selLevel)) {
@@ -114,8 +119,7 @@ void UnLockLayer::bindCallBack(eng::Node*) {
     // The confirm button that called us is among these children: keep them alive to the end of the frame.
     std::vector<eng::Node*> old(panel->getChildren().begin(), panel->getChildren().end());
     for (eng::Node* child : old) {
-        child->retain();
-        child->releaseAtFrameEnd();
+        eng::keepUntilFrameEnd(child);
     }
     panel->clearChildren();
     eng::Sprite* notEnough = createSp("#jiesuotankuang_4.png");
@@ -134,7 +138,6 @@ void UnLockLayer::addCloseButton(const char* picture, float fx) {
 
 void UnLockLayer::close() {
     // The button that called us lives in this layer: keep the layer to the end of the frame.
-    retain();
-    releaseAtFrameEnd();
+    eng::keepUntilFrameEnd(this);
     detach();
 }

@@ -1,5 +1,7 @@
 #include "game/shell/Audio.h"
 
+#include "game/shell/ExitTeardown.h"
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/resources/SettingsStore.h"
 
@@ -17,6 +19,7 @@ Audio* s_instance = nullptr;
 Audio* Audio::getInstance() {
     if (s_instance == nullptr) {
         s_instance = new Audio();
+        addExitTeardown(&Audio::purgeInstance);
     }
     return s_instance;
 }
