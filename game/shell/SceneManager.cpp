@@ -43,7 +43,7 @@ void SceneManager::replaceScene(const std::string& name, float) {
         eng::log("replaceScene %s dropped: a scene change is already on its way", name.c_str());
         return;
     }
-    if (name != "HomeScene" && name != "LevelScene" && name != "GameScene") {
+    if (!SceneRegistry::getInstance().has(name)) {
         return;
     }
     // Built once the running scene is gone, so its clean-up cannot unload what the new one loads.
