@@ -5,6 +5,7 @@
 #include "engine/events/EventRouter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scheduler/MainThreadQueue.h"
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
@@ -20,6 +21,10 @@ Stage& Stage::getInstance() {
         g_director = new Stage();
     }
     return *g_director;
+}
+
+bool Stage::hasInstance() {
+    return g_director != nullptr;
 }
 
 void Stage::destroyInstance() {
@@ -249,6 +254,7 @@ void Stage::step(float dt) {
 
     _actionManager->update(dt);
     _scheduler->update(dt);
+    MainThreadQueue::runPending();
     applyPendingScene();
     drawScene();
 

@@ -1,7 +1,8 @@
 // Stage: owns the running scene, the frame loop and the engine's services.
 //
 // One frame (step): input already queued by the platform is delivered, the scheduler ticks (actions
-// first, then updates, timers and the main-thread queue), a pending scene switch is applied, the
+// first, then updates, timers and the main-thread queue), work other threads posted to the
+// MainThreadQueue runs, a pending scene switch is applied, the
 // running scene is drawn, after-draw tasks run (render-texture saves), and the frame pool drains.
 // The clock is whatever dt the caller passes: a fixed step in tests and scripts, wall time in a window.
 #pragma once
@@ -33,6 +34,8 @@ enum class ScalePolicy {
 class Stage {
 public:
     static Stage& getInstance();
+    // Whether the stage exists, without making it (safe from any thread only as a snapshot).
+    static bool hasInstance();
     // Tears the singleton down (scenes, services, caches registered for shutdown).
     static void destroyInstance();
 
