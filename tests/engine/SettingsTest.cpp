@@ -2,6 +2,7 @@
 #include "engine/resources/ResourceFiles.h"
 #include "engine/resources/SettingsFormat.h"
 #include "engine/resources/SettingsStore.h"
+#include "tests/support/ReadFile.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -45,12 +46,7 @@ protected:
         return SettingsStore::getInstance();
     }
     std::string filePath() const { return (_dir / "writable" / SettingsStore::kFileName).string(); }
-    static std::string readFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string readFile(const std::string& path) { return testsupport::readFile(path); }
     std::vector<std::string> writableFiles() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(_dir / "writable")) {
