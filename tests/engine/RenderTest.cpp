@@ -219,6 +219,33 @@ TEST_F(render, SpritesSharingTextureAreBatched) {
     EXPECT_EQ(renderer->getDrawCallsLastFrame(), 10u);
 }
 
+TEST_F(render, SpritesOfOneTextureSplitByBlendAndShader) {
+    const RefPtr<Texture> shared = solidTexture(2, 2, {200, 100, 50, 255});
+    struct Case {
+        const char* what;
+        BlendMode other;
+        ShaderKind otherShader;
+    };
+    const Case cases[] = {
+        {"blend", BlendMode::additive(), ShaderKind::TextureColor},
+        {"shader", BlendMode::premultiplied(), ShaderKind::Grayscale},
+    };
+    for (const Case& c : cases) {
+        scene->clearChildren();
+        for (int i = 0; i < 10; ++i) {
+            Sprite* sprite = Sprite::createWithTexture(shared.get());
+            sprite->setPosition(static_cast<float>(4 * i + 2), 32);
+            if (i % 2 == 1) {
+                sprite->setBlendFunc(c.other);
+                sprite->setShaderKind(c.otherShader);
+            }
+            scene->addChild(sprite);
+        }
+        frame();
+        EXPECT_EQ(renderer->getDrawCallsLastFrame(), 10u) << c.what;
+    }
+}
+
 TEST_F(render, ColorLayerBlendsOverSprites) {
     Sprite* sprite = Sprite::createWithTexture(solidTexture(64, 64, {0, 0, 255, 255}));
     sprite->setAnchorPoint({0, 0});

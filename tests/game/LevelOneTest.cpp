@@ -15,8 +15,12 @@
 #include "engine/render/StencilClip.h"
 #include "engine/resources/Image.h"
 
+#include "engine/scene/Stage.h"
+#include "engine/scheduler/Scheduler.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -190,14 +194,20 @@ TEST_F(leveloneplay, SecondBatchOfDropsNeverLowersTheBar) {
     EXPECT_TRUE(level->getHand()->getSweatVec().empty());
     const float wiped = percentage();
     const int total = level->getTotalPointsNum();
+    // Watched every frame, not only at the ends: new drops must not pull the bar down on the way.
+    float lowest = wiped;
+    eng::Scheduler& scheduler = eng::Stage::getInstance().getScheduler();
+    scheduler.schedule([&](float) { lowest = std::min(lowest, percentage()); }, level, "watchBar", 0.0f,
+                       false);
     dragTool(kShower, {});
     EXPECT_TRUE(level->isReSweat());
     const std::size_t second = level->getHand()->getSweatVec().size();
     EXPECT_GE(second, 5u);
     EXPECT_LE(second, 7u);
     EXPECT_EQ(level->getTotalPointsNum(), total + static_cast<int>(second));
-    EXPECT_GE(percentage(), wiped);
     dragTool(kTowel, towelPoints());
+    scheduler.unschedule("watchBar", level);
+    EXPECT_GE(lowest, wiped);
     EXPECT_GE(percentage(), wiped);
 }
 
