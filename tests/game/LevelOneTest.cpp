@@ -408,3 +408,34 @@ TEST_F(leveloneplay, ReleasedToolFliesHomeInProportionToItsDistance) {
     EXPECT_FALSE(soap->isVisible());
     EXPECT_EQ(soap->getPosition(), soap->getPerPosition());
 }
+
+TEST_F(leveloneplay, NoToolCanBePickedWhileTheLastOneFliesHome) {
+    ASSERT_NE(startLevelOne(), nullptr);
+    PButton* soap = level->getPropBtnVec()[0];
+    const eng::Vec2 away = soap->getPerPosition() + eng::Vec2{0.0f, 640.0f};
+    touchDown(trayPoint(kSoap));
+    frames();
+    touchMove(away);
+    frames();
+    touchUp(away);
+    frames();
+    ASSERT_TRUE(level->isReturning());
+    PButton* selected = level->getSelProp();
+
+    // The shower's tray button while the soap is on its way back.
+    touchDown(trayPoint(kShower));
+    frames();
+    EXPECT_TRUE(level->isReturning());
+    EXPECT_EQ(level->getSelProp(), selected) << "the shower was picked mid-flight";
+    touchUp(trayPoint(kShower));
+    frames(30);
+    EXPECT_FALSE(level->isReturning());
+    EXPECT_EQ(soap->getPosition(), soap->getPerPosition());
+
+    // Home again: now it can be picked.
+    touchDown(trayPoint(kShower));
+    frames();
+    EXPECT_NE(level->getSelProp(), nullptr);
+    touchUp(trayPoint(kShower));
+    frames(90);
+}
