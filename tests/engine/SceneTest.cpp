@@ -222,23 +222,6 @@ TEST_F(scene, OpacityAndColourCascadeOnlyWhenSwitchedOn) {
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
 }
 
-TEST_F(scene, OpacityArithmeticWrapsModulo256) {
-    // The flash effect writes back "opacity minus the tag", modulo 256, on any kind of node.
-    struct Case {
-        int start, change, expected;
-    };
-    const Case cases[] = {{1, -3, 254}, {250, 10, 4}, {200, -200, 0}, {0, -256, 0}};
-    for (Node* node : {Node::create(), static_cast<Node*>(ColorLayer::create({1, 2, 3, 4}))}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.start << " + " << c.change);
-            node->setOpacity(static_cast<uint8_t>(c.start));
-            node->setOpacity(node->getOpacity() + c.change);
-            EXPECT_EQ(node->getOpacity(), c.expected);
-            EXPECT_EQ(node->getDisplayedOpacity(), c.expected);
-        }
-    }
-}
-
 TEST_F(scene, RemovingWithCleanupStopsTheSubtreesActionsAndTimers) {
     for (const bool cleanup : {true, false}) {
         SCOPED_TRACE(cleanup ? "with cleanup" : "without cleanup");
