@@ -18,6 +18,10 @@ packages=(
     python3 python3-cairo python3-numpy sox
     fonts-wqy-microhei fonts-dejavu-core fontconfig libjpeg-turbo-progs
 )
+# The sanitizer build also builds the fuzz targets, which need clang and its libFuzzer runtime.
+if [ "${SANITIZE:-0}" = 1 ]; then
+    packages+=(clang libclang-rt-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
