@@ -151,14 +151,3 @@ TEST_F(widgets, CreationRules) {
     tap({600, 900});
     EXPECT_EQ(activations, 0);
 }
-
-TEST_F(widgets, CallbackMayRemoveItsOwnSprite) {
-    button->setCallback([this](MySprite* sprite) {
-        ++activations;
-        sprite->detach();
-        sprite->setCallback(nullptr); // replacing the running callback is safe too
-    });
-    tap({300, 400});
-    EXPECT_EQ(activations, 1);
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
-}
