@@ -30,7 +30,8 @@ std::array<float, 16> orthographic(const Size& view) {
 } // namespace
 
 Renderer::Renderer(GLContext& context)
-    : _context(context) {
+    : _context(context)
+    , _generation(GLContext::generation()) {
     // Pictures larger than this context can hold are refused when decoded, not after.
     GLint largestTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture);
@@ -60,9 +61,21 @@ Renderer::Renderer(GLContext& context)
 }
 
 Renderer::~Renderer() {
-    flush();
     // Copy before unregistering: keeping contents may not change the list under us.
     const std::vector<RenderTexture*> textures = _renderTextures;
+    if (!isContextAlive()) {
+        // The context went first: its names are gone and nothing can be read back or deleted.
+        for (RenderTexture* texture : textures) {
+            texture->forgetRenderer(this);
+        }
+        for (auto& program : _programs) {
+            if (program) {
+                program->forgetName();
+            }
+        }
+        return;
+    }
+    flush();
     for (RenderTexture* texture : textures) {
         texture->keepContentsAndForgetRenderer(this);
     }
@@ -73,6 +86,16 @@ Renderer::~Renderer() {
     }
     glDeleteBuffers(1, &_vertexBuffer);
     glDeleteBuffers(1, &_indexBuffer);
+}
+
+void Renderer::keepRenderTextureContents() {
+    if (!isContextAlive()) {
+        return;
+    }
+    flush();
+    for (RenderTexture* texture : _renderTextures) {
+        texture->keepContents();
+    }
 }
 
 void Renderer::ensureIndexBuffer() {

@@ -72,7 +72,22 @@ bool Texture::initAsRenderTarget(int width, int height) {
     _height = height;
     _renderTarget = true;
     _released = false;
+    _keepPixels = false;
+    Bytes().swap(_pixels);
     return true;
+}
+
+void Texture::keepRenderTargetContents(Bytes pixels) {
+    if (!_renderTarget || _released || pixels.size() != getByteSize()) {
+        return;
+    }
+    _pixels = std::move(pixels);
+}
+
+void Texture::dropKeptContents() {
+    if (_renderTarget) {
+        Bytes().swap(_pixels);
+    }
 }
 
 GLuint Texture::getName() {
@@ -94,7 +109,14 @@ bool Texture::upload() {
         return false;
     }
     const uint8_t* data = nullptr;
-    if (!_renderTarget) {
+    // A render target starts transparent: GLES leaves a texture made from no data undefined.
+    Bytes blank;
+    if (_renderTarget) {
+        if (_pixels.size() != getByteSize()) {
+            blank.assign(getByteSize(), 0);
+        }
+        data = blank.empty() ? _pixels.data() : blank.data();
+    } else {
         if (_pixels.empty() && !_sourceFile.empty()) {
             Image image;
             if (!image.initWithImageFile(_sourceFile) || image.getWidth() != _width ||
@@ -123,7 +145,8 @@ bool Texture::upload() {
     applyFilter();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     if (!_keepPixels) {
-        // File-made textures reload from their file; no need to hold a CPU copy.
+        // File-made textures reload from their file, render targets from a later read-back; no need to
+        // hold a CPU copy.
         Bytes().swap(_pixels);
     }
     return true;

@@ -189,6 +189,10 @@ void Stage::buildPendingScene() {
 
 void Stage::pauseDrawing() {
     _animating = false;
+    // The context may be lost while the app is away, and nothing can be read from it then.
+    if (_renderer != nullptr) {
+        _renderer->keepRenderTextureContents();
+    }
 }
 
 void Stage::resumeDrawing() {

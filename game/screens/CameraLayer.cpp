@@ -61,7 +61,10 @@ void CameraLayer::initView() {
     }
     frame->setPreferredSize({0.75f * win.width, 0.6f * win.height});
     frame->setAnchorPoint({0.5f, 0.5f});
-    frame->setPosition(perVec2Center(nullptr));
+    // The middle of what the player sees, so both buttons below the frame are within reach.
+    const eng::Stage& stage = eng::Stage::getInstance();
+    const eng::Size visible = stage.getShownSize();
+    frame->setPosition(stage.getShownOrigin() + eng::Vec2(visible.width / 2.0f, visible.height / 2.0f));
     addChild(frame, kFrameZ);
 
     m_view = addClippingView(frame, "rightView");
