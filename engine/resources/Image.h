@@ -21,7 +21,7 @@ namespace eng {
 class Image : public RefCounted {
 public:
     static constexpr std::size_t kMaxPixels = std::size_t{4096} * 4096;
-    static constexpr int kDefaultLargestSide = 4096;
+    static constexpr int kDefaultLargestSide = 16384;
 
     static Image* create();
     Image();
@@ -51,7 +51,8 @@ public:
     // Why the last init failed when the decoder can tell (a picture too large); "" otherwise.
     const std::string& getFailure() const { return _failure; }
 
-    // The longest side accepted; the renderer sets it from its context's largest texture. Any thread.
+    // The longest side accepted: the renderer sets it from its context's largest texture; until then
+    // kDefaultLargestSide (a common GL maximum), with the pixel cap guarding memory. Any thread.
     static void setLargestSide(int pixels);
     static int getLargestSide();
     // "" when a picture of that size may be decoded, else why not.
