@@ -103,7 +103,7 @@ eng::Image* NailFlash::getDecorateRenderImg() {
     return photograph(m_clipDecroateContainer, "clipp_decorate", m_decorateFloor.get());
 }
 
-void NailFlash::clearContainer(eng::Node* container) {
+void NailFlash::removeLayerContent(eng::Node* container) {
     if (container == nullptr) {
         return;
     }
@@ -128,7 +128,7 @@ eng::Sprite* NailFlash::flatten(eng::Node* container, eng::Image* image, const s
     eng::Sprite* flat = eng::Sprite::createWithTexture(texture);
     flat->setPosition(perVec2Center(this));
     flat->setName(name);
-    clearContainer(container);
+    removeLayerContent(container);
     container->addChild(flat);
     return flat;
 }
@@ -226,9 +226,9 @@ void NailFlash::refresh() {
         m_decroateContainer->clearChildren();
     }
     m_decorateVec.clear();
-    clearContainer(m_clipDecroateContainer);
-    clearContainer(m_clipFigureContainer);
-    clearContainer(m_clipNailContainer);
+    removeLayerContent(m_clipDecroateContainer);
+    removeLayerContent(m_clipFigureContainer);
+    removeLayerContent(m_clipNailContainer);
     setDecorateImg(nullptr);
     setShowImg(nullptr);
     setFigureShowImg(nullptr);

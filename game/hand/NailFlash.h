@@ -85,6 +85,10 @@ public:
     eng::Sprite* addBottomSp(const std::string& name);
     void delBottomSp();
 
+    // Removes every child of one of the three layer containers; the member pointing at that layer's flat
+    // sprite is cleared with it, so it never points at a removed sprite.
+    void removeLayerContent(eng::Node* container);
+
     // Drops polish, pattern and ornaments (the nail shape changed). The bed and the floor and stencil
     // images stay.
     void refresh();
@@ -96,8 +100,6 @@ private:
     static void takeImage(eng::Image*& slot, eng::Image* image);
     eng::Image* photograph(eng::Node* container, const std::string& clipName, eng::Node* fallback);
     eng::Sprite* flatten(eng::Node* container, eng::Image* image, const std::string& name);
-    // Removes a layer's children; the flat sprite pointing into it goes with them.
-    void clearContainer(eng::Node* container);
 
     eng::Node* m_clipFigureContainer = nullptr;   // child, z -3
     eng::Node* m_clipNailContainer = nullptr;     // child, z -5

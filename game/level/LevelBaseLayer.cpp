@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
 #include "engine/progress/FillSprite.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Stage.h"
@@ -230,6 +231,22 @@ void LevelBaseLayer::setUnFinishImg(eng::Image* image) {
         return;
     }
     m_unFinishImg = image;
+}
+
+eng::Image* LevelBaseLayer::photographLevel() {
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    eng::RefPtr<eng::RenderTexture> target =
+        eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    if (!target) {
+        return nullptr;
+    }
+    target->setPosition(win.width / 2.0f, win.height / 2.0f);
+    visibleUI(false);
+    target->beginWithClear(0, 0, 0, 0);
+    target->drawNode(this);
+    target->end();
+    visibleUI(true);
+    return target->newImage();
 }
 
 bool LevelBaseLayer::hasPoint(const std::vector<eng::Vec2>& points, const eng::Vec2& p) {

@@ -84,6 +84,10 @@ public:
     // True when a point of the list lies nearer than 0.1 to p.
     static bool hasPoint(const std::vector<eng::Vec2>& points, const eng::Vec2& p);
 
+    // The level layer drawn without its frame into a window-sized picture (+1 reference, owned by the
+    // caller); nullptr when no render target can be made. The levels' before and after pictures.
+    eng::Image* photographLevel();
+
     MySprite* getNextBtn() const { return m_nextBtn; }
     MySprite* getHomeBtn() const { return m_homeBtn; }
     eng::Sprite* getGuideSp() const { return m_guideSp; }

@@ -96,7 +96,7 @@ PY
 window-lifecycle)
     # The window runner plays background, foreground and a lost context too, and draws on afterwards.
     # Real time: generous gaps, so a slow frame on a busy machine skips nothing.
-    printf '0.3 context-loss\n0.4 background\n0.5 context-loss\n0.6 foreground\n1.0 shot b.png\n1.0 dump b.json\n2.0 quit\n' > "$work/s.txt"
+    printf '0.3 context-loss\n0.4 background\n0.5 context-loss\n0.6 foreground\n3.0 shot b.png\n3.0 dump b.json\n4.0 quit\n' > "$work/s.txt"
     (cd "$work" && SDL_VIDEODRIVER=offscreen "$exe" --quit-after 20 --script s.txt --shots out --writable w 2> err.txt)
     ! grep -q "no GL context" "$work/err.txt" || fail "$(cat "$work/err.txt")"
     python3 - "$work/out/b.png" "$work/out/b.json" <<'PY'
@@ -128,20 +128,30 @@ assert json.load(open(sys.argv[2]))["scene"] == "HomeScene"
 PY
     ;;
 demo-road)
-    # The bundled demo plays the road of level one; every game scene it enters shows its level layer.
+    # The bundled demo plays the road of level one, whose hearts unlock level two, then level two;
+    # every game scene it enters shows its level layer.
     demo="$(dirname "$0")/../../app/demo/demo.script"
     (cd "$work" && "$exe" --headless --seed 7 --script "$demo" --shots out --writable w 2>/dev/null)
     python3 - "$work/out" <<'PY'
-import json, sys
+import glob, json, os, sys
 def state(name):
     return json.load(open(f"{sys.argv[1]}/{name}.json"))
-import glob, os
 def names(node):
     yield node.get("name", "")
     for child in node.get("children", []):
         yield from names(child)
+def bar(name):
+    def find(node):
+        if node.get("type") == "FillSprite":
+            return node
+        for child in node.get("children", []):
+            found = find(child)
+            if found:
+                return found
+    return find(state(name)["tree"]).get("percentage")
 expected = {"01_home": "HomeScene", "02_levels": "LevelScene", "03_level_one_06_done": "GameScene",
-            "04_finish": "GameScene", "05_levels_again": "LevelScene"}
+            "04_finish": "GameScene", "05_levels_again": "LevelScene", "07_level_two_01_start": "GameScene",
+            "07_level_two_08_done": "GameScene", "08_finish_two": "GameScene", "09_levels_after_two": "LevelScene"}
 for name, scene in expected.items():
     assert state(name)["scene"] == scene, (name, state(name)["scene"])
 for path in sorted(glob.glob(f"{sys.argv[1]}/*.json")):
@@ -151,10 +161,11 @@ for path in sorted(glob.glob(f"{sys.argv[1]}/*.json")):
 start = state("01_home")["settings"].get("_totalHeratNum", 10)
 finish = state("04_finish")["settings"]
 assert finish["_totalHeratNum"] == start + 3, finish
-# Level two is not in this build: its house sells nothing and opens nothing.
-end = state("06_level_two")
-assert end["scene"] == "LevelScene" and "unLockLayer" not in set(names(end["tree"])), end["scene"]
-assert end["settings"]["_totalHeratNum"] == start + 3 and not end["settings"].get("lockLevle_2"), end["settings"]
+unlocked = state("07_level_two_01_start")["settings"]
+assert unlocked.get("lockLevle_2") is True and unlocked["_totalHeratNum"] == start + 3 - 10, unlocked
+assert bar("07_level_two_01_start") == 0.0 and bar("07_level_two_08_done") == 100.0
+end = state("09_levels_after_two")["settings"]
+assert end["_totalHeratNum"] == start + 3 - 10 + 3, end
 PY
     ;;
 demo-level-four)
@@ -200,6 +211,29 @@ else:
     assert state["settings"].get("_totalHeratNum", 10) == 10, state["settings"]
 PY
     done
+    ;;
+demo-level-three)
+    # The level-three demo from a stored progress: level three unlocked on screen with hearts, five nails
+    # decorated, dried, finished, and the photo screen's shot.
+    repo="$(cd "$(dirname "$0")/../.." && pwd)"
+    mkdir -p "$work/w"
+    cp "$repo/app/demo/level_three_settings.json" "$work/w/settings.json"
+    (cd "$work" && "$exe" --headless --seed 7 --script "$repo/app/demo/level_three.script" --shots out --writable w 2>/dev/null)
+    python3 "$repo/scripts/check_level_three.py" "$work/out" "04_level_three_" "$work/w"
+    python3 - "$work/out" <<'PY'
+import json, sys
+def state(name):
+    return json.load(open(f"{sys.argv[1]}/{name}.json"))
+for name, scene in {"01_home": "HomeScene", "02_levels": "LevelScene", "04_level_three_01_start": "GameScene",
+                    "04_level_three_10_photo_saved": "GameScene"}.items():
+    assert state(name)["scene"] == scene, (name, state(name)["scene"])
+start = state("01_home")["settings"]
+unlocked = state("04_level_three_01_start")["settings"]
+assert unlocked.get("lockLevle_3") is True, unlocked
+assert unlocked["_totalHeratNum"] == start["_totalHeratNum"] - 20, (start, unlocked)
+# A full bar earns three hearts.
+assert state("04_level_three_07_finish")["settings"]["_totalHeratNum"] == unlocked["_totalHeratNum"] + 3
+PY
     ;;
 *)
     fail "unknown check '${2:-}'"
