@@ -38,21 +38,12 @@ NailFlash* NailFlash::createByFrameName(const std::string& name) {
     return nail;
 }
 
-NailFlash::~NailFlash() {
-    for (eng::Image** slot : {&m_floorImg, &m_stencilImg, &m_figureFloorImg, &m_figureStencilImg, &m_showImg,
-                              &m_figureShowImg, &m_decorateImg}) {
-        takeImage(*slot, nullptr);
-    }
-}
+NailFlash::~NailFlash() = default;
 
-void NailFlash::takeImage(eng::Image*& slot, eng::Image* image) {
-    if (slot == image) {
-        return;
+void NailFlash::takeImage(eng::RefPtr<eng::Image>& slot, eng::Image* image) {
+    if (slot.get() != image) {
+        slot = eng::RefPtr<eng::Image>::adopt(image);
     }
-    if (slot) {
-        slot->release();
-    }
-    slot = image;
 }
 
 void NailFlash::initView() {
@@ -134,7 +125,7 @@ eng::Sprite* NailFlash::flatten(eng::Node* container, eng::Image* image, const s
 }
 
 void NailFlash::nailRenderToSp() {
-    eng::Sprite* flat = flatten(m_clipNailContainer, m_showImg, "showSp");
+    eng::Sprite* flat = flatten(m_clipNailContainer, m_showImg.get(), "showSp");
     if (flat == nullptr) {
         return;
     }
@@ -144,7 +135,7 @@ void NailFlash::nailRenderToSp() {
 }
 
 void NailFlash::figureRenderToSp() {
-    eng::Sprite* flat = flatten(m_clipFigureContainer, m_figureShowImg, "figureShowSp");
+    eng::Sprite* flat = flatten(m_clipFigureContainer, m_figureShowImg.get(), "figureShowSp");
     if (flat == nullptr) {
         return;
     }
@@ -154,7 +145,7 @@ void NailFlash::figureRenderToSp() {
 }
 
 void NailFlash::decorateRenderToSp() {
-    eng::Sprite* flat = flatten(m_clipDecroateContainer, m_decorateImg, "decorateSp");
+    eng::Sprite* flat = flatten(m_clipDecroateContainer, m_decorateImg.get(), "decorateSp");
     if (flat) {
         m_decorateSp = flat;
     }
