@@ -34,8 +34,6 @@ enum class ScalePolicy {
 class Stage {
 public:
     static Stage& getInstance();
-    // Whether the stage exists, without making it (safe from any thread only as a snapshot).
-    static bool hasInstance();
     // Tears the singleton down (scenes, services, caches registered for shutdown).
     static void destroyInstance();
     // Whether an instance exists (so code running at shutdown can avoid making a new one).
