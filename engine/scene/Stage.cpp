@@ -1,9 +1,11 @@
 #include "engine/scene/Stage.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
 #include "engine/events/EventRouter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scheduler/MainThreadQueue.h"
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
@@ -38,6 +40,7 @@ Stage::Stage()
 Stage::~Stage() {
     // Scenes go first, while the services their nodes talk to still exist.
     _nextScene.reset();
+    _nextSceneBuild = nullptr;
     if (_runningScene) {
         RefPtr<Scene> scene = std::move(_runningScene);
         if (scene->isRunning()) {
@@ -81,7 +84,20 @@ void Stage::replaceScene(Scene* scene) {
     }
     _sceneStack.back() = scene;
     _nextScene = scene;
+    _nextSceneBuild = nullptr;
     _sendCleanupToOld = true;
+}
+
+void Stage::replaceScene(std::function<Scene*()> build) {
+    if (!build) {
+        return;
+    }
+    if (_sceneStack.empty()) {
+        startWithScene(build());
+        return;
+    }
+    _nextScene.reset();
+    _nextSceneBuild = std::move(build);
 }
 
 void Stage::pushScene(Scene* scene) {
@@ -94,6 +110,7 @@ void Stage::pushScene(Scene* scene) {
     }
     _sceneStack.emplace_back(scene);
     _nextScene = scene;
+    _nextSceneBuild = nullptr;
     _sendCleanupToOld = false;
 }
 
@@ -107,6 +124,7 @@ void Stage::popScene() {
         return;
     }
     _nextScene = _sceneStack.back();
+    _nextSceneBuild = nullptr;
     _sendCleanupToOld = true;
 }
 
@@ -118,12 +136,17 @@ void Stage::applyPendingScene() {
     if (_endPending) {
         _endPending = false;
         _nextScene.reset();
+        _nextSceneBuild = nullptr;
         if (RefPtr<Scene> old = std::move(_runningScene)) {
             old->onExit();
             old->cleanup();
         }
         _sceneStack.clear();
         _ended = true;
+        return;
+    }
+    if (_nextSceneBuild) {
+        buildPendingScene();
         return;
     }
     if (!_nextScene) {
@@ -139,6 +162,27 @@ void Stage::applyPendingScene() {
     _runningScene = std::move(_nextScene);
     _runningScene->onEnter();
     // The old scene is released here, after the new one has entered.
+}
+
+void Stage::buildPendingScene() {
+    const std::function<Scene*()> build = std::move(_nextSceneBuild);
+    _nextSceneBuild = nullptr;
+    if (RefPtr<Scene> old = std::move(_runningScene)) {
+        old->onExit();
+        old->cleanup();
+        if (!_sceneStack.empty()) {
+            _sceneStack.pop_back();
+        }
+        // The last reference goes here, before the next scene is built.
+    }
+    Scene* scene = build();
+    if (scene == nullptr) {
+        log("Stage: the next scene could not be built; nothing runs");
+        return;
+    }
+    _sceneStack.emplace_back(scene);
+    _runningScene = scene;
+    scene->onEnter();
 }
 
 // ---- Background ---------------------------------------------------------------------------------
@@ -163,12 +207,19 @@ void Stage::resumeDrawing() {
 void Stage::setFrameSize(const Size& pixels) {
     _frameSize = pixels;
     updateWinSize();
+    if (!_runningScene) {
+        _winSize = _frameInDesign;
+    }
 }
 
 void Stage::setDesignSize(float width, float height, ScalePolicy policy) {
     _designSize = {width, height};
     _policy = policy;
     updateWinSize();
+    _winSize = _frameInDesign;
+    if (_runningScene) {
+        _runningScene->setLayoutSize(_winSize);
+    }
 }
 
 void Stage::updateWinSize() {
@@ -178,21 +229,57 @@ void Stage::updateWinSize() {
     }
     switch (_policy) {
     case ScalePolicy::FixedHeight:
-        _winSize = {_frameSize.width / _frameSize.height * _designSize.height, _designSize.height};
+        _frameInDesign = {std::max(_frameSize.width / _frameSize.height, _narrowestLayout) *
+                              _designSize.height,
+                          _designSize.height};
         break;
     case ScalePolicy::FixedWidth:
-        _winSize = {_designSize.width, _designSize.width * _frameSize.height / _frameSize.width};
+        _frameInDesign = {_designSize.width, _designSize.width * _frameSize.height / _frameSize.width};
         break;
     case ScalePolicy::ExactFit:
-        _winSize = _designSize;
+        _frameInDesign = _designSize;
         break;
     }
-    _viewScaleX = _frameSize.width / _winSize.width;
-    _viewScaleY = _frameSize.height / _winSize.height;
+}
+
+const Size& Stage::takeSizeForNewScene() {
+    _winSize = _frameInDesign;
+    return _winSize;
+}
+
+Rect Stage::getViewRect() const {
+    const Size layout = _runningScene ? _runningScene->getLayoutSize() : _winSize;
+    if (_policy == ScalePolicy::ExactFit || layout.width <= 0 || layout.height <= 0 ||
+        _frameSize.width <= 0 || _frameSize.height <= 0) {
+        return Rect(Vec2(), layout);
+    }
+    // Pixels per unit at the largest scale where the whole layout fits; the frame at that scale.
+    const float fit = std::min(_frameSize.width / layout.width, _frameSize.height / layout.height);
+    const Size shown(_frameSize.width / fit, _frameSize.height / fit);
+    return Rect((layout.width - shown.width) / 2, (layout.height - shown.height) / 2, shown.width,
+                shown.height);
+}
+
+void Stage::setNarrowestLayout(float widthToHeight) {
+    _narrowestLayout = std::max(0.0f, widthToHeight);
+    updateWinSize();
+    if (!_runningScene) {
+        _winSize = _frameInDesign;
+    }
+}
+
+float Stage::getScaleX() const {
+    return _frameSize.width / getViewRect().size.width;
+}
+
+float Stage::getScaleY() const {
+    return _frameSize.height / getViewRect().size.height;
 }
 
 Vec2 Stage::convertToDesign(const Vec2& framePixel) const {
-    return {framePixel.x / _viewScaleX, (_frameSize.height - framePixel.y) / _viewScaleY};
+    const Rect view = getViewRect();
+    return {view.origin.x + framePixel.x * view.size.width / _frameSize.width,
+            view.origin.y + (_frameSize.height - framePixel.y) * view.size.height / _frameSize.height};
 }
 
 // ---- Frame --------------------------------------------------------------------------------------
@@ -214,6 +301,7 @@ void Stage::step(float dt) {
 
     _actionManager->update(dt);
     _scheduler->update(dt);
+    MainThreadQueue::runPending();
     applyPendingScene();
     drawScene();
 
@@ -229,7 +317,7 @@ void Stage::drawScene() {
     if (_renderer == nullptr) {
         return;
     }
-    _renderer->beginFrame(_winSize, RgbaF(0.0f, 0.0f, 0.0f, 1.0f));
+    _renderer->beginFrame(getViewRect(), RgbaF(0.0f, 0.0f, 0.0f, 1.0f));
     if (_runningScene) {
         _runningScene->visit(*_renderer, Transform2D::identity());
     }

@@ -4,6 +4,8 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/UrlOpener.h"
 
+#include "tests/support/Eventually.h"
+#include "tests/support/ReadFile.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -46,24 +48,8 @@ private:
     std::optional<std::string> _old;
 };
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-template <typename Condition>
-bool eventually(Condition condition) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > giveUp) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using testsupport::eventually;
+using testsupport::readFile;
 
 class DeviceFixture : public ::testing::Test {
 protected:
@@ -264,4 +250,22 @@ TEST_F(device, EveryLogMessageIsOneLine) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i], cases[i].line);
     }
+}
+
+TEST_F(device, DebugLinesReachStandardErrorOnlyWhenSwitchedOn) {
+    ASSERT_FALSE(isDebugLogEnabled()) << "debug output must be off by default";
+    testing::internal::CaptureStderr();
+    logDebug("TextureStore: %d textures", 3);
+    log("ResourceFiles: file not found: %s", "a.png");
+    setDebugLogEnabled(true);
+    logDebug("propTag:%d", 11);
+    setDebugLogEnabled(false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ResourceFiles: file not found: a.png\npropTag:11\n");
+
+    // A sink sees every line, whatever the switch says.
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    logDebug("levelFinish");
+    setLogSink(nullptr);
+    EXPECT_EQ(lines, std::vector<std::string>{"levelFinish"});
 }
