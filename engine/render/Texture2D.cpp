@@ -7,16 +7,28 @@
 namespace eng {
 
 namespace {
-void premultiply(Bytes& rgba) {
+// True when every pixel is opaque (nothing to change then).
+bool premultiply(Bytes& rgba) {
+    bool opaque = true;
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
         const unsigned a = rgba[i + 3];
         if (a == 255) {
             continue;
         }
+        opaque = false;
         for (std::size_t c = 0; c < 3; ++c) {
             rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
         }
     }
+    return opaque;
+}
+bool allOpaque(const Bytes& rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) {
+            return false;
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -40,9 +52,7 @@ bool Texture2D::initWithImage(const Image* image) {
     _width = image->getWidth();
     _height = image->getHeight();
     _pixels.assign(image->getData(), image->getData() + image->getDataLen());
-    if (!image->hasPremultipliedAlpha()) {
-        premultiply(_pixels);
-    }
+    _opaque = image->hasPremultipliedAlpha() ? allOpaque(_pixels) : premultiply(_pixels);
     _keepPixels = _sourceFile.empty();
     _released = false;
     _renderTarget = false;
@@ -66,6 +76,7 @@ bool Texture2D::initAsRenderTarget(int width, int height) {
     _width = width;
     _height = height;
     _renderTarget = true;
+    _opaque = false;
     _released = false;
     return true;
 }

@@ -6,6 +6,8 @@
 // To survive a lost context the texture keeps what it needs to make itself again: the source file of
 // a file-made texture, the pixels of an image-made one. Render-texture contents are not kept.
 // releaseGLTexture frees the GPU memory for good: the texture then draws nothing (and never crashes).
+// Whether every pixel is opaque is found once, when the picture comes in (the renderer then draws it
+// without blending).
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -42,6 +44,8 @@ public:
     // GPU bytes (width x height x 4).
     std::size_t getByteSize() const { return static_cast<std::size_t>(_width) * _height * 4; }
     const std::string& getSourceFile() const { return _sourceFile; }
+    // Every pixel has full alpha (JPEG pictures, PNGs without transparency). Never for render targets.
+    bool isOpaque() const { return _opaque; }
 
     // The GL name, uploading first if needed; 0 when the GPU memory was released or there is nothing
     // to upload. Needs a current context.
@@ -68,6 +72,7 @@ private:
     bool _linear = true;
     bool _released = false;
     bool _renderTarget = false;
+    bool _opaque = false;
     // Premultiplied pixels waiting for upload (image-made textures keep them for a lost context).
     Bytes _pixels;
     bool _keepPixels = false;
