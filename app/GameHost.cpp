@@ -3,8 +3,8 @@
 #include "app/ResourceLocator.h"
 #include "app/StateDescribers.h"
 
-#include "game/shell/AppDelegate.h"
 #include "game/shell/GameData.h"
+#include "game/shell/GameStartup.h"
 #include "game/shell/SceneManager.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -14,10 +14,10 @@
 #include "engine/platform/Device.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/resources/UserDefault.h"
-#include "engine/scene/Director.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/resources/SettingsStore.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 
 #include <filesystem>
 #include <fstream>
@@ -28,7 +28,7 @@ namespace {
 
 nlohmann::json settingsJson() {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : eng::UserDefault::getInstance().getAllValues()) {
+    for (const auto& [key, value] : eng::SettingsStore::getInstance().getAllValues()) {
         std::visit([&](const auto& v) { out[key] = v; }, value);
     }
     return out;
@@ -43,7 +43,7 @@ GameHost::GameHost() {
 GameHost::~GameHost() {
     // The game's singletons and scenes go before the GL context they drew with.
     _game.reset();
-    eng::Director::destroyInstance();
+    eng::Stage::destroyInstance();
     eng::AudioEngine::destroyInstance();
     _renderer.reset();
     _context.reset();
@@ -65,27 +65,27 @@ bool GameHost::start(const AppOptions& options, std::unique_ptr<eng::GLContext> 
         eng::log("nailspa: cannot use writable folder '%s'", writable.c_str());
         return false;
     }
-    eng::FileUtils& files = eng::FileUtils::getInstance();
-    files.setDefaultResourceRootPath(resources);
-    files.setWritablePath(std::filesystem::absolute(writable, ec).string());
+    eng::ResourceFiles& files = eng::ResourceFiles::getInstance();
+    files.setResourceRoot(resources);
+    files.setWritableFolder(std::filesystem::absolute(writable, ec).string());
     if (!options.language.empty())
         eng::Device::getInstance().setLanguageOverride(options.language);
 
     _context = std::move(context);
     _renderer = std::make_unique<eng::Renderer>(*_context);
-    eng::Director& director = eng::Director::getInstance();
+    eng::Stage& stage = eng::Stage::getInstance();
     const eng::Size frameSize(static_cast<float>(_context->getFramebufferWidth()),
                               static_cast<float>(_context->getFramebufferHeight()));
-    director.setFrameSize(frameSize);
-    director.setRenderer(_renderer.get());
+    stage.setFrameSize(frameSize);
+    stage.setRenderer(_renderer.get());
 
-    _game = std::make_unique<AppDelegate>();
+    _game = std::make_unique<GameStartup>();
     if (options.seed) {
         // After the start-up object, which seeds from the clock.
         eng::seedTwister(*options.seed);
         eng::seedRand48(static_cast<long>(*options.seed));
     }
-    if (!_game->applicationDidFinishLaunching())
+    if (!_game->launch())
         return false;
     if (options.startLevel) {
         GameData::getInstance()->setPassLevel(*options.startLevel);
@@ -96,11 +96,11 @@ bool GameHost::start(const AppOptions& options, std::unique_ptr<eng::GLContext> 
 }
 
 void GameHost::frame(float dt) {
-    eng::Director::getInstance().step(dt);
+    eng::Stage::getInstance().step(dt);
 }
 
 bool GameHost::ended() const {
-    return eng::Director::getInstance().isEnded();
+    return eng::Stage::getInstance().isEnded();
 }
 
 void GameHost::enterBackground() {
@@ -118,7 +118,7 @@ bool GameHost::saveShot(const std::string& path) const {
 }
 
 std::string GameHost::dumpText() const {
-    const eng::Scene* scene = eng::Director::getInstance().getRunningScene();
+    const eng::Scene* scene = eng::Stage::getInstance().getScene();
     return _dumper.dump(scene, settingsJson()).dump(1);
 }
 

@@ -1,8 +1,8 @@
 // GameHost: one running game on one GL context, the same for the window and headless.
 //
-// Owns the context, the renderer and the game's start-up object; lends the renderer to the director.
+// Owns the context, the renderer and the game's start-up object; lends the renderer to the stage.
 // Input from the platform (window events or a script) goes through `input()`; `frame(dt)` runs one
-// director step. Shots read the default framebuffer after the frame has been drawn.
+// stage step. Shots read the default framebuffer after the frame has been drawn.
 #pragma once
 
 #include "app/CommandLine.h"
@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-class AppDelegate;
+class GameStartup;
 
 namespace eng {
 class GLContext;
@@ -51,7 +51,7 @@ public:
 private:
     std::unique_ptr<eng::GLContext> _context;
     std::unique_ptr<eng::Renderer> _renderer;
-    std::unique_ptr<AppDelegate> _game;
+    std::unique_ptr<GameStartup> _game;
     eng::InputInjector _input;
     StateDump _dumper;
 };

@@ -1,10 +1,10 @@
 #include "app/StateDescribers.h"
 
-#include "engine/progress/ProgressTimer.h"
-#include "engine/render/Texture2D.h"
+#include "engine/progress/FillSprite.h"
+#include "engine/render/Texture.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/text/CharMapLabel.h"
 #include "engine/text/Label.h"
-#include "engine/text/LabelAtlas.h"
 #include "engine/ui/Button.h"
 
 namespace app {
@@ -14,7 +14,7 @@ namespace {
 std::string pictureOf(const eng::Sprite& sprite) {
     if (!sprite.getPictureName().empty())
         return sprite.getPictureName();
-    const eng::Texture2D* texture = sprite.getTexture();
+    const eng::Texture* texture = sprite.getTexture();
     return texture ? texture->getSourceFile() : std::string();
 }
 
@@ -30,7 +30,7 @@ void addStandardDescribers(StateDump& dumper) {
     dumper.addDescriber([](const eng::Node& node, nlohmann::json& out) {
         if (const auto* label = dynamic_cast<const eng::Label*>(&node))
             out["text"] = label->getString();
-        else if (const auto* digits = dynamic_cast<const eng::LabelAtlas*>(&node))
+        else if (const auto* digits = dynamic_cast<const eng::CharMapLabel*>(&node))
             out["text"] = digits->getString();
         else if (const auto* button = dynamic_cast<const eng::ui::Button*>(&node)) {
             // The picture the player sees now: the visible one of the three renderers.
@@ -41,7 +41,7 @@ void addStandardDescribers(StateDump& dumper) {
                     break;
                 }
             }
-        } else if (const auto* progress = dynamic_cast<const eng::ProgressTimer*>(&node))
+        } else if (const auto* progress = dynamic_cast<const eng::FillSprite*>(&node))
             out["percentage"] = progress->getPercentage();
     });
 }

@@ -25,12 +25,12 @@ nlohmann::json StateDump::describeTree(const eng::Node& node) const {
     out["type"] = typeName(node);
     out["name"] = node.getName();
     out["tag"] = node.getTag();
-    out["z"] = node.getLocalZOrder();
+    out["z"] = node.getDrawOrder();
     out["visible"] = node.isVisible();
     out["opacity"] = node.getOpacity();
     out["position"] = {node.getPosition().x, node.getPosition().y};
     const eng::Rect local{{0, 0}, node.getContentSize()};
-    const eng::Rect world = node.getNodeToWorldTransform().applyToRect(local);
+    const eng::Rect world = node.getLocalToWorld().applyToRect(local);
     out["world"] = {world.origin.x, world.origin.y, world.size.width, world.size.height};
     for (const auto& describer : _describers)
         describer(node, out);

@@ -4,13 +4,13 @@
 #include "app/ScriptActions.h"
 #include "app/ScriptPlayer.h"
 
-#include "game/shell/AppDelegate.h"
+#include "game/shell/GameStartup.h"
 
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
 #include "engine/platform/Device.h"
 #include "engine/render/SdlWindowContext.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/Stage.h"
 
 #include <SDL.h>
 
@@ -103,7 +103,7 @@ struct WindowLoop {
             int dw = 0, dh = 0;
             SDL_GL_GetDrawableSize(window, &dw, &dh);
             if (dw > 0 && dh > 0)
-                eng::Director::getInstance().setFrameSize({static_cast<float>(dw), static_cast<float>(dh)});
+                eng::Stage::getInstance().setFrameSize({static_cast<float>(dw), static_cast<float>(dh)});
             break;
         }
         default:
@@ -117,7 +117,7 @@ struct WindowLoop {
 int runWindow(const AppOptions& options, const InputScript& script) {
     const eng::Size size = options.effectiveFrameSize();
     // The surface the game asks for.
-    const SurfaceAttributes wanted = AppDelegate::getSurfaceAttributes();
+    const SurfaceAttributes wanted = GameStartup::getSurfaceAttributes();
     const eng::SurfaceFormat format{wanted.red,   wanted.green, wanted.blue,
                                     wanted.alpha, wanted.depth, wanted.stencil};
     auto context = eng::SdlWindowContext::create("My Game", static_cast<int>(size.width),

@@ -4,8 +4,8 @@
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +22,7 @@ constexpr int kWidth = 768;
 constexpr int kHeight = 1280;
 constexpr int kSpriteSize = 32;
 
-Texture2D* makeSpriteTexture() {
+Texture* makeSpriteTexture() {
     std::vector<uint8_t> pixels(kSpriteSize * kSpriteSize * 4);
     for (int y = 0; y < kSpriteSize; ++y) {
         for (int x = 0; x < kSpriteSize; ++x) {
@@ -37,7 +37,7 @@ Texture2D* makeSpriteTexture() {
     }
     Image image;
     image.initWithRawData(pixels.data(), kSpriteSize, kSpriteSize, false);
-    auto* texture = new Texture2D();
+    auto* texture = new Texture();
     texture->initWithImage(&image);
     return texture;
 }
@@ -50,14 +50,14 @@ void BM_SpriteFrame(benchmark::State& state) {
     }
     {
         Renderer renderer(*context);
-        Director& director = Director::getInstance();
-        director.setFrameSize({kWidth, kHeight});
-        director.setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::FixedHeight);
-        director.setRenderer(&renderer);
+        Stage& stage = Stage::getInstance();
+        stage.setFrameSize({kWidth, kHeight});
+        stage.setDesignSize(kWidth, kHeight, ScalePolicy::FixedHeight);
+        stage.setRenderer(&renderer);
         Scene* scene = Scene::create();
-        director.runWithScene(scene);
+        stage.startWithScene(scene);
 
-        RefPtr<Texture2D> texture = makeSpriteTexture();
+        RefPtr<Texture> texture = makeSpriteTexture();
         texture->release();
         const auto count = static_cast<std::size_t>(state.range(0));
         std::mt19937 random(1);
@@ -74,7 +74,7 @@ void BM_SpriteFrame(benchmark::State& state) {
             scene->addChild(sprite);
             movers.push_back({sprite, {speed(random), speed(random)}});
         }
-        director.step(0.0f);
+        stage.step(0.0f);
 
         for (auto _ : state) {
             for (Mover& m : movers) {
@@ -87,12 +87,12 @@ void BM_SpriteFrame(benchmark::State& state) {
                 }
                 m.sprite->setPosition(p);
             }
-            director.step(1.0f / 60.0f);
+            stage.step(1.0f / 60.0f);
             glFinish();
         }
         state.counters["draw_calls"] = renderer.getDrawCallsLastFrame();
         state.counters["sprites"] = static_cast<double>(count);
-        Director::destroyInstance();
+        Stage::destroyInstance();
     }
 }
 

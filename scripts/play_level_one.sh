@@ -22,10 +22,10 @@ def find(node, pred):
 stages = ["01_start", "02_soaped", "03_rinsed", "04_dried", "05_lotion", "06_done"]
 for stage in stages:
     tree = json.load(open("%s/%s.json" % (out, stage)))["tree"]
-    bar = next(find(tree, lambda n: n.get("type") == "ProgressTimer"))
+    bar = next(find(tree, lambda n: n.get("type") == "FillSprite"))
     print("level_one: %-10s heart bar %5.1f %%" % (stage, bar.get("percentage", 0.0)))
 last = json.load(open("%s/06_done.json" % out))["tree"]
-bar = next(find(last, lambda n: n.get("type") == "ProgressTimer"))
+bar = next(find(last, lambda n: n.get("type") == "FillSprite"))
 if bar.get("percentage") != 100.0:
     sys.exit("level_one: the heart bar ends at %s, not 100" % bar.get("percentage"))
 # Pulsing shows as a next button whose size differs from its size at the start.

@@ -10,12 +10,12 @@
 #include "engine/render/GL.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
-#include "engine/resources/FileUtils.h"
+#include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Director.h"
-#include "engine/sprites/SpriteFrame.h"
-#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/AtlasFrame.h"
+#include "engine/sprites/FrameAtlas.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,18 +41,18 @@ eng::Image* solidImage(int width, int height) {
 }
 
 void addFrame(const std::string& name, int width, int height) {
-    eng::Texture2D* texture =
-        eng::TextureCache::getInstance().addImage(solidImage(width, height), "bench:" + name);
-    eng::SpriteFrameCache::getInstance().addSpriteFrame(
-        eng::SpriteFrame::createWithTexture(
+    eng::Texture* texture =
+        eng::TextureStore::getInstance().addImage(solidImage(width, height), "bench:" + name);
+    eng::FrameAtlas::getInstance().addFrame(
+        eng::AtlasFrame::createWithTexture(
             texture, eng::Rect(0, 0, static_cast<float>(width), static_cast<float>(height))),
         name);
 }
 
 // A level-one stage with stand-in pictures of the shipped sizes.
-class Stage {
+class BenchStage {
 public:
-    Stage() {
+    BenchStage() {
         namespace fs = std::filesystem;
         _root = fs::temp_directory_path() / ("nailspa_bench_" + std::to_string(::getpid()));
         fs::create_directories(_root / "img/hand");
@@ -60,14 +60,14 @@ public:
         solidImage(580, 760)->saveToFile((_root / "img/hand/shou_1.png").string());
         solidImage(580, 760)->saveToFile((_root / "img/bg/xiangzao_1.png").string());
         solidImage(580, 760)->saveToFile((_root / "img/bg/xiangzao_2.png").string());
-        eng::FileUtils::getInstance().setDefaultResourceRootPath(_root.string() + "/");
-        eng::FileUtils::getInstance().setWritablePath(_root.string() + "/");
+        eng::ResourceFiles::getInstance().setResourceRoot(_root.string() + "/");
+        eng::ResourceFiles::getInstance().setWritableFolder(_root.string() + "/");
         _context = eng::HeadlessContext::create(768, 1280);
         _renderer = std::make_unique<eng::Renderer>(*_context);
-        eng::Director& director = eng::Director::getInstance();
-        director.setFrameSize({768, kFrameHeight});
-        director.setDesignResolutionSize(768, 1280, eng::ResolutionPolicy::FixedHeight);
-        director.setRenderer(_renderer.get());
+        eng::Stage& stage = eng::Stage::getInstance();
+        stage.setFrameSize({768, kFrameHeight});
+        stage.setDesignSize(768, 1280, eng::ScalePolicy::FixedHeight);
+        stage.setRenderer(_renderer.get());
         addFrame("youxijiemian_2.png", 384, 200);
         addFrame("youxijiemian_3.png", 384, 188);
         addFrame("xiangzao.png", 130, 110);
@@ -78,11 +78,11 @@ public:
         addFrame("mouth.png", 40, 40);
         addFrame("tool_tips1.png", 90, 90);
         GameData::getInstance()->setPassLevel(1);
-        director.runWithScene(SceneManager::getInstance()->createScene("GameScene"));
+        stage.startWithScene(SceneManager::getInstance()->createScene("GameScene"));
         frame();
     }
-    ~Stage() {
-        eng::Director::destroyInstance();
+    ~BenchStage() {
+        eng::Stage::destroyInstance();
         _renderer.reset();
         _context.reset();
         std::error_code ignored;
@@ -90,7 +90,7 @@ public:
     }
     // One whole frame, drawn to completion so both kinds of frame are timed alike.
     void frame() {
-        eng::Director::getInstance().step(1.0f / 60.0f);
+        eng::Stage::getInstance().step(1.0f / 60.0f);
         glFinish();
     }
     void down(const eng::Vec2& p) { _input.touchDown(0, toFrame(p)); }
@@ -127,7 +127,7 @@ private:
 };
 
 void LevelOneFrameWithoutTool(benchmark::State& state) {
-    Stage stage;
+    BenchStage stage;
     for (auto _ : state) {
         stage.frame();
     }
@@ -135,7 +135,7 @@ void LevelOneFrameWithoutTool(benchmark::State& state) {
 
 // Soap (foam mode: one mask) or shower (rinse mode: two masks), after `range(0)` painted rows.
 void LevelOneFrameWhileRubbing(benchmark::State& state, float trayX) {
-    Stage stage;
+    BenchStage stage;
     stage.pick(trayX);
     stage.paintRows(static_cast<int>(state.range(0)));
     float wiggle = 1.0f;

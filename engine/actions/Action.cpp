@@ -6,7 +6,7 @@ namespace eng {
 
 // ---- Action -------------------------------------------------------------------------------------
 
-void Action::startWithTarget(Node* target) {
+void Action::startOn(Node* target) {
     _target = target;
     _originalTarget = target;
     ++_runSerial;
@@ -19,20 +19,20 @@ void Action::stop() {
 
 void Action::update(float) {}
 
-// ---- ActionInterval -----------------------------------------------------------------------------
+// ---- TimedAction -----------------------------------------------------------------------------
 
-bool ActionInterval::initWithDuration(float duration) {
+bool TimedAction::initWithDuration(float duration) {
     setDuration(duration);
     return true;
 }
 
-void ActionInterval::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
+void TimedAction::startOn(Node* target) {
+    FiniteAction::startOn(target);
     _elapsed = 0.0;
     _stepped = false;
 }
 
-void ActionInterval::step(float dt) {
+void TimedAction::step(float dt) {
     _stepped = true;
     _elapsed += std::max(0.0f, dt);
     const double duration = getDuration();
@@ -44,18 +44,18 @@ void ActionInterval::step(float dt) {
     update(static_cast<float>(std::clamp(_elapsed / duration, 0.0, 1.0)));
 }
 
-bool ActionInterval::isDone() const {
+bool TimedAction::isDone() const {
     return _stepped && _elapsed + kActionTimeEpsilon >= getDuration();
 }
 
-// ---- ActionInstant ------------------------------------------------------------------------------
+// ---- InstantAction ------------------------------------------------------------------------------
 
-void ActionInstant::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
+void InstantAction::startOn(Node* target) {
+    FiniteAction::startOn(target);
     _done = false;
 }
 
-void ActionInstant::step(float) {
+void InstantAction::step(float) {
     _done = true;
     update(1.0f);
 }

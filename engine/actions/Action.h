@@ -1,9 +1,9 @@
 // Action: a change of a node over time, run by the ActionManager.
 //
-//   Action            anything the manager can step; may run forever (RepeatForever)
-//   FiniteTimeAction  an action with a duration
-//   ActionInterval    duration > 0 possible; progress t = elapsed / duration, eased or split by composites
-//   ActionInstant     duration 0; does its work on its first step
+//   Action            anything the manager can step; may run forever (Loop)
+//   FiniteAction  an action with a duration
+//   TimedAction    duration > 0 possible; progress t = elapsed / duration, eased or split by composites
+//   InstantAction     duration 0; does its work on its first step
 //
 // Time model: the manager calls step(dt) once per frame; step turns time into progress and calls
 // update(t) with t in [0, 1]. Composite actions (sequence, spawn, repeat, eases) drive their children
@@ -11,14 +11,14 @@
 // carries into the next. The last update of a finished action is t = 1 exactly, so end values are exact.
 // A zero-length action finishes on its first step.
 //
-// Start values (position, scale, opacity ...) are read in startWithTarget: when the action is run, or
+// Start values (position, scale, opacity ...) are read in startOn: when the action is run, or
 // when its sequence or repeat reaches it.
 //
 // Ownership: an action does not own its target (the manager retains both while it runs). Composite
-// actions retain their children. `create` functions return autoreleased objects.
+// actions retain their children. `create` functions return pooled objects.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <cstdint>
 
@@ -29,15 +29,15 @@ class Node; // the scene-graph element an action changes (scene/Node.h)
 // Accumulated frame times are compared with this slack so that n frames of 1/60 s reach n/60 s.
 constexpr double kActionTimeEpsilon = 1e-6;
 
-class Action : public Ref {
+class Action : public RefCounted {
 public:
-    // A copy that has not started, autoreleased. The tag is not copied.
+    // A copy that has not started, pooled. The tag is not copied.
     virtual Action* clone() const = 0;
-    // The action played backwards, autoreleased; nullptr where that has no meaning.
+    // The action played backwards, pooled; nullptr where that has no meaning.
     virtual Action* reverse() const { return nullptr; }
 
     // Binds the target and reads start values. Restarting an action starts it over.
-    virtual void startWithTarget(Node* target);
+    virtual void startOn(Node* target);
     // Ends the action where it is (the target keeps its current values) and unbinds the target.
     virtual void stop();
     // Advances the action by dt seconds of its own clock.
@@ -48,7 +48,7 @@ public:
 
     // The node being changed; null while not running.
     Node* getTarget() const { return _target; }
-    // Lets a stored callback action be executed on a chosen node (see CallFunc::execute).
+    // Lets a stored callback action be executed on a chosen node (see Call::execute).
     void setTarget(Node* target) { _target = target; }
     // The node the action was last started on; kept after stop.
     Node* getOriginalTarget() const { return _originalTarget; }
@@ -71,15 +71,15 @@ private:
     uint64_t _runSerial = 0;
 };
 
-class FiniteTimeAction : public Action {
+class FiniteAction : public Action {
 public:
     float getDuration() const { return _duration; }
 
-    FiniteTimeAction* clone() const override = 0;
-    FiniteTimeAction* reverse() const override { return nullptr; }
+    FiniteAction* clone() const override = 0;
+    FiniteAction* reverse() const override { return nullptr; }
 
 protected:
-    FiniteTimeAction() = default;
+    FiniteAction() = default;
     // Negative and NaN durations count as 0.
     void setDuration(float duration) { _duration = duration > 0.0f ? duration : 0.0f; }
 
@@ -87,19 +87,19 @@ private:
     float _duration = 0.0f;
 };
 
-class ActionInterval : public FiniteTimeAction {
+class TimedAction : public FiniteAction {
 public:
-    ActionInterval* clone() const override = 0;
-    ActionInterval* reverse() const override { return nullptr; }
+    TimedAction* clone() const override = 0;
+    TimedAction* reverse() const override { return nullptr; }
 
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
     // Seconds run since start; can pass the duration by the last step's overshoot.
     double getElapsed() const { return _elapsed; }
 
 protected:
-    ActionInterval() = default;
+    TimedAction() = default;
     bool initWithDuration(float duration);
 
 private:
@@ -107,17 +107,17 @@ private:
     bool _stepped = false;
 };
 
-class ActionInstant : public FiniteTimeAction {
+class InstantAction : public FiniteAction {
 public:
-    ActionInstant* clone() const override = 0;
-    ActionInstant* reverse() const override { return nullptr; }
+    InstantAction* clone() const override = 0;
+    InstantAction* reverse() const override { return nullptr; }
 
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return _done; }
 
 protected:
-    ActionInstant() = default;
+    InstantAction() = default;
 
 private:
     bool _done = false;

@@ -147,7 +147,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     TargetRecord& record = _impl->recordFor(target);
     record.entries.push_back({RefPtr<Action>(action), _impl->updateSerial + 1, false});
     ++record.live;
-    action->startWithTarget(target);
+    action->startOn(target);
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -167,7 +167,7 @@ void ActionManager::removeAction(Action* action) {
     }
 }
 
-void ActionManager::removeAllActionsFromTarget(Node* target) {
+void ActionManager::stopAllActionsOf(Node* target) {
     _impl->pausedTargets.erase(target);
     TargetRecord* record = _impl->find(target);
     if (record == nullptr) {
@@ -218,7 +218,7 @@ void ActionManager::removeAllActions() {
     }
 }
 
-Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+Action* ActionManager::findActionByTag(int tag, const Node* target) const {
     const TargetRecord* record = _impl->find(target);
     if (record == nullptr) {
         return nullptr;
@@ -236,15 +236,15 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
     return record ? record->live : 0;
 }
 
-void ActionManager::pauseTarget(Node* target) {
+void ActionManager::pauseAllOf(Node* target) {
     _impl->pausedTargets.insert(target);
 }
 
-void ActionManager::resumeTarget(Node* target) {
+void ActionManager::resumeAllOf(Node* target) {
     _impl->pausedTargets.erase(target);
 }
 
-bool ActionManager::isTargetPaused(const Node* target) const {
+bool ActionManager::isPausedFor(const Node* target) const {
     return _impl->pausedTargets.contains(target);
 }
 
@@ -263,7 +263,7 @@ void ActionManager::update(float dt) {
                 continue;
             }
             // Checked per action: a callback may pause its own node.
-            if (isTargetPaused(keepTarget.get())) {
+            if (isPausedFor(keepTarget.get())) {
                 break;
             }
             const RefPtr<Action> action = record.entries[i].action;

@@ -28,17 +28,17 @@ public:
     // An action that is already running is refused: run a clone.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
-    void removeAllActionsFromTarget(Node* target);
+    void stopAllActionsOf(Node* target);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsByTag(int tag, Node* target);
     void removeAllActions();
-    Action* getActionByTag(int tag, const Node* target) const;
+    Action* findActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
-    // The paused mark outlives the target's actions until resumeTarget or removeAllActionsFromTarget
+    // The paused mark outlives the target's actions until resumeAllOf or stopAllActionsOf
     // (which every node's cleanup and destructor call).
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
-    bool isTargetPaused(const Node* target) const;
+    void pauseAllOf(Node* target);
+    void resumeAllOf(Node* target);
+    bool isPausedFor(const Node* target) const;
 
     void update(float dt);
 

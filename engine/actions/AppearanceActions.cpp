@@ -17,7 +17,7 @@ uint8_t lerpByte(uint8_t from, uint8_t to, float t) {
     return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
-Color3B lerpColor(const Color3B& from, const Color3B& to, float t) {
+Rgb lerpColor(const Rgb& from, const Rgb& to, float t) {
     return {lerpByte(from.r, to.r, t), lerpByte(from.g, to.g, t), lerpByte(from.b, to.b, t)};
 }
 
@@ -29,7 +29,7 @@ uint8_t addClamped(uint8_t value, int16_t delta) {
 // ---- Fades --------------------------------------------------------------------------------------
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    return makeAutoreleased<FadeTo>(duration, opacity);
+    return makePooled<FadeTo>(duration, opacity);
 }
 
 bool FadeTo::init(float duration, uint8_t opacity) {
@@ -41,8 +41,8 @@ FadeTo* FadeTo::clone() const {
     return create(getDuration(), _endOpacity);
 }
 
-void FadeTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void FadeTo::startOn(Node* target) {
+    TimedAction::startOn(target);
     _startOpacity = target ? target->getOpacity() : 255;
 }
 
@@ -53,7 +53,7 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float duration) {
-    return makeAutoreleased<FadeIn>(duration);
+    return makePooled<FadeIn>(duration);
 }
 
 FadeIn* FadeIn::clone() const {
@@ -65,7 +65,7 @@ FadeTo* FadeIn::reverse() const {
 }
 
 FadeOut* FadeOut::create(float duration) {
-    return makeAutoreleased<FadeOut>(duration);
+    return makePooled<FadeOut>(duration);
 }
 
 FadeOut* FadeOut::clone() const {
@@ -78,58 +78,58 @@ FadeTo* FadeOut::reverse() const {
 
 // ---- Tints --------------------------------------------------------------------------------------
 
-TintTo* TintTo::create(float duration, const Color3B& color) {
-    return makeAutoreleased<TintTo>(duration, color);
+ColorTo* ColorTo::create(float duration, const Rgb& color) {
+    return makePooled<ColorTo>(duration, color);
 }
 
-bool TintTo::init(float duration, const Color3B& color) {
+bool ColorTo::init(float duration, const Rgb& color) {
     _endColor = color;
     return initWithDuration(duration);
 }
 
-TintTo* TintTo::clone() const {
+ColorTo* ColorTo::clone() const {
     return create(getDuration(), _endColor);
 }
 
-void TintTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _startColor = target ? target->getColor() : Color3B::white();
+void ColorTo::startOn(Node* target) {
+    TimedAction::startOn(target);
+    _startColor = target ? target->getColor() : Rgb::white();
 }
 
-void TintTo::update(float t) {
+void ColorTo::update(float t) {
     if (_target) {
         _target->setColor(lerpColor(_startColor, _endColor, t));
     }
 }
 
-TintBy* TintBy::create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {
-    return makeAutoreleased<TintBy>(duration, deltaRed, deltaGreen, deltaBlue);
+ColorBy* ColorBy::create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {
+    return makePooled<ColorBy>(duration, deltaRed, deltaGreen, deltaBlue);
 }
 
-bool TintBy::init(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {
+bool ColorBy::init(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {
     _deltaR = deltaRed;
     _deltaG = deltaGreen;
     _deltaB = deltaBlue;
     return initWithDuration(duration);
 }
 
-TintBy* TintBy::clone() const {
+ColorBy* ColorBy::clone() const {
     return create(getDuration(), _deltaR, _deltaG, _deltaB);
 }
 
-TintBy* TintBy::reverse() const {
+ColorBy* ColorBy::reverse() const {
     return create(getDuration(), static_cast<int16_t>(-_deltaR), static_cast<int16_t>(-_deltaG),
                   static_cast<int16_t>(-_deltaB));
 }
 
-void TintBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _startColor = target ? target->getColor() : Color3B::white();
+void ColorBy::startOn(Node* target) {
+    TimedAction::startOn(target);
+    _startColor = target ? target->getColor() : Rgb::white();
     _endColor = {addClamped(_startColor.r, _deltaR), addClamped(_startColor.g, _deltaG),
                  addClamped(_startColor.b, _deltaB)};
 }
 
-void TintBy::update(float t) {
+void ColorBy::update(float t) {
     if (_target) {
         _target->setColor(lerpColor(_startColor, _endColor, t));
     }
@@ -138,7 +138,7 @@ void TintBy::update(float t) {
 // ---- Blink --------------------------------------------------------------------------------------
 
 Blink* Blink::create(float duration, unsigned times) {
-    return makeAutoreleased<Blink>(duration, times);
+    return makePooled<Blink>(duration, times);
 }
 
 bool Blink::init(float duration, unsigned times) {
@@ -154,8 +154,8 @@ Blink* Blink::reverse() const {
     return clone();
 }
 
-void Blink::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void Blink::startOn(Node* target) {
+    TimedAction::startOn(target);
     _originalVisible = target ? target->isVisible() : true;
 }
 
@@ -163,7 +163,7 @@ void Blink::stop() {
     if (_target) {
         _target->setVisible(_originalVisible);
     }
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
 void Blink::update(float t) {

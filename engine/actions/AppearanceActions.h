@@ -11,13 +11,13 @@
 
 namespace eng {
 
-class FadeTo : public ActionInterval {
+class FadeTo : public TimedAction {
 public:
     static FadeTo* create(float duration, uint8_t opacity);
     bool init(float duration, uint8_t opacity);
 
     FadeTo* clone() const override;
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
 
 protected:
@@ -48,47 +48,47 @@ public:
     FadeTo* reverse() const override;
 };
 
-class TintTo : public ActionInterval {
+class ColorTo : public TimedAction {
 public:
-    static TintTo* create(float duration, const Color3B& color);
-    bool init(float duration, const Color3B& color);
+    static ColorTo* create(float duration, const Rgb& color);
+    bool init(float duration, const Rgb& color);
 
-    TintTo* clone() const override;
-    void startWithTarget(Node* target) override;
+    ColorTo* clone() const override;
+    void startOn(Node* target) override;
     void update(float t) override;
 
 private:
-    Color3B _startColor;
-    Color3B _endColor;
+    Rgb _startColor;
+    Rgb _endColor;
 };
 
 // Adds signed amounts to each channel of the colour at start; the sums are clamped to 0..255.
-class TintBy : public ActionInterval {
+class ColorBy : public TimedAction {
 public:
-    static TintBy* create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue);
+    static ColorBy* create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue);
     bool init(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue);
 
-    TintBy* clone() const override;
-    TintBy* reverse() const override;
-    void startWithTarget(Node* target) override;
+    ColorBy* clone() const override;
+    ColorBy* reverse() const override;
+    void startOn(Node* target) override;
     void update(float t) override;
 
 private:
     int16_t _deltaR = 0, _deltaG = 0, _deltaB = 0;
-    Color3B _startColor;
-    Color3B _endColor;
+    Rgb _startColor;
+    Rgb _endColor;
 };
 
 // Turns the node off and on `times` times over the duration; the visibility it had at start comes back
 // when the action ends or is stopped.
-class Blink : public ActionInterval {
+class Blink : public TimedAction {
 public:
     static Blink* create(float duration, unsigned times);
     bool init(float duration, unsigned times);
 
     Blink* clone() const override;
     Blink* reverse() const override;
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void stop() override;
     void update(float t) override;
 

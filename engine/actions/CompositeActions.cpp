@@ -7,7 +7,7 @@
 namespace eng {
 
 namespace {
-// Enough rounds for any frame the director lets through; beyond it the overshoot is dropped rather
+// Enough rounds for any frame the stage lets through; beyond it the overshoot is dropped rather
 // than spinning on a tiny inner action.
 constexpr int kMaxRoundsPerStep = 1000;
 
@@ -16,32 +16,32 @@ float partProgress(double time, double begin, double duration) {
     return static_cast<float>(std::clamp((time - begin) / duration, 0.0, 1.0));
 }
 
-bool hasNull(const std::vector<FiniteTimeAction*>& actions) {
+bool hasNull(const std::vector<FiniteAction*>& actions) {
     return std::find(actions.begin(), actions.end(), nullptr) != actions.end();
 }
 } // namespace
 
-// ---- DelayTime ----------------------------------------------------------------------------------
+// ---- Wait ----------------------------------------------------------------------------------
 
-DelayTime* DelayTime::create(float duration) {
-    return makeAutoreleased<DelayTime>(duration);
+Wait* Wait::create(float duration) {
+    return makePooled<Wait>(duration);
 }
 
-DelayTime* DelayTime::clone() const {
+Wait* Wait::clone() const {
     return create(getDuration());
 }
 
-DelayTime* DelayTime::reverse() const {
+Wait* Wait::reverse() const {
     return clone();
 }
 
 // ---- SerialAction -------------------------------------------------------------------------------
 
-void SerialAction::startWithTarget(Node* target) {
+void SerialAction::startOn(Node* target) {
     if (_currentStarted && _current < partCount()) {
         part(_current)->stop();
     }
-    ActionInterval::startWithTarget(target);
+    TimedAction::startOn(target);
     _current = 0;
     _currentStarted = false;
     if (partCount() > 0) {
@@ -54,13 +54,13 @@ void SerialAction::stop() {
         _currentStarted = false;
         part(_current)->stop();
     }
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
 bool SerialAction::startCurrentPart() {
     const uint64_t serial = runSerial();
     _currentStarted = true;
-    part(_current)->startWithTarget(_target);
+    part(_current)->startOn(_target);
     return runSerial() == serial;
 }
 
@@ -73,7 +73,7 @@ void SerialAction::update(float t) {
         if (!_currentStarted && !startCurrentPart()) {
             return;
         }
-        FiniteTimeAction* action = part(_current);
+        FiniteAction* action = part(_current);
         const double end = partEnd(_current);
         if (!atEnd && time + kActionTimeEpsilon < end) {
             const double duration = action->getDuration();
@@ -96,21 +96,21 @@ void SerialAction::update(float t) {
 
 // ---- Sequence -----------------------------------------------------------------------------------
 
-Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
+Sequence* Sequence::create(std::initializer_list<FiniteAction*> actions) {
+    return create(std::vector<FiniteAction*>(actions));
 }
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    return makeAutoreleased<Sequence>(actions);
+Sequence* Sequence::create(const std::vector<FiniteAction*>& actions) {
+    return makePooled<Sequence>(actions);
 }
 
-bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+bool Sequence::init(const std::vector<FiniteAction*>& actions) {
     if (hasNull(actions)) {
         log("Sequence: a part is missing");
         return false;
     }
     double end = 0.0;
-    for (FiniteTimeAction* action : actions) {
+    for (FiniteAction* action : actions) {
         _parts.emplace_back(action);
         end += action->getDuration();
         _ends.push_back(end);
@@ -119,7 +119,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Sequence* Sequence::clone() const {
-    std::vector<FiniteTimeAction*> copies;
+    std::vector<FiniteAction*> copies;
     copies.reserve(_parts.size());
     for (const auto& action : _parts) {
         copies.push_back(action->clone());
@@ -128,10 +128,10 @@ Sequence* Sequence::clone() const {
 }
 
 Sequence* Sequence::reverse() const {
-    std::vector<FiniteTimeAction*> reversed;
+    std::vector<FiniteAction*> reversed;
     reversed.reserve(_parts.size());
     for (auto it = _parts.rbegin(); it != _parts.rend(); ++it) {
-        FiniteTimeAction* action = (*it)->reverse();
+        FiniteAction* action = (*it)->reverse();
         if (action == nullptr) {
             return nullptr;
         }
@@ -142,11 +142,11 @@ Sequence* Sequence::reverse() const {
 
 // ---- Repeat -------------------------------------------------------------------------------------
 
-Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
-    return makeAutoreleased<Repeat>(action, times);
+Repeat* Repeat::create(FiniteAction* action, unsigned times) {
+    return makePooled<Repeat>(action, times);
 }
 
-bool Repeat::init(FiniteTimeAction* action, unsigned times) {
+bool Repeat::init(FiniteAction* action, unsigned times) {
     if (action == nullptr) {
         log("Repeat: the action is missing");
         return false;
@@ -161,27 +161,27 @@ Repeat* Repeat::clone() const {
 }
 
 Repeat* Repeat::reverse() const {
-    FiniteTimeAction* reversed = _inner->reverse();
+    FiniteAction* reversed = _inner->reverse();
     return reversed ? create(reversed, _times) : nullptr;
 }
 
-// ---- Spawn --------------------------------------------------------------------------------------
+// ---- Together --------------------------------------------------------------------------------------
 
-Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
+Together* Together::create(std::initializer_list<FiniteAction*> actions) {
+    return create(std::vector<FiniteAction*>(actions));
 }
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    return makeAutoreleased<Spawn>(actions);
+Together* Together::create(const std::vector<FiniteAction*>& actions) {
+    return makePooled<Together>(actions);
 }
 
-bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+bool Together::init(const std::vector<FiniteAction*>& actions) {
     if (hasNull(actions)) {
-        log("Spawn: a part is missing");
+        log("Together: a part is missing");
         return false;
     }
     float longest = 0.0f;
-    for (FiniteTimeAction* action : actions) {
+    for (FiniteAction* action : actions) {
         _parts.emplace_back(action);
         longest = std::max(longest, action->getDuration());
     }
@@ -189,8 +189,8 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     return initWithDuration(longest);
 }
 
-Spawn* Spawn::clone() const {
-    std::vector<FiniteTimeAction*> copies;
+Together* Together::clone() const {
+    std::vector<FiniteAction*> copies;
     copies.reserve(_parts.size());
     for (const auto& action : _parts) {
         copies.push_back(action->clone());
@@ -198,44 +198,44 @@ Spawn* Spawn::clone() const {
     return create(copies);
 }
 
-Spawn* Spawn::reverse() const {
+Together* Together::reverse() const {
     // Played backwards, a shorter part ends with the spawn, so it waits first.
-    std::vector<FiniteTimeAction*> reversed;
+    std::vector<FiniteAction*> reversed;
     reversed.reserve(_parts.size());
     for (const auto& action : _parts) {
-        FiniteTimeAction* back = action->reverse();
+        FiniteAction* back = action->reverse();
         if (back == nullptr) {
             return nullptr;
         }
         const float wait = getDuration() - action->getDuration();
         if (wait > 0.0f) {
-            back = Sequence::create({DelayTime::create(wait), back});
+            back = Sequence::create({Wait::create(wait), back});
         }
         reversed.push_back(back);
     }
     return create(reversed);
 }
 
-void Spawn::startWithTarget(Node* target) {
+void Together::startOn(Node* target) {
     stop();
-    ActionInterval::startWithTarget(target);
+    TimedAction::startOn(target);
     for (std::size_t i = 0; i < _parts.size(); ++i) {
         _running[i] = true;
-        _parts[i]->startWithTarget(target);
+        _parts[i]->startOn(target);
     }
 }
 
-void Spawn::stop() {
+void Together::stop() {
     for (std::size_t i = 0; i < _parts.size(); ++i) {
         if (_running[i]) {
             _running[i] = false;
             _parts[i]->stop();
         }
     }
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
-void Spawn::update(float t) {
+void Together::update(float t) {
     const bool atEnd = t >= 1.0f;
     const double time = static_cast<double>(t) * getDuration();
     const uint64_t serial = runSerial();
@@ -243,7 +243,7 @@ void Spawn::update(float t) {
         if (!_running[i]) {
             continue;
         }
-        FiniteTimeAction* action = _parts[i].get();
+        FiniteAction* action = _parts[i].get();
         const double duration = action->getDuration();
         const bool finished = atEnd || time + kActionTimeEpsilon >= duration;
         action->update(finished ? 1.0f : partProgress(time, 0.0, duration));
@@ -260,41 +260,41 @@ void Spawn::update(float t) {
     }
 }
 
-// ---- RepeatForever ------------------------------------------------------------------------------
+// ---- Loop ------------------------------------------------------------------------------
 
-RepeatForever* RepeatForever::create(ActionInterval* action) {
-    return makeAutoreleased<RepeatForever>(action);
+Loop* Loop::create(TimedAction* action) {
+    return makePooled<Loop>(action);
 }
 
-bool RepeatForever::init(ActionInterval* action) {
+bool Loop::init(TimedAction* action) {
     if (action == nullptr) {
-        log("RepeatForever: the action is missing");
+        log("Loop: the action is missing");
         return false;
     }
     _inner = action;
     return true;
 }
 
-RepeatForever* RepeatForever::clone() const {
+Loop* Loop::clone() const {
     return create(_inner->clone());
 }
 
-RepeatForever* RepeatForever::reverse() const {
-    ActionInterval* reversed = _inner->reverse();
+Loop* Loop::reverse() const {
+    TimedAction* reversed = _inner->reverse();
     return reversed ? create(reversed) : nullptr;
 }
 
-void RepeatForever::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
-    _inner->startWithTarget(target);
+void Loop::startOn(Node* target) {
+    Action::startOn(target);
+    _inner->startOn(target);
 }
 
-void RepeatForever::stop() {
+void Loop::stop() {
     _inner->stop();
     Action::stop();
 }
 
-void RepeatForever::step(float dt) {
+void Loop::step(float dt) {
     const uint64_t serial = runSerial();
     _inner->step(dt);
     for (int round = 0; round < kMaxRoundsPerStep && runSerial() == serial && _inner->isDone(); ++round) {
@@ -303,7 +303,7 @@ void RepeatForever::step(float dt) {
         if (runSerial() != serial) {
             return;
         }
-        _inner->startWithTarget(_target);
+        _inner->startOn(_target);
         // A zero-length round runs once per step; otherwise the overshoot starts the next round.
         if (overshoot <= 0.0 || _inner->getDuration() <= 0.0f) {
             return;

@@ -1,10 +1,10 @@
-// Actions made of other actions: one after another (Sequence, Repeat), together (Spawn), without end
-// (RepeatForever), and the empty wait (DelayTime).
+// Actions made of other actions: one after another (Sequence, Repeat), together (Together), without end
+// (Loop), and the empty wait (Wait).
 //
 // A composite is one timed action whose time is split among its parts, so a chain of 0.1 + 0.2 + 0.3 s
 // ends after exactly 0.6 s of clock: the time a finished part overshoots goes to the next one, and
 // instant parts whose moment has come run in order within the same step. A part starts (reads its start
-// values) when the composite reaches it. If a part's callback stops the composite (a RemoveSelf, or a
+// values) when the composite reaches it. If a part's callback stops the composite (a DetachTarget, or a
 // call that stops the node's actions), the rest of the composite does not run.
 //
 // Ownership: a composite retains its parts. Parts are driven only through update(t) and must not be
@@ -12,32 +12,32 @@
 #pragma once
 
 #include "engine/actions/Action.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <initializer_list>
 #include <vector>
 
 namespace eng {
 
-class DelayTime : public ActionInterval {
+class Wait : public TimedAction {
 public:
-    static DelayTime* create(float duration);
+    static Wait* create(float duration);
     bool init(float duration) { return initWithDuration(duration); }
 
-    DelayTime* clone() const override;
-    DelayTime* reverse() const override;
+    Wait* clone() const override;
+    Wait* reverse() const override;
 };
 
 // Shared stepping of parts that run one after another on one clock.
-class SerialAction : public ActionInterval {
+class SerialAction : public TimedAction {
 public:
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void stop() override;
     void update(float t) override;
 
 protected:
     virtual std::size_t partCount() const = 0;
-    virtual FiniteTimeAction* part(std::size_t index) const = 0;
+    virtual FiniteAction* part(std::size_t index) const = 0;
     // Where part `index` ends, in seconds from the composite's start.
     virtual double partEnd(std::size_t index) const = 0;
 
@@ -52,13 +52,13 @@ private:
 class Sequence : public SerialAction {
 public:
     // Null parts make create fail (nullptr). An empty sequence ends on its first step.
-    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
-    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    static Sequence* create(std::initializer_list<FiniteAction*> actions);
+    static Sequence* create(const std::vector<FiniteAction*>& actions);
     template <class... More>
-    static Sequence* create(FiniteTimeAction* first, More*... more) {
-        return create(std::vector<FiniteTimeAction*>{first, more...});
+    static Sequence* create(FiniteAction* first, More*... more) {
+        return create(std::vector<FiniteAction*>{first, more...});
     }
-    bool init(const std::vector<FiniteTimeAction*>& actions);
+    bool init(const std::vector<FiniteAction*>& actions);
 
     Sequence* clone() const override;
     // The parts reversed, in reverse order; nullptr if a part has no reverse.
@@ -66,75 +66,75 @@ public:
 
 protected:
     std::size_t partCount() const override { return _parts.size(); }
-    FiniteTimeAction* part(std::size_t index) const override { return _parts[index].get(); }
+    FiniteAction* part(std::size_t index) const override { return _parts[index].get(); }
     double partEnd(std::size_t index) const override { return _ends[index]; }
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> _parts;
+    std::vector<RefPtr<FiniteAction>> _parts;
     std::vector<double> _ends;
 };
 
 // Runs its action `times` times; each round starts it over, reading fresh start values.
 class Repeat : public SerialAction {
 public:
-    static Repeat* create(FiniteTimeAction* action, unsigned times);
-    bool init(FiniteTimeAction* action, unsigned times);
+    static Repeat* create(FiniteAction* action, unsigned times);
+    bool init(FiniteAction* action, unsigned times);
 
     Repeat* clone() const override;
     Repeat* reverse() const override;
-    FiniteTimeAction* getInnerAction() const { return _inner.get(); }
+    FiniteAction* getInnerAction() const { return _inner.get(); }
 
 protected:
     std::size_t partCount() const override { return _times; }
-    FiniteTimeAction* part(std::size_t) const override { return _inner.get(); }
+    FiniteAction* part(std::size_t) const override { return _inner.get(); }
     double partEnd(std::size_t index) const override {
         return static_cast<double>(index + 1) * _inner->getDuration();
     }
 
 private:
-    RefPtr<FiniteTimeAction> _inner;
+    RefPtr<FiniteAction> _inner;
     unsigned _times = 1;
 };
 
 // Runs its parts together; lasts as long as the longest, shorter parts end on their own time.
-class Spawn : public ActionInterval {
+class Together : public TimedAction {
 public:
-    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
-    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    static Together* create(std::initializer_list<FiniteAction*> actions);
+    static Together* create(const std::vector<FiniteAction*>& actions);
     template <class... More>
-    static Spawn* create(FiniteTimeAction* first, More*... more) {
-        return create(std::vector<FiniteTimeAction*>{first, more...});
+    static Together* create(FiniteAction* first, More*... more) {
+        return create(std::vector<FiniteAction*>{first, more...});
     }
-    bool init(const std::vector<FiniteTimeAction*>& actions);
+    bool init(const std::vector<FiniteAction*>& actions);
 
-    Spawn* clone() const override;
-    Spawn* reverse() const override;
-    void startWithTarget(Node* target) override;
+    Together* clone() const override;
+    Together* reverse() const override;
+    void startOn(Node* target) override;
     void stop() override;
     void update(float t) override;
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> _parts;
+    std::vector<RefPtr<FiniteAction>> _parts;
     std::vector<bool> _running;
 };
 
 // Starts its action over every time it ends, giving the overshoot to the next round. Never done; stop it
 // (or the node) to end it. The inner action must last longer than 0.
-class RepeatForever : public Action {
+class Loop : public Action {
 public:
-    static RepeatForever* create(ActionInterval* action);
-    bool init(ActionInterval* action);
+    static Loop* create(TimedAction* action);
+    bool init(TimedAction* action);
 
-    RepeatForever* clone() const override;
-    RepeatForever* reverse() const override;
-    void startWithTarget(Node* target) override;
+    Loop* clone() const override;
+    Loop* reverse() const override;
+    void startOn(Node* target) override;
     void stop() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
-    ActionInterval* getInnerAction() const { return _inner.get(); }
+    TimedAction* getInnerAction() const { return _inner.get(); }
 
 private:
-    RefPtr<ActionInterval> _inner;
+    RefPtr<TimedAction> _inner;
 };
 
 } // namespace eng

@@ -6,9 +6,9 @@
 
 namespace eng {
 
-// ---- EaseRateAction -----------------------------------------------------------------------------
+// ---- PowerEase -----------------------------------------------------------------------------
 
-bool EaseRateAction::initWithAction(ActionInterval* action, float rate) {
+bool PowerEase::initWithAction(TimedAction* action, float rate) {
     if (action == nullptr) {
         log("ease: the action is missing");
         return false;
@@ -22,33 +22,33 @@ bool EaseRateAction::initWithAction(ActionInterval* action, float rate) {
     return initWithDuration(action->getDuration());
 }
 
-void EaseRateAction::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _inner->startWithTarget(target);
+void PowerEase::startOn(Node* target) {
+    TimedAction::startOn(target);
+    _inner->startOn(target);
 }
 
-void EaseRateAction::stop() {
+void PowerEase::stop() {
     _inner->stop();
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
-void EaseRateAction::update(float t) {
+void PowerEase::update(float t) {
     // The ends are passed through untouched so that start and end values are exact.
     _inner->update(t <= 0.0f ? 0.0f : t >= 1.0f ? 1.0f : ease(t));
 }
 
 // ---- EaseIn / EaseOut / EaseInOut ---------------------------------------------------------------
 
-EaseIn* EaseIn::create(ActionInterval* action, float rate) {
-    return makeAutoreleased<EaseIn>(action, rate);
+EaseIn* EaseIn::create(TimedAction* action, float rate) {
+    return makePooled<EaseIn>(action, rate);
 }
 
 EaseIn* EaseIn::clone() const {
     return create(_inner->clone(), _rate);
 }
 
-EaseRateAction* EaseIn::reverse() const {
-    ActionInterval* reversed = _inner->reverse();
+PowerEase* EaseIn::reverse() const {
+    TimedAction* reversed = _inner->reverse();
     return reversed ? EaseOut::create(reversed, _rate) : nullptr;
 }
 
@@ -56,16 +56,16 @@ float EaseIn::ease(float t) const {
     return std::pow(t, _rate);
 }
 
-EaseOut* EaseOut::create(ActionInterval* action, float rate) {
-    return makeAutoreleased<EaseOut>(action, rate);
+EaseOut* EaseOut::create(TimedAction* action, float rate) {
+    return makePooled<EaseOut>(action, rate);
 }
 
 EaseOut* EaseOut::clone() const {
     return create(_inner->clone(), _rate);
 }
 
-EaseRateAction* EaseOut::reverse() const {
-    ActionInterval* reversed = _inner->reverse();
+PowerEase* EaseOut::reverse() const {
+    TimedAction* reversed = _inner->reverse();
     return reversed ? EaseIn::create(reversed, _rate) : nullptr;
 }
 
@@ -73,8 +73,8 @@ float EaseOut::ease(float t) const {
     return std::pow(t, 1.0f / _rate);
 }
 
-EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
-    return makeAutoreleased<EaseInOut>(action, rate);
+EaseInOut* EaseInOut::create(TimedAction* action, float rate) {
+    return makePooled<EaseInOut>(action, rate);
 }
 
 EaseInOut* EaseInOut::clone() const {
@@ -82,7 +82,7 @@ EaseInOut* EaseInOut::clone() const {
 }
 
 EaseInOut* EaseInOut::reverse() const {
-    ActionInterval* reversed = _inner->reverse();
+    TimedAction* reversed = _inner->reverse();
     return reversed ? create(reversed, _rate) : nullptr;
 }
 

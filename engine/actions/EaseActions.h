@@ -11,58 +11,58 @@
 #pragma once
 
 #include "engine/actions/Action.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 namespace eng {
 
-class EaseRateAction : public ActionInterval {
+class PowerEase : public TimedAction {
 public:
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void stop() override;
     void update(float t) override;
 
-    ActionInterval* getInnerAction() const { return _inner.get(); }
+    TimedAction* getInnerAction() const { return _inner.get(); }
     float getRate() const { return _rate; }
 
 protected:
     // Fails for a missing action or a rate that is not > 0.
-    bool initWithAction(ActionInterval* action, float rate);
+    bool initWithAction(TimedAction* action, float rate);
     virtual float ease(float t) const = 0;
 
-    RefPtr<ActionInterval> _inner;
+    RefPtr<TimedAction> _inner;
     float _rate = 1.0f;
 };
 
-class EaseIn : public EaseRateAction {
+class EaseIn : public PowerEase {
 public:
-    static EaseIn* create(ActionInterval* action, float rate);
-    bool init(ActionInterval* action, float rate) { return initWithAction(action, rate); }
+    static EaseIn* create(TimedAction* action, float rate);
+    bool init(TimedAction* action, float rate) { return initWithAction(action, rate); }
 
     EaseIn* clone() const override;
     // The reversed action with an ease-out of the same rate.
-    EaseRateAction* reverse() const override;
+    PowerEase* reverse() const override;
 
 protected:
     float ease(float t) const override;
 };
 
-class EaseOut : public EaseRateAction {
+class EaseOut : public PowerEase {
 public:
-    static EaseOut* create(ActionInterval* action, float rate);
-    bool init(ActionInterval* action, float rate) { return initWithAction(action, rate); }
+    static EaseOut* create(TimedAction* action, float rate);
+    bool init(TimedAction* action, float rate) { return initWithAction(action, rate); }
 
     EaseOut* clone() const override;
     // The reversed action with an ease-in of the same rate.
-    EaseRateAction* reverse() const override;
+    PowerEase* reverse() const override;
 
 protected:
     float ease(float t) const override;
 };
 
-class EaseInOut : public EaseRateAction {
+class EaseInOut : public PowerEase {
 public:
-    static EaseInOut* create(ActionInterval* action, float rate);
-    bool init(ActionInterval* action, float rate) { return initWithAction(action, rate); }
+    static EaseInOut* create(TimedAction* action, float rate);
+    bool init(TimedAction* action, float rate) { return initWithAction(action, rate); }
 
     EaseInOut* clone() const override;
     EaseInOut* reverse() const override;

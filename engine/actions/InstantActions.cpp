@@ -7,12 +7,12 @@ namespace eng {
 // ---- Visibility ---------------------------------------------------------------------------------
 
 Show* Show::create() {
-    return makeAutoreleased<Show>();
+    return makePooled<Show>();
 }
 Show* Show::clone() const {
     return create();
 }
-ActionInstant* Show::reverse() const {
+InstantAction* Show::reverse() const {
     return Hide::create();
 }
 void Show::update(float) {
@@ -22,12 +22,12 @@ void Show::update(float) {
 }
 
 Hide* Hide::create() {
-    return makeAutoreleased<Hide>();
+    return makePooled<Hide>();
 }
 Hide* Hide::clone() const {
     return create();
 }
-ActionInstant* Hide::reverse() const {
+InstantAction* Hide::reverse() const {
     return Show::create();
 }
 void Hide::update(float) {
@@ -36,65 +36,65 @@ void Hide::update(float) {
     }
 }
 
-ToggleVisibility* ToggleVisibility::create() {
-    return makeAutoreleased<ToggleVisibility>();
+FlipVisibility* FlipVisibility::create() {
+    return makePooled<FlipVisibility>();
 }
-ToggleVisibility* ToggleVisibility::clone() const {
+FlipVisibility* FlipVisibility::clone() const {
     return create();
 }
-ToggleVisibility* ToggleVisibility::reverse() const {
+FlipVisibility* FlipVisibility::reverse() const {
     return create();
 }
-void ToggleVisibility::update(float) {
+void FlipVisibility::update(float) {
     if (_target) {
         _target->setVisible(!_target->isVisible());
     }
 }
 
-// ---- Place --------------------------------------------------------------------------------------
+// ---- PlaceAt --------------------------------------------------------------------------------------
 
-Place* Place::create(const Vec2& position) {
-    return makeAutoreleased<Place>(position);
+PlaceAt* PlaceAt::create(const Vec2& position) {
+    return makePooled<PlaceAt>(position);
 }
-bool Place::init(const Vec2& position) {
+bool PlaceAt::init(const Vec2& position) {
     _position = position;
     return true;
 }
-Place* Place::clone() const {
+PlaceAt* PlaceAt::clone() const {
     return create(_position);
 }
-void Place::update(float) {
+void PlaceAt::update(float) {
     if (_target) {
         _target->setPosition(_position);
     }
 }
 
-// ---- RemoveSelf ---------------------------------------------------------------------------------
+// ---- DetachTarget ---------------------------------------------------------------------------------
 
-RemoveSelf* RemoveSelf::create(bool cleanup) {
-    return makeAutoreleased<RemoveSelf>(cleanup);
+DetachTarget* DetachTarget::create(bool cleanup) {
+    return makePooled<DetachTarget>(cleanup);
 }
-bool RemoveSelf::init(bool cleanup) {
+bool DetachTarget::init(bool cleanup) {
     _cleanup = cleanup;
     return true;
 }
-RemoveSelf* RemoveSelf::clone() const {
+DetachTarget* DetachTarget::clone() const {
     return create(_cleanup);
 }
-void RemoveSelf::update(float) {
+void DetachTarget::update(float) {
     // The action manager keeps the node alive until this step returns.
     if (_target) {
-        _target->removeFromParentAndCleanup(_cleanup);
+        _target->detach(_cleanup);
     }
 }
 
-// ---- CallFunc -----------------------------------------------------------------------------------
+// ---- Call -----------------------------------------------------------------------------------
 
-CallFunc* CallFunc::create(std::function<void()> function) {
-    return makeAutoreleased<CallFunc>(std::move(function));
+Call* Call::create(std::function<void()> function) {
+    return makePooled<Call>(std::move(function));
 }
 
-bool CallFunc::init(std::function<void()> function) {
+bool Call::init(std::function<void()> function) {
     if (function) {
         _function = [call = std::move(function)](Node*) {
             call();
@@ -103,43 +103,43 @@ bool CallFunc::init(std::function<void()> function) {
     return true;
 }
 
-CallFunc* CallFunc::clone() const {
-    CallFunc* copy = makeAutoreleased<CallFunc>(std::function<void()>());
+Call* Call::clone() const {
+    Call* copy = makePooled<Call>(std::function<void()>());
     copy->_function = _function;
     return copy;
 }
 
-CallFunc* CallFunc::reverse() const {
+Call* Call::reverse() const {
     return clone();
 }
 
-void CallFunc::update(float) {
+void Call::update(float) {
     execute(_target);
 }
 
-void CallFunc::execute() {
+void Call::execute() {
     execute(_target);
 }
 
-void CallFunc::execute(Node* sender) {
+void Call::execute(Node* sender) {
     if (!_function) {
         return;
     }
     // The function may drop the last reference to this action (a stored callback releasing itself).
-    RefPtr<CallFunc> keepAlive(this);
+    RefPtr<Call> keepAlive(this);
     _function(sender);
 }
 
-CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
-    return makeAutoreleased<CallFuncN>(std::move(function));
+CallWithNode* CallWithNode::create(std::function<void(Node*)> function) {
+    return makePooled<CallWithNode>(std::move(function));
 }
 
-bool CallFuncN::init(std::function<void(Node*)> function) {
+bool CallWithNode::init(std::function<void(Node*)> function) {
     _function = std::move(function);
     return true;
 }
 
-CallFuncN* CallFuncN::clone() const {
+CallWithNode* CallWithNode::clone() const {
     return create(_function);
 }
 

@@ -1,11 +1,11 @@
 // Instant actions: do one thing on their first step (or when a sequence reaches them).
 //
-//   Show, Hide, ToggleVisibility   visibility (drawing only; the node's actions keep running)
-//   Place                          sets the position
-//   RemoveSelf                     removes the node from its parent, with cleanup by default
-//   CallFunc, CallFuncN            calls a function; also usable as a stored callback (execute)
+//   Show, Hide, FlipVisibility   visibility (drawing only; the node's actions keep running)
+//   PlaceAt                          sets the position
+//   DetachTarget                     removes the node from its parent, with cleanup by default
+//   Call, CallWithNode            calls a function; also usable as a stored callback (execute)
 //
-// RemoveSelf with cleanup stops every action of the node, the sequence it sits in included: steps after
+// DetachTarget with cleanup stops every action of the node, the sequence it sits in included: steps after
 // it in that sequence do not run. Put follow-up work before the removal or in the same callback.
 #pragma once
 
@@ -16,64 +16,64 @@
 
 namespace eng {
 
-class Show : public ActionInstant {
+class Show : public InstantAction {
 public:
     static Show* create();
     bool init() { return true; }
     Show* clone() const override;
-    ActionInstant* reverse() const override;
+    InstantAction* reverse() const override;
     void update(float t) override;
 };
 
-class Hide : public ActionInstant {
+class Hide : public InstantAction {
 public:
     static Hide* create();
     bool init() { return true; }
     Hide* clone() const override;
-    ActionInstant* reverse() const override;
+    InstantAction* reverse() const override;
     void update(float t) override;
 };
 
-class ToggleVisibility : public ActionInstant {
+class FlipVisibility : public InstantAction {
 public:
-    static ToggleVisibility* create();
+    static FlipVisibility* create();
     bool init() { return true; }
-    ToggleVisibility* clone() const override;
-    ToggleVisibility* reverse() const override;
+    FlipVisibility* clone() const override;
+    FlipVisibility* reverse() const override;
     void update(float t) override;
 };
 
-class Place : public ActionInstant {
+class PlaceAt : public InstantAction {
 public:
-    static Place* create(const Vec2& position);
+    static PlaceAt* create(const Vec2& position);
     bool init(const Vec2& position);
-    Place* clone() const override;
+    PlaceAt* clone() const override;
     void update(float t) override;
 
 private:
     Vec2 _position;
 };
 
-class RemoveSelf : public ActionInstant {
+class DetachTarget : public InstantAction {
 public:
-    static RemoveSelf* create(bool cleanup = true);
+    static DetachTarget* create(bool cleanup = true);
     bool init(bool cleanup);
-    RemoveSelf* clone() const override;
+    DetachTarget* clone() const override;
     void update(float t) override;
 
 private:
     bool _cleanup = true;
 };
 
-// Calls the function with the target (CallFuncN) or without (CallFunc). The function is copied into the
+// Calls the function with the target (CallWithNode) or without (Call). The function is copied into the
 // action; whatever it captures lives as long as the action.
-class CallFunc : public ActionInstant {
+class Call : public InstantAction {
 public:
-    static CallFunc* create(std::function<void()> function);
+    static Call* create(std::function<void()> function);
     bool init(std::function<void()> function);
-    CallFunc* clone() const override;
+    Call* clone() const override;
     // Reversing a call is the same call.
-    CallFunc* reverse() const override;
+    Call* reverse() const override;
     void update(float t) override;
 
     // Calls the function now with the current target (see Action::setTarget), outside any manager.
@@ -86,11 +86,11 @@ protected:
     std::function<void(Node*)> _function;
 };
 
-class CallFuncN : public CallFunc {
+class CallWithNode : public Call {
 public:
-    static CallFuncN* create(std::function<void(Node*)> function);
+    static CallWithNode* create(std::function<void(Node*)> function);
     bool init(std::function<void(Node*)> function);
-    CallFuncN* clone() const override;
+    CallWithNode* clone() const override;
 };
 
 } // namespace eng

@@ -19,7 +19,7 @@ Vec2 lerp(const Vec2& from, const Vec2& to, float t) {
 // ---- MoveTo -------------------------------------------------------------------------------------
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    return makeAutoreleased<MoveTo>(duration, position);
+    return makePooled<MoveTo>(duration, position);
 }
 
 bool MoveTo::init(float duration, const Vec2& position) {
@@ -31,8 +31,8 @@ MoveTo* MoveTo::clone() const {
     return create(getDuration(), _endPosition);
 }
 
-void MoveTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void MoveTo::startOn(Node* target) {
+    TimedAction::startOn(target);
     _startPosition = target ? target->getPosition() : Vec2{};
 }
 
@@ -45,7 +45,7 @@ void MoveTo::update(float t) {
 // ---- MoveBy -------------------------------------------------------------------------------------
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    return makeAutoreleased<MoveBy>(duration, delta);
+    return makePooled<MoveBy>(duration, delta);
 }
 
 bool MoveBy::init(float duration, const Vec2& delta) {
@@ -61,8 +61,8 @@ MoveBy* MoveBy::reverse() const {
     return create(getDuration(), -_delta);
 }
 
-void MoveBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void MoveBy::startOn(Node* target) {
+    TimedAction::startOn(target);
     _startPosition = target ? target->getPosition() : Vec2{};
 }
 
@@ -79,7 +79,7 @@ ScaleTo* ScaleTo::create(float duration, float scale) {
 }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    return makeAutoreleased<ScaleTo>(duration, scaleX, scaleY);
+    return makePooled<ScaleTo>(duration, scaleX, scaleY);
 }
 
 bool ScaleTo::init(float duration, float scaleX, float scaleY) {
@@ -92,8 +92,8 @@ ScaleTo* ScaleTo::clone() const {
     return create(getDuration(), _endX, _endY);
 }
 
-void ScaleTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void ScaleTo::startOn(Node* target) {
+    TimedAction::startOn(target);
     if (target) {
         _startX = target->getScaleX();
         _startY = target->getScaleY();
@@ -113,7 +113,7 @@ ScaleBy* ScaleBy::create(float duration, float factor) {
 }
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
-    return makeAutoreleased<ScaleBy>(duration, factorX, factorY);
+    return makePooled<ScaleBy>(duration, factorX, factorY);
 }
 
 bool ScaleBy::init(float duration, float factorX, float factorY) {
@@ -133,8 +133,8 @@ ScaleBy* ScaleBy::reverse() const {
     return create(getDuration(), 1.0f / _factorX, 1.0f / _factorY);
 }
 
-void ScaleBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void ScaleBy::startOn(Node* target) {
+    TimedAction::startOn(target);
     if (target) {
         _startX = target->getScaleX();
         _startY = target->getScaleY();
@@ -150,7 +150,7 @@ void ScaleBy::update(float t) {
 // ---- RotateTo -----------------------------------------------------------------------------------
 
 RotateTo* RotateTo::create(float duration, float degrees) {
-    return makeAutoreleased<RotateTo>(duration, degrees);
+    return makePooled<RotateTo>(duration, degrees);
 }
 
 bool RotateTo::init(float duration, float degrees) {
@@ -162,8 +162,8 @@ RotateTo* RotateTo::clone() const {
     return create(getDuration(), _endAngle);
 }
 
-void RotateTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void RotateTo::startOn(Node* target) {
+    TimedAction::startOn(target);
     const float current = target ? target->getRotation() : 0.0f;
     // Difference wrapped into [-180, 180): the start is the same visible angle, on the near side.
     float diff = std::fmod(current - _endAngle, 360.0f);
@@ -184,7 +184,7 @@ void RotateTo::update(float t) {
 // ---- RotateBy -----------------------------------------------------------------------------------
 
 RotateBy* RotateBy::create(float duration, float degrees) {
-    return makeAutoreleased<RotateBy>(duration, degrees);
+    return makePooled<RotateBy>(duration, degrees);
 }
 
 bool RotateBy::init(float duration, float degrees) {
@@ -200,8 +200,8 @@ RotateBy* RotateBy::reverse() const {
     return create(getDuration(), -_angle);
 }
 
-void RotateBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void RotateBy::startOn(Node* target) {
+    TimedAction::startOn(target);
     _startAngle = target ? target->getRotation() : 0.0f;
 }
 

@@ -9,13 +9,13 @@
 
 namespace eng {
 
-class MoveTo : public ActionInterval {
+class MoveTo : public TimedAction {
 public:
     static MoveTo* create(float duration, const Vec2& position);
     bool init(float duration, const Vec2& position);
 
     MoveTo* clone() const override;
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
 
 private:
@@ -24,14 +24,14 @@ private:
 };
 
 // Adds delta to the position the node has when the action starts.
-class MoveBy : public ActionInterval {
+class MoveBy : public TimedAction {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
     bool init(float duration, const Vec2& delta);
 
     MoveBy* clone() const override;
     MoveBy* reverse() const override;
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
 
 private:
@@ -39,14 +39,14 @@ private:
     Vec2 _startPosition;
 };
 
-class ScaleTo : public ActionInterval {
+class ScaleTo : public TimedAction {
 public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     bool init(float duration, float scaleX, float scaleY);
 
     ScaleTo* clone() const override;
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
 
 private:
@@ -55,7 +55,7 @@ private:
 };
 
 // Multiplies the scale the node has when the action starts; the reverse divides by the same factors.
-class ScaleBy : public ActionInterval {
+class ScaleBy : public TimedAction {
 public:
     static ScaleBy* create(float duration, float factor);
     static ScaleBy* create(float duration, float factorX, float factorY);
@@ -63,7 +63,7 @@ public:
 
     ScaleBy* clone() const override;
     ScaleBy* reverse() const override;
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
 
 private:
@@ -73,13 +73,13 @@ private:
 
 // Turns the shorter way round to the angle and ends on it exactly. The start angle is taken modulo 360
 // first, so a node at -210 turning to 0 goes through 150, 75, ... 0.
-class RotateTo : public ActionInterval {
+class RotateTo : public TimedAction {
 public:
     static RotateTo* create(float duration, float degrees);
     bool init(float duration, float degrees);
 
     RotateTo* clone() const override;
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
 
 private:
@@ -87,14 +87,14 @@ private:
     float _startAngle = 0.0f;
 };
 
-class RotateBy : public ActionInterval {
+class RotateBy : public TimedAction {
 public:
     static RotateBy* create(float duration, float degrees);
     bool init(float duration, float degrees);
 
     RotateBy* clone() const override;
     RotateBy* reverse() const override;
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
 
 private:

@@ -2,7 +2,7 @@
 
 #include "engine/audio/PitchShift.h"
 #include "engine/base/Log.h"
-#include "engine/resources/FileUtils.h"
+#include "engine/resources/ResourceFiles.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -82,7 +82,7 @@ AudioEngine::~AudioEngine() {
 
 // A missing file is logged once by the file utilities.
 std::string AudioEngine::resolve(const std::string& name) const {
-    return FileUtils::getInstance().fullPathForFilename(name);
+    return ResourceFiles::getInstance().resolvePath(name);
 }
 
 void AudioEngine::reportUndecodable(const std::string& name) const {
@@ -122,14 +122,14 @@ void AudioEngine::freeMusic() {
     _musicFile.clear();
 }
 
-void AudioEngine::preloadBackgroundMusic(const std::string& name) {
+void AudioEngine::preloadMusic(const std::string& name) {
     if (_music != nullptr && Mix_PlayingMusic() != 0 && resolve(name) != _musicFile) {
         return; // the playing track stays; preloading is only a hint
     }
     loadMusic(name);
 }
 
-void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
+void AudioEngine::playMusic(const std::string& name, bool loop) {
     _musicName = name;
     _musicLoop = loop;
     _musicPaused = false;
@@ -145,7 +145,7 @@ void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
     }
 }
 
-void AudioEngine::stopBackgroundMusic() {
+void AudioEngine::stopMusic() {
     if (_deviceOpen) {
         Mix_HaltMusic();
     }
@@ -155,41 +155,41 @@ void AudioEngine::stopBackgroundMusic() {
 }
 
 void AudioEngine::pauseBackgroundMusic() {
-    if (isBackgroundMusicPlaying()) {
+    if (isMusicPlaying()) {
         Mix_PauseMusic();
         _musicPaused = true;
     }
 }
 
 void AudioEngine::resumeBackgroundMusic() {
-    if (isBackgroundMusicPaused()) {
+    if (isMusicPaused()) {
         Mix_ResumeMusic();
         _musicPaused = false;
     }
 }
 
-void AudioEngine::rewindBackgroundMusic() {
+void AudioEngine::rewindMusic() {
     if (_music != nullptr && Mix_PlayingMusic() != 0) {
         Mix_RewindMusic();
     }
 }
 
-bool AudioEngine::isBackgroundMusicPlaying() const {
+bool AudioEngine::isMusicPlaying() const {
     return _music != nullptr && !_musicPaused && Mix_PlayingMusic() != 0;
 }
 
-bool AudioEngine::isBackgroundMusicPaused() const {
+bool AudioEngine::isMusicPaused() const {
     return _music != nullptr && _musicPaused && Mix_PlayingMusic() != 0;
 }
 
-double AudioEngine::getBackgroundMusicPosition() const {
+double AudioEngine::getMusicPosition() const {
     if (_music == nullptr) {
         return 0.0;
     }
     return std::max(0.0, Mix_GetMusicPosition(_music));
 }
 
-void AudioEngine::setBackgroundMusicVolume(float volume) {
+void AudioEngine::setMusicVolume(float volume) {
     _musicVolume = std::clamp(volume, 0.0f, 1.0f);
     if (_deviceOpen) {
         Mix_VolumeMusic(mixerVolume(_musicVolume));
@@ -411,7 +411,7 @@ std::string AudioEngine::getEffectName(AudioEffectId id) const {
     return channel >= 0 ? _channels[static_cast<std::size_t>(channel)].name : std::string();
 }
 
-void AudioEngine::setEffectsVolume(float volume) {
+void AudioEngine::setEffectVolume(float volume) {
     _effectsVolume = std::clamp(volume, 0.0f, 1.0f);
     for (std::size_t i = 0; i < _channels.size(); ++i) {
         if (isChannelActive(static_cast<int>(i))) {

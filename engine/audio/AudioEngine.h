@@ -36,25 +36,25 @@ public:
     bool isDeviceOpen() const { return _deviceOpen; }
 
     // ---- Background music (one track) --------------------------------------------------------------
-    void preloadBackgroundMusic(const std::string& name);
+    void preloadMusic(const std::string& name);
     // Replaces the current track and plays from the start.
-    void playBackgroundMusic(const std::string& name, bool loop = false);
-    void stopBackgroundMusic();
+    void playMusic(const std::string& name, bool loop = false);
+    void stopMusic();
     // Pause and resume keep the position. Resume does nothing unless the music is paused.
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
-    void rewindBackgroundMusic();
+    void rewindMusic();
     // Started, not paused and not finished.
-    bool isBackgroundMusicPlaying() const;
-    bool isBackgroundMusicPaused() const;
+    bool isMusicPlaying() const;
+    bool isMusicPaused() const;
     // The name given to the last play ("" after stop). Kept even when the file was missing.
-    const std::string& getBackgroundMusicName() const { return _musicName; }
-    bool isBackgroundMusicLooping() const { return _musicLoop; }
+    const std::string& getMusicName() const { return _musicName; }
+    bool isMusicLooping() const { return _musicLoop; }
     // Seconds into the track; 0 when none is loaded.
-    double getBackgroundMusicPosition() const;
+    double getMusicPosition() const;
     // 0..1; values outside are clamped.
-    float getBackgroundMusicVolume() const { return _musicVolume; }
-    void setBackgroundMusicVolume(float volume);
+    float getMusicVolume() const { return _musicVolume; }
+    void setMusicVolume(float volume);
 
     // ---- Effects ----------------------------------------------------------------------------------
     // pitch 1 is unchanged (clamped to 0.5..2), pan -1 left .. 1 right, gain 0..1 on top of the effects
@@ -76,8 +76,8 @@ public:
     // The file name the effect was played with; "" for an unknown or finished id.
     std::string getEffectName(AudioEffectId id) const;
     // 0..1; applies to playing effects at once.
-    float getEffectsVolume() const { return _effectsVolume; }
-    void setEffectsVolume(float volume);
+    float getEffectVolume() const { return _effectsVolume; }
+    void setEffectVolume(float volume);
 
     void preloadEffect(const std::string& name);
     // Stops the effect wherever it plays, then frees it.

@@ -121,15 +121,15 @@ struct Rect {
 };
 
 // p' = (a*x + c*y + tx, b*x + d*y + ty)
-struct AffineTransform {
+struct Transform2D {
     float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f;
     float tx = 0.0f, ty = 0.0f;
 
-    static constexpr AffineTransform identity() { return {}; }
-    static constexpr AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
-    static constexpr AffineTransform scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
+    static constexpr Transform2D identity() { return {}; }
+    static constexpr Transform2D translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
+    static constexpr Transform2D scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
     // Positive degrees turn clockwise (y up), so the matrix is the mathematical rotation by -degrees.
-    static AffineTransform rotationClockwise(float degrees) {
+    static Transform2D rotationClockwise(float degrees) {
         const float r = degreesToRadians(degrees);
         const float cs = std::cos(r), sn = std::sin(r);
         return {cs, -sn, sn, cs, 0, 0};
@@ -137,11 +137,11 @@ struct AffineTransform {
 
     constexpr Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // This transform applied after `inner`: (this * inner)(p) = this(inner(p)).
-    constexpr AffineTransform operator*(const AffineTransform& t) const {
+    constexpr Transform2D operator*(const Transform2D& t) const {
         return {a * t.a + c * t.b, b * t.a + d * t.b,        a * t.c + c * t.d,
                 b * t.c + d * t.d, a * t.tx + c * t.ty + tx, b * t.tx + d * t.ty + ty};
     }
-    AffineTransform inverted() const {
+    Transform2D inverted() const {
         const float det = a * d - b * c;
         if (det == 0.0f) {
             return {};

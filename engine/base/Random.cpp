@@ -13,7 +13,7 @@ std::mt19937& twisterStorage() {
 }
 } // namespace
 
-std::mt19937& sharedTwister() {
+std::mt19937& randomTwister() {
     if (!g_twisterSeeded) {
         const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
         twisterStorage().seed(static_cast<uint32_t>(now ^ (now >> 32)));
@@ -28,7 +28,7 @@ void seedTwister(uint32_t seed) {
 }
 
 double randomUnit() {
-    return static_cast<double>(sharedTwister()()) * (1.0 / 4294967296.0);
+    return static_cast<double>(randomTwister()()) * (1.0 / 4294967296.0);
 }
 
 int randomInt(int low, int high) {
@@ -36,7 +36,7 @@ int randomInt(int low, int high) {
         return low;
     }
     std::uniform_int_distribution<int> dist(low, high);
-    return dist(sharedTwister());
+    return dist(randomTwister());
 }
 
 void seedRand48(long seed) {

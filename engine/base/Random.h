@@ -8,7 +8,7 @@
 namespace eng {
 
 // The shared twister. Seeded from the clock on first use unless seedTwister ran before.
-std::mt19937& sharedTwister();
+std::mt19937& randomTwister();
 void seedTwister(uint32_t seed);
 // Next output scaled into [0, 1): output * 2^-32.
 double randomUnit();

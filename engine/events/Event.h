@@ -42,12 +42,12 @@ private:
     bool _stopped = false;
 };
 
-class EventTouch : public Event {
+class TouchEvent : public Event {
 public:
     enum class EventCode { Began, Moved, Ended, Cancelled };
 
     // The touches are not owned; the caller keeps them alive for the dispatch.
-    EventTouch(EventCode code, std::vector<Touch*> touches)
+    TouchEvent(EventCode code, std::vector<Touch*> touches)
         : Event(Type::Touch)
         , _code(code)
         , _touches(std::move(touches)) {}
@@ -60,9 +60,9 @@ private:
     std::vector<Touch*> _touches;
 };
 
-class EventKeyboard : public Event {
+class KeyEvent : public Event {
 public:
-    EventKeyboard(KeyCode keyCode, bool pressed)
+    KeyEvent(KeyCode keyCode, bool pressed)
         : Event(Type::Keyboard)
         , _keyCode(keyCode)
         , _pressed(pressed) {}
@@ -85,9 +85,9 @@ struct Acceleration {
     double timestamp = 0.0;
 };
 
-class EventAcceleration : public Event {
+class TiltEvent : public Event {
 public:
-    explicit EventAcceleration(const Acceleration& acceleration)
+    explicit TiltEvent(const Acceleration& acceleration)
         : Event(Type::Acceleration)
         , _acceleration(acceleration) {}
 
@@ -98,9 +98,9 @@ private:
     Acceleration _acceleration;
 };
 
-class EventCustom : public Event {
+class NamedEvent : public Event {
 public:
-    explicit EventCustom(std::string eventName)
+    explicit NamedEvent(std::string eventName)
         : Event(Type::Custom)
         , _eventName(std::move(eventName)) {}
 

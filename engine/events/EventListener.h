@@ -1,13 +1,13 @@
 // EventListener: the base of every listener kind. A listener is a set of callbacks plus flags; the
 // dispatcher decides when it is called.
 //
-// Ownership: the creator gets the listener autoreleased; registering it with the EventDispatcher gives the
+// Ownership: the creator gets the listener pooled; registering it with the EventRouter gives the
 // dispatcher a reference until the listener is removed (or its node dies). A listener can be registered
 // once; to put the same callbacks on another node, register a clone. The node a listener is attached to is
 // not owned by the listener.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <cstdint>
 
@@ -15,14 +15,14 @@ namespace eng {
 
 class Node; // the scene-graph element a listener may be attached to
 
-class EventListener : public Ref {
+class EventListener : public RefCounted {
 public:
-    enum class Type { TouchOneByOne, TouchAllAtOnce, Keyboard, Acceleration, Custom };
+    enum class Type { SingleTouch, MultiTouch, Keyboard, Acceleration, Custom };
 
     Type getType() const { return _type; }
     // Whether the callbacks the kind needs are set; the dispatcher refuses listeners that are not.
     virtual bool checkAvailable() const = 0;
-    // A new, unregistered, autoreleased listener with the same callbacks (and swallow setting).
+    // A new, unregistered, pooled listener with the same callbacks (and swallow setting).
     virtual EventListener* clone() const = 0;
 
     // A disabled listener stays registered but is skipped.
@@ -41,7 +41,7 @@ protected:
         : _type(type) {}
 
 private:
-    friend class EventDispatcher;
+    friend class EventRouter;
 
     Type _type;
     bool _enabled = true;

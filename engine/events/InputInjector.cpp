@@ -1,18 +1,18 @@
 #include "engine/events/InputInjector.h"
 
 #include "engine/events/Event.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/scene/Director.h"
+#include "engine/events/EventRouter.h"
+#include "engine/scene/Stage.h"
 
 namespace eng {
 
 namespace {
 void dispatch(Event& event) {
-    Director::getInstance().getEventDispatcher().dispatchEvent(&event);
+    Stage::getInstance().getEventRouter().dispatchEvent(&event);
 }
 
 Vec2 toDesign(const Vec2& framePixel) {
-    return Director::getInstance().convertToDesign(framePixel);
+    return Stage::getInstance().convertToDesign(framePixel);
 }
 } // namespace
 
@@ -23,7 +23,7 @@ void InputInjector::touchDown(int id, const Vec2& framePixel) {
     RefPtr<Touch> touch(Touch::create());
     touch->begin(id, toDesign(framePixel));
     _activeTouch = touch;
-    EventTouch event(EventTouch::EventCode::Began, {touch.get()});
+    TouchEvent event(TouchEvent::EventCode::Began, {touch.get()});
     dispatch(event);
 }
 
@@ -34,7 +34,7 @@ void InputInjector::touchMove(int id, const Vec2& framePixel) {
     // Held locally: a handler may lift the touch (cancel) while it is being delivered.
     RefPtr<Touch> touch = _activeTouch;
     touch->moveTo(toDesign(framePixel));
-    EventTouch event(EventTouch::EventCode::Moved, {touch.get()});
+    TouchEvent event(TouchEvent::EventCode::Moved, {touch.get()});
     dispatch(event);
 }
 
@@ -53,18 +53,18 @@ void InputInjector::finishTouch(int id, const Vec2& framePixel, bool cancelled) 
     // The touch is over before listeners hear of it, so a handler can start the next one.
     RefPtr<Touch> touch = std::move(_activeTouch);
     touch->moveTo(toDesign(framePixel));
-    EventTouch event(cancelled ? EventTouch::EventCode::Cancelled : EventTouch::EventCode::Ended,
+    TouchEvent event(cancelled ? TouchEvent::EventCode::Cancelled : TouchEvent::EventCode::Ended,
                      {touch.get()});
     dispatch(event);
 }
 
 void InputInjector::keyPressed(KeyCode key) {
-    EventKeyboard event(key, true);
+    KeyEvent event(key, true);
     dispatch(event);
 }
 
 void InputInjector::keyReleased(KeyCode key) {
-    EventKeyboard event(key, false);
+    KeyEvent event(key, false);
     dispatch(event);
 }
 
@@ -74,11 +74,11 @@ void InputInjector::key(KeyCode key) {
 }
 
 void InputInjector::acceleration(double x, double y, double z) {
-    acceleration(x, y, z, Director::getInstance().getTotalTime());
+    acceleration(x, y, z, Stage::getInstance().getTotalTime());
 }
 
 void InputInjector::acceleration(double x, double y, double z, double timestamp) {
-    EventAcceleration event(Acceleration{x, y, z, timestamp});
+    TiltEvent event(Acceleration{x, y, z, timestamp});
     dispatch(event);
 }
 

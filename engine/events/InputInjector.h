@@ -1,5 +1,5 @@
 // InputInjector: the one entry for input from the platform layers (desktop window, Android host, headless
-// scripts) and from tests. Each call converts and delivers at once, through the director's event dispatcher;
+// scripts) and from tests. Each call converts and delivers at once, through the stage's event dispatcher;
 // call it on the main thread, at the start of a frame.
 //
 // Touches arrive in frame pixels (origin top-left, y down) and reach listeners in design units (y up). The
@@ -9,7 +9,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/events/KeyCode.h"
 #include "engine/events/Touch.h"
 
@@ -30,7 +30,7 @@ public:
     // A press followed by a release.
     void key(KeyCode key);
 
-    // In g. The timestamp defaults to the director's total time.
+    // In g. The timestamp defaults to the stage's total time.
     void acceleration(double x, double y, double z);
     void acceleration(double x, double y, double z, double timestamp);
 

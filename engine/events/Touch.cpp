@@ -3,7 +3,7 @@
 namespace eng {
 
 Touch* Touch::create() {
-    return makeAutoreleased<Touch>();
+    return makePooled<Touch>();
 }
 
 void Touch::begin(int id, const Vec2& location) {

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 namespace eng {
 
-class Touch : public Ref {
+class Touch : public RefCounted {
 public:
     static Touch* create();
     Touch() = default;

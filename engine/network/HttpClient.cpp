@@ -1,6 +1,6 @@
 #include "engine/network/HttpClient.h"
 
-#include "engine/scene/Director.h"
+#include "engine/scene/Stage.h"
 #include "engine/scheduler/Scheduler.h"
 
 #include <curl/curl.h>
@@ -112,12 +112,12 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient()
-    : _scheduler(Director::getInstance().getScheduler())
+    : _scheduler(Stage::getInstance().getScheduler())
     , _delivery(std::make_shared<Delivery>()) {
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    // Replies are posted to this Director's scheduler: stop before it goes away.
-    Director::getInstance().addShutdownHook([] { HttpClient::destroyInstance(); });
+    // Replies are posted to this Stage's scheduler: stop before it goes away.
+    Stage::getInstance().addShutdownHook([] { HttpClient::destroyInstance(); });
     _multi = curl_multi_init();
     _worker = std::thread([this] { run(); });
 }
@@ -227,7 +227,7 @@ void HttpClient::run() {
 void HttpClient::discard(std::unique_ptr<Transfer> transfer) {
     auto request = std::make_shared<HttpRequest>(std::move(transfer->request));
     transfer.reset();
-    _scheduler.performFunctionInMainThread([request = std::move(request)] {});
+    _scheduler.postToMainThread([request = std::move(request)] {});
     --_pending;
 }
 
@@ -249,7 +249,7 @@ void HttpClient::deliver(Transfer& transfer, int result) {
         response->body = std::move(transfer.body);
     }
     response->request = std::move(transfer.request);
-    _scheduler.performFunctionInMainThread(
+    _scheduler.postToMainThread(
         [delivery = _delivery, generation = transfer.generation, response = std::move(response)] {
             if (delivery->closed || delivery->generation != generation) {
                 return;

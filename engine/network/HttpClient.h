@@ -10,8 +10,8 @@
 // is not 2xx counts as failed (its status and body are kept). A dropped request is destroyed on the main
 // thread too, so whatever its callback holds is released there. Call everything from the main thread.
 //
-// Owns: the worker thread and every transfer. Holds (not owns) the Director's scheduler, and is destroyed
-// by the Director's shutdown before that scheduler goes away.
+// Owns: the worker thread and every transfer. Holds (not owns) the Stage's scheduler, and is destroyed
+// by the Stage's shutdown before that scheduler goes away.
 #pragma once
 
 #include "engine/network/HttpRequest.h"

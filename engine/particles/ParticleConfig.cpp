@@ -73,7 +73,7 @@ float VariedValue::sample() const {
     return value + variance * static_cast<float>(randomUnit() * 2.0 - 1.0);
 }
 
-Color4F VariedColor::sample() const {
+RgbaF VariedColor::sample() const {
     const auto channel = [](float v, float var) {
         return std::clamp(v + var * static_cast<float>(randomUnit() * 2.0 - 1.0), 0.0f, 1.0f);
     };
@@ -138,12 +138,12 @@ std::optional<ParticleConfig> parseParticleConfig(const PlistDict& dict, const s
 
     config.textureName = plistGet(dict, "textureFileName").asString();
     if (!config.textureName.empty()) {
-        FileUtils& files = FileUtils::getInstance();
+        ResourceFiles& files = ResourceFiles::getInstance();
         const std::string beside = plistDirectory + config.textureName;
-        if (!plistDirectory.empty() && files.isFileExist(beside)) {
-            config.textureFullPath = files.fullPathForFilename(beside);
-        } else if (files.isFileExist(config.textureName)) {
-            config.textureFullPath = files.fullPathForFilename(config.textureName);
+        if (!plistDirectory.empty() && files.fileExists(beside)) {
+            config.textureFullPath = files.resolvePath(beside);
+        } else if (files.fileExists(config.textureName)) {
+            config.textureFullPath = files.resolvePath(config.textureName);
         }
     }
     const std::string embedded = plistGet(dict, "textureImageData").asString();
@@ -159,8 +159,8 @@ std::optional<ParticleConfig> parseParticleConfig(const PlistDict& dict, const s
 
 std::optional<ParticleConfig> loadParticleConfigFile(const std::string& filename) {
     static std::set<std::string> reported; // a missing file is logged once, not on every burst
-    FileUtils& files = FileUtils::getInstance();
-    const std::string fullPath = files.fullPathForFilename(filename);
+    ResourceFiles& files = ResourceFiles::getInstance();
+    const std::string fullPath = files.resolvePath(filename);
     std::optional<ParticleConfig> config;
     if (!fullPath.empty()) {
         if (auto dict = loadPropertyListFile(fullPath)) {

@@ -15,8 +15,8 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
-#include "engine/resources/FileUtils.h"
 #include "engine/resources/PropertyList.h"
+#include "engine/resources/ResourceFiles.h"
 
 #include <optional>
 #include <string>
@@ -34,9 +34,9 @@ struct VariedValue {
 };
 
 struct VariedColor {
-    Color4F value{0, 0, 0, 0};
-    Color4F variance{0, 0, 0, 0};
-    Color4F sample() const; // each channel clamped to 0..1
+    RgbaF value{0, 0, 0, 0};
+    RgbaF variance{0, 0, 0, 0};
+    RgbaF sample() const; // each channel clamped to 0..1
 };
 
 // A value that means "same as the start value" for the end of a particle's life.
@@ -82,7 +82,7 @@ struct ParticleConfig {
 // plistDirectory (with a trailing "/") is where a relative textureFileName is tried first.
 std::optional<ParticleConfig> parseParticleConfig(const PlistDict& dict,
                                                   const std::string& plistDirectory = "");
-// Through FileUtils; logs once and returns nullopt when the file is missing or not an emitter.
+// Through ResourceFiles; logs once and returns nullopt when the file is missing or not an emitter.
 std::optional<ParticleConfig> loadParticleConfigFile(const std::string& filename);
 
 // Base64 text of a gzip/zlib stream or a plain file, as textureImageData holds it. nullopt on bad input;

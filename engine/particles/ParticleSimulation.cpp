@@ -8,10 +8,10 @@
 namespace eng {
 
 namespace {
-Color4F scaled(const Color4F& c, float s) {
+RgbaF scaled(const RgbaF& c, float s) {
     return {c.r * s, c.g * s, c.b * s, c.a * s};
 }
-Color4F difference(const Color4F& a, const Color4F& b) {
+RgbaF difference(const RgbaF& a, const RgbaF& b) {
     return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
 }
 } // namespace
@@ -43,8 +43,8 @@ void ParticleSimulation::emit(const Vec2& emitterOrigin) {
                   c.positionVariance.y * static_cast<float>(randomUnit() * 2.0 - 1.0)};
     const float life = std::max(p.timeToLive, 1e-6f);
 
-    const Color4F start = c.startColor.sample();
-    const Color4F end = c.endColor.sample();
+    const RgbaF start = c.startColor.sample();
+    const RgbaF end = c.endColor.sample();
     p.color = start;
     p.colorDelta = scaled(difference(end, start), 1.0f / life);
 

@@ -15,8 +15,8 @@ namespace eng {
 struct Particle {
     Vec2 position; // relative to origin
     Vec2 origin;   // emitter position in the reference space at birth
-    Color4F color;
-    Color4F colorDelta; // per second
+    RgbaF color;
+    RgbaF colorDelta; // per second
     float size = 0.0f;
     float sizeDelta = 0.0f;
     float rotation = 0.0f; // degrees, clockwise

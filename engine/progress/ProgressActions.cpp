@@ -1,59 +1,59 @@
 #include "engine/progress/ProgressActions.h"
 
-#include "engine/progress/ProgressTimer.h"
+#include "engine/progress/FillSprite.h"
 
 namespace eng {
 
 namespace {
 void setPercentageOf(Node* target, float percentage) {
-    if (auto* timer = dynamic_cast<ProgressTimer*>(target)) {
+    if (auto* timer = dynamic_cast<FillSprite*>(target)) {
         timer->setPercentage(percentage);
     }
 }
 } // namespace
 
-ProgressTo* ProgressTo::create(float duration, float to) {
-    return makeAutoreleased<ProgressTo>(duration, to);
+FillTo* FillTo::create(float duration, float to) {
+    return makePooled<FillTo>(duration, to);
 }
 
-bool ProgressTo::init(float duration, float to) {
+bool FillTo::init(float duration, float to) {
     _to = to;
     return initWithDuration(duration);
 }
 
-ProgressTo* ProgressTo::clone() const {
+FillTo* FillTo::clone() const {
     return create(getDuration(), _to);
 }
 
-void ProgressTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    const auto* timer = dynamic_cast<ProgressTimer*>(target);
+void FillTo::startOn(Node* target) {
+    TimedAction::startOn(target);
+    const auto* timer = dynamic_cast<FillSprite*>(target);
     _from = timer ? timer->getPercentage() : 0.0f;
 }
 
-void ProgressTo::update(float t) {
+void FillTo::update(float t) {
     setPercentageOf(_target, _from + (_to - _from) * t);
 }
 
-ProgressFromTo* ProgressFromTo::create(float duration, float from, float to) {
-    return makeAutoreleased<ProgressFromTo>(duration, from, to);
+FillFromTo* FillFromTo::create(float duration, float from, float to) {
+    return makePooled<FillFromTo>(duration, from, to);
 }
 
-bool ProgressFromTo::init(float duration, float from, float to) {
+bool FillFromTo::init(float duration, float from, float to) {
     _from = from;
     _to = to;
     return initWithDuration(duration);
 }
 
-ProgressFromTo* ProgressFromTo::clone() const {
+FillFromTo* FillFromTo::clone() const {
     return create(getDuration(), _from, _to);
 }
 
-ProgressFromTo* ProgressFromTo::reverse() const {
+FillFromTo* FillFromTo::reverse() const {
     return create(getDuration(), _to, _from);
 }
 
-void ProgressFromTo::update(float t) {
+void FillFromTo::update(float t) {
     setPercentageOf(_target, _from + (_to - _from) * t);
 }
 

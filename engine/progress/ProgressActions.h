@@ -1,4 +1,4 @@
-// Actions that animate a ProgressTimer's percentage. On any other target they do nothing.
+// Actions that animate a FillSprite's percentage. On any other target they do nothing.
 #pragma once
 
 #include "engine/actions/Action.h"
@@ -6,13 +6,13 @@
 namespace eng {
 
 // From the percentage at start to `to`.
-class ProgressTo : public ActionInterval {
+class FillTo : public TimedAction {
 public:
-    static ProgressTo* create(float duration, float to);
+    static FillTo* create(float duration, float to);
     bool init(float duration, float to);
 
-    ProgressTo* clone() const override;
-    void startWithTarget(Node* target) override;
+    FillTo* clone() const override;
+    void startOn(Node* target) override;
     void update(float t) override;
 
 private:
@@ -21,13 +21,13 @@ private:
 };
 
 // From `from` to `to`, whatever the timer showed before; reversible.
-class ProgressFromTo : public ActionInterval {
+class FillFromTo : public TimedAction {
 public:
-    static ProgressFromTo* create(float duration, float from, float to);
+    static FillFromTo* create(float duration, float from, float to);
     bool init(float duration, float from, float to);
 
-    ProgressFromTo* clone() const override;
-    ProgressFromTo* reverse() const override;
+    FillFromTo* clone() const override;
+    FillFromTo* reverse() const override;
     void update(float t) override;
 
 private:

@@ -56,7 +56,7 @@ Image* GLContext::readPixels() const {
     Image* image = readBoundFramebuffer(getFramebufferWidth(), getFramebufferHeight());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (image) {
-        image->autorelease();
+        image->releaseAtFrameEnd();
     }
     return image;
 }

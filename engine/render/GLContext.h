@@ -28,7 +28,7 @@ public:
     virtual int getFramebufferWidth() const = 0;
     virtual int getFramebufferHeight() const = 0;
 
-    // The default framebuffer as an autoreleased image, row 0 at the top, premultiplied alpha.
+    // The default framebuffer as an pooled image, row 0 at the top, premultiplied alpha.
     // Reads what has been drawn so far: flush the renderer first.
     Image* readPixels() const;
     // Straight-alpha PNG at fullPath.

@@ -185,7 +185,7 @@ std::string PixelCounter::describe(const Node& node) {
         }
     } else if (const auto* texture = dynamic_cast<const RenderTexture*>(&node)) {
         text +=
-            " " + std::to_string(texture->getPixelsWide()) + "x" + std::to_string(texture->getPixelsHigh());
+            " " + std::to_string(texture->getPixelWidth()) + "x" + std::to_string(texture->getPixelHeight());
     }
     const Node* parent = node.getParent();
     for (int i = 0; i < kAncestorsNamed && parent != nullptr; ++i, parent = parent->getParent()) {

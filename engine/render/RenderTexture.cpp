@@ -4,9 +4,9 @@
 #include "engine/render/Framebuffer.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
-#include "engine/resources/FileUtils.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Director.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/scene/Stage.h"
 
 #include <vector>
 
@@ -14,7 +14,7 @@ namespace eng {
 
 namespace {
 // Callers give straight colours; the texture stores premultiplied ones.
-Color4F premultiplied(float r, float g, float b, float a) {
+RgbaF premultiplied(float r, float g, float b, float a) {
     return {r * a, g * a, b * a, a};
 }
 } // namespace
@@ -25,7 +25,7 @@ RenderTexture* RenderTexture::create(int width, int height) {
         delete texture;
         return nullptr;
     }
-    texture->autorelease();
+    texture->releaseAtFrameEnd();
     return texture;
 }
 
@@ -44,7 +44,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height) {
     }
     _width = width;
     _height = height;
-    _texture = new Texture2D();
+    _texture = new Texture();
     _texture->release(); // the handle keeps the one reference
     _texture->initAsRenderTarget(width, height);
     _sprite = Sprite::createWithTexture(_texture.get());
@@ -57,7 +57,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height) {
 }
 
 void RenderTexture::adoptCurrentRenderer() {
-    Renderer* renderer = Director::getInstance().getRenderer();
+    Renderer* renderer = Stage::getInstance().getRenderer();
     if (renderer == nullptr || renderer == _ownerRenderer) {
         return;
     }
@@ -150,7 +150,7 @@ void RenderTexture::begin() {
     if (_drawing) {
         return;
     }
-    Renderer* renderer = Director::getInstance().getRenderer();
+    Renderer* renderer = Stage::getInstance().getRenderer();
     if (renderer == nullptr || !ensureFramebuffer()) {
         return;
     }
@@ -188,12 +188,12 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 
 void RenderTexture::drawNode(Node* node) {
     if (node != nullptr && _drawing) {
-        node->visit(*_drawingRenderer, AffineTransform::identity());
+        node->visit(*_drawingRenderer, Transform2D::identity());
     }
 }
 
 Image* RenderTexture::newImage() {
-    Renderer* renderer = _drawing ? _drawingRenderer : Director::getInstance().getRenderer();
+    Renderer* renderer = _drawing ? _drawingRenderer : Stage::getInstance().getRenderer();
     if (renderer == nullptr || !ensureFramebuffer()) {
         std::vector<uint8_t> transparent(static_cast<std::size_t>(_width) * _height * 4, 0);
         auto* image = new Image();
@@ -216,10 +216,10 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callbac
     if (fileName.empty()) {
         return false;
     }
-    const std::string fullPath = FileUtils::getInstance().getWritablePath() + fileName;
-    // Held until the save and its callback are done, even if only the autorelease pool owned it.
+    const std::string fullPath = ResourceFiles::getInstance().getWritableFolder() + fileName;
+    // Held until the save and its callback are done, even if only the frame pool owned it.
     RefPtr<RenderTexture> self(this);
-    Director::getInstance().addAfterDrawTask([self, fullPath, callback = std::move(callback)] {
+    Stage::getInstance().addAfterDrawTask([self, fullPath, callback = std::move(callback)] {
         Image* image = self->newImage();
         const bool written = image != nullptr && image->saveToFile(fullPath);
         if (image) {
@@ -236,7 +236,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callbac
     return true;
 }
 
-void RenderTexture::draw(Renderer& renderer, const AffineTransform& transform) {
+void RenderTexture::draw(Renderer& renderer, const Transform2D& transform) {
     if (_drawing) {
         // Drawing a texture into itself is undefined; skip it.
         return;

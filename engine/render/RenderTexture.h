@@ -14,7 +14,7 @@
 #pragma once
 
 #include "engine/render/GL.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/sprites/Sprite.h"
 
 #include <cstdint>
@@ -35,10 +35,10 @@ public:
     ~RenderTexture() override;
     bool initWithWidthAndHeight(int width, int height);
 
-    int getPixelsWide() const { return _width; }
-    int getPixelsHigh() const { return _height; }
+    int getPixelWidth() const { return _width; }
+    int getPixelHeight() const { return _height; }
     Sprite* getSprite() const { return _sprite.get(); }
-    Texture2D* getTexture() const { return _texture.get(); }
+    Texture* getTexture() const { return _texture.get(); }
 
     void begin();
     // Clears colour, depth and stencil, then begins. Colours are straight alpha, 0..1.
@@ -59,7 +59,7 @@ public:
     // write failure the callback is not called (the failure is logged). False if nothing was queued.
     bool saveToFile(const std::string& fileName, SaveCallback callback = nullptr);
 
-    void draw(Renderer& renderer, const AffineTransform& transform) override;
+    void draw(Renderer& renderer, const Transform2D& transform) override;
 
     // Called by a renderer going away: copies the pixels to memory for the next context.
     void keepContentsAndForgetRenderer(Renderer* renderer);
@@ -71,7 +71,7 @@ private:
 
     int _width = 0;
     int _height = 0;
-    RefPtr<Texture2D> _texture;
+    RefPtr<Texture> _texture;
     RefPtr<Sprite> _sprite;
     GLuint _framebuffer = 0;
     GLuint _depthStencil = 0;

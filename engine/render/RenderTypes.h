@@ -24,19 +24,19 @@ struct Quad {
     Vertex bl, br, tl, tr;
 };
 
-struct BlendFunc {
+struct BlendMode {
     GLenum src = GL_ONE;
     GLenum dst = GL_ONE_MINUS_SRC_ALPHA;
 
     // Normal blending for premultiplied content (every texture the engine makes).
-    static constexpr BlendFunc premultiplied() { return {GL_ONE, GL_ONE_MINUS_SRC_ALPHA}; }
+    static constexpr BlendMode premultiplied() { return {GL_ONE, GL_ONE_MINUS_SRC_ALPHA}; }
     // Normal blending for straight-alpha colours.
-    static constexpr BlendFunc straightAlpha() { return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}; }
-    static constexpr BlendFunc additive() { return {GL_ONE, GL_ONE}; }
+    static constexpr BlendMode straightAlpha() { return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}; }
+    static constexpr BlendMode additive() { return {GL_ONE, GL_ONE}; }
     // Overwrite: source replaces destination.
-    static constexpr BlendFunc disabled() { return {GL_ONE, GL_ZERO}; }
-    constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
-    constexpr bool operator!=(const BlendFunc& o) const { return !(*this == o); }
+    static constexpr BlendMode disabled() { return {GL_ONE, GL_ZERO}; }
+    constexpr bool operator==(const BlendMode& o) const { return src == o.src && dst == o.dst; }
+    constexpr bool operator!=(const BlendMode& o) const { return !(*this == o); }
 };
 
 enum class ShaderKind : uint8_t {
@@ -52,7 +52,7 @@ enum class ShaderKind : uint8_t {
 constexpr int kShaderKindCount = 4;
 
 // Vertex colour for a tint and an opacity, premultiplied.
-inline void setPremultipliedColor(Vertex& v, const Color3B& color, uint8_t opacity) {
+inline void setPremultipliedColor(Vertex& v, const Rgb& color, uint8_t opacity) {
     v.r = static_cast<uint8_t>(color.r * opacity / 255);
     v.g = static_cast<uint8_t>(color.g * opacity / 255);
     v.b = static_cast<uint8_t>(color.b * opacity / 255);

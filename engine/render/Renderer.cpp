@@ -4,7 +4,7 @@
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/PixelCounter.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +27,8 @@ bool isZero(float value) {
     return std::fabs(value) <= kWholeTolerance;
 }
 
-bool canHideWhatIsBeneath(const BlendFunc& blend) {
-    return blend == BlendFunc::premultiplied() || blend == BlendFunc::straightAlpha();
+bool canHideWhatIsBeneath(const BlendMode& blend) {
+    return blend == BlendMode::premultiplied() || blend == BlendMode::straightAlpha();
 }
 
 std::array<float, 16> orthographic(const Size& view) {
@@ -104,7 +104,7 @@ void Renderer::ensureIndexBuffer() {
 
 // ---- Frame --------------------------------------------------------------------------------------
 
-void Renderer::beginFrame(const Size& viewSize, const Color4F& clearColor) {
+void Renderer::beginFrame(const Size& viewSize, const RgbaF& clearColor) {
     flush();
     if (_targets.size() > 1) {
         log("renderer: %zu render targets were left open; closing them", _targets.size() - 1);
@@ -143,7 +143,7 @@ void Renderer::endFrame() {
 
 // ---- Queuing ------------------------------------------------------------------------------------
 
-void Renderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t count, const BlendFunc& blend,
+void Renderer::drawQuads(Texture* texture, const Quad* quads, std::size_t count, const BlendMode& blend,
                          ShaderKind shader) {
     if (count == 0 || quads == nullptr) {
         return;
@@ -205,12 +205,12 @@ void Renderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t coun
     _commands.push_back(command);
 }
 
-bool Renderer::isPixelExact(const Quad& q, const Texture2D& texture) const {
+bool Renderer::isPixelExact(const Quad& q, const Texture& texture) const {
     const Target& target = _targets.back();
     const float sx = static_cast<float>(target.width) / target.viewSize.width;
     const float sy = static_cast<float>(target.height) / target.viewSize.height;
-    const float tw = static_cast<float>(texture.getPixelsWide());
-    const float th = static_cast<float>(texture.getPixelsHigh());
+    const float tw = static_cast<float>(texture.getPixelWidth());
+    const float th = static_cast<float>(texture.getPixelHeight());
     struct Point {
         float x, y, u, v;
     };
@@ -276,12 +276,12 @@ void Renderer::resetStateCache() {
     _boundProgram = nullptr;
     _boundTexture = 0;
     _boundNearest = false;
-    _boundBlend = BlendFunc{0, 0};
+    _boundBlend = BlendMode{0, 0};
     _blendState = 0;
 }
 
 void Renderer::applyBlend(const BatchKey& key) {
-    if (key.opaque || key.blend == BlendFunc::disabled()) {
+    if (key.opaque || key.blend == BlendMode::disabled()) {
         if (_blendState != 2) {
             glDisable(GL_BLEND);
             _blendState = 2;
@@ -499,7 +499,7 @@ void Renderer::applyClipState(const Target& target) {
     }
 }
 
-void Renderer::clearCurrentTarget(const Color4F& color, bool depthAndStencil) {
+void Renderer::clearCurrentTarget(const RgbaF& color, bool depthAndStencil) {
     flush();
     const Target& target = _targets.back();
     glDisable(GL_SCISSOR_TEST);

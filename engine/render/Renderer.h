@@ -35,7 +35,7 @@ namespace eng {
 class Node;
 class PixelCounter;
 class RenderTexture;
-class Texture2D;
+class Texture;
 
 // What the renderer may do to shade fewer or cheaper pixels without changing the picture.
 struct PixelSavings {
@@ -58,7 +58,7 @@ public:
     // ---- Frame ------------------------------------------------------------------------------------
     // Starts a frame on the default framebuffer with `viewSize` (design units) mapped onto it, clears
     // colour (premultiplied), depth and stencil, and resets the frame's draw-call count.
-    void beginFrame(const Size& viewSize, const Color4F& clearColor);
+    void beginFrame(const Size& viewSize, const RgbaF& clearColor);
     // Flushes the frame.
     void endFrame();
     // Executes everything queued so far into the current target.
@@ -77,8 +77,8 @@ public:
     // ---- Queuing ----------------------------------------------------------------------------------
     // Quads in target space. A null texture draws colour only; a texture whose GPU memory was freed
     // draws nothing.
-    void drawQuads(Texture2D* texture, const Quad* quads, std::size_t count,
-                   const BlendFunc& blend = BlendFunc::premultiplied(),
+    void drawQuads(Texture* texture, const Quad* quads, std::size_t count,
+                   const BlendMode& blend = BlendMode::premultiplied(),
                    ShaderKind shader = ShaderKind::TextureColor);
     // Runs `command` at its place in the queue, with the current target bound. It must not queue.
     void addCustomCommand(std::function<void()> command);
@@ -110,7 +110,7 @@ public:
     void unregisterRenderTexture(RenderTexture* texture);
     // Clears the current target now (flushing first); the stencil and depth only when asked. The colour
     // is stored as given, so pass it premultiplied.
-    void clearCurrentTarget(const Color4F& color, bool depthAndStencil);
+    void clearCurrentTarget(const RgbaF& color, bool depthAndStencil);
 
     // ---- Clipping ---------------------------------------------------------------------------------
     // Stencil clip: queue the stencil between beginStencil and beginClippedContent, the content after,
@@ -139,7 +139,7 @@ private:
         GLuint texture = 0;
         ShaderKind shader = ShaderKind::TextureColor;
         float alphaThreshold = 0.0f;
-        BlendFunc blend;
+        BlendMode blend;
         // Savings every quad of the batch allows: nearest sampling, blending off.
         bool nearest = false;
         bool opaque = false;
@@ -198,7 +198,7 @@ private:
     void resetStateCache();
     void countPixels(const Quad* quads, std::size_t count, bool stencil);
     // True when sampling nearest gives every pixel of the quad the texel linear filtering gives it.
-    bool isPixelExact(const Quad& quad, const Texture2D& texture) const;
+    bool isPixelExact(const Quad& quad, const Texture& texture) const;
     void applyBlend(const BatchKey& key);
 
     GLContext& _context;
@@ -227,7 +227,7 @@ private:
     const ShaderProgram* _boundProgram = nullptr;
     GLuint _boundTexture = 0;
     bool _boundNearest = false;
-    BlendFunc _boundBlend{0, 0};
+    BlendMode _boundBlend{0, 0};
     // 0 unknown, 1 on, 2 off.
     uint8_t _blendState = 0;
 };

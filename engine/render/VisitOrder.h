@@ -8,10 +8,10 @@
 namespace eng {
 
 // `transform` is the node's own node-to-target transform.
-inline void visitChildrenAndSelf(Node& node, Renderer& renderer, const AffineTransform& transform) {
+inline void visitChildrenAndSelf(Node& node, Renderer& renderer, const Transform2D& transform) {
     const std::vector<Node*>& children = node.getChildren();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+    for (; i < children.size() && children[i]->getDrawOrder() < 0; ++i) {
         children[i]->visit(renderer, transform);
     }
     const Node* outer = renderer.beginDrawing(&node);

@@ -49,7 +49,7 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
 
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0) {
-        log("FileUtils: cannot create a temporary file for %s: %s", path.c_str(), std::strerror(errno));
+        log("ResourceFiles: cannot create a temporary file for %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     const bool written = writeAll(fd, data, size) && ::fsync(fd) == 0;
@@ -58,7 +58,7 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
     if (!written || !closed || ::rename(tempName.data(), path.c_str()) != 0) {
         const int reason = !written ? savedErrno : errno;
         ::unlink(tempName.data());
-        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(reason));
+        log("ResourceFiles: cannot write %s: %s", path.c_str(), std::strerror(reason));
         return false;
     }
     syncFolder(target.parent_path());

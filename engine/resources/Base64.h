@@ -2,7 +2,7 @@
 // stored settings' entries that are not valid UTF-8.
 #pragma once
 
-#include "engine/resources/FileUtils.h"
+#include "engine/resources/ResourceFiles.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "engine/resources/Image.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/ResourceFiles.h"
+#include "engine/render/ResourceBytes.h"
 
 #include <png.h>
 // libjpeg's header needs stdio's FILE declared first.
@@ -13,7 +13,7 @@
 namespace eng {
 
 Image* Image::create() {
-    return makeAutoreleased<Image>();
+    return makePooled<Image>();
 }
 
 Image::Image() = default;
@@ -54,7 +54,7 @@ bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool pre
     return true;
 }
 
-Color4B Image::getPixel(int x, int y) const {
+Rgba Image::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return {0, 0, 0, 0};
     }
@@ -195,7 +195,7 @@ bool Image::saveToFile(const std::string& fullPath, bool toRGB) const {
     if (!png) {
         return false;
     }
-    return FileUtils::getInstance().writeDataToFile(*png, fullPath);
+    return ResourceFiles::getInstance().writeBytes(*png, fullPath);
 }
 
 } // namespace eng

@@ -5,20 +5,20 @@
 #pragma once
 
 #include "engine/base/Color.h"
-#include "engine/base/Ref.h"
-#include "engine/resources/FileUtils.h"
+#include "engine/base/RefCounted.h"
+#include "engine/resources/ResourceFiles.h"
 
 #include <string>
 
 namespace eng {
 
-class Image : public Ref {
+class Image : public RefCounted {
 public:
     static Image* create();
     Image();
     bool init() { return true; }
 
-    // Through FileUtils (search paths and decode hook). False, with the image left empty, on failure.
+    // Through ResourceFiles (search paths and decode hook). False, with the image left empty, on failure.
     bool initWithImageFile(const std::string& filename);
     // PNG or JPEG, told apart by the signature.
     bool initWithImageData(const uint8_t* data, std::size_t length);
@@ -33,7 +33,7 @@ public:
     std::size_t getDataLen() const { return _pixels.size(); }
     bool hasPremultipliedAlpha() const { return _premultiplied; }
     // (0, 0) is the top-left pixel. Out of range gives transparent black.
-    Color4B getPixel(int x, int y) const;
+    Rgba getPixel(int x, int y) const;
 
     // PNG with alpha (straight), or RGB when toRGB.
     std::optional<Bytes> encodePNG(bool toRGB = false) const;

@@ -259,7 +259,7 @@ std::optional<PlistDict> parsePropertyList(const std::string& xml) {
 }
 
 std::optional<PlistDict> loadPropertyListFile(const std::string& filename) {
-    const std::optional<std::string> text = FileUtils::getInstance().getStringFromFile(filename);
+    const std::optional<std::string> text = ResourceFiles::getInstance().readText(filename);
     if (!text) {
         return std::nullopt;
     }

@@ -6,7 +6,7 @@
 // their children; the lookups below return references into the value they are given.
 #pragma once
 
-#include "engine/resources/FileUtils.h"
+#include "engine/resources/ResourceFiles.h"
 
 #include <map>
 #include <optional>
@@ -43,7 +43,7 @@ const PlistValue& plistGet(const PlistDict& dict, const std::string& key);
 
 // The top-level dictionary, or nullopt when the text is not a property list with a dict root.
 std::optional<PlistDict> parsePropertyList(const std::string& xml);
-// Through FileUtils (relative names follow the search paths).
+// Through ResourceFiles (relative names follow the search paths).
 std::optional<PlistDict> loadPropertyListFile(const std::string& filename);
 
 } // namespace eng

@@ -1,15 +1,15 @@
 #include "engine/scene/Layer.h"
 
 #include "engine/events/Event.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerAcceleration.h"
-#include "engine/events/EventListenerKeyboard.h"
-#include "engine/scene/Director.h"
+#include "engine/events/EventRouter.h"
+#include "engine/events/KeyListener.h"
+#include "engine/events/TiltListener.h"
+#include "engine/scene/Stage.h"
 
 namespace eng {
 
 Layer* Layer::create() {
-    return makeAutoreleased<Layer>();
+    return makePooled<Layer>();
 }
 
 Layer::Layer() = default;
@@ -20,7 +20,7 @@ bool Layer::init() {
     if (!Node::init()) {
         return false;
     }
-    setContentSize(Director::getInstance().getWinSize());
+    setContentSize(Stage::getInstance().getScreenSize());
     return true;
 }
 
@@ -28,7 +28,7 @@ bool Layer::isKeyboardEnabled() const {
     return _keyboardListener && _keyboardListener->isRegistered();
 }
 
-bool Layer::isAccelerometerEnabled() const {
+bool Layer::isTiltEnabled() const {
     return _accelerationListener && _accelerationListener->isRegistered();
 }
 
@@ -36,16 +36,16 @@ void Layer::setKeyboardEnabled(bool enabled) {
     if (enabled == isKeyboardEnabled()) {
         return;
     }
-    EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
+    EventRouter& dispatcher = Stage::getInstance().getEventRouter();
     if (enabled) {
-        EventListenerKeyboard* listener = EventListenerKeyboard::create();
+        KeyListener* listener = KeyListener::create();
         listener->onKeyPressed = [this](KeyCode key, Event* event) {
             onKeyPressed(key, event);
         };
         listener->onKeyReleased = [this](KeyCode key, Event* event) {
             onKeyReleased(key, event);
         };
-        dispatcher.addEventListenerWithSceneGraphPriority(listener, this);
+        dispatcher.addListenerForNode(listener, this);
         _keyboardListener = listener;
     } else {
         dispatcher.removeEventListener(_keyboardListener.get());
@@ -53,15 +53,15 @@ void Layer::setKeyboardEnabled(bool enabled) {
     }
 }
 
-void Layer::setAccelerometerEnabled(bool enabled) {
-    if (enabled == isAccelerometerEnabled()) {
+void Layer::setTiltEnabled(bool enabled) {
+    if (enabled == isTiltEnabled()) {
         return;
     }
-    EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
+    EventRouter& dispatcher = Stage::getInstance().getEventRouter();
     if (enabled) {
-        EventListenerAcceleration* listener = EventListenerAcceleration::create(
+        TiltListener* listener = TiltListener::create(
             [this](Acceleration* acceleration, Event* event) { onAcceleration(acceleration, event); });
-        dispatcher.addEventListenerWithSceneGraphPriority(listener, this);
+        dispatcher.addListenerForNode(listener, this);
         _accelerationListener = listener;
     } else {
         dispatcher.removeEventListener(_accelerationListener.get());

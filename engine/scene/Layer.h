@@ -6,17 +6,17 @@
 // listener. The touch handlers are plain virtuals for subclasses to bind to listeners of their own.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/events/KeyCode.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
 
-class Event;                     // the event being handled
-class EventListenerAcceleration; // the layer's acceleration listener
-class EventListenerKeyboard;     // the layer's key listener
-class Touch;                     // one finger
-struct Acceleration;             // one accelerometer sample, in g
+class Event;         // the event being handled
+class TiltListener;  // the layer's acceleration listener
+class KeyListener;   // the layer's key listener
+class Touch;         // one finger
+struct Acceleration; // one accelerometer sample, in g
 
 class Layer : public Node {
 public:
@@ -27,16 +27,16 @@ public:
 
     // ---- Keys -------------------------------------------------------------------------------------
     void setKeyboardEnabled(bool enabled);
-    // False again once something removed the layer's listeners (removeEventListenersForTarget).
+    // False again once something removed the layer's listeners (removeListenersOf).
     bool isKeyboardEnabled() const;
     // The same switch under its other name.
-    void setKeypadEnabled(bool enabled) { setKeyboardEnabled(enabled); }
+    void setBackKeyEnabled(bool enabled) { setKeyboardEnabled(enabled); }
     virtual void onKeyPressed(KeyCode key, Event* event);
     virtual void onKeyReleased(KeyCode key, Event* event);
 
     // ---- Acceleration -----------------------------------------------------------------------------
-    void setAccelerometerEnabled(bool enabled);
-    bool isAccelerometerEnabled() const;
+    void setTiltEnabled(bool enabled);
+    bool isTiltEnabled() const;
     virtual void onAcceleration(Acceleration* acceleration, Event* event);
 
     // ---- Touch handlers (bound by subclasses) -----------------------------------------------------
@@ -47,8 +47,8 @@ public:
 
 private:
     // Held while switched on; the dispatcher holds its own reference while registered.
-    RefPtr<EventListenerKeyboard> _keyboardListener;
-    RefPtr<EventListenerAcceleration> _accelerationListener;
+    RefPtr<KeyListener> _keyboardListener;
+    RefPtr<TiltListener> _accelerationListener;
 };
 
 } // namespace eng

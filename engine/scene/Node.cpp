@@ -1,9 +1,9 @@
 #include "engine/scene/Node.h"
 
 #include "engine/actions/ActionManager.h"
-#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventRouter.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/Stage.h"
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ uint8_t multiplyOpacity(uint8_t a, uint8_t b) {
     return static_cast<uint8_t>(a * b / 255);
 }
 
-Color3B multiplyColor(const Color3B& a, const Color3B& b) {
+Rgb multiplyColor(const Rgb& a, const Rgb& b) {
     return {static_cast<uint8_t>(a.r * b.r / 255), static_cast<uint8_t>(a.g * b.g / 255),
             static_cast<uint8_t>(a.b * b.b / 255)};
 }
@@ -30,7 +30,7 @@ Color3B multiplyColor(const Color3B& a, const Color3B& b) {
 Node::Node() = default;
 
 Node* Node::create() {
-    return makeAutoreleased<Node>();
+    return makePooled<Node>();
 }
 
 bool Node::init() {
@@ -39,10 +39,10 @@ bool Node::init() {
 
 Node::~Node() {
     _destroying = true;
-    Director& director = Director::getInstance();
-    director.getActionManager().removeAllActionsFromTarget(this);
-    director.getScheduler().unscheduleAllForTarget(this);
-    director.getEventDispatcher().removeEventListenersForTarget(this);
+    Stage& stage = Stage::getInstance();
+    stage.getActionManager().stopAllActionsOf(this);
+    stage.getScheduler().cancelAllFor(this);
+    stage.getEventRouter().removeListenersOf(this);
     // Children lose their parent link before any is released, so a child's destructor that removes a
     // sibling (or itself) from this dying node finds nothing to do.
     std::vector<Node*> children;
@@ -56,10 +56,10 @@ Node::~Node() {
 }
 
 Scheduler& Node::scheduler() const {
-    return Director::getInstance().getScheduler();
+    return Stage::getInstance().getScheduler();
 }
 ActionManager& Node::actionManager() const {
-    return Director::getInstance().getActionManager();
+    return Stage::getInstance().getActionManager();
 }
 
 // ---- Tree ---------------------------------------------------------------------------------------
@@ -103,7 +103,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     _children.push_back(child);
     _childrenNeedSort = true;
     child->updateDisplayedOpacity(_cascadeOpacity ? _displayedOpacity : 255);
-    child->updateDisplayedColor(_cascadeColor ? _displayedColor : Color3B::white());
+    child->updateDisplayedColor(_cascadeColor ? _displayedColor : Rgb::white());
     if (_running) {
         child->onEnter();
     }
@@ -141,13 +141,13 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
     removeChild(getChildByName(name), cleanup);
 }
 
-void Node::removeFromParentAndCleanup(bool cleanup) {
+void Node::detach(bool cleanup) {
     if (_parent) {
         _parent->removeChild(this, cleanup);
     }
 }
 
-void Node::removeAllChildrenWithCleanup(bool cleanup) {
+void Node::clearChildren(bool cleanup) {
     if (_destroying) {
         return;
     }
@@ -213,7 +213,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     _childrenNeedSort = true;
 }
 
-void Node::setLocalZOrder(int localZOrder) {
+void Node::setDrawOrder(int localZOrder) {
     if (_parent) {
         _parent->reorderChild(this, localZOrder);
     } else {
@@ -261,39 +261,39 @@ void Node::setRotation(float degrees) {
     _rotation = degrees;
 }
 
-AffineTransform Node::getNodeToParentTransform() const {
+Transform2D Node::getLocalToParent() const {
     const Vec2 anchor = getAnchorPointInPoints();
-    AffineTransform t = AffineTransform::translation(_position.x, _position.y);
+    Transform2D t = Transform2D::translation(_position.x, _position.y);
     if (_rotation != 0.0f) {
-        t = t * AffineTransform::rotationClockwise(_rotation);
+        t = t * Transform2D::rotationClockwise(_rotation);
     }
     if (_scaleX != 1.0f || _scaleY != 1.0f) {
-        t = t * AffineTransform::scaling(_scaleX, _scaleY);
+        t = t * Transform2D::scaling(_scaleX, _scaleY);
     }
     if (anchor.x != 0.0f || anchor.y != 0.0f) {
-        t = t * AffineTransform::translation(-anchor.x, -anchor.y);
+        t = t * Transform2D::translation(-anchor.x, -anchor.y);
     }
     return t;
 }
 
-AffineTransform Node::getNodeToWorldTransform() const {
-    AffineTransform t = getNodeToParentTransform();
+Transform2D Node::getLocalToWorld() const {
+    Transform2D t = getLocalToParent();
     for (const Node* p = _parent; p != nullptr; p = p->_parent) {
-        t = p->getNodeToParentTransform() * t;
+        t = p->getLocalToParent() * t;
     }
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
-    return getWorldToNodeTransform().apply(worldPoint);
+Vec2 Node::toLocal(const Vec2& worldPoint) const {
+    return getWorldToLocal().apply(worldPoint);
 }
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
-    return getNodeToWorldTransform().apply(nodePoint);
+Vec2 Node::toWorld(const Vec2& nodePoint) const {
+    return getLocalToWorld().apply(nodePoint);
 }
 
-Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().applyToRect({0, 0, _contentSize.width, _contentSize.height});
+Rect Node::getBoundsInParent() const {
+    return getLocalToParent().applyToRect({0, 0, _contentSize.width, _contentSize.height});
 }
 
 // ---- Appearance ---------------------------------------------------------------------------------
@@ -302,10 +302,10 @@ void Node::setVisible(bool visible) {
     _visible = visible;
 }
 
-void Node::setColor(const Color3B& color) {
+void Node::setColor(const Rgb& color) {
     _color = color;
     const bool inherit = _parent && _parent->_cascadeColor;
-    updateDisplayedColor(inherit ? _parent->_displayedColor : Color3B::white());
+    updateDisplayedColor(inherit ? _parent->_displayedColor : Rgb::white());
 }
 
 void Node::setOpacity(uint8_t opacity) {
@@ -323,7 +323,7 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     }
 }
 
-void Node::updateDisplayedColor(const Color3B& parentColor) {
+void Node::updateDisplayedColor(const Rgb& parentColor) {
     _displayedColor = multiplyColor(_color, parentColor);
     if (_cascadeColor) {
         for (Node* child : _children) {
@@ -332,17 +332,17 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
     }
 }
 
-void Node::setCascadeOpacityEnabled(bool enabled) {
+void Node::setOpacityInherited(bool enabled) {
     _cascadeOpacity = enabled;
     for (Node* child : _children) {
         child->updateDisplayedOpacity(enabled ? _displayedOpacity : 255);
     }
 }
 
-void Node::setCascadeColorEnabled(bool enabled) {
+void Node::setColorInherited(bool enabled) {
     _cascadeColor = enabled;
     for (Node* child : _children) {
-        child->updateDisplayedColor(enabled ? _displayedColor : Color3B::white());
+        child->updateDisplayedColor(enabled ? _displayedColor : Rgb::white());
     }
 }
 
@@ -373,7 +373,7 @@ void Node::onExit() {
 
 void Node::cleanup() {
     stopAllActions();
-    unscheduleAllCallbacks();
+    stopAllTimers();
     std::vector<RefPtr<Node>> children(_children.begin(), _children.end());
     for (const auto& child : children) {
         child->cleanup();
@@ -381,20 +381,20 @@ void Node::cleanup() {
 }
 
 void Node::pause() {
-    scheduler().pauseTarget(this);
-    actionManager().pauseTarget(this);
-    Director::getInstance().getEventDispatcher().pauseEventListenersForTarget(this);
+    scheduler().pauseAllOf(this);
+    actionManager().pauseAllOf(this);
+    Stage::getInstance().getEventRouter().pauseListenersOf(this);
 }
 
 void Node::resume() {
-    scheduler().resumeTarget(this);
-    actionManager().resumeTarget(this);
-    Director::getInstance().getEventDispatcher().resumeEventListenersForTarget(this);
+    scheduler().resumeAllOf(this);
+    actionManager().resumeAllOf(this);
+    Stage::getInstance().getEventRouter().resumeListenersOf(this);
 }
 
 // ---- Actions ------------------------------------------------------------------------------------
 
-Action* Node::runAction(Action* action) {
+Action* Node::startAction(Action* action) {
     assert(action != nullptr);
     if (action) {
         actionManager().addAction(action, this, !_running);
@@ -403,7 +403,7 @@ Action* Node::runAction(Action* action) {
 }
 
 void Node::stopAllActions() {
-    actionManager().removeAllActionsFromTarget(this);
+    actionManager().stopAllActionsOf(this);
 }
 void Node::stopAction(Action* action) {
     actionManager().removeAction(action);
@@ -414,27 +414,27 @@ void Node::stopActionByTag(int tag) {
 void Node::stopAllActionsByTag(int tag) {
     actionManager().removeAllActionsByTag(tag, this);
 }
-Action* Node::getActionByTag(int tag) const {
-    return actionManager().getActionByTag(tag, this);
+Action* Node::findActionByTag(int tag) const {
+    return actionManager().findActionByTag(tag, this);
 }
-std::size_t Node::getNumberOfRunningActions() const {
+std::size_t Node::getRunningActionCount() const {
     return actionManager().getNumberOfRunningActionsInTarget(this);
 }
 
 // ---- Scheduling ---------------------------------------------------------------------------------
 
-void Node::scheduleUpdate() {
-    scheduler().scheduleUpdate([this](float dt) { update(dt); }, this, 0, !_running);
+void Node::startUpdates() {
+    scheduler().startUpdates([this](float dt) { update(dt); }, this, 0, !_running);
 }
 
-void Node::unscheduleUpdate() {
-    scheduler().unscheduleUpdate(this);
+void Node::stopUpdates() {
+    scheduler().stopUpdates(this);
 }
 
 void Node::update(float) {}
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    schedule(std::move(callback), interval, kRepeatForever, 0.0f, key);
+    schedule(std::move(callback), interval, kRepeatEndless, 0.0f, key);
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
@@ -442,7 +442,7 @@ void Node::schedule(std::function<void(float)> callback, float interval, unsigne
     scheduler().schedule(std::move(callback), this, key, interval, repeat, delay, !_running);
 }
 
-void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+void Node::runOnceAfter(std::function<void(float)> callback, float delay, const std::string& key) {
     schedule(std::move(callback), 0.0f, 0, delay, key);
 }
 
@@ -454,18 +454,18 @@ bool Node::isScheduled(const std::string& key) const {
     return scheduler().isScheduled(key, this);
 }
 
-void Node::unscheduleAllCallbacks() {
-    scheduler().unscheduleAllForTarget(this);
+void Node::stopAllTimers() {
+    scheduler().cancelAllFor(this);
 }
 
 // ---- Drawing ------------------------------------------------------------------------------------
 
-void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+void Node::visit(Renderer& renderer, const Transform2D& parentTransform) {
     if (!_visible) {
         return;
     }
     sortAllChildren();
-    const AffineTransform transform = parentTransform * getNodeToParentTransform();
+    const Transform2D transform = parentTransform * getLocalToParent();
     std::size_t i = 0;
     for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i) {
         _children[i]->visit(renderer, transform);
@@ -478,6 +478,6 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     }
 }
 
-void Node::draw(Renderer&, const AffineTransform&) {}
+void Node::draw(Renderer&, const Transform2D&) {}
 
 } // namespace eng

@@ -10,7 +10,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,12 +23,12 @@ class Action;   // a timed change of a node (actions/)
 class Renderer; // the draw-command queue (render/)
 class Scheduler;
 class ActionManager;
-class EventDispatcher;
+class EventRouter;
 
 // Tag of a node nobody tagged. Outside every range the game uses for its own tags.
 constexpr int kInvalidTag = -1;
 
-class Node : public Ref {
+class Node : public RefCounted {
 public:
     static Node* create();
     Node();
@@ -45,10 +45,10 @@ public:
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeChildByName(const std::string& name, bool cleanup = true);
-    void removeFromParent() { removeFromParentAndCleanup(true); }
-    virtual void removeFromParentAndCleanup(bool cleanup);
-    virtual void removeAllChildren() { removeAllChildrenWithCleanup(true); }
-    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    void detach() { detach(true); }
+    virtual void detach(bool cleanup);
+    virtual void clearChildren() { clearChildren(true); }
+    virtual void clearChildren(bool cleanup);
     // Direct children only; the first match wins.
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
@@ -58,10 +58,10 @@ public:
     Node* getParent() const { return _parent; }
     // Moves the child to z, last among its new equals.
     virtual void reorderChild(Node* child, int localZOrder);
-    virtual void setLocalZOrder(int localZOrder);
-    int getLocalZOrder() const { return _localZOrder; }
+    virtual void setDrawOrder(int localZOrder);
+    int getDrawOrder() const { return _localZOrder; }
     // Order of arrival among siblings; later arrivals draw above equal z.
-    uint64_t getOrderOfArrival() const { return _orderOfArrival; }
+    uint64_t getArrivalOrder() const { return _orderOfArrival; }
 
     // ---- Transform --------------------------------------------------------------------------------
     virtual void setPosition(const Vec2& position);
@@ -90,33 +90,33 @@ public:
     float getRotation() const { return _rotation; }
 
     // translate(position) * rotate(clockwise) * scale * translate(-anchor in points)
-    AffineTransform getNodeToParentTransform() const;
-    AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverted(); }
-    AffineTransform getNodeToWorldTransform() const;
-    AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
-    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
-    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    Transform2D getLocalToParent() const;
+    Transform2D getParentToLocal() const { return getLocalToParent().inverted(); }
+    Transform2D getLocalToWorld() const;
+    Transform2D getWorldToLocal() const { return getLocalToWorld().inverted(); }
+    Vec2 toLocal(const Vec2& worldPoint) const;
+    Vec2 toWorld(const Vec2& nodePoint) const;
     // The content box transformed into the parent's space, as an axis-aligned box.
-    Rect getBoundingBox() const;
+    Rect getBoundsInParent() const;
 
     // ---- Appearance -------------------------------------------------------------------------------
     // Drawing only: invisible nodes still run actions and timers.
     virtual void setVisible(bool visible);
     bool isVisible() const { return _visible; }
-    virtual void setColor(const Color3B& color);
-    const Color3B& getColor() const { return _color; }
+    virtual void setColor(const Rgb& color);
+    const Rgb& getColor() const { return _color; }
     // 0..255, stored as 8 bits.
     virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return _opacity; }
     // What is actually drawn: own values, multiplied by the parent's displayed ones when cascading.
-    const Color3B& getDisplayedColor() const { return _displayedColor; }
+    const Rgb& getDisplayedColor() const { return _displayedColor; }
     uint8_t getDisplayedOpacity() const { return _displayedOpacity; }
-    void setCascadeOpacityEnabled(bool enabled);
-    bool isCascadeOpacityEnabled() const { return _cascadeOpacity; }
-    void setCascadeColorEnabled(bool enabled);
-    bool isCascadeColorEnabled() const { return _cascadeColor; }
+    void setOpacityInherited(bool enabled);
+    bool isOpacityInherited() const { return _cascadeOpacity; }
+    void setColorInherited(bool enabled);
+    bool isColorInherited() const { return _cascadeColor; }
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
-    virtual void updateDisplayedColor(const Color3B& parentColor);
+    virtual void updateDisplayedColor(const Rgb& parentColor);
 
     // ---- Identity ---------------------------------------------------------------------------------
     void setTag(int tag) { _tag = tag; }
@@ -127,8 +127,8 @@ public:
     void setUserData(void* userData) { _userData = userData; }
     void* getUserData() const { return _userData; }
     // Retained until replaced or the node dies.
-    void setUserObject(Ref* userObject) { _userObject = userObject; }
-    Ref* getUserObject() const { return _userObject.get(); }
+    void setUserObject(RefCounted* userObject) { _userObject = userObject; }
+    RefCounted* getUserObject() const { return _userObject.get(); }
 
     // ---- Life cycle -------------------------------------------------------------------------------
     // Joining the running scene: resumes actions, timers and listeners (recursively).
@@ -140,37 +140,37 @@ public:
     virtual void cleanup();
 
     // ---- Actions ----------------------------------------------------------------------------------
-    Action* runAction(Action* action);
+    Action* startAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);
     void stopAllActionsByTag(int tag);
-    Action* getActionByTag(int tag) const;
-    std::size_t getNumberOfRunningActions() const;
+    Action* findActionByTag(int tag) const;
+    std::size_t getRunningActionCount() const;
 
     // ---- Scheduling -------------------------------------------------------------------------------
     // Calls update(dt) every frame.
-    void scheduleUpdate();
-    void unscheduleUpdate();
+    void startUpdates();
+    void stopUpdates();
     virtual void update(float dt);
-    // interval 0 = every frame; repeat = extra calls after the first (kRepeatForever for no end).
+    // interval 0 = every frame; repeat = extra calls after the first (kRepeatEndless for no end).
     // Scheduling a key that is already scheduled updates it instead of adding a second timer.
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);
     void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
                   const std::string& key);
-    void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
+    void runOnceAfter(std::function<void(float)> callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
-    void unscheduleAllCallbacks();
+    void stopAllTimers();
     // Pauses or resumes this node's actions, timers and listeners (not the children's).
     virtual void pause();
     virtual void resume();
 
     // ---- Drawing ----------------------------------------------------------------------------------
     // Draws this subtree under parentTransform: children with z < 0, this node, then z >= 0.
-    virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
+    virtual void visit(Renderer& renderer, const Transform2D& parentTransform);
     // This node's own content, already transformed to world (or target) space.
-    virtual void draw(Renderer& renderer, const AffineTransform& transform);
+    virtual void draw(Renderer& renderer, const Transform2D& transform);
 
     // Orders children now (drawing order); called by visit and by the event dispatcher.
     void sortAllChildren() const;
@@ -187,8 +187,8 @@ protected:
     float _rotation = 0.0f;
     bool _visible = true;
 
-    Color3B _color;
-    Color3B _displayedColor;
+    Rgb _color;
+    Rgb _displayedColor;
     uint8_t _opacity = 255;
     uint8_t _displayedOpacity = 255;
     bool _cascadeOpacity = false;
@@ -208,7 +208,7 @@ private:
     int _tag = kInvalidTag;
     std::string _name;
     void* _userData = nullptr;
-    RefPtr<Ref> _userObject;
+    RefPtr<RefCounted> _userObject;
     bool _running = false;
     bool _destroying = false;
 };

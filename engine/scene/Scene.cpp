@@ -1,18 +1,18 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/scene/Director.h"
+#include "engine/scene/Stage.h"
 
 namespace eng {
 
 Scene* Scene::create() {
-    return makeAutoreleased<Scene>();
+    return makePooled<Scene>();
 }
 
 bool Scene::init() {
     if (!Node::init()) {
         return false;
     }
-    setContentSize(Director::getInstance().getWinSize());
+    setContentSize(Stage::getInstance().getScreenSize());
     return true;
 }
 

@@ -1,4 +1,4 @@
-// Scene: the root of a tree the director runs. Its content size is the window size.
+// Scene: the root of a tree the stage runs. Its content size is the window size.
 #pragma once
 
 #include "engine/scene/Node.h"

@@ -11,12 +11,12 @@ constexpr double kTimeEpsilon = 1e-6;
 
 struct Scheduler::Timer {
     Callback callback;
-    Ref* target = nullptr;
+    RefCounted* target = nullptr;
     std::string key;
     double interval = 0.0;
     double delay = 0.0;
     double elapsed = 0.0;
-    unsigned repeat = kRepeatForever;
+    unsigned repeat = kRepeatEndless;
     unsigned timesExecuted = 0;
     bool waitingForDelay = false;
     bool paused = false;
@@ -25,7 +25,7 @@ struct Scheduler::Timer {
 
 struct Scheduler::UpdateEntry {
     Callback callback;
-    Ref* target = nullptr;
+    RefCounted* target = nullptr;
     int priority = 0;
     uint64_t arrival = 0;
     bool paused = false;
@@ -35,7 +35,7 @@ struct Scheduler::UpdateEntry {
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-Scheduler::Timer* Scheduler::findTimer(const Ref* target, const std::string& key) const {
+Scheduler::Timer* Scheduler::findTimer(const RefCounted* target, const std::string& key) const {
     for (const auto& timer : _timers) {
         if (!timer->removed && timer->target == target && timer->key == key) {
             return timer.get();
@@ -44,7 +44,7 @@ Scheduler::Timer* Scheduler::findTimer(const Ref* target, const std::string& key
     return nullptr;
 }
 
-void Scheduler::schedule(Callback callback, Ref* target, const std::string& key, float interval,
+void Scheduler::schedule(Callback callback, RefCounted* target, const std::string& key, float interval,
                          unsigned repeat, float delay, bool paused) {
     Timer* timer = findTimer(target, key);
     if (timer == nullptr) {
@@ -52,7 +52,7 @@ void Scheduler::schedule(Callback callback, Ref* target, const std::string& key,
         timer = _timers.back().get();
         timer->target = target;
         timer->key = key;
-        timer->paused = paused || isTargetPaused(target);
+        timer->paused = paused || isPausedFor(target);
         timer->elapsed = 0.0;
         timer->timesExecuted = 0;
     }
@@ -64,7 +64,7 @@ void Scheduler::schedule(Callback callback, Ref* target, const std::string& key,
     timer->waitingForDelay = delay > 0.0f && timer->timesExecuted == 0;
 }
 
-void Scheduler::unschedule(const std::string& key, Ref* target) {
+void Scheduler::unschedule(const std::string& key, RefCounted* target) {
     if (Timer* timer = findTimer(target, key)) {
         timer->removed = true;
         _needsCompact = true;
@@ -74,11 +74,11 @@ void Scheduler::unschedule(const std::string& key, Ref* target) {
     }
 }
 
-bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
+bool Scheduler::isScheduled(const std::string& key, const RefCounted* target) const {
     return findTimer(target, key) != nullptr;
 }
 
-void Scheduler::scheduleUpdate(Callback callback, Ref* target, int priority, bool paused) {
+void Scheduler::startUpdates(Callback callback, RefCounted* target, int priority, bool paused) {
     for (auto& entry : _updates) {
         if (!entry->removed && entry->target == target) {
             entry->callback = std::move(callback);
@@ -91,14 +91,14 @@ void Scheduler::scheduleUpdate(Callback callback, Ref* target, int priority, boo
     entry->target = target;
     entry->priority = priority;
     entry->arrival = _nextArrival++;
-    entry->paused = paused || isTargetPaused(target);
+    entry->paused = paused || isPausedFor(target);
     // Kept sorted by (priority, arrival); new entries join after their equals.
     auto pos = std::upper_bound(_updates.begin(), _updates.end(), priority,
                                 [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
     _updates.insert(pos, std::move(entry));
 }
 
-void Scheduler::unscheduleUpdate(Ref* target) {
+void Scheduler::stopUpdates(RefCounted* target) {
     for (auto& entry : _updates) {
         if (entry->target == target) {
             entry->removed = true;
@@ -110,14 +110,14 @@ void Scheduler::unscheduleUpdate(Ref* target) {
     }
 }
 
-void Scheduler::unscheduleAllForTarget(Ref* target) {
+void Scheduler::cancelAllFor(RefCounted* target) {
     for (auto& timer : _timers) {
         if (timer->target == target) {
             timer->removed = true;
             _needsCompact = true;
         }
     }
-    unscheduleUpdate(target);
+    stopUpdates(target);
     std::erase(_pausedTargets, target);
 }
 
@@ -135,8 +135,8 @@ void Scheduler::unscheduleAll() {
     }
 }
 
-void Scheduler::pauseTarget(Ref* target) {
-    if (!isTargetPaused(target)) {
+void Scheduler::pauseAllOf(RefCounted* target) {
+    if (!isPausedFor(target)) {
         _pausedTargets.push_back(target);
     }
     for (auto& timer : _timers) {
@@ -151,7 +151,7 @@ void Scheduler::pauseTarget(Ref* target) {
     }
 }
 
-void Scheduler::resumeTarget(Ref* target) {
+void Scheduler::resumeAllOf(RefCounted* target) {
     std::erase(_pausedTargets, target);
     for (auto& timer : _timers) {
         if (timer->target == target) {
@@ -165,11 +165,11 @@ void Scheduler::resumeTarget(Ref* target) {
     }
 }
 
-bool Scheduler::isTargetPaused(const Ref* target) const {
+bool Scheduler::isPausedFor(const RefCounted* target) const {
     return std::find(_pausedTargets.begin(), _pausedTargets.end(), target) != _pausedTargets.end();
 }
 
-void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
+void Scheduler::postToMainThread(std::function<void()> fn) {
     std::lock_guard lock(_queueMutex);
     _functionQueue.push_back(std::move(fn));
 }
@@ -184,14 +184,14 @@ void Scheduler::runTimer(Timer& timer, float dt) {
     timer.elapsed = 0.0;
     timer.waitingForDelay = false;
     ++timer.timesExecuted;
-    const bool last = timer.repeat != kRepeatForever && timer.timesExecuted > timer.repeat;
+    const bool last = timer.repeat != kRepeatEndless && timer.timesExecuted > timer.repeat;
     if (last) {
         timer.removed = true;
         _needsCompact = true;
     }
     // The callback may replace this timer's callback (re-schedule) or destroy the target.
     Callback callback = timer.callback;
-    RefPtr<Ref> keepAlive(timer.target);
+    RefPtr<RefCounted> keepAlive(timer.target);
     callback(callDt);
 }
 
@@ -209,7 +209,7 @@ void Scheduler::update(float dt) {
             continue;
         }
         Callback callback = entry->callback;
-        RefPtr<Ref> keepAlive(entry->target);
+        RefPtr<RefCounted> keepAlive(entry->target);
         callback(dt);
     }
     const std::size_t timerCount = _timers.size();

@@ -1,12 +1,12 @@
 // Scheduler: per-frame updates, interval timers and the main-thread function queue.
 //
-// Timers belong to a target (any Ref: a node or another object) and are told apart by a key. The
+// Timers belong to a target (any RefCounted: a node or another object) and are told apart by a key. The
 // target is kept alive while its callback runs. Scheduling a (target, key) that already exists updates
 // that timer; unscheduling something that is not scheduled does nothing; a callback may unschedule
 // itself or anything else. All callbacks run on the main thread, inside update().
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <climits>
 #include <cstdint>
@@ -18,7 +18,7 @@
 
 namespace eng {
 
-constexpr unsigned kRepeatForever = UINT_MAX - 1;
+constexpr unsigned kRepeatEndless = UINT_MAX - 1;
 
 class Scheduler {
 public:
@@ -31,29 +31,30 @@ public:
 
     // interval 0 calls every frame. The first call comes once delay (or, without delay, interval) has
     // built up; then at most once per frame, with dt = time since the previous call. repeat counts the
-    // calls after the first one (kRepeatForever: no end).
-    void schedule(Callback callback, Ref* target, const std::string& key, float interval, unsigned repeat,
-                  float delay, bool paused);
-    void schedule(Callback callback, Ref* target, const std::string& key, float interval, bool paused) {
-        schedule(std::move(callback), target, key, interval, kRepeatForever, 0.0f, paused);
+    // calls after the first one (kRepeatEndless: no end).
+    void schedule(Callback callback, RefCounted* target, const std::string& key, float interval,
+                  unsigned repeat, float delay, bool paused);
+    void schedule(Callback callback, RefCounted* target, const std::string& key, float interval,
+                  bool paused) {
+        schedule(std::move(callback), target, key, interval, kRepeatEndless, 0.0f, paused);
     }
-    void unschedule(const std::string& key, Ref* target);
-    bool isScheduled(const std::string& key, const Ref* target) const;
+    void unschedule(const std::string& key, RefCounted* target);
+    bool isScheduled(const std::string& key, const RefCounted* target) const;
 
     // Per-frame update before the timers; lower priority runs first, equal priority in order of arrival.
-    void scheduleUpdate(Callback callback, Ref* target, int priority, bool paused);
-    void unscheduleUpdate(Ref* target);
+    void startUpdates(Callback callback, RefCounted* target, int priority, bool paused);
+    void stopUpdates(RefCounted* target);
 
     // Timers and update of the target.
-    void unscheduleAllForTarget(Ref* target);
+    void cancelAllFor(RefCounted* target);
     void unscheduleAll();
 
-    void pauseTarget(Ref* target);
-    void resumeTarget(Ref* target);
-    bool isTargetPaused(const Ref* target) const;
+    void pauseAllOf(RefCounted* target);
+    void resumeAllOf(RefCounted* target);
+    bool isPausedFor(const RefCounted* target) const;
 
     // Thread-safe: runs fn on the main thread at the end of the next update, first in first out.
-    void performFunctionInMainThread(std::function<void()> fn);
+    void postToMainThread(std::function<void()> fn);
 
     // One tick: updates, then timers, then the function queue.
     void update(float dt);
@@ -65,7 +66,7 @@ private:
     struct Timer;
     struct UpdateEntry;
 
-    Timer* findTimer(const Ref* target, const std::string& key) const;
+    Timer* findTimer(const RefCounted* target, const std::string& key) const;
     void runTimer(Timer& timer, float dt);
     void runFunctionQueue();
     void compact();
@@ -74,7 +75,7 @@ private:
     std::vector<std::unique_ptr<UpdateEntry>> _updates;
     // The updates of the tick in progress (not owning); kept to reuse its storage.
     std::vector<UpdateEntry*> _updateSnapshot;
-    std::vector<const Ref*> _pausedTargets;
+    std::vector<const RefCounted*> _pausedTargets;
     uint64_t _nextArrival = 0;
     bool _updating = false;
     bool _needsCompact = false;

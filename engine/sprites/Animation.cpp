@@ -1,20 +1,20 @@
 #include "engine/sprites/Animation.h"
 
-#include "engine/render/TextureCache.h"
+#include "engine/render/TextureStore.h"
 
 namespace eng {
 
 Animation::Animation() = default;
 
 Animation* Animation::create() {
-    return makeAutoreleased<Animation>();
+    return makePooled<Animation>();
 }
 
-Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+Animation* Animation::createWithSpriteFrames(const std::vector<AtlasFrame*>& frames, float delayPerUnit,
                                              unsigned loops) {
     Animation* animation = create();
-    for (SpriteFrame* frame : frames) {
-        animation->addSpriteFrame(frame);
+    for (AtlasFrame* frame : frames) {
+        animation->addFrame(frame);
     }
     animation->setDelayPerUnit(delayPerUnit);
     animation->setLoops(loops);
@@ -30,14 +30,14 @@ Animation* Animation::clone() const {
     return copy;
 }
 
-void Animation::addSpriteFrame(SpriteFrame* frame, float delayUnits) {
+void Animation::addFrame(AtlasFrame* frame, float delayUnits) {
     if (frame != nullptr) {
         _frames.push_back({frame, delayUnits > 0.0f ? delayUnits : 0.0f});
     }
 }
 
 bool Animation::addSpriteFrameWithFile(const std::string& filename) {
-    Texture2D* texture = TextureCache::getInstance().addImage(filename);
+    Texture* texture = TextureStore::getInstance().addImage(filename);
     if (texture == nullptr) {
         return false;
     }
@@ -46,8 +46,8 @@ bool Animation::addSpriteFrameWithFile(const std::string& filename) {
     return true;
 }
 
-void Animation::addSpriteFrameWithTexture(Texture2D* texture, const Rect& rect) {
-    addSpriteFrame(SpriteFrame::createWithTexture(texture, rect));
+void Animation::addSpriteFrameWithTexture(Texture* texture, const Rect& rect) {
+    addFrame(AtlasFrame::createWithTexture(texture, rect));
 }
 
 float Animation::getTotalDelayUnits() const {

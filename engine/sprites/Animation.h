@@ -1,35 +1,35 @@
 // Animation: a list of sprite frames played one after another, each for a number of delay units
 // (usually 1) of delayPerUnit seconds; optionally several loops, optionally restoring the sprite's
-// original frame when it ends. Holds one reference per frame. Played by an Animate action.
+// original frame when it ends. Holds one reference per frame. Played by an PlayFrames action.
 #pragma once
 
-#include "engine/base/Ref.h"
-#include "engine/sprites/SpriteFrame.h"
+#include "engine/base/RefCounted.h"
+#include "engine/sprites/AtlasFrame.h"
 
 #include <string>
 #include <vector>
 
 namespace eng {
 
-class Animation : public Ref {
+class Animation : public RefCounted {
 public:
     struct Frame {
-        RefPtr<SpriteFrame> spriteFrame;
+        RefPtr<AtlasFrame> spriteFrame;
         float delayUnits = 1.0f;
     };
 
     static Animation* create();
     // Each frame one unit long.
-    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+    static Animation* createWithSpriteFrames(const std::vector<AtlasFrame*>& frames, float delayPerUnit,
                                              unsigned loops = 1);
     Animation();
     bool init() { return true; }
     Animation* clone() const;
 
-    void addSpriteFrame(SpriteFrame* frame, float delayUnits = 1.0f);
+    void addFrame(AtlasFrame* frame, float delayUnits = 1.0f);
     // The whole picture of the file as a frame; false when it cannot be loaded.
     bool addSpriteFrameWithFile(const std::string& filename);
-    void addSpriteFrameWithTexture(Texture2D* texture, const Rect& rect);
+    void addSpriteFrameWithTexture(Texture* texture, const Rect& rect);
     const std::vector<Frame>& getFrames() const { return _frames; }
 
     void setDelayPerUnit(float seconds) { _delayPerUnit = seconds; }

@@ -1,8 +1,8 @@
 #include "engine/sprites/Sprite.h"
 
 #include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
-#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/render/TextureStore.h"
+#include "engine/sprites/FrameAtlas.h"
 
 #include <utility>
 
@@ -16,7 +16,7 @@ Sprite* createOrNull(Init&& init) {
         delete sprite;
         return nullptr;
     }
-    sprite->autorelease();
+    sprite->releaseAtFrameEnd();
     return sprite;
 }
 } // namespace
@@ -34,13 +34,13 @@ Sprite* Sprite::create(const std::string& filename) {
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
     return createOrNull([&](Sprite& s) { return s.initWithFile(filename, rect); });
 }
-Sprite* Sprite::createWithTexture(Texture2D* texture) {
+Sprite* Sprite::createWithTexture(Texture* texture) {
     return createOrNull([&](Sprite& s) { return s.initWithTexture(texture); });
 }
-Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect, bool rotated) {
     return createOrNull([&](Sprite& s) { return s.initWithTexture(texture, rect, rotated); });
 }
-Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+Sprite* Sprite::createWithSpriteFrame(AtlasFrame* frame) {
     return createOrNull([&](Sprite& s) { return s.initWithSpriteFrame(frame); });
 }
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
@@ -60,7 +60,7 @@ bool Sprite::init() {
 
 bool Sprite::initWithFile(const std::string& filename) {
     init();
-    Texture2D* texture = TextureCache::getInstance().addImage(filename);
+    Texture* texture = TextureStore::getInstance().addImage(filename);
     if (texture == nullptr) {
         return false;
     }
@@ -71,7 +71,7 @@ bool Sprite::initWithFile(const std::string& filename) {
 
 bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
     init();
-    Texture2D* texture = TextureCache::getInstance().addImage(filename);
+    Texture* texture = TextureStore::getInstance().addImage(filename);
     if (texture == nullptr) {
         return false;
     }
@@ -80,7 +80,7 @@ bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
     return ok;
 }
 
-bool Sprite::initWithTexture(Texture2D* texture) {
+bool Sprite::initWithTexture(Texture* texture) {
     if (texture == nullptr) {
         init();
         return false;
@@ -89,7 +89,7 @@ bool Sprite::initWithTexture(Texture2D* texture) {
     return initWithTexture(texture, Rect{0, 0, size.width, size.height});
 }
 
-bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
     init();
     if (texture == nullptr) {
         return false;
@@ -99,7 +99,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
     return true;
 }
 
-bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+bool Sprite::initWithSpriteFrame(AtlasFrame* frame) {
     init();
     if (frame == nullptr) {
         return false;
@@ -110,7 +110,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 
 bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
     init();
-    SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+    AtlasFrame* frame = FrameAtlas::getInstance().findFrame(frameName);
     if (frame == nullptr) {
         return false;
     }
@@ -121,7 +121,7 @@ bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
 
 // ---- Picture ------------------------------------------------------------------------------------
 
-void Sprite::setTexture(Texture2D* texture) {
+void Sprite::setTexture(Texture* texture) {
     _pictureName.clear();
     const bool hadTexture = _texture.get() != nullptr;
     _texture = texture;
@@ -139,7 +139,7 @@ void Sprite::setTexture(Texture2D* texture) {
 }
 
 void Sprite::setTexture(const std::string& filename) {
-    if (Texture2D* texture = TextureCache::getInstance().addImage(filename)) {
+    if (Texture* texture = TextureStore::getInstance().addImage(filename)) {
         setTexture(texture);
         _pictureName = filename;
     }
@@ -156,7 +156,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     updateLocalQuad();
 }
 
-void Sprite::setSpriteFrame(SpriteFrame* frame) {
+void Sprite::setSpriteFrame(AtlasFrame* frame) {
     if (frame == nullptr) {
         return;
     }
@@ -167,17 +167,17 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
-    if (SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName)) {
+    if (AtlasFrame* frame = FrameAtlas::getInstance().findFrame(frameName)) {
         setSpriteFrame(frame);
         _pictureName = frameName;
     }
 }
 
-SpriteFrame* Sprite::getSpriteFrame() const {
-    return SpriteFrame::createWithTexture(_texture.get(), _rect, _rectRotated, _frameOffset, _contentSize);
+AtlasFrame* Sprite::getSpriteFrame() const {
+    return AtlasFrame::createWithTexture(_texture.get(), _rect, _rectRotated, _frameOffset, _contentSize);
 }
 
-bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
+bool Sprite::isFrameDisplayed(const AtlasFrame* frame) const {
     return frame != nullptr && frame->getTexture() == _texture.get() && frame->getRect() == _rect;
 }
 
@@ -198,7 +198,7 @@ void Sprite::setFlippedY(bool flipped) {
 void Sprite::updateLocalQuad() {
     const float w = _rect.size.width;
     const float h = _rect.size.height;
-    // Place the (possibly trimmed) rectangle inside the untrimmed box; flipping mirrors the placement.
+    // PlaceAt the (possibly trimmed) rectangle inside the untrimmed box; flipping mirrors the placement.
     float x = (_contentSize.width - w) * 0.5f + _frameOffset.x;
     float y = (_contentSize.height - h) * 0.5f + _frameOffset.y;
     if (_flippedX) {
@@ -219,8 +219,8 @@ void Sprite::updateLocalQuad() {
     if (!_texture) {
         return;
     }
-    const float texW = static_cast<float>(_texture->getPixelsWide());
-    const float texH = static_cast<float>(_texture->getPixelsHigh());
+    const float texW = static_cast<float>(_texture->getPixelWidth());
+    const float texH = static_cast<float>(_texture->getPixelHeight());
     if (texW <= 0 || texH <= 0) {
         return;
     }
@@ -266,7 +266,7 @@ void Sprite::updateLocalQuad() {
     _localQuad.tr.v = tr.v;
 }
 
-void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
+void Sprite::draw(Renderer& renderer, const Transform2D& transform) {
     if (!_texture || _rect.size.width <= 0 || _rect.size.height <= 0) {
         return;
     }

@@ -8,9 +8,9 @@
 #pragma once
 
 #include "engine/render/RenderTypes.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
-#include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/AtlasFrame.h"
 
 #include <string>
 
@@ -24,9 +24,9 @@ public:
     // Null when the picture cannot be loaded.
     static Sprite* create(const std::string& filename);
     static Sprite* create(const std::string& filename, const Rect& rect);
-    static Sprite* createWithTexture(Texture2D* texture);
-    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
-    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    static Sprite* createWithTexture(Texture* texture);
+    static Sprite* createWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
+    static Sprite* createWithSpriteFrame(AtlasFrame* frame);
     // Null when the frame is not in the sprite-frame cache.
     static Sprite* createWithSpriteFrameName(const std::string& frameName);
 
@@ -34,29 +34,29 @@ public:
     // Each leaves an empty sprite and returns false when the picture is missing.
     virtual bool initWithFile(const std::string& filename);
     virtual bool initWithFile(const std::string& filename, const Rect& rect);
-    virtual bool initWithTexture(Texture2D* texture);
-    virtual bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
-    virtual bool initWithSpriteFrame(SpriteFrame* frame);
+    virtual bool initWithTexture(Texture* texture);
+    virtual bool initWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
+    virtual bool initWithSpriteFrame(AtlasFrame* frame);
     virtual bool initWithSpriteFrameName(const std::string& frameName);
 
     // ---- Picture ----------------------------------------------------------------------------------
     // Keeps the current texture rectangle; a sprite that had no texture takes the whole new texture.
-    virtual void setTexture(Texture2D* texture);
+    virtual void setTexture(Texture* texture);
     // Through the texture cache; a missing picture leaves the sprite unchanged.
     void setTexture(const std::string& filename);
-    Texture2D* getTexture() const { return _texture.get(); }
+    Texture* getTexture() const { return _texture.get(); }
     // The content size becomes the rectangle's size.
     void setTextureRect(const Rect& rect);
     void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
     const Rect& getTextureRect() const { return _rect; }
     bool isTextureRectRotated() const { return _rectRotated; }
     // Content size becomes the frame's original size.
-    virtual void setSpriteFrame(SpriteFrame* frame);
+    virtual void setSpriteFrame(AtlasFrame* frame);
     // A missing frame is logged (once) and leaves the sprite unchanged.
     void setSpriteFrame(const std::string& frameName);
-    // A new autoreleased frame describing the current texture and rectangle.
-    SpriteFrame* getSpriteFrame() const;
-    bool isFrameDisplayed(const SpriteFrame* frame) const;
+    // A new pooled frame describing the current texture and rectangle.
+    AtlasFrame* getSpriteFrame() const;
+    bool isFrameDisplayed(const AtlasFrame* frame) const;
     // The frame name or picture file the shown picture was set by; empty when set from a texture or
     // frame object (the inspector reports the texture's file then).
     const std::string& getPictureName() const { return _pictureName; }
@@ -66,20 +66,20 @@ public:
     bool isFlippedX() const { return _flippedX; }
     bool isFlippedY() const { return _flippedY; }
 
-    void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
-    const BlendFunc& getBlendFunc() const { return _blend; }
+    void setBlendFunc(const BlendMode& blend) { _blend = blend; }
+    const BlendMode& getBlendFunc() const { return _blend; }
     void setShaderKind(ShaderKind shader) { _shader = shader; }
     ShaderKind getShaderKind() const { return _shader; }
 
     // The quad in node space (positions before the node's transform); for tests and subclasses.
     const Quad& getLocalQuad() const { return _localQuad; }
 
-    void draw(Renderer& renderer, const AffineTransform& transform) override;
+    void draw(Renderer& renderer, const Transform2D& transform) override;
 
 protected:
     void updateLocalQuad();
 
-    RefPtr<Texture2D> _texture;
+    RefPtr<Texture> _texture;
     std::string _pictureName;
     Rect _rect;
     bool _rectRotated = false;
@@ -87,7 +87,7 @@ protected:
     Vec2 _frameOffset;
     bool _flippedX = false;
     bool _flippedY = false;
-    BlendFunc _blend = BlendFunc::premultiplied();
+    BlendMode _blend = BlendMode::premultiplied();
     ShaderKind _shader = ShaderKind::TextureColor;
     Quad _localQuad;
 };

@@ -1,7 +1,7 @@
 #include "engine/text/FontCache.h"
 
 #include "engine/base/Log.h"
-#include "engine/resources/FileUtils.h"
+#include "engine/resources/ResourceFiles.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -108,7 +108,7 @@ std::vector<FontFace*> FontCache::fallbackFaces() {
 std::vector<FontFace*> FontCache::facesFor(const std::string& fontName) {
     FontFace* primary = nullptr;
     if (looksLikeFontFile(fontName)) {
-        primary = faceAtPath(FileUtils::getInstance().fullPathForFilename(fontName));
+        primary = faceAtPath(ResourceFiles::getInstance().resolvePath(fontName));
     }
     if (!primary && !fontName.empty() && _reportedNames.insert(fontName).second) {
         log("font: %s not found, using the fallback font", fontName.c_str());

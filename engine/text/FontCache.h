@@ -1,6 +1,6 @@
 // FontCache: the process's loaded font faces, keyed by resolved file path, and the fallback chain.
 //
-// A label names its font either as a file ("fonts/jianti.ttf", found through FileUtils' search paths,
+// A label names its font either as a file ("fonts/jianti.ttf", found through ResourceFiles' search paths,
 // or an absolute path) or as a system font name ("DengXian"). Names that do not resolve to a readable
 // font fall back to the first fallback face, and glyphs missing from a face are taken from the
 // fallbacks in order, so a label never comes out empty. Faces live until destroyInstance.

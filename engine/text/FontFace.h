@@ -3,7 +3,7 @@
 // objects; the library it was opened with must outlive it (FontCache owns both).
 #pragma once
 
-#include "engine/resources/FileUtils.h"
+#include "engine/resources/ResourceFiles.h"
 
 #include <memory>
 #include <string>

@@ -15,11 +15,12 @@ constexpr int kMaxTextureSide = 4096;
 } // namespace
 
 Label* Label::create() {
-    return makeAutoreleased<Label>();
+    return makePooled<Label>();
 }
 
-Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+Label* Label::createWithFontFile(const std::string& text, const std::string& fontFile, float fontSize,
+                                 const Size& dimensions, HorizontalAlign hAlignment,
+                                 VerticalAlign vAlignment) {
     Label* label = create();
     label->_fontName = fontFile;
     label->_options.fontSize = fontSize;
@@ -31,11 +32,10 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     return label;
 }
 
-Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment,
-                                   TextVAlignment vAlignment) {
+Label* Label::createWithFont(const std::string& text, const std::string& fontName, float fontSize,
+                             const Size& dimensions, HorizontalAlign hAlignment, VerticalAlign vAlignment) {
     // System names resolve like file names: what FontCache cannot find falls back to the default font.
-    return createWithTTF(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
+    return createWithFontFile(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
 }
 
 Label::Label() = default;
@@ -84,7 +84,7 @@ void Label::setMaxLineWidth(float width) {
     }
 }
 
-void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+void Label::setAlignment(HorizontalAlign h, VerticalAlign v) {
     if (h != _options.hAlignment || v != _options.vAlignment) {
         _options.hAlignment = h;
         _options.vAlignment = v;
@@ -112,33 +112,33 @@ void Label::rebuild() {
     clipped.height = std::min(layout.height, kMaxTextureSide);
     const TextBitmap bitmap = rasterizeText(clipped);
     // White coverage, premultiplied: the colour comes from the vertices, so recolouring is free.
-    const std::vector<uint8_t> rgba = textBitmapToRGBA(bitmap, Color4B{255, 255, 255, 255}, true);
+    const std::vector<uint8_t> rgba = textBitmapToRGBA(bitmap, Rgba{255, 255, 255, 255}, true);
     Image* image = Image::create();
     if (!image->initWithRawData(rgba.data(), bitmap.width, bitmap.height, true)) {
         return;
     }
-    Texture2D* texture = Texture2D::create();
+    Texture* texture = Texture::create();
     if (texture->initWithImage(image)) {
         _texture = texture;
     }
 }
 
-void Label::draw(Renderer& renderer, const AffineTransform& transform) {
+void Label::draw(Renderer& renderer, const Transform2D& transform) {
     if (!_texture) {
         return;
     }
     // The texture covers the box from its top-left corner (all of it unless the box was too big).
-    const float w = static_cast<float>(_texture->getPixelsWide());
-    const float h = static_cast<float>(_texture->getPixelsHigh());
+    const float w = static_cast<float>(_texture->getPixelWidth());
+    const float h = static_cast<float>(_texture->getPixelHeight());
     const float top = _contentSize.height;
     Quad quad;
     quad.bl = {0, top - h, 255, 255, 255, 255, 0, 1};
     quad.br = {w, top - h, 255, 255, 255, 255, 1, 1};
     quad.tl = {0, top, 255, 255, 255, 255, 0, 0};
     quad.tr = {w, top, 255, 255, 255, 255, 1, 0};
-    const Color3B color{static_cast<uint8_t>(_textColor.r * _displayedColor.r / 255),
-                        static_cast<uint8_t>(_textColor.g * _displayedColor.g / 255),
-                        static_cast<uint8_t>(_textColor.b * _displayedColor.b / 255)};
+    const Rgb color{static_cast<uint8_t>(_textColor.r * _displayedColor.r / 255),
+                    static_cast<uint8_t>(_textColor.g * _displayedColor.g / 255),
+                    static_cast<uint8_t>(_textColor.b * _displayedColor.b / 255)};
     const auto opacity = static_cast<uint8_t>(_textColor.a * _displayedOpacity / 255);
     for (Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
         const Vec2 p = transform.apply({v->x, v->y});

@@ -9,7 +9,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/text/TextLayout.h"
 
@@ -20,14 +20,14 @@ namespace eng {
 class Label : public Node {
 public:
     static Label* create();
-    static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size{},
-                                TextHAlignment hAlignment = TextHAlignment::LEFT,
-                                TextVAlignment vAlignment = TextVAlignment::TOP);
-    static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                       const Size& dimensions = Size{},
-                                       TextHAlignment hAlignment = TextHAlignment::LEFT,
-                                       TextVAlignment vAlignment = TextVAlignment::TOP);
+    static Label* createWithFontFile(const std::string& text, const std::string& fontFile, float fontSize,
+                                     const Size& dimensions = Size{},
+                                     HorizontalAlign hAlignment = HorizontalAlign::LEFT,
+                                     VerticalAlign vAlignment = VerticalAlign::TOP);
+    static Label* createWithFont(const std::string& text, const std::string& fontName, float fontSize,
+                                 const Size& dimensions = Size{},
+                                 HorizontalAlign hAlignment = HorizontalAlign::LEFT,
+                                 VerticalAlign vAlignment = VerticalAlign::TOP);
     Label();
     bool init() override;
 
@@ -36,13 +36,13 @@ public:
 
     void setFontName(const std::string& fontName);
     const std::string& getFontName() const { return _fontName; }
-    void setSystemFontName(const std::string& fontName) { setFontName(fontName); }
+    void setFontName(const std::string& fontName) { setFontName(fontName); }
     void setFontSize(float size);
     float getFontSize() const { return _options.fontSize; }
-    void setSystemFontSize(float size) { setFontSize(size); }
+    void setFontSize(float size) { setFontSize(size); }
 
-    void setTextColor(const Color4B& color) { _textColor = color; }
-    const Color4B& getTextColor() const { return _textColor; }
+    void setTextColor(const Rgba& color) { _textColor = color; }
+    const Rgba& getTextColor() const { return _textColor; }
 
     void setDimensions(float width, float height);
     Size getDimensions() const { return _options.dimensions; }
@@ -50,24 +50,24 @@ public:
     // Wraps at this width when the dimensions leave the width free; 0 = no limit.
     void setMaxLineWidth(float width);
     float getMaxLineWidth() const { return _options.maxLineWidth; }
-    void setAlignment(TextHAlignment h, TextVAlignment v);
-    void setHorizontalAlignment(TextHAlignment h) { setAlignment(h, _options.vAlignment); }
-    void setVerticalAlignment(TextVAlignment v) { setAlignment(_options.hAlignment, v); }
-    TextHAlignment getHorizontalAlignment() const { return _options.hAlignment; }
-    TextVAlignment getVerticalAlignment() const { return _options.vAlignment; }
+    void setAlignment(HorizontalAlign h, VerticalAlign v);
+    void setHorizontalAlignment(HorizontalAlign h) { setAlignment(h, _options.vAlignment); }
+    void setVerticalAlignment(VerticalAlign v) { setAlignment(_options.hAlignment, v); }
+    HorizontalAlign getHorizontalAlignment() const { return _options.hAlignment; }
+    VerticalAlign getVerticalAlignment() const { return _options.vAlignment; }
     // 0 = the font's own.
     void setLineHeight(float height);
     float getLineHeight() const { return _options.lineHeight; }
 
     // Lines of the current layout.
-    std::size_t getStringNumLines() const { return _lineCount; }
+    std::size_t getLineCount() const { return _lineCount; }
     // The coverage-only texture (white, premultiplied); null for an empty string.
-    Texture2D* getTexture() const { return _texture.get(); }
+    Texture* getTexture() const { return _texture.get(); }
 
-    void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
-    const BlendFunc& getBlendFunc() const { return _blend; }
+    void setBlendFunc(const BlendMode& blend) { _blend = blend; }
+    const BlendMode& getBlendFunc() const { return _blend; }
 
-    void draw(Renderer& renderer, const AffineTransform& transform) override;
+    void draw(Renderer& renderer, const Transform2D& transform) override;
 
 private:
     void rebuild();
@@ -75,9 +75,9 @@ private:
     std::string _text;
     std::string _fontName;
     TextLayoutOptions _options;
-    Color4B _textColor{255, 255, 255, 255};
-    BlendFunc _blend = BlendFunc::premultiplied();
-    RefPtr<Texture2D> _texture;
+    Rgba _textColor{255, 255, 255, 255};
+    BlendMode _blend = BlendMode::premultiplied();
+    RefPtr<Texture> _texture;
     std::size_t _lineCount = 0;
 };
 

@@ -202,9 +202,9 @@ TextLayout layoutText(std::string_view utf8, const std::vector<FontFace*>& faces
     layout.height = static_cast<int>(std::ceil(boxHeight));
 
     float top = 0.0f;
-    if (options.vAlignment == TextVAlignment::CENTER) {
+    if (options.vAlignment == VerticalAlign::CENTER) {
         top = (boxHeight - textHeight) * 0.5f;
-    } else if (options.vAlignment == TextVAlignment::BOTTOM) {
+    } else if (options.vAlignment == VerticalAlign::BOTTOM) {
         top = boxHeight - textHeight;
     }
     // Leading above the ascender is split evenly so a single line sits in the middle of its height.
@@ -213,9 +213,9 @@ TextLayout layoutText(std::string_view utf8, const std::vector<FontFace*>& faces
     for (std::size_t l = 0; l < layout.lines.size(); ++l) {
         const TextLine& line = layout.lines[l];
         float x = 0.0f;
-        if (options.hAlignment == TextHAlignment::CENTER) {
+        if (options.hAlignment == HorizontalAlign::CENTER) {
             x = (boxWidth - line.width) * 0.5f;
-        } else if (options.hAlignment == TextHAlignment::RIGHT) {
+        } else if (options.hAlignment == HorizontalAlign::RIGHT) {
             x = boxWidth - line.width;
         }
         const float baseline = top + lineGap * 0.5f + primary.ascender() + lineHeight * static_cast<float>(l);

@@ -15,8 +15,8 @@
 
 namespace eng {
 
-enum class TextHAlignment { LEFT, CENTER, RIGHT };
-enum class TextVAlignment { TOP, CENTER, BOTTOM };
+enum class HorizontalAlign { LEFT, CENTER, RIGHT };
+enum class VerticalAlign { TOP, CENTER, BOTTOM };
 
 struct TextLayoutOptions {
     float fontSize = 12.0f;
@@ -24,8 +24,8 @@ struct TextLayoutOptions {
     Size dimensions;
     // Wraps lines wider than this when the box has no fixed width; 0 = no limit.
     float maxLineWidth = 0.0f;
-    TextHAlignment hAlignment = TextHAlignment::LEFT;
-    TextVAlignment vAlignment = TextVAlignment::TOP;
+    HorizontalAlign hAlignment = HorizontalAlign::LEFT;
+    VerticalAlign vAlignment = VerticalAlign::TOP;
     // Distance between baselines; 0 = the primary face's own.
     float lineHeight = 0.0f;
 };

@@ -56,7 +56,7 @@ TextBitmap rasterizeText(const TextLayout& layout) {
     return bitmap;
 }
 
-std::vector<uint8_t> textBitmapToRGBA(const TextBitmap& bitmap, const Color4B& color, bool premultiplied) {
+std::vector<uint8_t> textBitmapToRGBA(const TextBitmap& bitmap, const Rgba& color, bool premultiplied) {
     std::vector<uint8_t> rgba(bitmap.coverage.size() * 4);
     for (std::size_t i = 0; i < bitmap.coverage.size(); ++i) {
         const unsigned a = (bitmap.coverage[i] * color.a + 127) / 255;

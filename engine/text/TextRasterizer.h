@@ -22,6 +22,6 @@ struct TextBitmap {
 TextBitmap rasterizeText(const TextLayout& layout);
 
 // width * height * 4 bytes: colour with alpha = colour alpha * coverage; premultiplied scales rgb too.
-std::vector<uint8_t> textBitmapToRGBA(const TextBitmap& bitmap, const Color4B& color, bool premultiplied);
+std::vector<uint8_t> textBitmapToRGBA(const TextBitmap& bitmap, const Rgba& color, bool premultiplied);
 
 } // namespace eng

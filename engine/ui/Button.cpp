@@ -3,17 +3,17 @@
 namespace eng::ui {
 
 Button* Button::create() {
-    return makeAutoreleased<Button>();
+    return makePooled<Button>();
 }
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                       TextureResType type) {
+                       PictureSource type) {
     auto* button = new Button();
     if (!button->init(normal, pressed, disabled, type)) {
         delete button;
         return nullptr;
     }
-    button->autorelease();
+    button->releaseAtFrameEnd();
     return button;
 }
 
@@ -29,51 +29,51 @@ Button::~Button() {
 }
 
 bool Button::init() {
-    return init("", "", "", TextureResType::LOCAL);
+    return init("", "", "", PictureSource::LOCAL);
 }
 
 bool Button::init(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                  TextureResType type) {
+                  PictureSource type) {
     if (!Widget::init()) {
         return false;
     }
     _normal = Sprite::create();
     _pressed = Sprite::create();
     _disabled = Sprite::create();
-    loadTextures(normal, pressed, disabled, type);
+    setPictures(normal, pressed, disabled, type);
     setTouchEnabled(true);
     return true;
 }
 
-void Button::loadInto(Sprite& sprite, const std::string& name, TextureResType type) {
+void Button::loadInto(Sprite& sprite, const std::string& name, PictureSource type) {
     if (name.empty()) {
         sprite.init(); // empty: the normal picture stands in
-    } else if (type == TextureResType::PLIST) {
+    } else if (type == PictureSource::PLIST) {
         sprite.initWithSpriteFrameName(name);
     } else {
         sprite.initWithFile(name);
     }
 }
 
-void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                          TextureResType type) {
+void Button::setPictures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                         PictureSource type) {
     loadInto(*_pressed, pressed, type);
     loadInto(*_disabled, disabled, type);
-    loadTextureNormal(normal, type); // last: it sets the size and the look
+    setNormalPicture(normal, type); // last: it sets the size and the look
 }
 
-void Button::loadTextureNormal(const std::string& name, TextureResType type) {
+void Button::setNormalPicture(const std::string& name, PictureSource type) {
     loadInto(*_normal, name, type);
     setContentSize(_normal->getContentSize());
     refreshLook();
 }
 
-void Button::loadTexturePressed(const std::string& name, TextureResType type) {
+void Button::setPressedPicture(const std::string& name, PictureSource type) {
     loadInto(*_pressed, name, type);
     refreshLook();
 }
 
-void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
+void Button::setDisabledPicture(const std::string& name, PictureSource type) {
     loadInto(*_disabled, name, type);
     refreshLook();
 }
@@ -142,7 +142,7 @@ void Button::updateDisplayedOpacity(uint8_t parentOpacity) {
     }
 }
 
-void Button::updateDisplayedColor(const Color3B& parentColor) {
+void Button::updateDisplayedColor(const Rgb& parentColor) {
     Widget::updateDisplayedColor(parentColor);
     for (Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()}) {
         if (sprite) {
@@ -151,7 +151,7 @@ void Button::updateDisplayedColor(const Color3B& parentColor) {
     }
 }
 
-void Button::draw(Renderer& renderer, const AffineTransform& transform) {
+void Button::draw(Renderer& renderer, const Transform2D& transform) {
     if (Sprite* shown = getShownRenderer()) {
         shown->visit(renderer, transform);
     }

@@ -20,19 +20,19 @@ public:
     static Button* create();
     // Null only when allocation fails; missing pictures leave empty renderers (logged by the caches).
     static Button* create(const std::string& normal, const std::string& pressed = "",
-                          const std::string& disabled = "", TextureResType type = TextureResType::LOCAL);
+                          const std::string& disabled = "", PictureSource type = PictureSource::LOCAL);
     Button();
     ~Button() override;
     bool init() override;
     virtual bool init(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                      TextureResType type = TextureResType::LOCAL);
+                      PictureSource type = PictureSource::LOCAL);
 
     // Reloads the three pictures.
-    void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                      TextureResType type = TextureResType::LOCAL);
-    void loadTextureNormal(const std::string& name, TextureResType type = TextureResType::LOCAL);
-    void loadTexturePressed(const std::string& name, TextureResType type = TextureResType::LOCAL);
-    void loadTextureDisabled(const std::string& name, TextureResType type = TextureResType::LOCAL);
+    void setPictures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                     PictureSource type = PictureSource::LOCAL);
+    void setNormalPicture(const std::string& name, PictureSource type = PictureSource::LOCAL);
+    void setPressedPicture(const std::string& name, PictureSource type = PictureSource::LOCAL);
+    void setDisabledPicture(const std::string& name, PictureSource type = PictureSource::LOCAL);
 
     Sprite* getRendererNormal() const { return _normal.get(); }
     Sprite* getRendererClicked() const { return _pressed.get(); }
@@ -49,17 +49,17 @@ public:
     void onEnter() override;
     void onExit() override;
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
-    void updateDisplayedColor(const Color3B& parentColor) override;
-    void draw(Renderer& renderer, const AffineTransform& transform) override;
+    void updateDisplayedColor(const Rgb& parentColor) override;
+    void draw(Renderer& renderer, const Transform2D& transform) override;
 
 protected:
-    void onPressStateChangedToNormal() override { refreshLook(); }
-    void onPressStateChangedToPressed() override { refreshLook(); }
-    void onPressStateChangedToDisabled() override { refreshLook(); }
+    void onShowNormal() override { refreshLook(); }
+    void onShowPressed() override { refreshLook(); }
+    void onShowDisabled() override { refreshLook(); }
     void onContentSizeChanged() override { refreshLook(); }
 
 private:
-    static void loadInto(Sprite& sprite, const std::string& name, TextureResType type);
+    static void loadInto(Sprite& sprite, const std::string& name, PictureSource type);
     static bool hasPicture(const Sprite* sprite) { return sprite && sprite->getTexture(); }
     void refreshLook();
 

@@ -23,7 +23,7 @@ constexpr float kTapTolerance = 7.0f;
 } // namespace
 
 ScrollView* ScrollView::create() {
-    return makeAutoreleased<ScrollView>();
+    return makePooled<ScrollView>();
 }
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
@@ -32,7 +32,7 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
         delete view;
         return nullptr;
     }
-    view->autorelease();
+    view->releaseAtFrameEnd();
     return view;
 }
 
@@ -67,7 +67,7 @@ void ScrollView::setContainer(Node* container) {
     _container->setAnchorPoint({0.0f, 0.0f});
     _container->setPosition(0.0f, 0.0f);
     if (_container->getParent()) {
-        _container->removeFromParentAndCleanup(false);
+        _container->detach(false);
     }
     Node::addChild(_container, 0); // the two-argument form: the others forward to our overrides
 }
@@ -94,13 +94,13 @@ void ScrollView::onContentSizeChanged() {
     }
 }
 
-void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+void ScrollView::visit(Renderer& renderer, const Transform2D& parentTransform) {
     if (!_clipping || !isVisible()) {
         Node::visit(renderer, parentTransform);
         return;
     }
     // The clip follows the view's world transform each frame (panels slide), also inside render textures.
-    const AffineTransform transform = parentTransform * getNodeToParentTransform();
+    const Transform2D transform = parentTransform * getLocalToParent();
     renderer.pushScissor(transform.applyToRect(Rect{Vec2{}, getViewSize()}));
     sortAllChildren();
     visitChildrenAndSelf(*this, renderer, transform);
@@ -156,7 +156,7 @@ void ScrollView::stopScrolling() {
 
 void ScrollView::onScrolled() {
     if (_delegate) {
-        _delegate->scrollViewDidScroll(this);
+        _delegate->onViewScrolled(this);
     }
 }
 
@@ -184,8 +184,8 @@ void ScrollView::removeChild(Node* child, bool cleanup) {
         Node::removeChild(child, cleanup);
     }
 }
-void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
-    _container->removeAllChildrenWithCleanup(cleanup);
+void ScrollView::clearChildren(bool cleanup) {
+    _container->clearChildren(cleanup);
 }
 Node* ScrollView::getChildByName(const std::string& name) const {
     return _container->getChildByName(name);
@@ -211,7 +211,7 @@ void ScrollView::onTouchMoved(Touch* touch, Event* event) {
     if (!_dragging) {
         return;
     }
-    Vec2 delta = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation());
+    Vec2 delta = toLocal(touch->getLocation()) - toLocal(touch->getPreviousLocation());
     delta = {canMoveX() ? delta.x : 0.0f, canMoveY() ? delta.y : 0.0f};
     if (delta == Vec2{}) {
         return;

@@ -3,7 +3,7 @@
 // The content offset is the container's position in the view; the view's size is its content size.
 // Setting the offset from code never clamps it (callers centre items beyond the ends); dragging keeps it
 // within [view size - container size, 0] per axis, or lets it overshoot and spring back when bounce is
-// on. After a drag the container glides to a stop on a scheduled callback, so unscheduleAllCallbacks
+// on. After a drag the container glides to a stop on a scheduled callback, so stopAllTimers
 // stops it at once. Children added to the view go into the container. With clipping on, drawing is cut
 // to the view's box (axis-aligned in world space). The view owns its container; the delegate is not owned.
 #pragma once
@@ -17,8 +17,8 @@ class ScrollView;
 class ScrollViewDelegate {
 public:
     virtual ~ScrollViewDelegate() = default;
-    virtual void scrollViewDidScroll(ScrollView* view) { (void)view; }
-    virtual void scrollViewDidZoom(ScrollView* view) { (void)view; }
+    virtual void onViewScrolled(ScrollView* view) { (void)view; }
+    virtual void onViewZoomed(ScrollView* view) { (void)view; }
 };
 
 class ScrollView : public Widget {
@@ -75,7 +75,7 @@ public:
     void addChild(Node* child, int localZOrder, int tag) override;
     void addChild(Node* child, int localZOrder, const std::string& name) override;
     void removeChild(Node* child, bool cleanup = true) override;
-    void removeAllChildrenWithCleanup(bool cleanup) override;
+    void clearChildren(bool cleanup) override;
     Node* getChildByName(const std::string& name) const;
     Node* getChildByTag(int tag) const;
 
@@ -84,7 +84,7 @@ public:
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
 
-    void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
+    void visit(Renderer& renderer, const Transform2D& parentTransform) override;
 
 protected:
     void onContentSizeChanged() override;

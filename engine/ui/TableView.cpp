@@ -7,7 +7,7 @@
 namespace eng::ui {
 
 TableViewCell* TableViewCell::create() {
-    return makeAutoreleased<TableViewCell>();
+    return makePooled<TableViewCell>();
 }
 
 bool TableViewCell::init() {
@@ -25,7 +25,7 @@ TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSi
         delete table;
         return nullptr;
     }
-    table->autorelease();
+    table->releaseAtFrameEnd();
     table->reloadData();
     return table;
 }
@@ -45,7 +45,7 @@ void TableView::setDelegate(TableViewDelegate* delegate) {
     ScrollView::setDelegate(delegate);
 }
 
-void TableView::setVerticalFillOrder(VerticalFillOrder order) {
+void TableView::setRowOrder(RowOrder order) {
     if (_fillOrder != order) {
         _fillOrder = order;
         reloadData();
@@ -53,10 +53,10 @@ void TableView::setVerticalFillOrder(VerticalFillOrder order) {
 }
 
 void TableView::computePositions() {
-    const long count = _dataSource ? std::max(0L, _dataSource->numberOfCellsInTableView(this)) : 0;
+    const long count = _dataSource ? std::max(0L, _dataSource->cellCount(this)) : 0;
     _starts.assign(static_cast<std::size_t>(count) + 1, 0.0f);
     for (long i = 0; i < count; ++i) {
-        const Size size = _dataSource->tableCellSizeForIndex(this, i);
+        const Size size = _dataSource->cellSizeAt(this, i);
         _starts[i + 1] = _starts[i] + std::max(0.0f, isVertical() ? size.height : size.width);
     }
     const float total = _starts.back();
@@ -67,7 +67,7 @@ void TableView::computePositions() {
     // Filled from the top, the container grows and shrinks at its top edge: move it by the difference so
     // the rows in view stay in view.
     const float grown = getContainer()->getContentSize().height - oldHeight;
-    if (isVertical() && _fillOrder == VerticalFillOrder::TOP_DOWN && grown != 0.0f && oldHeight > 0.0f) {
+    if (isVertical() && _fillOrder == RowOrder::TOP_DOWN && grown != 0.0f && oldHeight > 0.0f) {
         getContainer()->setPositionY(getContainer()->getPositionY() - grown);
     }
 }
@@ -79,7 +79,7 @@ Vec2 TableView::offsetFromIndex(long idx) const {
     if (!isVertical()) {
         return {_starts[idx], 0.0f};
     }
-    if (_fillOrder == VerticalFillOrder::TOP_DOWN) {
+    if (_fillOrder == RowOrder::TOP_DOWN) {
         return {0.0f, getContainer()->getContentSize().height - _starts[idx + 1]};
     }
     return {0.0f, _starts[idx]};
@@ -91,9 +91,8 @@ long TableView::indexFromOffset(const Vec2& containerPoint) const {
     }
     float along = containerPoint.x;
     if (isVertical()) {
-        along = _fillOrder == VerticalFillOrder::TOP_DOWN
-                    ? getContainer()->getContentSize().height - containerPoint.y
-                    : containerPoint.y;
+        along = _fillOrder == RowOrder::TOP_DOWN ? getContainer()->getContentSize().height - containerPoint.y
+                                                 : containerPoint.y;
     }
     if (along < 0.0f || along >= _starts.back()) {
         return -1;
@@ -107,13 +106,13 @@ TableViewCell* TableView::cellAtIndex(long idx) const {
     return it == _cellsOnScreen.end() ? nullptr : it->second.get();
 }
 
-TableViewCell* TableView::dequeueCell() {
+TableViewCell* TableView::reuseCell() {
     if (_freeCells.empty()) {
         return nullptr;
     }
     TableViewCell* cell = _freeCells.back().get();
     cell->retain();
-    cell->autorelease(); // alive until the data source hands it back
+    cell->releaseAtFrameEnd(); // alive until the data source hands it back
     _freeCells.pop_back();
     return cell;
 }
@@ -126,7 +125,7 @@ void TableView::recycle(long idx) {
     RefPtr<TableViewCell> cell = it->second;
     _cellsOnScreen.erase(it);
     if (_tableDelegate) {
-        _tableDelegate->tableCellWillRecycle(this, cell.get());
+        _tableDelegate->onCellRecycled(this, cell.get());
     }
     if (_touchedCell == cell.get()) {
         unhighlightTouchedCell();
@@ -142,7 +141,7 @@ void TableView::placeCell(TableViewCell* cell, long idx) {
     cell->setPosition(offsetFromIndex(idx));
     if (cell->getParent() != getContainer()) {
         if (cell->getParent()) {
-            cell->removeFromParentAndCleanup(false);
+            cell->detach(false);
         }
         getContainer()->addChild(cell);
     }
@@ -154,7 +153,7 @@ void TableView::updateCellAtIndex(long idx) {
         return;
     }
     recycle(idx);
-    if (TableViewCell* cell = _dataSource->tableCellAtIndex(this, idx)) {
+    if (TableViewCell* cell = _dataSource->cellAt(this, idx)) {
         placeCell(cell, idx);
     }
 }
@@ -220,7 +219,7 @@ void TableView::onScrolled() {
     if (isVertical()) {
         const float bottom = -offset.y;
         const float top = bottom + view.height;
-        if (_fillOrder == VerticalFillOrder::TOP_DOWN) {
+        if (_fillOrder == RowOrder::TOP_DOWN) {
             const float height = getContainer()->getContentSize().height;
             first = height - top;
             last = height - bottom;
@@ -256,7 +255,7 @@ void TableView::onScrolled() {
     }
     for (long i = firstIdx; i <= lastIdx; ++i) {
         if (!_cellsOnScreen.count(i)) {
-            if (TableViewCell* cell = _dataSource->tableCellAtIndex(this, i)) {
+            if (TableViewCell* cell = _dataSource->cellAt(this, i)) {
                 placeCell(cell, i);
             }
         }
@@ -266,7 +265,7 @@ void TableView::onScrolled() {
 
 void TableView::unhighlightTouchedCell() {
     if (_touchedCell && _tableDelegate) {
-        _tableDelegate->tableCellUnhighlight(this, _touchedCell.get());
+        _tableDelegate->onCellReleased(this, _touchedCell.get());
     }
     _touchedCell = nullptr;
 }
@@ -275,10 +274,10 @@ bool TableView::onTouchBegan(Touch* touch, Event* event) {
     if (!ScrollView::onTouchBegan(touch, event)) {
         return false;
     }
-    const long idx = indexFromOffset(getContainer()->convertToNodeSpace(touch->getLocation()));
+    const long idx = indexFromOffset(getContainer()->toLocal(touch->getLocation()));
     _touchedCell = cellAtIndex(idx);
     if (_touchedCell && _tableDelegate) {
-        _tableDelegate->tableCellHighlight(this, _touchedCell.get());
+        _tableDelegate->onCellPressed(this, _touchedCell.get());
     }
     return true;
 }
@@ -296,7 +295,7 @@ void TableView::onTouchEnded(Touch* touch, Event* event) {
     ScrollView::onTouchEnded(touch, event);
     unhighlightTouchedCell();
     if (cell && tap && cell->getIdx() >= 0 && _tableDelegate) {
-        _tableDelegate->tableCellTouched(this, cell.get());
+        _tableDelegate->onCellTouched(this, cell.get());
     }
 }
 

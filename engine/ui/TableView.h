@@ -1,6 +1,6 @@
 // ui::TableView: a scroll view of cells laid out in one column (vertical) or row (horizontal), made on
 // demand by a data source; cells scrolled out of view are recycled into a queue the data source draws
-// from with dequeueCell, so a long table holds only the cells on screen.
+// from with reuseCell, so a long table holds only the cells on screen.
 //
 // Ownership: the container owns the cells on screen and the reuse queue those waiting. The data
 // source and delegate are not owned and must outlive the table (or be cleared).
@@ -31,31 +31,31 @@ private:
 class TableViewDataSource {
 public:
     virtual ~TableViewDataSource() = default;
-    virtual Size tableCellSizeForIndex(TableView* table, long idx) {
+    virtual Size cellSizeAt(TableView* table, long idx) {
         (void)idx;
-        return cellSizeForTable(table);
+        return defaultCellSize(table);
     }
-    virtual Size cellSizeForTable(TableView* table) {
+    virtual Size defaultCellSize(TableView* table) {
         (void)table;
         return Size{};
     }
-    // A cell from table->dequeueCell() or a new one, autoreleased.
-    virtual TableViewCell* tableCellAtIndex(TableView* table, long idx) = 0;
-    virtual long numberOfCellsInTableView(TableView* table) = 0;
+    // A cell from table->reuseCell() or a new one, pooled.
+    virtual TableViewCell* cellAt(TableView* table, long idx) = 0;
+    virtual long cellCount(TableView* table) = 0;
 };
 
 class TableViewDelegate : public ScrollViewDelegate {
 public:
     // A tap (a touch that did not scroll) released on a cell.
-    virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
-    virtual void tableCellHighlight(TableView* table, TableViewCell* cell) { (void)table, (void)cell; }
-    virtual void tableCellUnhighlight(TableView* table, TableViewCell* cell) { (void)table, (void)cell; }
-    virtual void tableCellWillRecycle(TableView* table, TableViewCell* cell) { (void)table, (void)cell; }
+    virtual void onCellTouched(TableView* table, TableViewCell* cell) = 0;
+    virtual void onCellPressed(TableView* table, TableViewCell* cell) { (void)table, (void)cell; }
+    virtual void onCellReleased(TableView* table, TableViewCell* cell) { (void)table, (void)cell; }
+    virtual void onCellRecycled(TableView* table, TableViewCell* cell) { (void)table, (void)cell; }
 };
 
 class TableView : public ScrollView {
 public:
-    enum class VerticalFillOrder { TOP_DOWN, BOTTOM_UP };
+    enum class RowOrder { TOP_DOWN, BOTTOM_UP };
 
     static TableView* create(TableViewDataSource* dataSource, const Size& viewSize,
                              Node* container = nullptr);
@@ -67,8 +67,8 @@ public:
     // Also the scroll view's delegate.
     void setDelegate(TableViewDelegate* delegate);
     TableViewDelegate* getDelegate() const { return _tableDelegate; }
-    void setVerticalFillOrder(VerticalFillOrder order);
-    VerticalFillOrder getVerticalFillOrder() const { return _fillOrder; }
+    void setRowOrder(RowOrder order);
+    RowOrder getRowOrder() const { return _fillOrder; }
 
     // Asks the data source again for the count and sizes, and rebuilds the cells on screen.
     void reloadData();
@@ -80,8 +80,8 @@ public:
     void insertCellAtIndex(long idx);
     // After the data source shrank by one at idx.
     void removeCellAtIndex(long idx);
-    // A recycled cell, autoreleased, or null when the queue is empty.
-    TableViewCell* dequeueCell();
+    // A recycled cell, pooled, or null when the queue is empty.
+    TableViewCell* reuseCell();
 
     // Where cell idx sits in the container (its bottom-left corner).
     Vec2 offsetFromIndex(long idx) const;
@@ -106,7 +106,7 @@ private:
 
     TableViewDataSource* _dataSource = nullptr;
     TableViewDelegate* _tableDelegate = nullptr;
-    VerticalFillOrder _fillOrder = VerticalFillOrder::BOTTOM_UP;
+    RowOrder _fillOrder = RowOrder::BOTTOM_UP;
     std::vector<float> _starts; // cell i spans [_starts[i], _starts[i + 1]) along the axis
     std::map<long, RefPtr<TableViewCell>> _cellsOnScreen;
     std::vector<RefPtr<TableViewCell>> _freeCells;

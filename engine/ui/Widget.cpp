@@ -1,16 +1,16 @@
 #include "engine/ui/Widget.h"
 
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouch.h"
+#include "engine/events/EventRouter.h"
 #include "engine/events/Touch.h"
-#include "engine/scene/Director.h"
+#include "engine/events/TouchListener.h"
+#include "engine/scene/Stage.h"
 
 #include <cmath>
 
 namespace eng::ui {
 
 Widget* Widget::create() {
-    return makeAutoreleased<Widget>();
+    return makePooled<Widget>();
 }
 
 Widget::Widget() = default;
@@ -41,10 +41,10 @@ void Widget::setTouchEnabled(bool enabled) {
         return;
     }
     _touchEnabled = enabled;
-    EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
+    EventRouter& dispatcher = Stage::getInstance().getEventRouter();
     if (enabled) {
-        _listener = EventListenerTouchOneByOne::create();
-        _listener->setSwallowTouches(_swallowTouches);
+        _listener = TouchListener::create();
+        _listener->setConsumesTouches(_swallowTouches);
         _listener->onTouchBegan = [this](Touch* t, Event* e) {
             return onTouchBegan(t, e);
         };
@@ -57,7 +57,7 @@ void Widget::setTouchEnabled(bool enabled) {
         _listener->onTouchCancelled = [this](Touch* t, Event* e) {
             onTouchCancelled(t, e);
         };
-        dispatcher.addEventListenerWithSceneGraphPriority(_listener, this);
+        dispatcher.addListenerForNode(_listener, this);
     } else if (_listener) {
         dispatcher.removeEventListener(_listener);
         _listener = nullptr;
@@ -68,10 +68,10 @@ void Widget::setTouchEnabled(bool enabled) {
     }
 }
 
-void Widget::setSwallowTouches(bool swallow) {
+void Widget::setConsumesTouches(bool swallow) {
     _swallowTouches = swallow;
     if (_listener) {
-        _listener->setSwallowTouches(swallow);
+        _listener->setConsumesTouches(swallow);
     }
 }
 
@@ -85,16 +85,16 @@ void Widget::setHighlighted(bool highlighted) {
 
 void Widget::updatePressState() {
     if (!_enabled) {
-        onPressStateChangedToDisabled();
+        onShowDisabled();
     } else if (_highlighted) {
-        onPressStateChangedToPressed();
+        onShowPressed();
     } else {
-        onPressStateChangedToNormal();
+        onShowNormal();
     }
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
-    const AffineTransform toWorld = getNodeToWorldTransform();
+    const Transform2D toWorld = getLocalToWorld();
     // A collapsed transform (scale 0) has no inverse: nothing can be inside it.
     if (std::fabs(toWorld.a * toWorld.d - toWorld.b * toWorld.c) < 1e-12f) {
         return false;

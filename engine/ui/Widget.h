@@ -15,7 +15,7 @@
 namespace eng {
 
 class Event;
-class EventListenerTouchOneByOne;
+class TouchListener;
 class Touch;
 
 namespace ui {
@@ -24,9 +24,9 @@ class Widget : public Node {
 public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
     // Where a picture comes from: a file through the search paths, or a sprite-frame cache entry.
-    enum class TextureResType { LOCAL = 0, PLIST = 1 };
+    enum class PictureSource { LOCAL = 0, PLIST = 1 };
     // (the widget, the event)
-    using TouchEventCallback = std::function<void(Ref*, TouchEventType)>;
+    using TouchEventCallback = std::function<void(RefCounted*, TouchEventType)>;
 
     static Widget* create();
     Widget();
@@ -39,10 +39,10 @@ public:
     // Registers or removes the touch listener.
     virtual void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return _touchEnabled; }
-    void setSwallowTouches(bool swallow);
-    bool isSwallowTouches() const { return _swallowTouches; }
+    void setConsumesTouches(bool swallow);
+    bool consumesTouches() const { return _swallowTouches; }
 
-    void addTouchEventListener(TouchEventCallback callback) { _touchCallback = std::move(callback); }
+    void setTouchCallback(TouchEventCallback callback) { _touchCallback = std::move(callback); }
 
     void setHighlighted(bool highlighted);
     bool isHighlighted() const { return _highlighted; }
@@ -60,9 +60,9 @@ public:
 
 protected:
     // Hooks for the look: pressed state and enabled flag changed.
-    virtual void onPressStateChangedToNormal() {}
-    virtual void onPressStateChangedToPressed() {}
-    virtual void onPressStateChangedToDisabled() {}
+    virtual void onShowNormal() {}
+    virtual void onShowPressed() {}
+    virtual void onShowDisabled() {}
     void updatePressState();
     void emit(TouchEventType type);
 
@@ -72,7 +72,7 @@ private:
     bool _swallowTouches = true;
     bool _highlighted = false;
     TouchEventCallback _touchCallback;
-    EventListenerTouchOneByOne* _listener = nullptr; // owned by the dispatcher while registered
+    TouchListener* _listener = nullptr; // owned by the dispatcher while registered
 };
 
 } // namespace ui

@@ -124,7 +124,7 @@ Hand* Hand::create() {
         delete hand;
         return nullptr;
     }
-    hand->autorelease();
+    hand->releaseAtFrameEnd();
     return hand;
 }
 
@@ -286,7 +286,7 @@ void Hand::addTipCircles(const std::vector<eng::Vec2>& points, const std::string
         addChild(marker, 2);
         marker->setVisible(visible);
         eng::ScaleBy* grow = eng::ScaleBy::create(0.3f, 1.2f);
-        marker->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        marker->startAction(eng::Loop::create(eng::Sequence::create(
             eng::EaseOut::create(grow, 0.8f), eng::EaseIn::create(grow->reverse(), 0.8f))));
         m_tipCircleVec.push_back(marker);
     }
@@ -294,7 +294,7 @@ void Hand::addTipCircles(const std::vector<eng::Vec2>& points, const std::string
 
 void Hand::delTipCircles() {
     for (eng::Sprite* marker : m_tipCircleVec) {
-        marker->removeFromParent();
+        marker->detach();
     }
     m_tipCircleVec.clear();
 }
@@ -303,7 +303,7 @@ void Hand::delTipCircle(int i) {
     if (!inside(i, m_tipCircleVec.size())) {
         return;
     }
-    m_tipCircleVec[static_cast<std::size_t>(i)]->removeFromParent();
+    m_tipCircleVec[static_cast<std::size_t>(i)]->detach();
     m_tipCircleVec.erase(m_tipCircleVec.begin() + i);
 }
 
@@ -323,7 +323,7 @@ void Hand::addSweat(const eng::Vec2& point) {
 void Hand::delSweat(int i) {
     if (inside(i, m_sweatVec.size())) {
         eng::Sprite* drop = m_sweatVec[static_cast<std::size_t>(i)].get();
-        drop->runAction(eng::Sequence::create(eng::FadeOut::create(0.25f), eng::RemoveSelf::create()));
+        drop->startAction(eng::Sequence::create(eng::FadeOut::create(0.25f), eng::DetachTarget::create()));
         m_sweatVec.erase(m_sweatVec.begin() + i);
     }
     if (!m_tipCircleVec.empty()) {
@@ -341,7 +341,7 @@ void Hand::addToothpaste(const eng::Vec2& point) {
         blob->setPosition(point + getPosition() - perVec2(anchor.x, anchor.y, this));
         parent->addChild(blob, 55);
     }
-    blob->runAction(eng::ScaleTo::create(1.0f, 1.0f));
+    blob->startAction(eng::ScaleTo::create(1.0f, 1.0f));
     m_toothPasteVec.emplace_back(blob);
 }
 
@@ -357,7 +357,7 @@ bool Hand::delToothPatse(int i) {
     if (opacity > 80) {
         return false;
     }
-    blob->removeFromParent();
+    blob->detach();
     m_toothPasteVec.erase(m_toothPasteVec.begin() + i);
     if (!m_tipCircleVec.empty()) {
         delTipCircle(i);
@@ -385,7 +385,7 @@ bool Hand::delZhangShou() {
     if (opacity > 40) {
         return false;
     }
-    m_zhangShouSp->removeFromParent();
+    m_zhangShouSp->detach();
     m_zhangShouSp = nullptr;
     return true;
 }
@@ -401,7 +401,7 @@ void Hand::addWrinklesp() {
 
 void Hand::delWrinkleSp() {
     if (m_wrinkleSp) {
-        m_wrinkleSp->removeFromParent();
+        m_wrinkleSp->detach();
         m_wrinkleSp = nullptr;
     }
 }
@@ -415,8 +415,8 @@ void Hand::addHandCrack() {
 
 void Hand::delHandCrack() {
     if (m_handCrackSp) {
-        m_handCrackSp->runAction(
-            eng::Sequence::create(eng::FadeOut::create(0.5f), eng::RemoveSelf::create()));
+        m_handCrackSp->startAction(
+            eng::Sequence::create(eng::FadeOut::create(0.5f), eng::DetachTarget::create()));
         m_handCrackSp = nullptr;
     }
 }
@@ -432,7 +432,7 @@ bool Hand::fadeInShoumo() {
         m_shoumoBlob = createSp("#shoumo_2.png");
         m_shoumoBlob->setPosition(perVec2(0.5f, 0.35f, this));
         m_shoumoBlob->setScale(0.2f);
-        m_shoumoBlob->runAction(eng::ScaleTo::create(0.2f, 1.0f));
+        m_shoumoBlob->startAction(eng::ScaleTo::create(0.2f, 1.0f));
         addChild(m_shoumoBlob, 11);
         return false;
     }
@@ -446,12 +446,12 @@ bool Hand::fadeInShoumo() {
 
 void Hand::delShoumo(int i) {
     if (m_shoumoLayer) {
-        m_shoumoLayer->runAction(
-            eng::Sequence::create(eng::FadeOut::create(0.5f), eng::RemoveSelf::create()));
+        m_shoumoLayer->startAction(
+            eng::Sequence::create(eng::FadeOut::create(0.5f), eng::DetachTarget::create()));
         m_shoumoLayer = nullptr;
     }
     if (m_shoumoBlob) {
-        m_shoumoBlob->removeFromParent();
+        m_shoumoBlob->detach();
         m_shoumoBlob = nullptr;
     }
     delTipCircle(i);
@@ -473,7 +473,7 @@ void Hand::delNailOid(int i) {
     if (inside(i, m_nailOilVec.size())) {
         if (eng::Sprite* stain = m_nailOilVec[static_cast<std::size_t>(i)]) {
             addParticleBurst(this, "particle/jilu_ok.plist", stain->getPosition(), 2);
-            stain->removeFromParent();
+            stain->detach();
             Audio::getInstance()->playEffect("audio/get_heart.wav", false);
         }
         m_nailOilVec.erase(m_nailOilVec.begin() + i);
@@ -485,9 +485,9 @@ void Hand::delHandTrauma(int i) {
     if (inside(i, m_handTraumaVec.size())) {
         if (eng::Sprite* hangnail = m_handTraumaVec[static_cast<std::size_t>(i)]) {
             // The removal at 0.3 s cuts the 0.6 s fade short half way.
-            hangnail->runAction(eng::Spawn::create(
+            hangnail->startAction(eng::Together::create(
                 eng::Sequence::create(eng::MoveBy::create(0.3f, perVec2(0.0f, -0.04f, this)),
-                                      eng::RemoveSelf::create()),
+                                      eng::DetachTarget::create()),
                 eng::FadeOut::create(0.6f)));
         }
         m_handTraumaVec.erase(m_handTraumaVec.begin() + i);

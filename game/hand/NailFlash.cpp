@@ -3,12 +3,12 @@
 #include "game/shell/NodePosition.h"
 #include "game/shell/SpriteHelpers.h"
 
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/events/EventRouter.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/Stage.h"
 
 namespace {
 constexpr int kPolishZ = -5;
@@ -23,7 +23,7 @@ NailFlash* NailFlash::create() {
         delete nail;
         return nullptr;
     }
-    nail->autorelease();
+    nail->releaseAtFrameEnd();
     return nail;
 }
 
@@ -107,7 +107,7 @@ void NailFlash::clearContainer(eng::Node* container) {
     if (container == nullptr) {
         return;
     }
-    container->removeAllChildren();
+    container->clearChildren();
     if (container == m_clipNailContainer) {
         m_showSp = nullptr;
     } else if (container == m_clipFigureContainer) {
@@ -121,7 +121,7 @@ eng::Sprite* NailFlash::flatten(eng::Node* container, eng::Image* image, const s
     if (image == nullptr || container == nullptr) {
         return nullptr;
     }
-    auto* texture = new eng::Texture2D();
+    auto* texture = new eng::Texture();
     if (!texture->initWithImage(image)) {
         texture->release();
         return nullptr;
@@ -166,7 +166,7 @@ void NailFlash::decorateRenderToSp() {
 void NailFlash::clearSelfAndCopyOtherDecorate(NailFlash* other) {
     m_decorateVec.clear();
     if (m_decroateContainer) {
-        m_decroateContainer->removeAllChildren();
+        m_decroateContainer->clearChildren();
     }
     if (other == nullptr || other == this || m_decroateContainer == nullptr) {
         return;
@@ -190,9 +190,9 @@ void NailFlash::addDecorateListener(eng::EventListener* listener) {
     if (listener == nullptr || m_decroateContainer == nullptr) {
         return;
     }
-    eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
+    eng::EventRouter& dispatcher = eng::Stage::getInstance().getEventRouter();
     for (eng::Node* ornament : m_decroateContainer->getChildren()) {
-        dispatcher.addEventListenerWithSceneGraphPriority(listener->clone(), ornament);
+        dispatcher.addListenerForNode(listener->clone(), ornament);
     }
 }
 
@@ -200,9 +200,9 @@ void NailFlash::delDecorateListener() {
     if (m_decroateContainer == nullptr) {
         return;
     }
-    eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
+    eng::EventRouter& dispatcher = eng::Stage::getInstance().getEventRouter();
     for (eng::Node* ornament : m_decroateContainer->getChildren()) {
-        dispatcher.removeEventListenersForTarget(ornament, false);
+        dispatcher.removeListenersOf(ornament, false);
     }
 }
 
@@ -219,14 +219,14 @@ eng::Sprite* NailFlash::addBottomSp(const std::string& name) {
 
 void NailFlash::delBottomSp() {
     if (m_bottomSp) {
-        m_bottomSp->removeFromParent();
+        m_bottomSp->detach();
         m_bottomSp = nullptr;
     }
 }
 
 void NailFlash::refresh() {
     if (m_decroateContainer) {
-        m_decroateContainer->removeAllChildren();
+        m_decroateContainer->clearChildren();
     }
     m_decorateVec.clear();
     clearContainer(m_clipDecroateContainer);

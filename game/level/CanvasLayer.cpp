@@ -4,11 +4,11 @@
 #include "game/shell/NodePosition.h"
 #include "game/shell/SpriteHelpers.h"
 
-#include "engine/progress/ProgressTimer.h"
-#include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
+#include "engine/progress/FillSprite.h"
+#include "engine/render/TextureStore.h"
+#include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/text/LabelAtlas.h"
+#include "engine/text/CharMapLabel.h"
 
 #include <initializer_list>
 #include <string>
@@ -71,7 +71,7 @@ void CanvasLayer::initData() {
 }
 
 void CanvasLayer::initView() {
-    const eng::Size win = eng::Director::getInstance().getWinSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
 
     m_propContainer = makeBar("#youxijiemian_3.png", {0.5f, 0.0f});
     m_propContainer->setPosition(perVec2(0.5f, 0.0f, nullptr));
@@ -95,18 +95,18 @@ void CanvasLayer::initView() {
     // The digit strip holds "0" to "9" in ten equal cells.
     int cellWidth = 0;
     int cellHeight = 0;
-    if (eng::Texture2D* strip = eng::TextureCache::getInstance().addImage(kDigitStrip)) {
-        cellWidth = strip->getPixelsWide() / 10;
-        cellHeight = strip->getPixelsHigh();
+    if (eng::Texture* strip = eng::TextureStore::getInstance().addImage(kDigitStrip)) {
+        cellWidth = strip->getPixelWidth() / 10;
+        cellHeight = strip->getPixelHeight();
     }
-    m_heartLabel = eng::LabelAtlas::create(std::to_string(GameData::getInstance()->getTotalHeartNum()),
-                                           kDigitStrip, cellWidth, cellHeight, '0');
+    m_heartLabel = eng::CharMapLabel::create(std::to_string(GameData::getInstance()->getTotalHeartNum()),
+                                             kDigitStrip, cellWidth, cellHeight, '0');
     m_heartLabel->setAnchorPoint({0.5f, 0.5f});
     m_heartLabel->setPosition(perVec2(0.68f, 0.45f, m_heartSp));
     m_heartSp->addChild(m_heartLabel);
 
-    m_heartProgress = eng::ProgressTimer::create(createSp("#xin_jdt_1.png"));
-    m_heartProgress->setType(eng::ProgressTimer::Type::BAR);
+    m_heartProgress = eng::FillSprite::create(createSp("#xin_jdt_1.png"));
+    m_heartProgress->setType(eng::FillSprite::Type::BAR);
     m_heartProgress->setMidpoint({0.0f, 0.5f});
     m_heartProgress->setBarChangeRate({1.0f, 0.0f});
     m_heartProgress->setAnchorPoint({0.0f, 0.5f});

@@ -9,8 +9,8 @@
 #include "game/shell/BasicLayer.h"
 
 namespace eng {
-class LabelAtlas;    // digit label of the heart counter
-class ProgressTimer; // the filling of the heart bar
+class CharMapLabel; // digit label of the heart counter
+class FillSprite;   // the filling of the heart bar
 class Sprite;
 } // namespace eng
 
@@ -44,8 +44,8 @@ public:
     eng::Node* getUpContainer() const { return m_upContainer; }
     eng::Sprite* getHeartBar() const { return m_heartBar; }
     eng::Sprite* getHeartSp() const { return m_heartSp; }
-    eng::ProgressTimer* getHeartProgress() const { return m_heartProgress; }
-    eng::LabelAtlas* getHeartLabel() const { return m_heartLabel; }
+    eng::FillSprite* getHeartProgress() const { return m_heartProgress; }
+    eng::CharMapLabel* getHeartLabel() const { return m_heartLabel; }
 
 protected:
     float m_percentage = 0.0f;
@@ -53,8 +53,8 @@ protected:
     eng::Node* m_upContainer = nullptr;
     eng::Sprite* m_heartBar = nullptr;
     eng::Sprite* m_heartSp = nullptr;
-    eng::ProgressTimer* m_heartProgress = nullptr;
-    eng::LabelAtlas* m_heartLabel = nullptr;
+    eng::FillSprite* m_heartProgress = nullptr;
+    eng::CharMapLabel* m_heartLabel = nullptr;
     int m_totalPointsNum = 0;
     int m_curPointsNum = 0;
 };

@@ -4,7 +4,7 @@
 #include "engine/events/KeyCode.h"
 
 FingerBaseLayer* FingerBaseLayer::create() {
-    return eng::makeAutoreleased<FingerBaseLayer>();
+    return eng::makePooled<FingerBaseLayer>();
 }
 
 bool FingerBaseLayer::init() {

@@ -7,8 +7,8 @@
 #include "game/shell/SpriteHelpers.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/TextureCache.h"
-#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/render/TextureStore.h"
+#include "engine/sprites/FrameAtlas.h"
 
 // The later levels come with their own screens; until a build has them their numbers build no level.
 #if __has_include("game/levels/LevelTwoLayer.h")
@@ -54,7 +54,7 @@ LevelBaseLayer* createLevelLayer(int passLevel) {
 } // namespace
 
 GameScene* GameScene::create() {
-    return eng::makeAutoreleased<GameScene>();
+    return eng::makePooled<GameScene>();
 }
 
 GameScene::~GameScene() {
@@ -74,12 +74,12 @@ bool GameScene::init() {
 }
 
 void GameScene::initData() {
-    eng::TextureCache::getInstance().addImage(kBackground);
+    eng::TextureStore::getInstance().addImage(kBackground);
     // Normally still loaded by the level selection; a level started directly loads it here. The level
     // selection owns it and removes it, so this scene leaves it in the cache.
-    eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
-    if (!frames.isSpriteFramesWithFileLoaded(kFrameSheet)) {
-        frames.addSpriteFramesWithFile(kFrameSheet);
+    eng::FrameAtlas& frames = eng::FrameAtlas::getInstance();
+    if (!frames.hasSheet(kFrameSheet)) {
+        frames.addSheet(kFrameSheet);
     }
     m_curLayer = nullptr;
 }
@@ -95,5 +95,5 @@ void GameScene::initView() {
         setCurLayer(level);
         setTouchLayer(touch);
     }
-    eng::log("cur description:%s", eng::TextureCache::getInstance().getCachedTextureInfo().c_str());
+    eng::log("cur description:%s", eng::TextureStore::getInstance().getCachedTextureInfo().c_str());
 }

@@ -17,10 +17,10 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
-#include "engine/progress/ProgressTimer.h"
+#include "engine/progress/FillSprite.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
 
 namespace {
@@ -40,15 +40,15 @@ LevelBaseLayer::~LevelBaseLayer() {
     }
 }
 
-eng::CallFunc* LevelBaseLayer::makeSaveDoneCall() {
+eng::Call* LevelBaseLayer::makeSaveDoneCall() {
     // The saver keeps this call until the file is written, which may be after the level was left in
     // the same frame: reach the layer only while it lives.
     m_selfHandle = std::make_shared<LevelBaseLayer*>(this);
     const std::weak_ptr<LevelBaseLayer*> self = m_selfHandle;
-    return eng::CallFunc::create([self] {
+    return eng::Call::create([self] {
         if (const auto layer = self.lock()) {
             LevelBaseLayer* level = *layer;
-            level->scheduleOnce([level](float dt) { level->saveCallOnce(dt); }, kSaveSettleSeconds,
+            level->runOnceAfter([level](float dt) { level->saveCallOnce(dt); }, kSaveSettleSeconds,
                                 "saveCallOnce");
         }
     });
@@ -83,7 +83,7 @@ void LevelBaseLayer::initData() {
     m_clipIndex = 0;
     m_propTagBase = 0;
     m_saveDoneCall = makeSaveDoneCall();
-    setKeypadEnabled(true);
+    setBackKeyEnabled(true);
 }
 
 void LevelBaseLayer::initView() {
@@ -110,7 +110,7 @@ void LevelBaseLayer::onKeyReleased(eng::KeyCode key, eng::Event*) {
     if (m_fingerBaseLayer && m_fingerBaseLayer->isVisible()) {
         m_fingerBaseLayer->hideOrDelSelf();
     } else if (eng::Node* camera = getChildByName("cameraLayer")) {
-        camera->removeFromParent();
+        camera->detach();
     } else if (getChildByName("finishLayer")) {
         gameOver();
     } else {
@@ -125,7 +125,7 @@ void LevelBaseLayer::gameOver() {
     }
     m_gameOver = true;
     if (eng::Node* finish = getChildByName("finishLayer")) {
-        finish->removeFromParent();
+        finish->detach();
     }
 }
 
@@ -142,10 +142,10 @@ void LevelBaseLayer::showGuide(const eng::Vec2& from, const eng::Vec2& to) {
     m_guideSp->setVisible(true);
     m_guideSp->setOpacity(255);
     m_guideSp->setPosition(from);
-    const float seconds = from.distance(to) / eng::Director::getInstance().getWinSize().width;
-    m_guideSp->runAction(eng::RepeatForever::create(
-        eng::Sequence::create(eng::MoveTo::create(seconds, to), eng::DelayTime::create(0.1f),
-                              eng::MoveTo::create(seconds, from), eng::DelayTime::create(0.2f))));
+    const float seconds = from.distance(to) / eng::Stage::getInstance().getScreenSize().width;
+    m_guideSp->startAction(eng::Loop::create(
+        eng::Sequence::create(eng::MoveTo::create(seconds, to), eng::Wait::create(0.1f),
+                              eng::MoveTo::create(seconds, from), eng::Wait::create(0.2f))));
 }
 
 void LevelBaseLayer::hideGuide() {
@@ -158,14 +158,14 @@ void LevelBaseLayer::blinkNode(eng::Node* node) {
     if (m_heartProgress == nullptr || m_heartProgress->getPercentage() <= kFullBar) {
         return;
     }
-    if (node == nullptr || !node->isVisible() || node->getActionByTag(kPulseTag)) {
+    if (node == nullptr || !node->isVisible() || node->findActionByTag(kPulseTag)) {
         return;
     }
-    eng::Action* pulse = eng::RepeatForever::create(
-        eng::Sequence::create(eng::EaseOut::create(eng::ScaleTo::create(0.3f, 1.1f), 2.0f),
-                              eng::EaseIn::create(eng::ScaleTo::create(0.2f, 0.8f), 2.0f)));
+    eng::Action* pulse =
+        eng::Loop::create(eng::Sequence::create(eng::EaseOut::create(eng::ScaleTo::create(0.3f, 1.1f), 2.0f),
+                                                eng::EaseIn::create(eng::ScaleTo::create(0.2f, 0.8f), 2.0f)));
     pulse->setTag(kPulseTag);
-    node->runAction(pulse);
+    node->startAction(pulse);
 }
 
 void LevelBaseLayer::blinkNextBtn() {
@@ -203,17 +203,18 @@ void LevelBaseLayer::cameraCallBack() {
         return;
     }
     if (eng::Node* camera = getChildByName("cameraLayer")) {
-        camera->removeFromParent();
+        camera->detach();
     }
     m_saving = true;
-    eng::LayerColor* flash = eng::LayerColor::create(eng::Color4B(150, 150, 150, 220));
+    eng::ColorLayer* flash = eng::ColorLayer::create(eng::Rgba(150, 150, 150, 220));
     addChild(flash, kFlashZ);
-    flash->runAction(eng::Sequence::create(eng::FadeOut::create(kFlashSeconds), eng::RemoveSelf::create()));
-    runAction(eng::Sequence::create(eng::DelayTime::create(kFlashSeconds), eng::CallFunc::create([this] {
-                                        visibleUI(false);
-                                        kzu_SaveToFile(this, m_saveDoneCall.get(), "", true, true);
-                                        visibleUI(true);
-                                    })));
+    flash->startAction(
+        eng::Sequence::create(eng::FadeOut::create(kFlashSeconds), eng::DetachTarget::create()));
+    startAction(eng::Sequence::create(eng::Wait::create(kFlashSeconds), eng::Call::create([this] {
+                                          visibleUI(false);
+                                          kzu_SaveToFile(this, m_saveDoneCall.get(), "", true, true);
+                                          visibleUI(true);
+                                      })));
 }
 
 void LevelBaseLayer::saveCallOnce(float) {

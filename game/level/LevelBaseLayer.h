@@ -109,7 +109,7 @@ protected:
     bool m_gameOver = false;
     bool m_saving = false;
     // Run by the picture saver when a photo has been written; retained.
-    eng::RefPtr<eng::CallFunc> m_saveDoneCall;
+    eng::RefPtr<eng::Call> m_saveDoneCall;
     // Points at this layer while it lives; the save done call holds it weakly, since the saver may
     // finish after the level is gone.
     std::shared_ptr<LevelBaseLayer*> m_selfHandle;
@@ -122,5 +122,5 @@ protected:
     eng::Image* m_unFinishImg = nullptr; // retained
 
 private:
-    eng::CallFunc* makeSaveDoneCall();
+    eng::Call* makeSaveDoneCall();
 };

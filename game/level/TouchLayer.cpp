@@ -4,14 +4,14 @@
 #include "game/level/LevelBaseLayer.h"
 
 #include "engine/events/Event.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouch.h"
-#include "engine/scene/Director.h"
+#include "engine/events/EventRouter.h"
+#include "engine/events/TouchListener.h"
+#include "engine/scene/Stage.h"
 
 #include <cmath>
 
 TouchLayer* TouchLayer::create() {
-    return eng::makeAutoreleased<TouchLayer>();
+    return eng::makePooled<TouchLayer>();
 }
 
 bool TouchLayer::init() {
@@ -19,8 +19,8 @@ bool TouchLayer::init() {
         return false;
     }
     setKeyboardEnabled(true);
-    eng::EventListenerTouchOneByOne* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
+    eng::TouchListener* listener = eng::TouchListener::create();
+    listener->setConsumesTouches(false);
     listener->onTouchBegan = [this](eng::Touch* touch, eng::Event* event) {
         return onTouchBegan(touch, event);
     };
@@ -30,8 +30,8 @@ bool TouchLayer::init() {
     listener->onTouchEnded = [this](eng::Touch* touch, eng::Event* event) {
         onTouchEnded(touch, event);
     };
-    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
-    setAccelerometerEnabled(true);
+    eng::Stage::getInstance().getEventRouter().addListenerForNode(listener, this);
+    setTiltEnabled(true);
     return true;
 }
 

@@ -16,11 +16,11 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/events/Touch.h"
-#include "engine/progress/ProgressTimer.h"
+#include "engine/progress/FillSprite.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Director.h"
-#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/FrameAtlas.h"
 
 #include <algorithm>
 #include <array>
@@ -106,11 +106,11 @@ const char* stampFrameOf(int tag) {
 } // namespace
 
 LevelOneLayer* LevelOneLayer::create() {
-    return eng::makeAutoreleased<LevelOneLayer>();
+    return eng::makePooled<LevelOneLayer>();
 }
 
 LevelOneLayer::~LevelOneLayer() {
-    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
+    eng::FrameAtlas::getInstance().removeSheet(kSheet);
     removeTextureAndDelGLMemoryForKey(kSheetTexture);
     removeTextureAndDelGLMemoryForKey("img/bg/xiangzao_2.png");
     removeTextureAndDelGLMemoryForKey("img/bg/xiangzao_1.png");
@@ -118,7 +118,7 @@ LevelOneLayer::~LevelOneLayer() {
 
 bool LevelOneLayer::init() {
     // The base builds the home and next buttons from this sheet, so it must be there first.
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
+    eng::FrameAtlas::getInstance().addSheet(kSheet);
     if (!LevelBaseLayer::init()) {
         return false;
     }
@@ -132,7 +132,7 @@ bool LevelOneLayer::init() {
 // ---- Building -----------------------------------------------------------------------------------------
 
 void LevelOneLayer::initData() {
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
+    eng::FrameAtlas::getInstance().addSheet(kSheet);
     m_masks.reset();
     m_renderMode = true;
     m_reSweat = false;
@@ -169,9 +169,9 @@ void LevelOneLayer::initView() {
     for (std::size_t i = 0; i < m_propVec.size(); ++i) {
         const PropInfo& entry = m_propVec[i];
         PButton* button =
-            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::TextureResType::PLIST);
-        button->addTouchEventListener(
-            [this](eng::Ref* sender, TouchEventType event) { prop_callBack(sender, event); });
+            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::PLIST);
+        button->setTouchCallback(
+            [this](eng::RefCounted* sender, TouchEventType event) { prop_callBack(sender, event); });
         button->setAnchorPoint(entry.anchor);
         button->setCurAndPrePosition(entry.position);
         button->setRotation(entry.rotation);
@@ -187,7 +187,7 @@ void LevelOneLayer::initView() {
     for (std::size_t i = 0; i < m_prop2Vec.size(); ++i) {
         const PropInfo& entry = m_prop2Vec[i];
         PButton* picture =
-            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::TextureResType::PLIST);
+            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::PLIST);
         picture->setEnabled(false);
         picture->setVisible(false);
         picture->setAnchorPoint(entry.anchor);
@@ -195,7 +195,7 @@ void LevelOneLayer::initView() {
         picture->setScale(0.0f);
         picture->setTag(m_propTagBase + static_cast<int>(i) + 1);
         picture->setCurAndPrePosition(entry.position + containerOffset);
-        addChild(picture, m_propContainer->getLocalZOrder() + 1);
+        addChild(picture, m_propContainer->getDrawOrder() + 1);
         m_propBtnVec.push_back(picture);
         if (picture->getTag() == kShower) {
             eng::Sprite* jet = createSp("#pengtou_3_1.png");
@@ -213,7 +213,7 @@ void LevelOneLayer::initView() {
 
 std::vector<eng::Vec2> LevelOneLayer::drawWaterDrops(int count) const {
     std::vector<eng::Vec2> places(kWaterDropPlaces.begin(), kWaterDropPlaces.end());
-    std::shuffle(places.begin(), places.end(), eng::sharedTwister());
+    std::shuffle(places.begin(), places.end(), eng::randomTwister());
     places.resize(static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(places.size()))));
     for (eng::Vec2& place : places) {
         place = perVec2(place.x, place.y, m_hand);
@@ -239,7 +239,7 @@ void LevelOneLayer::initInjursPos() {
 }
 
 eng::Image* LevelOneLayer::photographLevel() {
-    const eng::Size win = eng::Director::getInstance().getWinSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
     eng::RefPtr<eng::RenderTexture> target =
         eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
     if (!target) {
@@ -275,7 +275,7 @@ PButton* LevelOneLayer::pictureOfTag(int tag) const {
     return m_propBtnVec[static_cast<std::size_t>(index)];
 }
 
-void LevelOneLayer::prop_callBack(eng::Ref* sender, eng::ui::Widget::TouchEventType event) {
+void LevelOneLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
     if (event != eng::ui::Widget::TouchEventType::BEGAN) {
         return;
     }
@@ -303,7 +303,7 @@ void LevelOneLayer::setSelProp(PButton* picture) {
     if (picture == nullptr) {
         return;
     }
-    picture->runAction(eng::ScaleTo::create(0.3f, 1.0f));
+    picture->startAction(eng::ScaleTo::create(0.3f, 1.0f));
     picture->setVisible(true);
     picture->setPosition(m_lastTouch);
     switch (picture->getTag()) {
@@ -466,10 +466,10 @@ void LevelOneLayer::placeSelProp() {
             if (listed) {
                 points.erase(points.begin() + index);
             }
-            m_selProp->runAction(eng::Sequence::create(
+            m_selProp->startAction(eng::Sequence::create(
                 eng::MoveTo::create(0.1f, target), eng::MoveBy::create(0.5f, {0.0f, 0.3f * height}),
-                eng::CallFunc::create([this] { squeeze(); }), eng::DelayTime::create(0.5f),
-                eng::CallFunc::create([this] { squeezed(); })));
+                eng::Call::create([this] { squeeze(); }), eng::Wait::create(0.5f),
+                eng::Call::create([this] { squeezed(); })));
             break;
         }
         default:
@@ -566,12 +566,12 @@ void LevelOneLayer::resetPropPos() {
     }
     m_returning = true;
     const float seconds = m_selProp->getPerPosition().distance(m_selProp->getPosition()) /
-                          eng::Director::getInstance().getWinSize().height * 0.7f;
+                          eng::Stage::getInstance().getScreenSize().height * 0.7f;
     m_selProp->stopAllActions();
-    m_selProp->runAction(eng::Sequence::create(eng::MoveTo::create(seconds, m_selProp->getPerPosition()),
-                                               eng::CallFunc::create([this] { onToolHome(); })));
-    m_selProp->runAction(eng::EaseOut::create(eng::ScaleTo::create(seconds, 0.0f), 0.2f));
-    m_selProp->runAction(eng::ScaleTo::create(0.3f, 1.0f));
+    m_selProp->startAction(eng::Sequence::create(eng::MoveTo::create(seconds, m_selProp->getPerPosition()),
+                                                 eng::Call::create([this] { onToolHome(); })));
+    m_selProp->startAction(eng::EaseOut::create(eng::ScaleTo::create(seconds, 0.0f), 0.2f));
+    m_selProp->startAction(eng::ScaleTo::create(0.3f, 1.0f));
     m_selProp->setVisible(true);
     const int tag = m_selProp->getTag();
     if (tag == kSoap || tag == kShower || tag == kTowel) {
@@ -622,9 +622,9 @@ void LevelOneLayer::showSweat() {
         drop->setScale(0.1f);
         drop->setOpacity(210);
         const float scale = 0.8f + 0.2f * static_cast<float>(eng::randomUnit());
-        drop->runAction(eng::MoveTo::create(1.0f, rest));
-        drop->runAction(eng::ScaleTo::create(0.5f, scale));
-        drop->runAction(eng::FadeIn::create(0.5f));
+        drop->startAction(eng::MoveTo::create(1.0f, rest));
+        drop->startAction(eng::ScaleTo::create(0.5f, scale));
+        drop->startAction(eng::FadeIn::create(0.5f));
     }
 }
 

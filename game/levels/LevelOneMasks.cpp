@@ -4,9 +4,9 @@
 #include "game/shell/NodePosition.h"
 #include "game/shell/SpriteHelpers.h"
 
-#include "engine/render/ClippingNode.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/StencilClip.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Image.h"
 #include "engine/sprites/Sprite.h"
 
@@ -48,9 +48,9 @@ eng::RefPtr<eng::RenderTexture> LevelOneMasks::newMask() const {
     return mask;
 }
 
-eng::RefPtr<eng::ClippingNode> LevelOneMasks::newClip(eng::RenderTexture* stencil, eng::Node* content,
-                                                      bool inverted, int zOrder) const {
-    eng::RefPtr<eng::ClippingNode> clip = eng::ClippingNode::create(stencil);
+eng::RefPtr<eng::StencilClip> LevelOneMasks::newClip(eng::RenderTexture* stencil, eng::Node* content,
+                                                     bool inverted, int zOrder) const {
+    eng::RefPtr<eng::StencilClip> clip = eng::StencilClip::create(stencil);
     clip->setInverted(inverted);
     clip->setAlphaThreshold(kAlphaThreshold);
     if (content) {
@@ -127,7 +127,7 @@ void LevelOneMasks::initRinse() {
     m_rinseClip->setVisible(false);
 }
 
-void LevelOneMasks::copyClipInto(eng::ClippingNode* clip, eng::RenderTexture* target) {
+void LevelOneMasks::copyClipInto(eng::StencilClip* clip, eng::RenderTexture* target) {
     const eng::Vec2 origin = toMask({0.0f, 0.0f});
     clip->setPosition(origin);
     target->beginWithClear(0, 0, 0, 0);
@@ -210,7 +210,7 @@ void LevelOneMasks::restore(const eng::RefPtr<eng::Image>& image, eng::RenderTex
     if (!image || target == nullptr) {
         return;
     }
-    auto* texture = new eng::Texture2D();
+    auto* texture = new eng::Texture();
     if (texture->initWithImage(image.get())) {
         eng::Sprite* picture = eng::Sprite::createWithTexture(texture);
         picture->setPosition(at);
@@ -235,7 +235,7 @@ void LevelOneMasks::rebuildFoam() {
         restore(m_foamTextureImg, texture.get(), half);
         restore(m_foamMaskImg, mask.get(), half);
     }
-    m_foamClip->removeFromParent();
+    m_foamClip->detach();
     m_foamTexture = texture;
     m_foamMask = mask;
     m_foamClip = newClip(m_foamMask.get(), m_foamTexture.get(), false, kFoamZ);
@@ -256,7 +256,7 @@ void LevelOneMasks::rebuildRinse() {
         restore(m_rinseCopyImg, copy.get(), half);
         restore(m_rinseMaskImg, mask.get(), half);
     }
-    m_rinseClip->removeFromParent();
+    m_rinseClip->detach();
     m_rinseCopy = copy;
     m_rinseMask = mask;
     m_rinseClip = newClip(m_rinseMask.get(), m_rinseCopy.get(), true, kFoamZ);

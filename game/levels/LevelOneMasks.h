@@ -15,10 +15,10 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 namespace eng {
-class ClippingNode;
+class StencilClip;
 class Image;
 class Node;
 class RenderTexture;
@@ -54,23 +54,23 @@ public:
     eng::Vec2 toMask(const eng::Vec2& levelPoint) const;
 
     eng::RenderTexture* dirtMask() const { return m_dirtMask.get(); }
-    eng::ClippingNode* dirtClip() const { return m_dirtClip.get(); }
+    eng::StencilClip* dirtClip() const { return m_dirtClip.get(); }
     eng::RenderTexture* foamTexture() const { return m_foamTexture.get(); }
     eng::RenderTexture* foamMask() const { return m_foamMask.get(); }
-    eng::ClippingNode* foamClip() const { return m_foamClip.get(); }
+    eng::StencilClip* foamClip() const { return m_foamClip.get(); }
     eng::RenderTexture* rinseCopy() const { return m_rinseCopy.get(); }
     eng::RenderTexture* rinseMask() const { return m_rinseMask.get(); }
-    eng::ClippingNode* rinseClip() const { return m_rinseClip.get(); }
+    eng::StencilClip* rinseClip() const { return m_rinseClip.get(); }
 
 private:
     // A transparent render texture of the hand's size at the hand's position; nullptr for a zero-size hand.
     eng::RefPtr<eng::RenderTexture> newMask() const;
-    eng::RefPtr<eng::ClippingNode> newClip(eng::RenderTexture* stencil, eng::Node* content, bool inverted,
-                                           int zOrder) const;
+    eng::RefPtr<eng::StencilClip> newClip(eng::RenderTexture* stencil, eng::Node* content, bool inverted,
+                                          int zOrder) const;
     // Draws the full foam picture into the foam texture (cleared first when asked).
     void paintFullFoam(bool clear);
     // Draws a clip into a target with the clip moved so that the hand lies at the target's origin.
-    void copyClipInto(eng::ClippingNode* clip, eng::RenderTexture* target);
+    void copyClipInto(eng::StencilClip* clip, eng::RenderTexture* target);
     static void keep(eng::RefPtr<eng::Image>& slot, eng::RenderTexture* source);
     static void restore(const eng::RefPtr<eng::Image>& image, eng::RenderTexture* target,
                         const eng::Vec2& at);
@@ -83,13 +83,13 @@ private:
     int m_height = 0;
 
     eng::RefPtr<eng::RenderTexture> m_dirtMask;
-    eng::RefPtr<eng::ClippingNode> m_dirtClip;
+    eng::RefPtr<eng::StencilClip> m_dirtClip;
     eng::RefPtr<eng::RenderTexture> m_foamTexture;
     eng::RefPtr<eng::RenderTexture> m_foamMask;
-    eng::RefPtr<eng::ClippingNode> m_foamClip;
+    eng::RefPtr<eng::StencilClip> m_foamClip;
     eng::RefPtr<eng::RenderTexture> m_rinseCopy;
     eng::RefPtr<eng::RenderTexture> m_rinseMask;
-    eng::RefPtr<eng::ClippingNode> m_rinseClip;
+    eng::RefPtr<eng::StencilClip> m_rinseClip;
 
     eng::RefPtr<eng::Image> m_dirtMaskImg;
     eng::RefPtr<eng::Image> m_foamTextureImg;

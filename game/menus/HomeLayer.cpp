@@ -18,13 +18,13 @@ namespace {
 constexpr const char* kBackground = "img/bg/kaishi_.jpg";
 
 eng::ui::Button* makeSoundButton(const std::string& frame) {
-    return eng::ui::Button::create(frame, frame, frame, eng::ui::Widget::TextureResType::PLIST);
+    return eng::ui::Button::create(frame, frame, frame, eng::ui::Widget::PictureSource::PLIST);
 }
 
 } // namespace
 
 HomeLayer* HomeLayer::create() {
-    return eng::makeAutoreleased<HomeLayer>();
+    return eng::makePooled<HomeLayer>();
 }
 
 bool HomeLayer::init() {
@@ -60,7 +60,7 @@ void HomeLayer::initView() {
 
     const bool musicOn = Audio::getInstance()->getMusicCanPlay();
     const eng::Vec2 soundPlace = perVec2(0.106f, 0.056f, nullptr);
-    auto callback = [this](eng::Ref* sender, eng::ui::Widget::TouchEventType event) {
+    auto callback = [this](eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
         music_callBack(sender, event);
     };
     m_soundOnBtn = makeSoundButton("kaishi_2_1.png");
@@ -68,7 +68,7 @@ void HomeLayer::initView() {
     for (eng::ui::Button* button : {m_soundOnBtn, m_soundOffBtn}) {
         if (button) {
             button->setPosition(soundPlace);
-            button->addTouchEventListener(callback);
+            button->setTouchCallback(callback);
             addChild(button, 0);
         }
     }
@@ -90,7 +90,7 @@ void HomeLayer::initView() {
     Audio::getInstance()->playMusic("", true);
 }
 
-void HomeLayer::music_callBack(eng::Ref*, eng::ui::Widget::TouchEventType event) {
+void HomeLayer::music_callBack(eng::RefCounted*, eng::ui::Widget::TouchEventType event) {
     if (event != eng::ui::Widget::TouchEventType::ENDED) {
         return;
     }

@@ -19,7 +19,7 @@ public:
 
     void initView();
     // Acts on touch ended only.
-    void music_callBack(eng::Ref* sender, eng::ui::Widget::TouchEventType event);
+    void music_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event);
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
 
     eng::ui::Button* getSoundOffButton() const { return m_soundOffBtn; }

@@ -3,10 +3,10 @@
 #include "game/menus/HomeLayer.h"
 #include "game/shell/SpriteHelpers.h"
 
-#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/FrameAtlas.h"
 
 HomeScene* HomeScene::create() {
-    return eng::makeAutoreleased<HomeScene>();
+    return eng::makePooled<HomeScene>();
 }
 
 bool HomeScene::init() {
@@ -22,12 +22,12 @@ bool HomeScene::init() {
 }
 
 void HomeScene::initData() {
-    eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
-    frames.addSpriteFramesWithFile("img/homeScene.plist");
-    frames.addSpriteFramesWithFile("platform.plist");
+    eng::FrameAtlas& frames = eng::FrameAtlas::getInstance();
+    frames.addSheet("img/homeScene.plist");
+    frames.addSheet("platform.plist");
 }
 
 HomeScene::~HomeScene() {
-    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("img/homeScene.plist");
+    eng::FrameAtlas::getInstance().removeSheet("img/homeScene.plist");
     removeTextureAndDelGLMemoryForKey("img/homeScene.png");
 }

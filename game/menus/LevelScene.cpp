@@ -3,7 +3,7 @@
 #include "game/menus/SelectLevelLayer.h"
 #include "game/shell/SpriteHelpers.h"
 
-#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/FrameAtlas.h"
 
 namespace {
 constexpr const char* kSheet = "img/levelScene.plist";
@@ -11,14 +11,14 @@ constexpr const char* kSheetTexture = "img/levelScene.png";
 } // namespace
 
 LevelScene* LevelScene::create() {
-    return eng::makeAutoreleased<LevelScene>();
+    return eng::makePooled<LevelScene>();
 }
 
 bool LevelScene::init() {
     if (!BasicScene::init()) {
         return false;
     }
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
+    eng::FrameAtlas::getInstance().addSheet(kSheet);
     if (SelectLevelLayer* layer = SelectLevelLayer::create()) {
         addChild(layer);
     }
@@ -26,6 +26,6 @@ bool LevelScene::init() {
 }
 
 LevelScene::~LevelScene() {
-    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
+    eng::FrameAtlas::getInstance().removeSheet(kSheet);
     removeTextureAndDelGLMemoryForKey(kSheetTexture);
 }

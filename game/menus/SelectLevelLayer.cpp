@@ -12,9 +12,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/TextureStore.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrameCache.h"
 
 #include <array>
 #include <string>
@@ -62,11 +62,11 @@ std::string signPicture(bool unlocked, bool mirrored) {
 } // namespace
 
 SelectLevelLayer* SelectLevelLayer::create() {
-    return eng::makeAutoreleased<SelectLevelLayer>();
+    return eng::makePooled<SelectLevelLayer>();
 }
 
 bool SelectLevelLayer::init() {
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
+    eng::FrameAtlas::getInstance().addSheet(kSheet);
     if (!CanvasLayer::init()) {
         return false;
     }
@@ -128,7 +128,7 @@ void SelectLevelLayer::initView() {
         background->addChild(house, kHouseZ, level);
     }
 
-    eng::log("level description:%s", eng::TextureCache::getInstance().getCachedTextureInfo().c_str());
+    eng::log("level description:%s", eng::TextureStore::getInstance().getCachedTextureInfo().c_str());
     schedule([this](float dt) { showTalkDialog(dt); }, 0.0f, kTalkTimerKey);
 }
 
@@ -177,9 +177,9 @@ void SelectLevelLayer::canCelService() {
     if (m_talkDialog) {
         // Held while it leaves: the decline button that called us lives inside it.
         eng::RefPtr<TalkDialog> closing = m_talkDialog;
-        closing->removeFromParent();
+        closing->detach();
         closing->retain();
-        closing->autorelease();
+        closing->releaseAtFrameEnd();
         m_talkDialog = nullptr;
     }
     m_talkTimer = 0.0f;
@@ -190,10 +190,10 @@ void SelectLevelLayer::onKeyReleased(eng::KeyCode key, eng::Event*) {
         return;
     }
     if (eng::Node* dialog = getChildByName("unLockLayer")) {
-        dialog->removeFromParent();
+        dialog->detach();
         return;
     }
-    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
+    eng::FrameAtlas::getInstance().removeSheet(kSheet);
     removeTextureAndDelGLMemoryForKey(kSheetTexture);
     SceneManager::getInstance()->replaceScene("HomeScene");
 }

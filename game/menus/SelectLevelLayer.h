@@ -9,7 +9,7 @@
 
 #include "game/level/CanvasLayer.h"
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 class MySprite;
 class TalkDialog;

@@ -28,7 +28,7 @@ std::string rolePicture(int role) {
 } // namespace
 
 TalkDialog* TalkDialog::create() {
-    return eng::makeAutoreleased<TalkDialog>();
+    return eng::makePooled<TalkDialog>();
 }
 
 bool TalkDialog::init() {

@@ -10,10 +10,10 @@
 
 #include "engine/base/Color.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrameCache.h"
-#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/NineSliceSprite.h"
 #include "engine/ui/ScrollView.h"
 
 namespace {
@@ -26,7 +26,7 @@ constexpr int kButtonZ = 100;
 } // namespace
 
 CameraLayer* CameraLayer::create(LevelBaseLayer* level) {
-    return eng::makeAutoreleased<CameraLayer>(level);
+    return eng::makePooled<CameraLayer>(level);
 }
 
 bool CameraLayer::init(LevelBaseLayer* level) {
@@ -37,7 +37,7 @@ bool CameraLayer::init(LevelBaseLayer* level) {
     m_image = nullptr;
     m_pictureSprite = nullptr;
     m_view = nullptr;
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
+    eng::FrameAtlas::getInstance().addSheet(kSheet);
     initView();
     return true;
 }
@@ -46,21 +46,21 @@ CameraLayer::~CameraLayer() {
     if (m_image) {
         m_image->release();
     }
-    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
+    eng::FrameAtlas::getInstance().removeSheet(kSheet);
     removeTextureAndDelGLMemoryForKey(kSheetTexture);
 }
 
 void CameraLayer::initView() {
-    const eng::Size win = eng::Director::getInstance().getWinSize();
-    eng::ui::Scale9Sprite* frame = nullptr;
-    if (eng::SpriteFrame* picture = eng::SpriteFrameCache::getInstance().findSpriteFrame("tankuang_2.png")) {
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    eng::ui::NineSliceSprite* frame = nullptr;
+    if (eng::AtlasFrame* picture = eng::FrameAtlas::getInstance().findSpriteFrame("tankuang_2.png")) {
         const eng::Size size = picture->getOriginalSize();
         const float inset = static_cast<float>(static_cast<int>(size.width * 0.16f));
-        frame = eng::ui::Scale9Sprite::createWithSpriteFrame(
+        frame = eng::ui::NineSliceSprite::createWithSpriteFrame(
             picture, eng::Rect(inset, inset, size.width - 2 * inset, size.height - 2 * inset));
     }
     if (frame == nullptr) {
-        frame = eng::ui::Scale9Sprite::create();
+        frame = eng::ui::NineSliceSprite::create();
     }
     frame->setPreferredSize({0.75f * win.width, 0.6f * win.height});
     frame->setAnchorPoint({0.5f, 0.5f});
@@ -81,8 +81,8 @@ void CameraLayer::initView() {
     if (MySprite* back = MySprite::create("#paizhao_4.png", [this](MySprite*) {
             // The button lives in this layer: keep the layer to the end of the frame.
             retain();
-            autorelease();
-            removeFromParent();
+            releaseAtFrameEnd();
+            detach();
         })) {
         back->setAnchorPoint({0.0f, 0.5f});
         back->setPosition(frame->getPosition() - below);
@@ -96,7 +96,7 @@ void CameraLayer::initView() {
 
     BackgroundLayer* background = getBackgroundLayer();
     background->addSwallowTouches();
-    background->setColor4B(eng::Color4B(0, 0, 0, 200));
+    background->setRgba(eng::Rgba(0, 0, 0, 200));
 }
 
 void CameraLayer::shoot() {

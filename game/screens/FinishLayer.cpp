@@ -10,12 +10,12 @@
 #include "game/shell/SpriteHelpers.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/progress/ProgressTimer.h"
-#include "engine/render/TextureCache.h"
+#include "engine/progress/FillSprite.h"
+#include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrameCache.h"
-#include "engine/text/LabelAtlas.h"
+#include "engine/text/CharMapLabel.h"
 #include "engine/ui/ScrollView.h"
 
 #include <algorithm>
@@ -46,7 +46,7 @@ void fitInView(eng::Sprite* sprite, eng::ui::ScrollView* view) {
 } // namespace
 
 FinishLayer* FinishLayer::create(LevelBaseLayer* level) {
-    return eng::makeAutoreleased<FinishLayer>(level);
+    return eng::makePooled<FinishLayer>(level);
 }
 
 bool FinishLayer::init(LevelBaseLayer* level) {
@@ -64,7 +64,7 @@ bool FinishLayer::init(LevelBaseLayer* level) {
 }
 
 FinishLayer::~FinishLayer() {
-    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
+    eng::FrameAtlas::getInstance().removeSheet(kSheet);
     removeTextureAndDelGLMemoryForKey(kSheetTexture);
     if (m_beforeImage) {
         m_beforeImage->release();
@@ -79,7 +79,7 @@ int FinishLayer::heartsForPercentage(float percentage) {
 }
 
 void FinishLayer::initView() {
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
+    eng::FrameAtlas::getInstance().addSheet(kSheet);
 
     eng::Sprite* panel = createSp("#tankuang_1.png");
     panel->setPosition(perVec2(0.5f, 0.45f, nullptr));
@@ -104,7 +104,7 @@ void FinishLayer::initView() {
     if (MySprite* ok = MySprite::create("#tankuang_8.png", [this](MySprite*) {
             // gameOver removes this screen, the button's own parent: keep both to the end of the frame.
             retain();
-            autorelease();
+            releaseAtFrameEnd();
             if (m_level) {
                 m_level->gameOver();
             }
@@ -151,8 +151,8 @@ void FinishLayer::addScore(eng::Sprite* panel, float percentage) {
     barBack->setPosition(perVec2(0.62f, 0.28f, panel));
     panel->addChild(barBack);
 
-    eng::ProgressTimer* bar = eng::ProgressTimer::create(createSp("#tankuang_5_1.png"));
-    bar->setType(eng::ProgressTimer::Type::BAR);
+    eng::FillSprite* bar = eng::FillSprite::create(createSp("#tankuang_5_1.png"));
+    bar->setType(eng::FillSprite::Type::BAR);
     bar->setMidpoint({0.0f, 1.0f});
     bar->setBarChangeRate({1.0f, 0.0f});
     bar->setPosition(perVec2(0.62f, 0.28f, panel));
@@ -167,13 +167,13 @@ void FinishLayer::addScore(eng::Sprite* panel, float percentage) {
 
     int glyphWidth = 0;
     int glyphHeight = 0;
-    if (eng::Texture2D* atlas = eng::TextureCache::getInstance().addImage(kDigits)) {
-        glyphWidth = atlas->getPixelsWide() / kDigitGlyphs;
-        glyphHeight = atlas->getPixelsHigh();
+    if (eng::Texture* atlas = eng::TextureStore::getInstance().addImage(kDigits)) {
+        glyphWidth = atlas->getPixelWidth() / kDigitGlyphs;
+        glyphHeight = atlas->getPixelHeight();
     }
     char text[32];
     std::snprintf(text, sizeof text, "%.f:", static_cast<double>(percentage));
-    eng::LabelAtlas* score = eng::LabelAtlas::create(text, kDigits, glyphWidth, glyphHeight, '0');
+    eng::CharMapLabel* score = eng::CharMapLabel::create(text, kDigits, glyphWidth, glyphHeight, '0');
     score->setAnchorPoint({0.5f, 0.5f});
     score->setPosition(perVec2(0.5f, 0.55f, marker));
     score->setName("score");
@@ -193,10 +193,10 @@ void FinishLayer::addHearts(eng::Sprite* panel) {
         heart->setScale(5.0f);
         heart->setName("heart");
         panel->addChild(heart, kHeartZ);
-        heart->runAction(eng::Sequence::create(
-            eng::Hide::create(), eng::DelayTime::create(0.2f + 0.15f * i), eng::Show::create(),
+        heart->startAction(eng::Sequence::create(
+            eng::Hide::create(), eng::Wait::create(0.2f + 0.15f * i), eng::Show::create(),
             eng::EaseOut::create(eng::ScaleTo::create(0.2f, 1.0f), 2.0f),
-            eng::CallFunc::create([] { Audio::getInstance()->playEffect(kHeartSound, false); })));
+            eng::Call::create([] { Audio::getInstance()->playEffect(kHeartSound, false); })));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "game/screens/PictureView.h"
 
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Image.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/ScrollView.h"
@@ -9,8 +9,8 @@ namespace {
 constexpr float kViewShare = 0.96f;
 constexpr int kViewZ = -1;
 
-eng::Texture2D* textureFromImage(eng::Image* image) {
-    eng::Texture2D* texture = eng::Texture2D::create();
+eng::Texture* textureFromImage(eng::Image* image) {
+    eng::Texture* texture = eng::Texture::create();
     if (!texture->initWithImage(image)) {
         return nullptr;
     }
@@ -37,7 +37,7 @@ eng::Sprite* createSpriteFromImage(eng::Image* image) {
     if (image == nullptr) {
         return nullptr;
     }
-    eng::Texture2D* texture = textureFromImage(image);
+    eng::Texture* texture = textureFromImage(image);
     return texture ? eng::Sprite::createWithTexture(texture) : nullptr;
 }
 
@@ -45,9 +45,9 @@ void refreshSpriteFromImage(eng::Sprite* sprite, eng::Image* image) {
     if (sprite == nullptr || image == nullptr) {
         return;
     }
-    if (eng::Texture2D* texture = textureFromImage(image)) {
-        const eng::Size size(static_cast<float>(texture->getPixelsWide()),
-                             static_cast<float>(texture->getPixelsHigh()));
+    if (eng::Texture* texture = textureFromImage(image)) {
+        const eng::Size size(static_cast<float>(texture->getPixelWidth()),
+                             static_cast<float>(texture->getPixelHeight()));
         sprite->setTexture(texture);
         sprite->setTextureRect(eng::Rect(0, 0, size.width, size.height));
     }

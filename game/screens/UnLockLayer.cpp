@@ -8,8 +8,8 @@
 #include "game/shell/SpriteHelpers.h"
 
 #include "engine/base/Color.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrameCache.h"
 
 #include <string>
 #include <vector>
@@ -21,7 +21,7 @@ constexpr int kPanelZ = 10;
 } // namespace
 
 UnLockLayer* UnLockLayer::create() {
-    return eng::makeAutoreleased<UnLockLayer>();
+    return eng::makePooled<UnLockLayer>();
 }
 
 bool UnLockLayer::init() {
@@ -34,12 +34,12 @@ bool UnLockLayer::init() {
 }
 
 UnLockLayer::~UnLockLayer() {
-    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
+    eng::FrameAtlas::getInstance().removeSheet(kSheet);
     removeTextureAndDelGLMemoryForKey(kSheetTexture);
 }
 
 void UnLockLayer::initData() {
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
+    eng::FrameAtlas::getInstance().addSheet(kSheet);
     m_selLevel = 1;
     m_confirmed = false;
 }
@@ -49,8 +49,8 @@ void UnLockLayer::initView() {
     eng::Sprite* panel = createSp("#jiesuotankuang_1.png");
     panel->setPosition(perVec2Center(nullptr));
     background->setBgSprite(panel);
-    panel->setLocalZOrder(kPanelZ);
-    background->setColor4B(eng::Color4B(0, 0, 0, 200));
+    panel->setDrawOrder(kPanelZ);
+    background->setRgba(eng::Rgba(0, 0, 0, 200));
     addSwallowTouches();
 }
 
@@ -112,9 +112,9 @@ void UnLockLayer::bindCallBack(eng::Node*) {
     std::vector<eng::Node*> old(panel->getChildren().begin(), panel->getChildren().end());
     for (eng::Node* child : old) {
         child->retain();
-        child->autorelease();
+        child->releaseAtFrameEnd();
     }
-    panel->removeAllChildren();
+    panel->clearChildren();
     eng::Sprite* notEnough = createSp("#jiesuotankuang_4.png");
     notEnough->setPosition(perVec2(0.5f, 0.58f, panel));
     panel->addChild(notEnough);
@@ -132,6 +132,6 @@ void UnLockLayer::addCloseButton(const char* picture, float fx) {
 void UnLockLayer::close() {
     // The button that called us lives in this layer: keep the layer to the end of the frame.
     retain();
-    autorelease();
-    removeFromParent();
+    releaseAtFrameEnd();
+    detach();
 }

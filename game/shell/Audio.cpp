@@ -1,7 +1,7 @@
 #include "game/shell/Audio.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/resources/UserDefault.h"
+#include "engine/resources/SettingsStore.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ void Audio::purgeInstance() {
 }
 
 Audio::Audio() {
-    eng::UserDefault& settings = eng::UserDefault::getInstance();
-    m_musicCanPlay = settings.getBoolForKey(kMusicKey, true);
-    m_soundCanPlay = settings.getBoolForKey(kSoundKey, true);
+    eng::SettingsStore& settings = eng::SettingsStore::getInstance();
+    m_musicCanPlay = settings.getBool(kMusicKey, true);
+    m_soundCanPlay = settings.getBool(kSoundKey, true);
 }
 
 void Audio::setMusicCanPlay(bool on) {
@@ -41,14 +41,14 @@ void Audio::setMusicCanPlay(bool on) {
         engine.resumeBackgroundMusic();
     } else {
         m_musicStarted = true;
-        engine.playBackgroundMusic(kDefaultMusic, true);
+        engine.playMusic(kDefaultMusic, true);
     }
-    eng::UserDefault::getInstance().setBoolForKey(kMusicKey, on);
+    eng::SettingsStore::getInstance().setBool(kMusicKey, on);
 }
 
 void Audio::setSoundCanPlay(bool on) {
     m_soundCanPlay = on;
-    eng::UserDefault::getInstance().setBoolForKey(kSoundKey, on);
+    eng::SettingsStore::getInstance().setBool(kSoundKey, on);
 }
 
 void Audio::playMusic(const std::string& path, bool loop) {
@@ -58,7 +58,7 @@ void Audio::playMusic(const std::string& path, bool loop) {
     m_musicStarted = true;
     eng::AudioEngine& engine = eng::AudioEngine::getInstance();
     engine.pauseBackgroundMusic();
-    engine.playBackgroundMusic(path.empty() ? kDefaultMusic : path, loop);
+    engine.playMusic(path.empty() ? kDefaultMusic : path, loop);
 }
 
 void Audio::playEffect(const std::string& path, bool loop) {

@@ -3,15 +3,15 @@
 #include "game/shell/NodePosition.h"
 #include "game/shell/SpriteHelpers.h"
 
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouch.h"
-#include "engine/render/TextureCache.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/events/EventRouter.h"
+#include "engine/events/TouchListener.h"
+#include "engine/render/TextureStore.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/AtlasFrame.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrame.h"
-#include "engine/sprites/SpriteFrameCache.h"
 
 namespace {
 constexpr int kBgSpriteZ = -100;
@@ -19,7 +19,7 @@ constexpr int kColorLayerZ = -101;
 } // namespace
 
 BackgroundLayer* BackgroundLayer::create() {
-    return eng::makeAutoreleased<BackgroundLayer>();
+    return eng::makePooled<BackgroundLayer>();
 }
 
 bool BackgroundLayer::init() {
@@ -27,16 +27,16 @@ bool BackgroundLayer::init() {
 }
 
 void BackgroundLayer::addSwallowTouches() {
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
+    auto* listener = eng::TouchListener::create();
+    listener->setConsumesTouches(true);
     listener->onTouchBegan = [](eng::Touch*, eng::Event*) {
         return true;
     };
-    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    eng::Stage::getInstance().getEventRouter().addListenerForNode(listener, this);
 }
 
 void BackgroundLayer::removeSwallowTouches() {
-    eng::Director::getInstance().getEventDispatcher().removeEventListenersForTarget(this);
+    eng::Stage::getInstance().getEventRouter().removeListenersOf(this);
 }
 
 void BackgroundLayer::placeBgSprite(eng::Sprite* sprite) {
@@ -50,14 +50,14 @@ void BackgroundLayer::setBgSprite(const std::string& name) {
         placeBgSprite(createSp(name));
         return;
     }
-    eng::Texture2D* texture = eng::FileUtils::getInstance().isFileExist(name)
-                                  ? eng::TextureCache::getInstance().addImage(name)
-                                  : nullptr;
+    eng::Texture* texture = eng::ResourceFiles::getInstance().fileExists(name)
+                                ? eng::TextureStore::getInstance().addImage(name)
+                                : nullptr;
     if (texture) {
         const eng::Size size = m_bgSprite->getContentSize();
         m_bgSprite->setSpriteFrame(
-            eng::SpriteFrame::createWithTexture(texture, eng::Rect(0, 0, size.width, size.height)));
-    } else if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().findSpriteFrame(name)) {
+            eng::AtlasFrame::createWithTexture(texture, eng::Rect(0, 0, size.width, size.height)));
+    } else if (eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findSpriteFrame(name)) {
         m_bgSprite->setSpriteFrame(frame);
     }
 }
@@ -70,7 +70,7 @@ void BackgroundLayer::setBgSprite(eng::Sprite* sprite) {
         placeBgSprite(sprite);
         return;
     }
-    if (eng::SpriteFrame* frame = sprite->getSpriteFrame()) {
+    if (eng::AtlasFrame* frame = sprite->getSpriteFrame()) {
         m_bgSprite->setSpriteFrame(frame);
     }
 }
@@ -81,9 +81,9 @@ void BackgroundLayer::setBgSpriteScale(float scale) {
     }
 }
 
-void BackgroundLayer::setColor4B(const eng::Color4B& color) {
+void BackgroundLayer::setRgba(const eng::Rgba& color) {
     if (m_colorLayer == nullptr) {
-        m_colorLayer = eng::LayerColor::create(color);
+        m_colorLayer = eng::ColorLayer::create(color);
         addChild(m_colorLayer, kColorLayerZ);
     }
     m_colorLayer->setColor(color.rgb());

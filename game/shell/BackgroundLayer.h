@@ -9,7 +9,7 @@
 #include <string>
 
 namespace eng {
-class LayerColor;
+class ColorLayer;
 class Sprite;
 } // namespace eng
 
@@ -31,12 +31,12 @@ public:
     eng::Sprite* getBgSprite() const { return m_bgSprite; }
     void setBgSpriteScale(float scale);
     // Made on first use; colour and opacity (the alpha) change on every call.
-    void setColor4B(const eng::Color4B& color);
-    eng::LayerColor* getColorLayer() const { return m_colorLayer; }
+    void setRgba(const eng::Rgba& color);
+    eng::ColorLayer* getColorLayer() const { return m_colorLayer; }
 
 private:
     void placeBgSprite(eng::Sprite* sprite);
 
     eng::Sprite* m_bgSprite = nullptr;
-    eng::LayerColor* m_colorLayer = nullptr;
+    eng::ColorLayer* m_colorLayer = nullptr;
 };

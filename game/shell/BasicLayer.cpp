@@ -2,7 +2,7 @@
 
 #include "game/shell/BackgroundLayer.h"
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <vector>
 
@@ -28,7 +28,7 @@ void walkBasicLayers(eng::Node* node, const Call& call) {
 } // namespace
 
 BasicLayer* BasicLayer::create() {
-    return eng::makeAutoreleased<BasicLayer>();
+    return eng::makePooled<BasicLayer>();
 }
 
 bool BasicLayer::init() {

@@ -3,7 +3,7 @@
 #include "game/shell/Audio.h"
 #include "game/shell/SceneManager.h"
 
-#include "engine/resources/UserDefault.h"
+#include "engine/resources/SettingsStore.h"
 
 #include <string>
 
@@ -49,7 +49,7 @@ void GameData::initData() {
     m_selRole = 1;
     m_maxLevel = 4;
     m_maxRoleType = 3;
-    m_totalHeartNum = eng::UserDefault::getInstance().getIntegerForKey(kTotalHeartKey, kDefaultHearts);
+    m_totalHeartNum = eng::SettingsStore::getInstance().getInt(kTotalHeartKey, kDefaultHearts);
     updateLevelUnclock(1);
 }
 
@@ -65,7 +65,7 @@ int GameData::getTotalHeartNum() const {
 }
 void GameData::setTotalHeartNum(int hearts) {
     m_totalHeartNum = hearts;
-    eng::UserDefault::getInstance().setIntegerForKey(kTotalHeartKey, hearts);
+    eng::SettingsStore::getInstance().setInt(kTotalHeartKey, hearts);
 }
 
 bool GameData::getIsWp8() const {
@@ -97,11 +97,11 @@ void GameData::setMaxRoleType(int maxRoleType) {
 }
 
 void GameData::updateLevelUnclock(int level) {
-    eng::UserDefault::getInstance().setBoolForKey(lockKey(level), true);
+    eng::SettingsStore::getInstance().setBool(lockKey(level), true);
 }
 
 bool GameData::getLevelIsUnlocked(int level) const {
-    return eng::UserDefault::getInstance().getBoolForKey(lockKey(level), false);
+    return eng::SettingsStore::getInstance().getBool(lockKey(level), false);
 }
 
 int GameData::getNeedHeartNumByUnLock(int level) const {

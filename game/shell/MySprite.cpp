@@ -4,12 +4,12 @@
 
 #include "guilib/Classes/gui/kzuLayout.h"
 
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouch.h"
-#include "engine/scene/Director.h"
+#include "engine/events/EventRouter.h"
+#include "engine/events/TouchListener.h"
+#include "engine/scene/Stage.h"
 
 namespace {
-constexpr eng::Color3B kPressedTint{166, 166, 166};
+constexpr eng::Rgb kPressedTint{166, 166, 166};
 }
 
 MySprite* MySprite::create(const std::string& name, Callback callback) {
@@ -23,7 +23,7 @@ MySprite* MySprite::create(const std::string& name, Callback callback) {
     } else {
         sprite->init(name);
     }
-    sprite->autorelease();
+    sprite->releaseAtFrameEnd();
     sprite->initWithCallback(std::move(callback));
     sprite->initListener();
     return sprite;
@@ -45,30 +45,30 @@ void MySprite::initWithCallback(Callback callback) {
 }
 
 void MySprite::initListener() {
-    eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
+    eng::EventRouter& dispatcher = eng::Stage::getInstance().getEventRouter();
     if (m_touchListener) {
         dispatcher.removeEventListener(m_touchListener);
     }
-    m_touchListener = eng::EventListenerTouchOneByOne::create();
-    m_touchListener->setSwallowTouches(true);
+    m_touchListener = eng::TouchListener::create();
+    m_touchListener->setConsumesTouches(true);
     m_touchListener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
         return onTouchBegan(touch);
     };
     m_touchListener->onTouchEnded = [this](eng::Touch* touch, eng::Event*) {
         onTouchEnded(touch);
     };
-    dispatcher.addEventListenerWithSceneGraphPriority(m_touchListener, this);
+    dispatcher.addListenerForNode(m_touchListener, this);
 }
 
 void MySprite::setSwallTouchs(bool swallow) {
     if (m_touchListener) {
-        m_touchListener->setSwallowTouches(swallow);
+        m_touchListener->setConsumesTouches(swallow);
     }
 }
 
 void MySprite::onExit() {
     if (m_touchListener) {
-        eng::Director::getInstance().getEventDispatcher().removeEventListener(m_touchListener);
+        eng::Stage::getInstance().getEventRouter().removeEventListener(m_touchListener);
         m_touchListener = nullptr;
     }
     eng::Sprite::onExit();
@@ -116,7 +116,7 @@ eng::Rect MySprite::rect() const {
 // An empty sprite (missing picture) has no area at all, not even its origin.
 bool MySprite::isInside(const eng::Vec2& worldPoint) const {
     const eng::Size size = getContentSize();
-    return size.width > 0 && size.height > 0 && hitArea().containsPoint(convertToNodeSpace(worldPoint));
+    return size.width > 0 && size.height > 0 && hitArea().containsPoint(toLocal(worldPoint));
 }
 
 eng::Rect MySprite::hitArea() const {
@@ -146,7 +146,7 @@ bool MySprite::onTouchBegan(eng::Touch* touch) {
 }
 
 void MySprite::onTouchEnded(eng::Touch* touch) {
-    setColor(eng::Color3B::white());
+    setColor(eng::Rgb::white());
     changeScale(m_baseScale);
     if (isInside(touch->getLocation()) && !m_calledBegin && isVisibleInScene()) {
         activate();

@@ -12,7 +12,7 @@
 #include <string>
 
 namespace eng {
-class EventListenerTouchOneByOne;
+class TouchListener;
 class Touch;
 } // namespace eng
 
@@ -75,5 +75,5 @@ private:
     bool m_calledBegin = false;
     float m_baseScale = 1.0f;
     Callback m_callback;
-    eng::EventListenerTouchOneByOne* m_touchListener = nullptr; // registered with the dispatcher
+    eng::TouchListener* m_touchListener = nullptr; // registered with the dispatcher
 };

@@ -1,10 +1,10 @@
 #include "game/shell/NodePosition.h"
 
-#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Stage.h"
 
 eng::Vec2 perVec2(float fx, float fy, const eng::Node* node) {
-    const eng::Size size = node ? node->getContentSize() : eng::Director::getInstance().getWinSize();
+    const eng::Size size = node ? node->getContentSize() : eng::Stage::getInstance().getScreenSize();
     return perVec2(fx, fy, size);
 }
 

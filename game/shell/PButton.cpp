@@ -1,13 +1,13 @@
 #include "game/shell/PButton.h"
 
 PButton* PButton::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                         eng::ui::Widget::TextureResType kind) {
+                         eng::ui::Widget::PictureSource kind) {
     auto* button = new PButton();
     if (!button->init(normal, pressed, disabled, kind)) {
         delete button;
         return nullptr;
     }
-    button->autorelease();
+    button->releaseAtFrameEnd();
     return button;
 }
 
@@ -24,7 +24,7 @@ void PButton::setExtraNode(eng::Node* node) {
     }
 }
 
-void PButton::setExtranObj(eng::Ref* object) {
+void PButton::setExtranObj(eng::RefCounted* object) {
     if (object) {
         m_extranObj = object;
     }

@@ -5,7 +5,7 @@
 // replaced, cleared or destroyed). The extra info pointer is not owned.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/ui/Button.h"
 
 #include <map>
@@ -15,7 +15,7 @@ class PButton : public eng::ui::Button {
 public:
     // nullptr when the button cannot be made.
     static PButton* create(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                           eng::ui::Widget::TextureResType kind);
+                           eng::ui::Widget::PictureSource kind);
     ~PButton() override;
 
     virtual const eng::Vec2& getPerPosition() const { return m_perPosition; }
@@ -30,8 +30,8 @@ public:
     void setExtraNode(eng::Node* node);
     eng::Node* getExtraNode() const { return m_extraNode.get(); }
     void clearExtraNode() { m_extraNode = nullptr; }
-    void setExtranObj(eng::Ref* object);
-    eng::Ref* getExtranObj() const { return m_extranObj.get(); }
+    void setExtranObj(eng::RefCounted* object);
+    eng::RefCounted* getExtranObj() const { return m_extranObj.get(); }
     void clearExtranObj() { m_extranObj = nullptr; }
     void setExtraInfo(void* info) { m_extraInfo = info; }
     void* getExtraInfo() const { return m_extraInfo; }
@@ -51,6 +51,6 @@ private:
     eng::Vec2 m_extraPosition;
     eng::RefPtr<eng::Node> m_extraNode;
     void* m_extraInfo = nullptr;
-    eng::RefPtr<eng::Ref> m_extranObj;
+    eng::RefPtr<eng::RefCounted> m_extranObj;
     std::map<std::string, eng::Vec2> m_childPositions;
 };

@@ -4,8 +4,8 @@
 #include "game/menus/HomeScene.h"
 #include "game/menus/LevelScene.h"
 
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 
 namespace {
 SceneManager* s_instance = nullptr;
@@ -45,14 +45,14 @@ void SceneManager::replaceScene(const std::string& name, float) {
     if (scene == nullptr) {
         return;
     }
-    eng::Director& director = eng::Director::getInstance();
-    if (director.getRunningScene()) {
-        director.replaceScene(scene);
+    eng::Stage& stage = eng::Stage::getInstance();
+    if (stage.getScene()) {
+        stage.replaceScene(scene);
     } else {
-        director.runWithScene(scene);
+        stage.startWithScene(scene);
     }
 }
 
 void SceneManager::exitSystem() {
-    eng::Director::getInstance().end();
+    eng::Stage::getInstance().end();
 }

@@ -1,6 +1,6 @@
 // SceneManager: makes the game's scenes by name and switches to them at once, without transition.
 // Names: "HomeScene", "LevelScene", "GameScene"; the new scene's node name is its name. The manager
-// keeps no scene: the director owns the running one. A single instance, freed by GameData's exit guard.
+// keeps no scene: the stage owns the running one. A single instance, freed by GameData's exit guard.
 #pragma once
 
 #include <string>

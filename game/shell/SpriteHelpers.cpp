@@ -1,7 +1,7 @@
 #include "game/shell/SpriteHelpers.h"
 
-#include "engine/base/Ref.h"
-#include "engine/render/TextureCache.h"
+#include "engine/base/RefCounted.h"
+#include "engine/render/TextureStore.h"
 #include "engine/sprites/Sprite.h"
 
 eng::Sprite* createSp(const std::string& name) {
@@ -14,12 +14,12 @@ eng::Sprite* createSp(const std::string& name) {
 }
 
 void removeTextureAndDelGLMemoryForKey(const std::string& key) {
-    eng::TextureCache& cache = eng::TextureCache::getInstance();
-    if (eng::Texture2D* texture = cache.getTextureForKey(key)) {
-        eng::RefPtr<eng::Texture2D> hold(texture);
+    eng::TextureStore& cache = eng::TextureStore::getInstance();
+    if (eng::Texture* texture = cache.findTexture(key)) {
+        eng::RefPtr<eng::Texture> hold(texture);
         cache.removeTexture(texture);
         texture->releaseGLTexture();
         return;
     }
-    cache.removeTextureForKey(key);
+    cache.removeTextureByKey(key);
 }

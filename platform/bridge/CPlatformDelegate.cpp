@@ -2,9 +2,9 @@
 
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/resources/UserDefault.h"
-#include "engine/scene/Director.h"
+#include "engine/events/EventRouter.h"
+#include "engine/resources/SettingsStore.h"
+#include "engine/scene/Stage.h"
 #include "engine/scheduler/Scheduler.h"
 #include "platform/bridge/CAndroidIosDelegate.h"
 #include "platform/bridge/CJavaHelper.h"
@@ -27,30 +27,30 @@ CPlatformDelegate* CPlatformDelegate::getInstance() {
 }
 
 CPlatformDelegate::CPlatformDelegate()
-    : m_enableShake(eng::UserDefault::getInstance().getBoolForKey(kEnableShakeKey, false)) {
+    : m_enableShake(eng::SettingsStore::getInstance().getBool(kEnableShakeKey, false)) {
     // Every bridge call looks its method up in this class, so it is set before any call is made.
     CJavaHelper::getInstance()->setClassPath(m_config.javaClassPath);
 }
 
 CPlatformDelegate::~CPlatformDelegate() {
     if (m_bannerShowPending) {
-        eng::Director::getInstance().getScheduler().unschedule(kBannerShowKey, this);
+        eng::Stage::getInstance().getScheduler().unschedule(kBannerShowKey, this);
     }
 }
 
-eng::CallFunc* CPlatformDelegate::getBannerShowCall() const {
+eng::Call* CPlatformDelegate::getBannerShowCall() const {
     return m_bannerShowCall.get();
 }
 
-void CPlatformDelegate::setBannerShowCall(eng::CallFunc* call) {
+void CPlatformDelegate::setBannerShowCall(eng::Call* call) {
     m_bannerShowCall = call;
 }
 
-eng::CallFunc* CPlatformDelegate::getRateTouchCallBack() const {
+eng::Call* CPlatformDelegate::getRateTouchCallBack() const {
     return m_rateTouchCallBack.get();
 }
 
-void CPlatformDelegate::setRateTouchCallBack(eng::CallFunc* call) {
+void CPlatformDelegate::setRateTouchCallBack(eng::Call* call) {
     m_rateTouchCallBack = call;
 }
 
@@ -114,7 +114,7 @@ void CPlatformDelegate::doVedioPlayCallBack() {
 
 void CPlatformDelegate::onBannerShow() {
     m_isBannerShow = true;
-    eng::Scheduler& scheduler = eng::Director::getInstance().getScheduler();
+    eng::Scheduler& scheduler = eng::Stage::getInstance().getScheduler();
     if (scheduler.isScheduled(kBannerShowKey, this)) {
         return; // one run is already on its way
     }
@@ -125,18 +125,18 @@ void CPlatformDelegate::onBannerShow() {
 
 void CPlatformDelegate::_BannerShowcCall(float /*dt*/) {
     eng::log("_BannerShowcCall:%d", m_bannerShowCall ? 0 : 1);
-    eng::Director::getInstance().getScheduler().unschedule(kBannerShowKey, this);
+    eng::Stage::getInstance().getScheduler().unschedule(kBannerShowKey, this);
     m_bannerShowPending = false;
-    eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
-    dispatcher.dispatchCustomEvent("BannerShow");
-    dispatcher.dispatchCustomEvent("BannerShow2");
+    eng::EventRouter& dispatcher = eng::Stage::getInstance().getEventRouter();
+    dispatcher.sendNamedEvent("BannerShow");
+    dispatcher.sendNamedEvent("BannerShow2");
     if (!m_bannerVisible) {
         // A banner that showed up after the game hid it is hidden again.
         native().setBannerVisible(false);
     }
     if (m_bannerShowCall) {
         eng::log("m_bannerShowCall execute");
-        const eng::RefPtr<eng::CallFunc> call = m_bannerShowCall;
+        const eng::RefPtr<eng::Call> call = m_bannerShowCall;
         call->execute();
     }
 }
@@ -169,7 +169,7 @@ void CPlatformDelegate::doOpenStoreUrl(const std::string& link) {
 
 void CPlatformDelegate::doRate() {
     if (m_rateTouchCallBack) {
-        const eng::RefPtr<eng::CallFunc> call = m_rateTouchCallBack;
+        const eng::RefPtr<eng::Call> call = m_rateTouchCallBack;
         call->execute();
     }
     native().doRate();
@@ -199,12 +199,12 @@ void CPlatformDelegate::doShareImage(const std::string& first, const std::string
 // ---- Vibration ----------------------------------------------------------------------------------
 
 bool CPlatformDelegate::getEnableShake() const {
-    return eng::UserDefault::getInstance().getBoolForKey(kEnableShakeKey, false);
+    return eng::SettingsStore::getInstance().getBool(kEnableShakeKey, false);
 }
 
 void CPlatformDelegate::setEnableShake(bool enable) {
     m_enableShake = enable;
-    eng::UserDefault::getInstance().setBoolForKey(kEnableShakeKey, enable);
+    eng::SettingsStore::getInstance().setBool(kEnableShakeKey, enable);
 }
 
 void CPlatformDelegate::doShake(int value) {

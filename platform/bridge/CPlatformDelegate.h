@@ -7,14 +7,14 @@
 // callback action it is given and owns the video end callback. Main thread only.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "platform/bridge/PlatformConfig.h"
 
 #include <functional>
 #include <string>
 
 namespace eng {
-class CallFunc; // a callback action (engine/actions)
+class Call; // a callback action (engine/actions)
 } // namespace eng
 
 // Alignment codes for doSetHorizontalAlignment; their meaning is the Java side's.
@@ -24,17 +24,17 @@ enum EHAligment {
     EHAligment_Right = 2,
 };
 
-class CPlatformDelegate : public eng::Ref {
+class CPlatformDelegate : public eng::RefCounted {
 public:
     static CPlatformDelegate* getInstance();
 
     ~CPlatformDelegate() override;
     // Retained; run once after each banner-shown notice. Null clears.
-    virtual eng::CallFunc* getBannerShowCall() const;
-    virtual void setBannerShowCall(eng::CallFunc* call);
+    virtual eng::Call* getBannerShowCall() const;
+    virtual void setBannerShowCall(eng::Call* call);
     // Retained; run before the rating page opens. Null clears.
-    virtual eng::CallFunc* getRateTouchCallBack() const;
-    virtual void setRateTouchCallBack(eng::CallFunc* call);
+    virtual eng::Call* getRateTouchCallBack() const;
+    virtual void setRateTouchCallBack(eng::Call* call);
 
     // Replaces the built-in values (Java class path, link schemes, desktop stand-in settings).
     void setConfig(const PlatformConfig& config);
@@ -100,8 +100,8 @@ protected:
 private:
     void _BannerShowcCall(float dt);
 
-    eng::RefPtr<eng::CallFunc> m_bannerShowCall;
-    eng::RefPtr<eng::CallFunc> m_rateTouchCallBack;
+    eng::RefPtr<eng::Call> m_bannerShowCall;
+    eng::RefPtr<eng::Call> m_rateTouchCallBack;
     bool m_isBannerShow = false;
     bool m_bannerAtTop = true;
     bool m_bannerVisible = true;

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
-#include "engine/resources/FileUtils.h"
+#include "engine/resources/ResourceFiles.h"
 #include "platform/bridge/LinkSchemes.h"
 #include "platform/desktop/PicturesFolder.h"
 
@@ -236,7 +236,7 @@ bool DesktopFunctionLibrary::copyToAlbum(const std::string& fullPath, const std:
         return false;
     }
     std::error_code error;
-    if (!eng::FileUtils::isAbsolutePath(fullPath) || !fs::is_regular_file(fullPath, error)) {
+    if (!eng::ResourceFiles::isAbsolutePath(fullPath) || !fs::is_regular_file(fullPath, error)) {
         eng::log("copyToPhoto: no picture at %s", fullPath.c_str());
         return false;
     }
@@ -246,13 +246,13 @@ bool DesktopFunctionLibrary::copyToAlbum(const std::string& fullPath, const std:
         return false;
     }
     const fs::path folder = fs::path(pictures) / _config.albumFolderName;
-    const eng::FileUtils& files = eng::FileUtils::getInstance();
+    const eng::ResourceFiles& files = eng::ResourceFiles::getInstance();
     if (!files.createDirectory(folder.string())) {
         eng::log("copyToPhoto: cannot make %s", folder.c_str());
         return false;
     }
-    const auto picture = files.getDataFromFile(fullPath);
-    if (!picture || !files.writeDataToFile(*picture, (folder / fileName).string())) {
+    const auto picture = files.readBytes(fullPath);
+    if (!picture || !files.writeBytes(*picture, (folder / fileName).string())) {
         eng::log("copyToPhoto: cannot copy %s", fileName.c_str());
         return false;
     }

@@ -7,7 +7,7 @@
 #include "engine/actions/InstantActions.h"
 
 CRateButton* CRateButton::create(const std::string& buttonPicture, const std::string& hintPicture) {
-    return eng::makeAutoreleased<CRateButton>(buttonPicture, hintPicture);
+    return eng::makePooled<CRateButton>(buttonPicture, hintPicture);
 }
 
 bool CRateButton::init(const std::string& buttonPicture, const std::string&) {
@@ -18,7 +18,7 @@ bool CRateButton::init(const std::string& buttonPicture, const std::string&) {
     if (m_rateBtn == nullptr) {
         return false;
     }
-    m_rateBtn->setEndTouchCallback(eng::CallFunc::create([this] { onRateBtn(); }));
+    m_rateBtn->setEndTouchCallback(eng::Call::create([this] { onRateBtn(); }));
     addChild(m_rateBtn);
     return true;
 }

@@ -5,18 +5,18 @@
 #include "guilib/Classes/gui/kzuUISpriteEx.h"
 
 #include "engine/actions/InstantActions.h"
-#include "engine/render/TextureCache.h"
-#include "engine/resources/UserDefault.h"
-#include "engine/ui/Scale9Sprite.h"
+#include "engine/render/TextureStore.h"
+#include "engine/resources/SettingsStore.h"
+#include "engine/ui/NineSliceSprite.h"
 
 namespace {
 constexpr const char* kBackground = "gave_1.png";
 constexpr const char* kRatePicture = "gave_2.png";
-constexpr eng::Color4B kDim{0, 0, 0, 170};
+constexpr eng::Rgba kDim{0, 0, 0, 170};
 } // namespace
 
 CRateDialog* CRateDialog::create() {
-    return eng::makeAutoreleased<CRateDialog>();
+    return eng::makePooled<CRateDialog>();
 }
 
 bool CRateDialog::init() {
@@ -28,16 +28,16 @@ bool CRateDialog::init() {
     if (m_rateButton && m_background) {
         const eng::Size size = m_background->getContentSize();
         m_rateButton->setPosition({0.5f * size.width, 0.447f * size.height});
-        m_rateButton->setEndTouchCallback(eng::CallFunc::create([this] { onRate(); }));
+        m_rateButton->setEndTouchCallback(eng::Call::create([this] { onRate(); }));
         m_background->addChild(m_rateButton);
     }
     return true;
 }
 
 CRateDialog::~CRateDialog() {
-    eng::TextureCache& textures = eng::TextureCache::getInstance();
-    textures.removeTextureForKey(kBackground);
-    textures.removeTextureForKey(kRatePicture);
+    eng::TextureStore& textures = eng::TextureStore::getInstance();
+    textures.removeTextureByKey(kBackground);
+    textures.removeTextureByKey(kRatePicture);
 }
 
 void CRateDialog::onRate() {
@@ -50,5 +50,5 @@ void CRateDialog::onRate() {
     CPlatformDelegate* platform = CPlatformDelegate::getInstance();
     platform->doRate();
     platform->doEventByName("rating-last");
-    eng::UserDefault::getInstance().setBoolForKey("noShowAgain", true);
+    eng::SettingsStore::getInstance().setBool("noShowAgain", true);
 }

@@ -1,7 +1,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +21,11 @@ struct TrackedNode : Node {
     static inline int alive = 0;
     TrackedNode() { ++alive; }
     ~TrackedNode() override { --alive; }
-    static TrackedNode* create() { return makeAutoreleased<TrackedNode>(); }
+    static TrackedNode* create() { return makePooled<TrackedNode>(); }
 };
 
-CallFunc* call(std::function<void()> fn) {
-    return CallFunc::create(std::move(fn));
+Call* call(std::function<void()> fn) {
+    return Call::create(std::move(fn));
 }
 } // namespace
 
@@ -34,22 +34,22 @@ protected:
     void SetUp() override {
         TrackedNode::alive = 0;
         scene = Scene::create();
-        Director::getInstance().runWithScene(scene);
+        Stage::getInstance().startWithScene(scene);
         node = Node::create();
         scene->addChild(node);
     }
-    void TearDown() override { Director::destroyInstance(); }
+    void TearDown() override { Stage::destroyInstance(); }
 
     static void stepFrames(int frames, float dt = kFrame) {
         for (int i = 0; i < frames; ++i) {
-            Director::getInstance().step(dt);
+            Stage::getInstance().step(dt);
         }
     }
     // Steps until the node has no actions left; returns the number of frames, or -1 after `limit`.
     int runToEnd(Node* target, float dt = kFrame, int limit = 10000) {
         for (int frame = 1; frame <= limit; ++frame) {
-            Director::getInstance().step(dt);
-            if (target->getNumberOfRunningActions() == 0) {
+            Stage::getInstance().step(dt);
+            if (target->getRunningActionCount() == 0) {
                 return frame;
             }
         }
@@ -84,11 +84,11 @@ TEST_F(actions, ChainOfPartsEndsOnTheFrameItsTimeIsUp) {
             frames.push_back(frame);
             positions.push_back(node->getPosition());
         };
-        node->runAction(Sequence::create(MoveTo::create(0.1f, a), call(record), MoveTo::create(0.2f, b),
-                                         call(record), MoveTo::create(0.3f, c), call(record)));
-        while (node->getNumberOfRunningActions() > 0 && frame < 1000) {
+        node->startAction(Sequence::create(MoveTo::create(0.1f, a), call(record), MoveTo::create(0.2f, b),
+                                           call(record), MoveTo::create(0.3f, c), call(record)));
+        while (node->getRunningActionCount() > 0 && frame < 1000) {
             ++frame;
-            Director::getInstance().step(tc.dt);
+            Stage::getInstance().step(tc.dt);
         }
         EXPECT_EQ(frames, tc.callFrames);
         // Each part has ended exactly on its value by the time the next call runs.
@@ -100,16 +100,16 @@ TEST_F(actions, ChainOfPartsEndsOnTheFrameItsTimeIsUp) {
 }
 
 TEST_F(actions, LeftoverTimeOfAPartCarriesIntoTheNext) {
-    node->runAction(Sequence::create(MoveBy::create(0.1f, {10, 0}), MoveBy::create(0.1f, {0, 10})));
+    node->startAction(Sequence::create(MoveBy::create(0.1f, {10, 0}), MoveBy::create(0.1f, {0, 10})));
     stepFrames(2, 0.075f);
     EXPECT_EQ(node->getPositionX(), 10.0f);
     EXPECT_NEAR(node->getPositionY(), 5.0f, 1e-4f);
 }
 
 TEST_F(actions, NothingMovesBeforeTheFirstStep) {
-    node->runAction(MoveTo::create(0.0f, {50, 50}));
+    node->startAction(MoveTo::create(0.0f, {50, 50}));
     EXPECT_EQ(node->getPosition(), Vec2(0, 0));
-    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(node->getRunningActionCount(), 1u);
 }
 
 TEST_F(actions, ZeroDurationActionsFinishOnTheirFirstStepEvenWithZeroDt) {
@@ -136,12 +136,12 @@ TEST_F(actions, ZeroDurationActionsFinishOnTheirFirstStepEvenWithZeroDt) {
          }},
         {"sequence of instants",
          [] {
-             return Sequence::create(Place::create({1, 2}), Hide::create(), MoveBy::create(0.0f, {1, 1}));
+             return Sequence::create(PlaceAt::create({1, 2}), Hide::create(), MoveBy::create(0.0f, {1, 1}));
          },
          [](const Node& n) {
              return n.getPosition() == Vec2(2, 3) && !n.isVisible();
          }},
-        {"empty sequence", [] { return Sequence::create(std::vector<FiniteTimeAction*>{}); },
+        {"empty sequence", [] { return Sequence::create(std::vector<FiniteAction*>{}); },
          [](const Node&) {
              return true;
          }},
@@ -150,39 +150,39 @@ TEST_F(actions, ZeroDurationActionsFinishOnTheirFirstStepEvenWithZeroDt) {
         SCOPED_TRACE(tc.name);
         Node* target = Node::create();
         scene->addChild(target);
-        target->runAction(tc.make());
+        target->startAction(tc.make());
         stepFrames(1, 0.0f);
         EXPECT_TRUE(tc.ended(*target));
-        EXPECT_EQ(target->getNumberOfRunningActions(), 0u);
+        EXPECT_EQ(target->getRunningActionCount(), 0u);
     }
 }
 
 TEST_F(actions, InstantPartsWhoseMomentHasComeRunInOrderInOneStep) {
     std::string order;
-    node->runAction(Sequence::create(call([&] { order += 'a'; }), call([&] { order += 'b'; }),
-                                     DelayTime::create(0.05f), call([&] { order += 'c'; }),
-                                     call([&] { order += 'd'; }), DelayTime::create(0.5f),
-                                     call([&] { order += 'e'; })));
+    node->startAction(Sequence::create(call([&] { order += 'a'; }), call([&] { order += 'b'; }),
+                                       Wait::create(0.05f), call([&] { order += 'c'; }),
+                                       call([&] { order += 'd'; }), Wait::create(0.5f),
+                                       call([&] { order += 'e'; })));
     stepFrames(1, 0.1f);
     EXPECT_EQ(order, "abcd");
 }
 
 TEST_F(actions, RepeatRunsExactlyItsCountReadingStartValuesEachRound) {
     int calls = 0;
-    node->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1f), call([&] { ++calls; })), 3));
+    node->startAction(Repeat::create(Sequence::create(Wait::create(0.1f), call([&] { ++calls; })), 3));
     Node* mover = Node::create();
     scene->addChild(mover);
-    mover->runAction(Repeat::create(MoveBy::create(0.1f, {10, 0}), 4));
+    mover->startAction(Repeat::create(MoveBy::create(0.1f, {10, 0}), 4));
     int instantCalls = 0;
     Node* caller = Node::create();
     scene->addChild(caller);
-    caller->runAction(Repeat::create(call([&] { ++instantCalls; }), 5));
+    caller->startAction(Repeat::create(call([&] { ++instantCalls; }), 5));
 
     stepFrames(1);
     EXPECT_EQ(instantCalls, 5);
     stepFrames(17);
     EXPECT_EQ(calls, 3);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(node->getRunningActionCount(), 0u);
     stepFrames(6);
     EXPECT_EQ(mover->getPositionX(), 40.0f);
     stepFrames(60);
@@ -194,21 +194,21 @@ TEST_F(actions, RepeatRunsExactlyItsCountReadingStartValuesEachRound) {
 TEST_F(actions, RepeatForeverGivesTheOvershootToTheNextRound) {
     int frame = 0;
     std::vector<int> frames;
-    node->runAction(RepeatForever::create(
-        Sequence::create(DelayTime::create(0.25f), call([&] { frames.push_back(frame); }))));
+    node->startAction(
+        Loop::create(Sequence::create(Wait::create(0.25f), call([&] { frames.push_back(frame); }))));
     for (frame = 1; frame <= 10; ++frame) {
-        Director::getInstance().step(0.1f);
+        Stage::getInstance().step(0.1f);
     }
     // Restarting without the overshoot would give 3, 6, 9.
     EXPECT_EQ(frames, (std::vector<int>{3, 5, 8, 10}));
-    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(node->getRunningActionCount(), 1u);
 }
 
 TEST_F(actions, RepeatForeverRescalesFromTheCurrentScaleEveryRound) {
     // The tip-marker pulse: scale by 1.2 eased out, then its reverse eased in, forever.
     ScaleBy* grow = ScaleBy::create(0.3f, 1.2f);
-    node->runAction(RepeatForever::create(
-        Sequence::create(EaseOut::create(grow, 0.8f), EaseIn::create(grow->reverse(), 0.8f))));
+    node->startAction(
+        Loop::create(Sequence::create(EaseOut::create(grow, 0.8f), EaseIn::create(grow->reverse(), 0.8f))));
     stepFrames(18);
     EXPECT_NEAR(node->getScale(), 1.2f, 1e-4f);
     stepFrames(18);
@@ -218,7 +218,7 @@ TEST_F(actions, RepeatForeverRescalesFromTheCurrentScaleEveryRound) {
 
     Node* doubling = Node::create();
     scene->addChild(doubling);
-    doubling->runAction(RepeatForever::create(ScaleBy::create(0.25f, 2.0f)));
+    doubling->startAction(Loop::create(ScaleBy::create(0.25f, 2.0f)));
     stepFrames(15);
     EXPECT_NEAR(doubling->getScale(), 2.0f, 1e-4f);
     stepFrames(15);
@@ -227,7 +227,7 @@ TEST_F(actions, RepeatForeverRescalesFromTheCurrentScaleEveryRound) {
 
 TEST_F(actions, RepeatForeverOfAZeroLengthActionRunsOncePerStep) {
     int calls = 0;
-    node->runAction(RepeatForever::create(Sequence::create(call([&] { ++calls; }))));
+    node->startAction(Loop::create(Sequence::create(call([&] { ++calls; }))));
     stepFrames(4);
     EXPECT_EQ(calls, 4);
 }
@@ -248,7 +248,7 @@ TEST_F(actions, EaseCurvesFollowTheirFormulaForEveryRate) {
         {In, 1.0f, 0.3f, 0.3f},      {InOut, 2.0f, 0.25f, 0.125f},   {InOut, 2.0f, 0.75f, 0.875f},
         {InOut, 3.0f, 0.5f, 0.5f},
     };
-    auto make = [](Kind kind, ActionInterval* inner, float rate) -> ActionInterval* {
+    auto make = [](Kind kind, TimedAction* inner, float rate) -> TimedAction* {
         switch (kind) {
         case In:
             return EaseIn::create(inner, rate);
@@ -261,9 +261,9 @@ TEST_F(actions, EaseCurvesFollowTheirFormulaForEveryRate) {
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << tc.kind << " rate " << tc.rate << " t " << tc.t);
-        RefPtr<ActionInterval> ease = make(tc.kind, MoveTo::create(2.0f, {1000, 0}), tc.rate);
+        RefPtr<TimedAction> ease = make(tc.kind, MoveTo::create(2.0f, {1000, 0}), tc.rate);
         node->setPosition(0, 0);
-        ease->startWithTarget(node);
+        ease->startOn(node);
         ease->step(0.0f);
         EXPECT_EQ(node->getPositionX(), 0.0f);
         ease->step(tc.t * 2.0f);
@@ -273,8 +273,8 @@ TEST_F(actions, EaseCurvesFollowTheirFormulaForEveryRate) {
         EXPECT_TRUE(ease->isDone());
     }
     for (float badRate : {0.0f, -1.0f, NAN}) {
-        EXPECT_EQ(EaseIn::create(DelayTime::create(1.0f), badRate), nullptr);
-        EXPECT_EQ(EaseOut::create(DelayTime::create(1.0f), badRate), nullptr);
+        EXPECT_EQ(EaseIn::create(Wait::create(1.0f), badRate), nullptr);
+        EXPECT_EQ(EaseOut::create(Wait::create(1.0f), badRate), nullptr);
     }
 }
 
@@ -292,7 +292,7 @@ TEST_F(actions, RotateToTurnsTheShortWayAndEndsOnTheAngle) {
         SCOPED_TRACE(testing::Message() << tc.from << " -> " << tc.to);
         node->setRotation(tc.from);
         RefPtr<RotateTo> rotate = RotateTo::create(0.3f, tc.to);
-        rotate->startWithTarget(node);
+        rotate->startOn(node);
         rotate->step(0.15f);
         EXPECT_NEAR(node->getRotation(), tc.halfWay, 1e-3f);
         rotate->step(0.15f);
@@ -304,7 +304,7 @@ TEST_F(actions, FadesAndTintsStartFromTheCurrentValue) {
     struct Case {
         const char* name;
         uint8_t startOpacity;
-        std::function<ActionInterval*()> make;
+        std::function<TimedAction*()> make;
         uint8_t halfWay, end;
     };
     const Case cases[] = {
@@ -315,8 +315,8 @@ TEST_F(actions, FadesAndTintsStartFromTheCurrentValue) {
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
         node->setOpacity(tc.startOpacity);
-        RefPtr<ActionInterval> fade = tc.make();
-        fade->startWithTarget(node);
+        RefPtr<TimedAction> fade = tc.make();
+        fade->startOn(node);
         fade->step(0.25f);
         EXPECT_EQ(node->getOpacity(), tc.halfWay);
         fade->step(0.25f);
@@ -324,22 +324,22 @@ TEST_F(actions, FadesAndTintsStartFromTheCurrentValue) {
     }
 
     node->setColor({250, 10, 100});
-    RefPtr<TintBy> tintBy = TintBy::create(1.0f, 10, -20, 5);
-    tintBy->startWithTarget(node);
+    RefPtr<ColorBy> tintBy = ColorBy::create(1.0f, 10, -20, 5);
+    tintBy->startOn(node);
     tintBy->step(1.0f);
-    EXPECT_EQ(node->getColor(), (Color3B{255, 0, 105}));
-    RefPtr<TintTo> tintTo = TintTo::create(1.0f, {0, 100, 205});
-    tintTo->startWithTarget(node);
+    EXPECT_EQ(node->getColor(), (Rgb{255, 0, 105}));
+    RefPtr<ColorTo> tintTo = ColorTo::create(1.0f, {0, 100, 205});
+    tintTo->startOn(node);
     tintTo->step(0.5f);
-    EXPECT_EQ(node->getColor(), (Color3B{128, 50, 155}));
+    EXPECT_EQ(node->getColor(), (Rgb{128, 50, 155}));
     tintTo->step(0.5f);
-    EXPECT_EQ(node->getColor(), (Color3B{0, 100, 205}));
+    EXPECT_EQ(node->getColor(), (Rgb{0, 100, 205}));
 }
 
 TEST_F(actions, BlinkTogglesItsCountAndRestoresVisibility) {
     int changes = 0;
     bool last = node->isVisible();
-    node->runAction(Blink::create(1.0f, 5));
+    node->startAction(Blink::create(1.0f, 5));
     for (int i = 0; i < 60; ++i) {
         stepFrames(1);
         if (node->isVisible() != last) {
@@ -350,7 +350,7 @@ TEST_F(actions, BlinkTogglesItsCountAndRestoresVisibility) {
     EXPECT_EQ(changes, 10); // off and on again, five times
     EXPECT_TRUE(node->isVisible());
 
-    Action* blink = node->runAction(Blink::create(1.0f, 5));
+    Action* blink = node->startAction(Blink::create(1.0f, 5));
     stepFrames(3);
     ASSERT_FALSE(node->isVisible());
     node->stopAction(blink);
@@ -360,7 +360,7 @@ TEST_F(actions, BlinkTogglesItsCountAndRestoresVisibility) {
 TEST_F(actions, ActionsReverseBackToTheStart) {
     struct Case {
         const char* name;
-        std::function<FiniteTimeAction*()> make;
+        std::function<FiniteAction*()> make;
     };
     const Case cases[] = {
         {"move by",
@@ -381,7 +381,7 @@ TEST_F(actions, ActionsReverseBackToTheStart) {
          }},
         {"spawn",
          [] {
-             return Spawn::create(MoveBy::create(0.2f, {20, 0}), RotateBy::create(0.1f, 90.0f));
+             return Together::create(MoveBy::create(0.2f, {20, 0}), RotateBy::create(0.1f, 90.0f));
          }},
         {"eased",
          [] {
@@ -397,7 +397,7 @@ TEST_F(actions, ActionsReverseBackToTheStart) {
          }},
         {"tint by",
          [] {
-             return TintBy::create(0.2f, -50, 20, 0);
+             return ColorBy::create(0.2f, -50, 20, 0);
          }},
         {"hide",
          [] {
@@ -409,7 +409,7 @@ TEST_F(actions, ActionsReverseBackToTheStart) {
          }},
         {"delay",
          [] {
-             return DelayTime::create(0.2f);
+             return Wait::create(0.2f);
          }},
     };
     for (const Case& tc : cases) {
@@ -420,19 +420,19 @@ TEST_F(actions, ActionsReverseBackToTheStart) {
         node->setOpacity(255);
         node->setColor({100, 100, 100});
         node->setVisible(true);
-        FiniteTimeAction* forward = tc.make();
-        const RefPtr<FiniteTimeAction> backward = forward->reverse();
+        FiniteAction* forward = tc.make();
+        const RefPtr<FiniteAction> backward = forward->reverse();
         ASSERT_NE(backward.get(), nullptr);
         EXPECT_FLOAT_EQ(backward->getDuration(), forward->getDuration());
-        node->runAction(forward);
+        node->startAction(forward);
         ASSERT_GT(runToEnd(node), 0);
-        node->runAction(backward.get());
+        node->startAction(backward.get());
         ASSERT_GT(runToEnd(node), 0);
         EXPECT_TRUE(node->getPosition().fuzzyEquals({5, 5}, 1e-4f));
         EXPECT_NEAR(node->getScaleX(), 1.0f, 1e-5f);
         EXPECT_NEAR(node->getRotation(), 10.0f, 1e-4f);
         EXPECT_EQ(node->getOpacity(), 255);
-        EXPECT_EQ(node->getColor(), (Color3B{100, 100, 100}));
+        EXPECT_EQ(node->getColor(), (Rgb{100, 100, 100}));
         EXPECT_TRUE(node->isVisible());
     }
     EXPECT_EQ(MoveTo::create(1.0f, {1, 1})->reverse(), nullptr);
@@ -442,7 +442,7 @@ TEST_F(actions, ActionsReverseBackToTheStart) {
 
 TEST_F(actions, ReversedCompositesRunTheirPartsBackwardsInTime) {
     node->setPosition(10, 10);
-    node->runAction(
+    node->startAction(
         Sequence::create(MoveBy::create(0.1f, {10, 0}), MoveBy::create(0.1f, {0, 10}))->reverse());
     stepFrames(6);
     EXPECT_TRUE(node->getPosition().fuzzyEquals({10, 0}, 1e-4f));
@@ -451,8 +451,8 @@ TEST_F(actions, ReversedCompositesRunTheirPartsBackwardsInTime) {
     Node* spinner = Node::create();
     scene->addChild(spinner);
     spinner->setRotation(90.0f);
-    spinner->runAction(
-        Spawn::create(MoveBy::create(0.2f, {20, 0}), RotateBy::create(0.1f, 90.0f))->reverse());
+    spinner->startAction(
+        Together::create(MoveBy::create(0.2f, {20, 0}), RotateBy::create(0.1f, 90.0f))->reverse());
     stepFrames(6);
     EXPECT_NEAR(spinner->getRotation(), 90.0f, 1e-3f);
     stepFrames(6);
@@ -460,9 +460,9 @@ TEST_F(actions, ReversedCompositesRunTheirPartsBackwardsInTime) {
 }
 
 TEST_F(actions, PartsReadStartValuesWhenTheSequenceReachesThem) {
-    node->runAction(Sequence::create(MoveBy::create(0.1f, {10, 0}),
-                                     call([this] { node->setPosition(100, 100); }),
-                                     MoveBy::create(0.1f, {0, 10})));
+    node->startAction(Sequence::create(MoveBy::create(0.1f, {10, 0}),
+                                       call([this] { node->setPosition(100, 100); }),
+                                       MoveBy::create(0.1f, {0, 10})));
     runToEnd(node);
     EXPECT_EQ(node->getPosition(), Vec2(100, 110));
 }
@@ -470,16 +470,16 @@ TEST_F(actions, PartsReadStartValuesWhenTheSequenceReachesThem) {
 TEST_F(actions, SpawnLastsAsLongAsItsLongestPart) {
     int frame = 0;
     int calledAt = 0;
-    node->runAction(
-        Sequence::create(Spawn::create(MoveBy::create(0.1f, {10, 0}), ScaleTo::create(0.3f, 2.0f)),
+    node->startAction(
+        Sequence::create(Together::create(MoveBy::create(0.1f, {10, 0}), ScaleTo::create(0.3f, 2.0f)),
                          call([&] { calledAt = frame; })));
     for (frame = 1; frame <= 6; ++frame) {
-        Director::getInstance().step(kFrame);
+        Stage::getInstance().step(kFrame);
     }
     EXPECT_EQ(node->getPositionX(), 10.0f);
     EXPECT_LT(node->getScale(), 2.0f);
     for (; frame <= 20; ++frame) {
-        Director::getInstance().step(kFrame);
+        Stage::getInstance().step(kFrame);
     }
     EXPECT_EQ(calledAt, 18);
     EXPECT_EQ(node->getScale(), 2.0f);
@@ -488,8 +488,8 @@ TEST_F(actions, SpawnLastsAsLongAsItsLongestPart) {
 TEST_F(actions, OfTwoActionsOnOnePropertyTheLastStartedWins) {
     // A tool sent home: scale to 0 eased, and scale to 1.0 in 0.3 s, started together.
     node->setScale(0.5f);
-    node->runAction(EaseOut::create(ScaleTo::create(0.5f, 0.0f), 0.2f));
-    node->runAction(ScaleTo::create(0.3f, 1.0f));
+    node->startAction(EaseOut::create(ScaleTo::create(0.5f, 0.0f), 0.2f));
+    node->startAction(ScaleTo::create(0.3f, 1.0f));
     stepFrames(1);
     EXPECT_NEAR(node->getScale(), 0.5f + 0.5f * (kFrame / 0.3f), 1e-4f);
     stepFrames(17);
@@ -504,12 +504,12 @@ TEST_F(actions, RemoveSelfCutsShortTheRestAndTheNodesOtherActions) {
     bool after = false;
     RefPtr<Node> watched = Node::create();
     scene->addChild(watched.get());
-    watched->runAction(FadeOut::create(0.6f));
-    watched->runAction(
-        Sequence::create(MoveBy::create(0.3f, {0, -10}), RemoveSelf::create(), call([&] { after = true; })));
+    watched->startAction(FadeOut::create(0.6f));
+    watched->startAction(Sequence::create(MoveBy::create(0.3f, {0, -10}), DetachTarget::create(),
+                                          call([&] { after = true; })));
     stepFrames(18);
     EXPECT_EQ(watched->getParent(), nullptr);
-    EXPECT_EQ(watched->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(watched->getRunningActionCount(), 0u);
     EXPECT_FALSE(after);
     const uint8_t opacity = watched->getOpacity();
     EXPECT_NEAR(opacity, 128, 2);
@@ -520,8 +520,8 @@ TEST_F(actions, RemoveSelfCutsShortTheRestAndTheNodesOtherActions) {
     // Nobody else holds it: the node goes at the end of the step that removed it.
     TrackedNode* lone = TrackedNode::create();
     scene->addChild(lone);
-    lone->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create()));
-    lone->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
+    lone->startAction(Sequence::create(Wait::create(0.1f), DetachTarget::create()));
+    lone->startAction(Loop::create(RotateBy::create(1.0f, 90.0f)));
     stepFrames(6);
     EXPECT_EQ(TrackedNode::alive, 0);
 
@@ -529,8 +529,8 @@ TEST_F(actions, RemoveSelfCutsShortTheRestAndTheNodesOtherActions) {
     TrackedNode* looping = TrackedNode::create();
     scene->addChild(looping);
     int rounds = 0;
-    looping->runAction(RepeatForever::create(
-        Sequence::create(DelayTime::create(0.1f), call([&] { ++rounds; }), RemoveSelf::create())));
+    looping->startAction(
+        Loop::create(Sequence::create(Wait::create(0.1f), call([&] { ++rounds; }), DetachTarget::create())));
     stepFrames(30);
     EXPECT_EQ(rounds, 1);
     EXPECT_EQ(TrackedNode::alive, 0);
@@ -540,7 +540,7 @@ TEST_F(actions, RemoveSelfWithoutCleanupKeepsTheNodesActions) {
     RefPtr<Node> kept = Node::create();
     scene->addChild(kept.get());
     bool after = false;
-    kept->runAction(Sequence::create(RemoveSelf::create(false), call([&] { after = true; })));
+    kept->startAction(Sequence::create(DetachTarget::create(false), call([&] { after = true; })));
     stepFrames(1);
     EXPECT_EQ(kept->getParent(), nullptr);
     EXPECT_TRUE(after);
@@ -554,12 +554,12 @@ TEST_F(actions, CallbackMayRemoveTheAncestorOfItsTarget) {
     watch->addChild(hand);
     bool finished = false;
     float rotationSeen = 0.0f;
-    hand->runAction(Sequence::create(DelayTime::create(0.2f), RotateBy::create(3.0f, 360.0f),
-                                     DelayTime::create(0.2f), CallFuncN::create([&](Node* target) {
-                                         target->getParent()->removeFromParent();
-                                         rotationSeen = target->getRotation();
-                                         finished = target->getParent() == nullptr;
-                                     })));
+    hand->startAction(Sequence::create(Wait::create(0.2f), RotateBy::create(3.0f, 360.0f), Wait::create(0.2f),
+                                       CallWithNode::create([&](Node* target) {
+                                           target->getParent()->detach();
+                                           rotationSeen = target->getRotation();
+                                           finished = target->getParent() == nullptr;
+                                       })));
     stepFrames(203);
     EXPECT_FALSE(finished);
     stepFrames(1);
@@ -574,12 +574,12 @@ TEST_F(actions, CallbackMayStopOthersAndStartNewActions) {
     scene->addChild(other);
     scene->addChild(late);
     bool selfRan = false;
-    node->runAction(call([&] {
+    node->startAction(call([&] {
         other->stopAllActions();
-        late->runAction(MoveBy::create(1.0f, {60, 0}));
-        node->runAction(call([&] { selfRan = true; }));
+        late->startAction(MoveBy::create(1.0f, {60, 0}));
+        node->startAction(call([&] { selfRan = true; }));
     }));
-    other->runAction(MoveBy::create(1.0f, {60, 0}));
+    other->startAction(MoveBy::create(1.0f, {60, 0}));
     stepFrames(1);
     EXPECT_EQ(other->getPositionX(), 0.0f); // stopped before its turn in this step
     EXPECT_EQ(late->getPositionX(), 0.0f);  // started during the step: first moves in the next
@@ -592,22 +592,22 @@ TEST_F(actions, CallbackMayStopOthersAndStartNewActions) {
 TEST_F(actions, CallbackThatRestartsItsNodeEndsTheOldSequence) {
     // The guide hand: stop the node's actions and run new ones from inside a callback.
     bool oldRest = false;
-    node->runAction(Sequence::create(call([&] {
-                                         node->stopAllActions();
-                                         node->runAction(MoveBy::create(0.1f, {10, 0}));
-                                     }),
-                                     call([&] { oldRest = true; })));
+    node->startAction(Sequence::create(call([&] {
+                                           node->stopAllActions();
+                                           node->startAction(MoveBy::create(0.1f, {10, 0}));
+                                       }),
+                                       call([&] { oldRest = true; })));
     stepFrames(7);
     EXPECT_FALSE(oldRest);
     EXPECT_EQ(node->getPositionX(), 10.0f);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(node->getRunningActionCount(), 0u);
 }
 
 // ---- Control ------------------------------------------------------------------------------------
 
 TEST_F(actions, OffSceneNodesKeepTheirActionsPausedUntilTheyEnter) {
     RefPtr<Node> dialog = Node::create();
-    dialog->runAction(MoveBy::create(0.5f, {30, 0}));
+    dialog->startAction(MoveBy::create(0.5f, {30, 0}));
     stepFrames(10);
     EXPECT_EQ(dialog->getPositionX(), 0.0f);
 
@@ -617,35 +617,35 @@ TEST_F(actions, OffSceneNodesKeepTheirActionsPausedUntilTheyEnter) {
     EXPECT_NEAR(moved, 10.0f, 1e-3f);
 
     // Removed without cleanup (a dialog hidden for later): paused, kept, and resumed when shown again.
-    dialog->removeFromParentAndCleanup(false);
+    dialog->detach(false);
     stepFrames(10);
     EXPECT_EQ(dialog->getPositionX(), moved);
-    EXPECT_EQ(dialog->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(dialog->getRunningActionCount(), 1u);
     scene->addChild(dialog.get());
     stepFrames(20);
     EXPECT_EQ(dialog->getPositionX(), 30.0f);
 
     // Visibility does not pause anything.
     dialog->setVisible(false);
-    dialog->runAction(MoveBy::create(0.1f, {5, 0}));
+    dialog->startAction(MoveBy::create(0.1f, {5, 0}));
     stepFrames(6);
     EXPECT_EQ(dialog->getPositionX(), 35.0f);
 
-    dialog->runAction(RepeatForever::create(RotateBy::create(1.0f, 10.0f)));
-    dialog->removeFromParent();
-    EXPECT_EQ(dialog->getNumberOfRunningActions(), 0u);
+    dialog->startAction(Loop::create(RotateBy::create(1.0f, 10.0f)));
+    dialog->detach();
+    EXPECT_EQ(dialog->getRunningActionCount(), 0u);
 
     // A paused mark dies with its node, so a later node at the same address does not inherit it.
-    ActionManager& manager = Director::getInstance().getActionManager();
+    ActionManager& manager = Stage::getInstance().getActionManager();
     const Node* address = nullptr;
     {
         RefPtr<Node> shortLived = Node::create();
         shortLived->pause();
         address = shortLived.get();
-        EXPECT_TRUE(manager.isTargetPaused(address));
-        AutoreleasePool::current().clear();
+        EXPECT_TRUE(manager.isPausedFor(address));
+        FramePool::current().clear();
     }
-    EXPECT_FALSE(manager.isTargetPaused(address));
+    EXPECT_FALSE(manager.isPausedFor(address));
 }
 
 TEST_F(actions, TagsFindAndStopActions) {
@@ -653,29 +653,29 @@ TEST_F(actions, TagsFindAndStopActions) {
         action->setTag(tag);
         return action;
     };
-    EXPECT_EQ(DelayTime::create(1.0f)->getTag(), -1);
-    Action* first = node->runAction(tagged(DelayTime::create(1.0f), 1));
-    node->runAction(tagged(DelayTime::create(1.0f), 2));
-    Action* third = node->runAction(tagged(DelayTime::create(1.0f), 1));
-    node->runAction(tagged(DelayTime::create(1.0f), 1));
-    EXPECT_EQ(node->getActionByTag(1), first);
-    EXPECT_EQ(node->getActionByTag(7), nullptr);
+    EXPECT_EQ(Wait::create(1.0f)->getTag(), -1);
+    Action* first = node->startAction(tagged(Wait::create(1.0f), 1));
+    node->startAction(tagged(Wait::create(1.0f), 2));
+    Action* third = node->startAction(tagged(Wait::create(1.0f), 1));
+    node->startAction(tagged(Wait::create(1.0f), 1));
+    EXPECT_EQ(node->findActionByTag(1), first);
+    EXPECT_EQ(node->findActionByTag(7), nullptr);
 
     node->stopActionByTag(1);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 3u);
-    EXPECT_EQ(node->getActionByTag(1), third);
+    EXPECT_EQ(node->getRunningActionCount(), 3u);
+    EXPECT_EQ(node->findActionByTag(1), third);
     node->stopAllActionsByTag(1);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
-    EXPECT_NE(node->getActionByTag(2), nullptr);
+    EXPECT_EQ(node->getRunningActionCount(), 1u);
+    EXPECT_NE(node->findActionByTag(2), nullptr);
     node->stopAllActions();
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(node->getRunningActionCount(), 0u);
 
     Node* other = Node::create();
     scene->addChild(other);
-    node->runAction(DelayTime::create(1.0f));
-    other->runAction(DelayTime::create(1.0f));
-    Director::getInstance().getActionManager().removeAllActions();
-    EXPECT_EQ(node->getNumberOfRunningActions() + other->getNumberOfRunningActions(), 0u);
+    node->startAction(Wait::create(1.0f));
+    other->startAction(Wait::create(1.0f));
+    Stage::getInstance().getActionManager().removeAllActions();
+    EXPECT_EQ(node->getRunningActionCount() + other->getRunningActionCount(), 0u);
 }
 
 TEST_F(actions, ARunningActionIsRefusedButItsCloneRuns) {
@@ -683,13 +683,13 @@ TEST_F(actions, ARunningActionIsRefusedButItsCloneRuns) {
     const LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
     Node* other = Node::create();
     scene->addChild(other);
-    Action* move = node->runAction(Sequence::create(MoveBy::create(0.1f, {10, 0}), Hide::create()));
+    Action* move = node->startAction(Sequence::create(MoveBy::create(0.1f, {10, 0}), Hide::create()));
     move->setTag(4);
-    other->runAction(move);
-    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
+    other->startAction(move);
+    EXPECT_EQ(other->getRunningActionCount(), 0u);
     EXPECT_EQ(lines.size(), 1u);
 
-    Action* copy = other->runAction(move->clone());
+    Action* copy = other->startAction(move->clone());
     EXPECT_EQ(copy->getTag(), -1);
     stepFrames(6);
     EXPECT_EQ(node->getPositionX(), 10.0f);
@@ -700,20 +700,20 @@ TEST_F(actions, ARunningActionIsRefusedButItsCloneRuns) {
 
 TEST_F(actions, StoredCallbackExecutesWithAChosenTarget) {
     std::vector<Node*> senders;
-    RefPtr<CallFunc> callback = CallFuncN::create([&](Node* sender) { senders.push_back(sender); });
+    RefPtr<Call> callback = CallWithNode::create([&](Node* sender) { senders.push_back(sender); });
     callback->execute(node);
     callback->setTarget(scene);
     callback->execute();
     EXPECT_EQ(senders, (std::vector<Node*>{node, scene}));
 
     // A callback whose call drops the last reference to it.
-    RefPtr<CallFunc> self;
+    RefPtr<Call> self;
     bool ran = false;
-    self = CallFunc::create([&] {
+    self = Call::create([&] {
         self.reset();
         ran = true;
     });
-    AutoreleasePool::current().clear();
+    FramePool::current().clear();
     ASSERT_EQ(self->getReferenceCount(), 1u);
     self->execute();
     EXPECT_TRUE(ran);
@@ -721,22 +721,21 @@ TEST_F(actions, StoredCallbackExecutesWithAChosenTarget) {
 
 TEST_F(actions, FinishedAndStoppedActionsAreReleased) {
     auto sentinel = std::make_shared<int>(0);
-    node->runAction(call([sentinel] {}));
+    node->startAction(call([sentinel] {}));
     RefPtr<Node> offScene = Node::create();
-    offScene->runAction(
-        RepeatForever::create(Sequence::create(DelayTime::create(1.0f), call([sentinel] {}))));
+    offScene->startAction(Loop::create(Sequence::create(Wait::create(1.0f), call([sentinel] {}))));
     Node* removed = Node::create();
     scene->addChild(removed);
-    removed->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.0f), call([sentinel] {}))));
+    removed->startAction(Loop::create(Sequence::create(Wait::create(1.0f), call([sentinel] {}))));
     EXPECT_EQ(sentinel.use_count(), 4);
 
     stepFrames(1);
     EXPECT_EQ(sentinel.use_count(), 3);
-    removed->removeFromParent();
+    removed->detach();
     stepFrames(1);
     EXPECT_EQ(sentinel.use_count(), 2);
-    // Actions of nodes kept off-scene go with the director.
+    // Actions of nodes kept off-scene go with the stage.
     offScene.reset();
-    Director::destroyInstance();
+    Stage::destroyInstance();
     EXPECT_EQ(sentinel.use_count(), 1);
 }

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/PitchShift.h"
 #include "engine/base/Log.h"
-#include "engine/resources/FileUtils.h"
+#include "engine/resources/ResourceFiles.h"
 
 #include "tests/support/TempFolder.h"
 
@@ -77,7 +77,7 @@ protected:
     }
     void TearDown() override {
         AudioEngine::destroyInstance();
-        FileUtils::destroyInstance();
+        ResourceFiles::destroyInstance();
     }
 
     testsupport::TempFolder folder;
@@ -91,40 +91,40 @@ using audio = AudioFixture;
 } // namespace
 
 TEST_F(audio, MusicPauseAndResumeKeepThePosition) {
-    engine->playBackgroundMusic(longTrack, true);
-    EXPECT_TRUE(engine->isBackgroundMusicPlaying());
-    EXPECT_TRUE(engine->isBackgroundMusicLooping());
-    EXPECT_EQ(engine->getBackgroundMusicName(), longTrack);
-    ASSERT_TRUE(eventually([&] { return engine->getBackgroundMusicPosition() > 0.1; }));
+    engine->playMusic(longTrack, true);
+    EXPECT_TRUE(engine->isMusicPlaying());
+    EXPECT_TRUE(engine->isMusicLooping());
+    EXPECT_EQ(engine->getMusicName(), longTrack);
+    ASSERT_TRUE(eventually([&] { return engine->getMusicPosition() > 0.1; }));
 
     engine->pauseBackgroundMusic();
-    EXPECT_TRUE(engine->isBackgroundMusicPaused());
-    EXPECT_FALSE(engine->isBackgroundMusicPlaying());
-    const double pausedAt = engine->getBackgroundMusicPosition();
+    EXPECT_TRUE(engine->isMusicPaused());
+    EXPECT_FALSE(engine->isMusicPlaying());
+    const double pausedAt = engine->getMusicPosition();
 
     engine->resumeBackgroundMusic();
-    EXPECT_TRUE(engine->isBackgroundMusicPlaying());
-    EXPECT_FALSE(engine->isBackgroundMusicPaused());
-    EXPECT_GE(engine->getBackgroundMusicPosition(), pausedAt);
+    EXPECT_TRUE(engine->isMusicPlaying());
+    EXPECT_FALSE(engine->isMusicPaused());
+    EXPECT_GE(engine->getMusicPosition(), pausedAt);
 
-    engine->stopBackgroundMusic();
-    EXPECT_FALSE(engine->isBackgroundMusicPlaying());
-    EXPECT_FALSE(engine->isBackgroundMusicPaused());
-    EXPECT_EQ(engine->getBackgroundMusicName(), "");
+    engine->stopMusic();
+    EXPECT_FALSE(engine->isMusicPlaying());
+    EXPECT_FALSE(engine->isMusicPaused());
+    EXPECT_EQ(engine->getMusicName(), "");
     engine->resumeBackgroundMusic(); // nothing paused: stays silent
-    EXPECT_FALSE(engine->isBackgroundMusicPlaying());
+    EXPECT_FALSE(engine->isMusicPlaying());
 }
 
 TEST_F(audio, PlayingMusicReplacesTheTrackFromTheStart) {
-    engine->playBackgroundMusic(longTrack, true);
-    ASSERT_TRUE(eventually([&] { return engine->getBackgroundMusicPosition() > 0.2; }));
+    engine->playMusic(longTrack, true);
+    ASSERT_TRUE(eventually([&] { return engine->getMusicPosition() > 0.2; }));
     engine->pauseBackgroundMusic();
 
-    engine->playBackgroundMusic(otherTrack, false);
-    EXPECT_EQ(engine->getBackgroundMusicName(), otherTrack);
-    EXPECT_FALSE(engine->isBackgroundMusicLooping());
-    EXPECT_TRUE(engine->isBackgroundMusicPlaying()) << "a paused track does not leave the new one paused";
-    EXPECT_LT(engine->getBackgroundMusicPosition(), 0.2);
+    engine->playMusic(otherTrack, false);
+    EXPECT_EQ(engine->getMusicName(), otherTrack);
+    EXPECT_FALSE(engine->isMusicLooping());
+    EXPECT_TRUE(engine->isMusicPlaying()) << "a paused track does not leave the new one paused";
+    EXPECT_LT(engine->getMusicPosition(), 0.2);
 }
 
 TEST_F(audio, VolumesAreClampedAndReachTheMixer) {
@@ -133,14 +133,14 @@ TEST_F(audio, VolumesAreClampedAndReachTheMixer) {
         float kept;
     };
     const Case cases[] = {{0.25f, 0.25f}, {-0.5f, 0.0f}, {1.5f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}};
-    engine->playBackgroundMusic(longTrack, true);
+    engine->playMusic(longTrack, true);
     const AudioEffectId half = engine->playEffect(longTrack, true, 1.0f, 0.0f, 0.5f);
     ASSERT_NE(half, 0u);
     for (const Case& c : cases) {
-        engine->setBackgroundMusicVolume(c.given);
-        engine->setEffectsVolume(c.given);
-        EXPECT_FLOAT_EQ(engine->getBackgroundMusicVolume(), c.kept);
-        EXPECT_FLOAT_EQ(engine->getEffectsVolume(), c.kept);
+        engine->setMusicVolume(c.given);
+        engine->setEffectVolume(c.given);
+        EXPECT_FLOAT_EQ(engine->getMusicVolume(), c.kept);
+        EXPECT_FLOAT_EQ(engine->getEffectVolume(), c.kept);
         EXPECT_EQ(Mix_VolumeMusic(-1), std::lround(c.kept * MIX_MAX_VOLUME));
         // Playing effects follow at once, scaled by their own gain.
         int channel = -1;
@@ -215,12 +215,12 @@ TEST_F(audio, MissingSoundIsLoggedOnceAndIsSilence) {
     const std::string missing = folder.file("nothere.wav");
     EXPECT_EQ(engine->playEffect(missing), 0u);
     EXPECT_EQ(engine->playEffect(missing, true), 0u);
-    engine->playBackgroundMusic(missing, true);
+    engine->playMusic(missing, true);
     engine->preloadEffect(missing);
     setLogSink(nullptr);
 
-    EXPECT_FALSE(engine->isBackgroundMusicPlaying());
-    EXPECT_EQ(engine->getBackgroundMusicName(), missing);
+    EXPECT_FALSE(engine->isMusicPlaying());
+    EXPECT_EQ(engine->getMusicName(), missing);
     EXPECT_EQ(engine->getActiveEffectCount(), 0u);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(missing), std::string::npos);
@@ -233,9 +233,9 @@ TEST_F(audio, UndecodableFileIsLoggedOnceAndIsSilence) {
     setLogSink([&](const std::string& line) { lines.push_back(line); });
     EXPECT_EQ(engine->playEffect(junk), 0u);
     EXPECT_EQ(engine->playEffect(junk), 0u);
-    engine->playBackgroundMusic(junk);
+    engine->playMusic(junk);
     setLogSink(nullptr);
-    EXPECT_FALSE(engine->isBackgroundMusicPlaying());
+    EXPECT_FALSE(engine->isMusicPlaying());
     EXPECT_FALSE(engine->isEffectLoaded(junk));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(junk), std::string::npos);
@@ -245,14 +245,14 @@ TEST_F(audio, RelativeNamesAreFoundAlongTheSearchPaths) {
     const std::filesystem::path sounds = folder.path() / "audio";
     std::filesystem::create_directories(sounds);
     writeWav((sounds / "sub_button.wav").string(), 20.0);
-    FileUtils::getInstance().addSearchPath(folder.path().string());
+    ResourceFiles::getInstance().addSearchPath(folder.path().string());
 
     const AudioEffectId id = engine->playEffect("audio/sub_button.wav", true);
     EXPECT_TRUE(engine->isEffectPlaying(id));
     EXPECT_TRUE(engine->isEffectLoaded("audio/sub_button.wav"));
-    engine->playBackgroundMusic("audio/sub_button.wav", true);
-    EXPECT_TRUE(engine->isBackgroundMusicPlaying());
-    EXPECT_EQ(engine->getBackgroundMusicName(), "audio/sub_button.wav");
+    engine->playMusic("audio/sub_button.wav", true);
+    EXPECT_TRUE(engine->isMusicPlaying());
+    EXPECT_EQ(engine->getMusicName(), "audio/sub_button.wav");
 }
 
 TEST_F(audio, UnloadingAnEffectStopsItFirst) {
@@ -269,15 +269,15 @@ TEST_F(audio, UnloadingAnEffectStopsItFirst) {
 }
 
 TEST_F(audio, DestroyStopsEverythingAndTheEngineComesBack) {
-    engine->playBackgroundMusic(longTrack, true);
+    engine->playMusic(longTrack, true);
     engine->playEffect(longTrack, true);
-    engine->setBackgroundMusicVolume(0.3f);
+    engine->setMusicVolume(0.3f);
     AudioEngine::destroyInstance();
     engine = &AudioEngine::getInstance();
     ASSERT_TRUE(engine->isDeviceOpen());
-    EXPECT_FALSE(engine->isBackgroundMusicPlaying());
+    EXPECT_FALSE(engine->isMusicPlaying());
     EXPECT_EQ(engine->getActiveEffectCount(), 0u);
-    EXPECT_FLOAT_EQ(engine->getBackgroundMusicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(engine->getMusicVolume(), 1.0f);
     EXPECT_NE(engine->playEffect(blip), 0u);
 }
 

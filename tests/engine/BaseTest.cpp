@@ -1,13 +1,13 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Random.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 
 #include <gtest/gtest.h>
 
 using namespace eng;
 
 namespace {
-struct Counted : Ref {
+struct Counted : RefCounted {
     static inline int alive = 0;
     Counted() { ++alive; }
     ~Counted() override { --alive; }
@@ -19,9 +19,9 @@ struct Counted : Ref {
 };
 } // namespace
 
-TEST(base, AutoreleasedObjectLivesUntilPoolDrains) {
-    AutoreleasePool pool;
-    Counted* c = makeAutoreleased<Counted>(3);
+TEST(base, PooledObjectLivesUntilPoolDrains) {
+    FramePool pool;
+    Counted* c = makePooled<Counted>(3);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->getReferenceCount(), 1u);
     RefPtr<Counted> held(c);
@@ -33,16 +33,16 @@ TEST(base, AutoreleasedObjectLivesUntilPoolDrains) {
 }
 
 TEST(base, FailedInitYieldsNullAndFreesObject) {
-    AutoreleasePool pool;
-    EXPECT_EQ(makeAutoreleased<Counted>(-1), nullptr);
+    FramePool pool;
+    EXPECT_EQ(makePooled<Counted>(-1), nullptr);
     EXPECT_EQ(Counted::alive, 0);
 }
 
 TEST(base, ClockwiseRotationAndInverse) {
     // 90 degrees clockwise takes +y (up) to +x (right).
-    const auto r = AffineTransform::rotationClockwise(90);
+    const auto r = Transform2D::rotationClockwise(90);
     EXPECT_TRUE(r.apply({0, 1}).fuzzyEquals({1, 0}, 1e-5f));
-    const auto t = AffineTransform::translation(5, 7) * r * AffineTransform::scaling(2, 3);
+    const auto t = Transform2D::translation(5, 7) * r * Transform2D::scaling(2, 3);
     const Vec2 p{1.5f, -2.0f};
     EXPECT_TRUE(t.inverted().apply(t.apply(p)).fuzzyEquals(p, 1e-4f));
 }

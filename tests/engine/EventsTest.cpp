@@ -1,13 +1,13 @@
 #include "engine/events/Event.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerAcceleration.h"
-#include "engine/events/EventListenerCustom.h"
-#include "engine/events/EventListenerKeyboard.h"
-#include "engine/events/EventListenerTouch.h"
+#include "engine/events/EventRouter.h"
 #include "engine/events/InputInjector.h"
-#include "engine/scene/Director.h"
+#include "engine/events/KeyListener.h"
+#include "engine/events/NamedEventListener.h"
+#include "engine/events/TiltListener.h"
+#include "engine/events/TouchListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +23,9 @@ namespace {
 using Trace = std::vector<std::string>;
 
 // A one-by-one listener that writes "<name> <phase>" for each callback it gets.
-EventListenerTouchOneByOne* tracer(const std::string& name, Trace& trace, bool claims = true,
-                                   bool swallows = false) {
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(swallows);
+TouchListener* tracer(const std::string& name, Trace& trace, bool claims = true, bool swallows = false) {
+    auto* listener = TouchListener::create();
+    listener->setConsumesTouches(swallows);
     listener->onTouchBegan = [&trace, name, claims](Touch*, Event*) {
         trace.push_back(name + " began");
         return claims;
@@ -43,8 +42,8 @@ EventListenerTouchOneByOne* tracer(const std::string& name, Trace& trace, bool c
     return listener;
 }
 
-EventListenerKeyboard* keyTracer(const std::string& name, Trace& trace) {
-    auto* listener = EventListenerKeyboard::create();
+KeyListener* keyTracer(const std::string& name, Trace& trace) {
+    auto* listener = KeyListener::create();
     listener->onKeyReleased = [&trace, name](KeyCode, Event*) {
         trace.push_back(name);
     };
@@ -54,7 +53,7 @@ EventListenerKeyboard* keyTracer(const std::string& name, Trace& trace) {
 class TracingLayer : public Layer {
 public:
     static TracingLayer* create(Trace* trace, std::string name) {
-        auto* layer = makeAutoreleased<TracingLayer>();
+        auto* layer = makePooled<TracingLayer>();
         layer->_trace = trace;
         layer->setName(std::move(name));
         return layer;
@@ -80,16 +79,16 @@ private:
 class events : public ::testing::Test {
 protected:
     void SetUp() override { freshScene(); }
-    void TearDown() override { Director::destroyInstance(); }
+    void TearDown() override { Stage::destroyInstance(); }
 
-    // A new director running an empty scene; table cases call it to start clean.
+    // A new stage running an empty scene; table cases call it to start clean.
     void freshScene() {
-        Director::destroyInstance();
+        Stage::destroyInstance();
         scene = Scene::create();
-        Director::getInstance().runWithScene(scene);
+        Stage::getInstance().startWithScene(scene);
         trace.clear();
     }
-    EventDispatcher& dispatcher() { return Director::getInstance().getEventDispatcher(); }
+    EventRouter& dispatcher() { return Stage::getInstance().getEventRouter(); }
     Node* child(Node* parent, int z = 0, const std::string& name = {}) {
         Node* node = Node::create();
         node->setName(name);
@@ -97,7 +96,7 @@ protected:
         return node;
     }
     // Leaves nodes and listeners owned only by their parents and the dispatcher, as after a frame.
-    void settle() { AutoreleasePool::current().clear(); }
+    void settle() { FramePool::current().clear(); }
     void tap(int id = 0) {
         input.touchDown(id, {10, 10});
         input.touchMove(id, {12, 10});
@@ -127,10 +126,8 @@ TEST_F(events, ClaimingAndSwallowingDecideWhoSeesATouch) {
     };
     for (const Case& c : cases) {
         freshScene();
-        dispatcher().addEventListenerWithSceneGraphPriority(tracer("low", trace, c.lowerClaims),
-                                                            child(scene, 0));
-        dispatcher().addEventListenerWithSceneGraphPriority(
-            tracer("up", trace, c.upperClaims, c.upperSwallows), child(scene, 1));
+        dispatcher().addListenerForNode(tracer("low", trace, c.lowerClaims), child(scene, 0));
+        dispatcher().addListenerForNode(tracer("up", trace, c.upperClaims, c.upperSwallows), child(scene, 1));
         tap();
         EXPECT_EQ(trace, c.expected) << c.name;
     }
@@ -145,10 +142,10 @@ TEST_F(events, SceneGraphPriorityFollowsDrawingOrderTopmostFirst) {
     Node* bottom = child(scene, INT_MIN, "bottom"); // the scene manager's catch-all touch node
     scene->setName("scene");
     for (Node* node : std::vector<Node*>{bottom, c, scene, a1, a, a2, b}) {
-        dispatcher().addEventListenerWithSceneGraphPriority(tracer(node->getName(), trace), node);
+        dispatcher().addListenerForNode(tracer(node->getName(), trace), node);
     }
     // Two listeners on one node keep the order they were added in.
-    dispatcher().addEventListenerWithSceneGraphPriority(tracer("b again", trace), b);
+    dispatcher().addListenerForNode(tracer("b again", trace), b);
 
     input.touchDown(0, {1, 1});
     EXPECT_EQ(trace, (Trace{"b began", "b again began", "a2 began", "a began", "a1 began", "scene began",
@@ -164,13 +161,13 @@ TEST_F(events, SceneGraphPriorityFollowsDrawingOrderTopmostFirst) {
 }
 
 TEST_F(events, FixedPrioritiesWrapTheSceneGraph) {
-    dispatcher().addEventListenerWithFixedPriority(keyTracer("+3", trace), 3);
-    dispatcher().addEventListenerWithSceneGraphPriority(keyTracer("node", trace), child(scene));
-    dispatcher().addEventListenerWithFixedPriority(keyTracer("-1", trace), -1);
-    dispatcher().addEventListenerWithFixedPriority(keyTracer("+1", trace), 1);
-    dispatcher().addEventListenerWithFixedPriority(keyTracer("-5", trace), -5);
-    EventListenerKeyboard* zero = keyTracer("0", trace);
-    dispatcher().addEventListenerWithFixedPriority(zero, 0); // reserved for the scene graph
+    dispatcher().addListenerWithPriority(keyTracer("+3", trace), 3);
+    dispatcher().addListenerForNode(keyTracer("node", trace), child(scene));
+    dispatcher().addListenerWithPriority(keyTracer("-1", trace), -1);
+    dispatcher().addListenerWithPriority(keyTracer("+1", trace), 1);
+    dispatcher().addListenerWithPriority(keyTracer("-5", trace), -5);
+    KeyListener* zero = keyTracer("0", trace);
+    dispatcher().addListenerWithPriority(zero, 0); // reserved for the scene graph
     EXPECT_FALSE(zero->isRegistered());
 
     input.key(KeyCode::Back);
@@ -210,11 +207,11 @@ TEST_F(events, TouchBeganSkipsHiddenStoppedAndPausedTargets) {
     };
     for (const Case& c : cases) {
         freshScene();
-        dispatcher().addEventListenerWithSceneGraphPriority(tracer("below", trace), child(scene, 0));
+        dispatcher().addListenerForNode(tracer("below", trace), child(scene, 0));
         Node* parent = child(scene, 1);
         Node* node = child(parent, 1);
         EventListener* listener = tracer("node", trace, true, true);
-        dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+        dispatcher().addListenerForNode(listener, node);
 
         c.make(parent, node, listener);
         input.touchDown(0, {1, 1});
@@ -233,7 +230,7 @@ TEST_F(events, TouchBeganSkipsHiddenStoppedAndPausedTargets) {
 
 TEST_F(events, ListenersOnNodesNotYetRunningWaitForEnter) {
     Node* node = Node::create();
-    dispatcher().addEventListenerWithSceneGraphPriority(tracer("node", trace), node);
+    dispatcher().addListenerForNode(tracer("node", trace), node);
     tap();
     EXPECT_TRUE(trace.empty());
     scene->addChild(node);
@@ -243,7 +240,7 @@ TEST_F(events, ListenersOnNodesNotYetRunningWaitForEnter) {
 
 TEST_F(events, ClaimedTouchKeepsReachingItsClaimantWhenHidden) {
     Node* node = child(scene);
-    dispatcher().addEventListenerWithSceneGraphPriority(tracer("node", trace), node);
+    dispatcher().addListenerForNode(tracer("node", trace), node);
     input.touchDown(0, {1, 1});
     node->setVisible(false);
     input.touchMove(0, {2, 1});
@@ -255,68 +252,66 @@ TEST_F(events, RemovalInsideACallbackIsSafe) {
     // Each case: the upper listener does something to itself or the lower one from inside a callback.
     struct Case {
         const char* name;
-        EventTouch::EventCode when;
-        std::function<void(EventDispatcher&, Node* upper, EventListener* upperListener, Node* lower)> act;
+        TouchEvent::EventCode when;
+        std::function<void(EventRouter&, Node* upper, EventListener* upperListener, Node* lower)> act;
         Trace expected;
     };
     const std::vector<Case> cases = {
         {"removes itself",
-         EventTouch::EventCode::Began,
-         [](EventDispatcher& d, Node*, EventListener* self, Node*) { d.removeEventListener(self); },
+         TouchEvent::EventCode::Began,
+         [](EventRouter& d, Node*, EventListener* self, Node*) { d.removeEventListener(self); },
          {"up began", "low began", "low moved", "low ended"}},
         {"removes its own node",
-         EventTouch::EventCode::Began,
-         [](EventDispatcher&, Node* upper, EventListener*, Node*) {
-             upper->removeFromParent();
+         TouchEvent::EventCode::Began,
+         [](EventRouter&, Node* upper, EventListener*, Node*) {
+             upper->detach();
              // Still alive until the callback returns.
              EXPECT_FALSE(upper->isRunning());
              EXPECT_EQ(upper->getName(), "upper");
          },
          {"up began", "low began", "low moved", "low ended"}},
         {"removes the lower node",
-         EventTouch::EventCode::Began,
-         [](EventDispatcher&, Node*, EventListener*, Node* lower) { lower->removeFromParent(); },
+         TouchEvent::EventCode::Began,
+         [](EventRouter&, Node*, EventListener*, Node* lower) { lower->detach(); },
          {"up began", "up moved", "up ended"}},
         {"removes the lower node before its ended",
-         EventTouch::EventCode::Ended,
-         [](EventDispatcher&, Node*, EventListener*, Node* lower) { lower->removeFromParent(); },
+         TouchEvent::EventCode::Ended,
+         [](EventRouter&, Node*, EventListener*, Node* lower) { lower->detach(); },
          {"up began", "low began", "up moved", "low moved", "up ended"}},
         {"removes all its node's listeners",
-         EventTouch::EventCode::Moved,
-         [](EventDispatcher& d, Node* upper, EventListener*, Node*) {
-             d.removeEventListenersForTarget(upper);
-         },
+         TouchEvent::EventCode::Moved,
+         [](EventRouter& d, Node* upper, EventListener*, Node*) { d.removeListenersOf(upper); },
          {"up began", "low began", "up moved", "low moved", "low ended"}},
     };
     for (const Case& c : cases) {
         freshScene();
         Node* lower = child(scene, 0, "lower");
         Node* upper = child(scene, 1, "upper");
-        dispatcher().addEventListenerWithSceneGraphPriority(tracer("low", trace), lower);
-        EventListenerTouchOneByOne* listener = tracer("up", trace);
+        dispatcher().addListenerForNode(tracer("low", trace), lower);
+        TouchListener* listener = tracer("up", trace);
         auto record = listener->onTouchBegan;
-        EventDispatcher& d = dispatcher();
-        const auto act = [&d, &c, upper, listener, lower](EventTouch::EventCode now) {
+        EventRouter& d = dispatcher();
+        const auto act = [&d, &c, upper, listener, lower](TouchEvent::EventCode now) {
             if (now == c.when) {
                 c.act(d, upper, listener, lower);
             }
         };
         listener->onTouchBegan = [record, act](Touch* t, Event* e) {
             const bool claims = record(t, e);
-            act(EventTouch::EventCode::Began);
+            act(TouchEvent::EventCode::Began);
             return claims;
         };
         auto moved = listener->onTouchMoved;
         listener->onTouchMoved = [moved, act](Touch* t, Event* e) {
             moved(t, e);
-            act(EventTouch::EventCode::Moved);
+            act(TouchEvent::EventCode::Moved);
         };
         auto ended = listener->onTouchEnded;
         listener->onTouchEnded = [ended, act](Touch* t, Event* e) {
             ended(t, e);
-            act(EventTouch::EventCode::Ended);
+            act(TouchEvent::EventCode::Ended);
         };
-        dispatcher().addEventListenerWithSceneGraphPriority(listener, upper);
+        dispatcher().addListenerForNode(listener, upper);
         settle(); // nodes and listeners now live only through the tree and the dispatcher
 
         tap();
@@ -327,17 +322,17 @@ TEST_F(events, RemovalInsideACallbackIsSafe) {
 TEST_F(events, ListenerAddedDuringDispatchWaitsForTheNextEvent) {
     Node* upper = child(scene, 1);
     Node* lower = child(scene, 0);
-    auto* adder = EventListenerTouchOneByOne::create();
+    auto* adder = TouchListener::create();
     adder->onTouchBegan = [this, upper, lower](Touch*, Event*) {
         trace.push_back("adder began");
         if (trace.size() == 1) {
             // One above and one below the listener now running.
-            dispatcher().addEventListenerWithSceneGraphPriority(tracer("new above", trace), upper);
-            dispatcher().addEventListenerWithSceneGraphPriority(tracer("new below", trace), lower);
+            dispatcher().addListenerForNode(tracer("new above", trace), upper);
+            dispatcher().addListenerForNode(tracer("new below", trace), lower);
         }
         return false;
     };
-    dispatcher().addEventListenerWithSceneGraphPriority(adder, child(scene, 0));
+    dispatcher().addListenerForNode(adder, child(scene, 0));
     input.touchDown(0, {1, 1});
     EXPECT_EQ(trace, (Trace{"adder began"}));
     input.touchUp(0, {1, 1});
@@ -349,10 +344,10 @@ TEST_F(events, ListenerAddedDuringDispatchWaitsForTheNextEvent) {
 }
 
 TEST_F(events, OneTouchAtATime) {
-    Director::getInstance().setFrameSize({384, 640}); // half the design size: 2 design units per pixel
+    Stage::getInstance().setFrameSize({384, 640}); // half the design size: 2 design units per pixel
     Vec2 began, moved, previous, delta, start;
     int ids = 0;
-    auto* listener = EventListenerTouchOneByOne::create();
+    auto* listener = TouchListener::create();
     listener->onTouchBegan = [&](Touch* t, Event*) {
         ++ids;
         began = t->getLocation();
@@ -364,7 +359,7 @@ TEST_F(events, OneTouchAtATime) {
         delta = t->getDelta();
         start = t->getStartLocation();
     };
-    dispatcher().addEventListenerWithSceneGraphPriority(listener, child(scene));
+    dispatcher().addListenerForNode(listener, child(scene));
 
     input.touchDown(7, {100, 40});
     input.touchDown(8, {300, 300}); // a second finger: ignored
@@ -385,22 +380,22 @@ TEST_F(events, OneTouchAtATime) {
     EXPECT_EQ(ids, 2);
 }
 
-TEST_F(events, AllAtOnceGetsWhatNoSwallowingClaimantTook) {
+TEST_F(events, MultiTouchGetsWhatNoSwallowingClaimantTook) {
     std::vector<int> seen;
-    auto* all = EventListenerTouchAllAtOnce::create();
+    auto* all = MultiTouchListener::create();
     all->onTouchesBegan = [&](const std::vector<Touch*>& touches, Event*) {
         for (Touch* t : touches) {
             seen.push_back(t->getId());
         }
     };
-    dispatcher().addEventListenerWithSceneGraphPriority(all, child(scene, 0));
+    dispatcher().addListenerForNode(all, child(scene, 0));
     auto* swallower = tracer("swallower", trace, true, true);
-    dispatcher().addEventListenerWithSceneGraphPriority(swallower, child(scene, 1));
+    dispatcher().addListenerForNode(swallower, child(scene, 1));
 
     input.touchDown(1, {1, 1});
     input.touchUp(1, {1, 1});
     EXPECT_TRUE(seen.empty());
-    swallower->setSwallowTouches(false);
+    swallower->setConsumesTouches(false);
     input.touchDown(2, {1, 1});
     EXPECT_EQ(seen, std::vector<int>{2});
 }
@@ -412,7 +407,7 @@ TEST_F(events, BackKeyReachesEnabledLayersAndCanBeConsumed) {
     scene->addChild(closeUp, 200);
     level->setKeyboardEnabled(true);
     level->setKeyboardEnabled(true); // switching on twice keeps one listener
-    closeUp->setKeypadEnabled(true);
+    closeUp->setBackKeyEnabled(true);
 
     input.key(KeyCode::Back);
     EXPECT_EQ(trace, (Trace{"closeUp back", "level back"}));
@@ -429,7 +424,7 @@ TEST_F(events, BackKeyReachesEnabledLayersAndCanBeConsumed) {
     EXPECT_EQ(trace, (Trace{"level back"}));
 
     // Switching on again after someone removed every listener of the layer registers a new one.
-    dispatcher().removeEventListenersForTarget(level);
+    dispatcher().removeListenersOf(level);
     EXPECT_FALSE(level->isKeyboardEnabled());
     level->setKeyboardEnabled(true);
     trace.clear();
@@ -438,14 +433,14 @@ TEST_F(events, BackKeyReachesEnabledLayersAndCanBeConsumed) {
 }
 
 TEST_F(events, KeyPressAndReleaseGoToTheirCallbacks) {
-    auto* listener = EventListenerKeyboard::create();
+    auto* listener = KeyListener::create();
     listener->onKeyPressed = [this](KeyCode k, Event*) {
         trace.push_back(k == KeyCode::Back ? "down back" : "?");
     };
     listener->onKeyReleased = [this](KeyCode k, Event*) {
         trace.push_back(k == KeyCode::Back ? "up back" : "?");
     };
-    dispatcher().addEventListenerWithSceneGraphPriority(listener, scene);
+    dispatcher().addListenerForNode(listener, scene);
     input.key(KeyCode::Back);
     EXPECT_EQ(trace, (Trace{"down back", "up back"}));
 }
@@ -455,8 +450,8 @@ TEST_F(events, AccelerationInGReachesLayerAndSwitchesTheSensor) {
     dispatcher().setAccelerometerSwitch([&](bool on) { sensor.push_back(on); });
     TracingLayer* layer = TracingLayer::create(&trace, "touch");
     scene->addChild(layer);
-    layer->setAccelerometerEnabled(true);
-    layer->setAccelerometerEnabled(true);
+    layer->setTiltEnabled(true);
+    layer->setTiltEnabled(true);
     EXPECT_EQ(sensor, std::vector<bool>{true});
 
     input.acceleration(1.5, -1.0, 0.75, 2.0);
@@ -466,7 +461,7 @@ TEST_F(events, AccelerationInGReachesLayerAndSwitchesTheSensor) {
     EXPECT_EQ(layer->samples[0].z, 0.75);
     EXPECT_EQ(layer->samples[0].timestamp, 2.0);
 
-    layer->setAccelerometerEnabled(false);
+    layer->setTiltEnabled(false);
     EXPECT_EQ(sensor, (std::vector<bool>{true, false}));
     input.acceleration(3, 0, 0);
     EXPECT_EQ(layer->samples.size(), 1u);
@@ -475,21 +470,21 @@ TEST_F(events, AccelerationInGReachesLayerAndSwitchesTheSensor) {
 TEST_F(events, CustomEventsCarryUserDataByName) {
     int payload = 42;
     std::vector<void*> received;
-    dispatcher().addCustomEventListener("BannerShow", [&](EventCustom* e) {
+    dispatcher().addNamedListener("BannerShow", [&](NamedEvent* e) {
         EXPECT_EQ(e->getEventName(), "BannerShow");
         received.push_back(e->getUserData());
     });
     int other = 0;
-    dispatcher().addCustomEventListener("BannerShow2", [&](EventCustom*) { ++other; });
+    dispatcher().addNamedListener("BannerShow2", [&](NamedEvent*) { ++other; });
 
-    dispatcher().dispatchCustomEvent("BannerShow", &payload);
-    dispatcher().dispatchCustomEvent("BannerShow2");
+    dispatcher().sendNamedEvent("BannerShow", &payload);
+    dispatcher().sendNamedEvent("BannerShow2");
     EXPECT_EQ(received, std::vector<void*>{&payload});
     EXPECT_EQ(other, 1);
 
-    dispatcher().removeCustomEventListeners("BannerShow");
-    dispatcher().dispatchCustomEvent("BannerShow", &payload);
-    dispatcher().dispatchCustomEvent("BannerShow2");
+    dispatcher().removeNamedListeners("BannerShow");
+    dispatcher().sendNamedEvent("BannerShow", &payload);
+    dispatcher().sendNamedEvent("BannerShow2");
     EXPECT_EQ(received.size(), 1u);
     EXPECT_EQ(other, 2);
 }
@@ -498,24 +493,24 @@ TEST_F(events, CloneCopiesCallbacksAndSwallowAndSeesItsOwnTarget) {
     Node* first = child(scene, 0, "first");
     Node* second = child(scene, 1, "second");
     std::vector<std::string> targets;
-    auto* original = EventListenerTouchOneByOne::create();
-    original->setSwallowTouches(true);
+    auto* original = TouchListener::create();
+    original->setConsumesTouches(true);
     original->onTouchBegan = [&](Touch*, Event* e) {
         targets.push_back(e->getCurrentTarget()->getName());
         return e->getCurrentTarget()->getName() == "first";
     };
-    dispatcher().addEventListenerWithSceneGraphPriority(original, first);
+    dispatcher().addListenerForNode(original, first);
 
     // The same listener cannot be registered twice.
-    dispatcher().addEventListenerWithSceneGraphPriority(original, second);
+    dispatcher().addListenerForNode(original, second);
     EXPECT_EQ(original->getAssociatedNode(), first);
 
-    EventListenerTouchOneByOne* copy = original->clone();
+    TouchListener* copy = original->clone();
     EXPECT_FALSE(copy->isRegistered());
-    EXPECT_TRUE(copy->isSwallowTouches());
-    dispatcher().addEventListenerWithSceneGraphPriority(copy, second);
+    EXPECT_TRUE(copy->consumesTouches());
+    dispatcher().addListenerForNode(copy, second);
 
-    dispatcher().addEventListenerWithSceneGraphPriority(tracer("bottom", trace), child(scene, -1));
+    dispatcher().addListenerForNode(tracer("bottom", trace), child(scene, -1));
     input.touchDown(0, {1, 1});
     // The clone on "second" declines; the original on "first" claims and swallows.
     EXPECT_EQ(targets, (std::vector<std::string>{"second", "first"}));
@@ -525,27 +520,27 @@ TEST_F(events, CloneCopiesCallbacksAndSwallowAndSeesItsOwnTarget) {
 TEST_F(events, RemovingListenersForTarget) {
     Node* parent = child(scene, 0, "parent");
     Node* kid = child(parent, 0, "kid");
-    dispatcher().addEventListenerWithSceneGraphPriority(tracer("parent", trace, false), parent);
-    dispatcher().addEventListenerWithSceneGraphPriority(tracer("kid", trace, false), kid);
+    dispatcher().addListenerForNode(tracer("parent", trace, false), parent);
+    dispatcher().addListenerForNode(tracer("kid", trace, false), kid);
 
-    dispatcher().removeEventListenersForTarget(parent);
+    dispatcher().removeListenersOf(parent);
     input.touchDown(0, {1, 1});
     input.touchUp(0, {1, 1});
     EXPECT_EQ(trace, (Trace{"kid began"}));
 
-    dispatcher().addEventListenerWithSceneGraphPriority(tracer("parent", trace, false), parent);
-    dispatcher().removeEventListenersForTarget(parent, true);
+    dispatcher().addListenerForNode(tracer("parent", trace, false), parent);
+    dispatcher().removeListenersOf(parent, true);
     trace.clear();
     input.touchDown(0, {1, 1});
     EXPECT_TRUE(trace.empty());
 }
 
 TEST_F(events, DyingNodeTakesItsListenersAlong) {
-    RefPtr<EventListenerTouchOneByOne> listener(tracer("node", trace));
+    RefPtr<TouchListener> listener(tracer("node", trace));
     Node* node = child(scene);
-    dispatcher().addEventListenerWithSceneGraphPriority(listener.get(), node);
+    dispatcher().addListenerForNode(listener.get(), node);
     settle();
-    node->removeFromParent();
+    node->detach();
     EXPECT_FALSE(listener->isRegistered());
     EXPECT_EQ(listener->getAssociatedNode(), nullptr);
     tap();
@@ -553,7 +548,7 @@ TEST_F(events, DyingNodeTakesItsListenersAlong) {
 }
 
 TEST_F(events, DisabledDispatcherDeliversNothing) {
-    dispatcher().addEventListenerWithSceneGraphPriority(tracer("node", trace), child(scene));
+    dispatcher().addListenerForNode(tracer("node", trace), child(scene));
     dispatcher().setEnabled(false);
     tap();
     EXPECT_TRUE(trace.empty());

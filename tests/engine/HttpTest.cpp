@@ -1,5 +1,5 @@
 #include "engine/network/HttpClient.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/Stage.h"
 
 #include "LocalHttpServer.h"
 #include "tests/support/TempFolder.h"
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override {
         HttpClient::destroyInstance();
-        Director::destroyInstance();
+        Stage::destroyInstance();
     }
 
     HttpRequest request(const std::string& path, const std::string& tag) {
@@ -62,7 +62,7 @@ protected:
     bool stepUntilReplies(std::size_t count) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (replies.size() < count && std::chrono::steady_clock::now() < giveUp) {
-            Director::getInstance().step(1.0f / 60);
+            Stage::getInstance().step(1.0f / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return replies.size() >= count;
@@ -245,7 +245,7 @@ TEST_F(http, ReplyArrivesOnlyWhenTheMainThreadSteps) {
     ASSERT_TRUE(eventually([&] { return client->getPendingCount() == 0; }));
     EXPECT_TRUE(replies.empty()) << "the worker finished, but nothing runs before the scheduler ticks";
 
-    Director::getInstance().step(1.0f / 60);
+    Stage::getInstance().step(1.0f / 60);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replyThreads[0], std::this_thread::get_id());
     EXPECT_TRUE(replies[0].succeeded);
@@ -332,7 +332,7 @@ TEST_F(http, CancelAllDropsQueuedRunningAndUndeliveredReplies) {
     client->cancelAll();
     ASSERT_TRUE(eventually([&] { return client->getPendingCount() == 0; }));
     for (int i = 0; i < 5; ++i) {
-        Director::getInstance().step(1.0f / 60);
+        Stage::getInstance().step(1.0f / 60);
     }
     EXPECT_TRUE(replies.empty());
     ASSERT_TRUE(gone);
@@ -348,16 +348,16 @@ TEST_F(http, ShutdownDoesNotWaitForTheNetwork) {
     client->send(request("/stall", "stuck"));
     ASSERT_TRUE(eventually([&] { return server.requestCount() == 1; }));
     HttpClient::destroyInstance();
-    Director::getInstance().step(1.0f / 60);
+    Stage::getInstance().step(1.0f / 60);
     EXPECT_TRUE(replies.empty());
 
-    // The Director's teardown takes a live client with it.
+    // The Stage's teardown takes a live client with it.
     client = &HttpClient::getInstance();
     client->setTimeout(std::chrono::minutes(5));
     client->send(request("/stall", "stuck-again"));
     ASSERT_TRUE(eventually([&] { return server.requestCount() == 2; }));
-    Director::destroyInstance();
-    client = &HttpClient::getInstance(); // a fresh one, on the new Director
+    Stage::destroyInstance();
+    client = &HttpClient::getInstance(); // a fresh one, on the new Stage
     EXPECT_EQ(client->getPendingCount(), 0u);
     EXPECT_TRUE(replies.empty());
 }

@@ -1,11 +1,11 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleConfig.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/ParticleSimulation.h"
-#include "engine/particles/ParticleSystem.h"
-#include "engine/render/Texture2D.h"
-#include "engine/resources/FileUtils.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/PropertyList.h"
+#include "engine/resources/ResourceFiles.h"
 #include "tests/engine/HeadlessScene.h"
 #include "tests/support/TempFolder.h"
 
@@ -84,9 +84,9 @@ ParticleConfig burst(float duration, float life, float rate) {
 class particles : public HeadlessScene {
 protected:
     // A white square texture.
-    Texture2D* whiteTexture(int size) {
-        Texture2D* texture = Texture2D::create();
-        texture->initWithImage(picture(size, size, [](int, int) { return Color4B{255, 255, 255, 255}; }));
+    Texture* whiteTexture(int size) {
+        Texture* texture = Texture::create();
+        texture->initWithImage(picture(size, size, [](int, int) { return Rgba{255, 255, 255, 255}; }));
         return texture;
     }
     int lit(Image* image, int x0, int x1) {
@@ -296,7 +296,7 @@ TEST_F(particles, MissingFileIsLoggedOnce) {
 TEST_F(particles, BurstFromFileEndsAndRemovesItself) {
     testsupport::TempFolder folder;
     std::filesystem::create_directories(folder.path() / "particle");
-    Image* dot = picture(4, 4, [](int, int) { return Color4B{255, 255, 255, 255}; });
+    Image* dot = picture(4, 4, [](int, int) { return Rgba{255, 255, 255, 255}; });
     const auto png = dot->encodePNG();
     ASSERT_TRUE(png);
     {
@@ -324,17 +324,17 @@ TEST_F(particles, BurstFromFileEndsAndRemovesItself) {
             {"textureImageData", "<string>" + base64(gzipped(*png)) + "</string>"},
         });
     }
-    FileUtils& files = FileUtils::getInstance();
+    ResourceFiles& files = ResourceFiles::getInstance();
     const auto searchPaths = files.getSearchPaths();
     files.addSearchPath(folder.path().string(), true);
 
-    ParticleSystemQuad* burst = ParticleSystemQuad::create("particle/burst.plist");
+    ParticleEmitter* burst = ParticleEmitter::create("particle/burst.plist");
     files.setSearchPaths(searchPaths);
     ASSERT_NE(burst->getTexture(), nullptr); // decoded from the embedded data
-    burst->setAutoRemoveOnFinish(true);
+    burst->setDetachWhenDone(true);
     burst->setPosition(64, 64);
     scene->addChild(burst, 2);
-    AutoreleasePool::current().clear(); // only the scene holds it now
+    FramePool::current().clear(); // only the scene holds it now
 
     int frames = 0;
     int mostLit = 0;
@@ -354,9 +354,8 @@ TEST_F(particles, FreeParticlesStayWhereTheyWereBornGroupedOnesFollow) {
     still.startSize = {8.0f, 0.0f};
     still.startColor = {{1, 1, 1, 1}, {0, 0, 0, 0}};
     still.endColor = still.startColor;
-    for (const auto type :
-         {ParticleSystemQuad::PositionType::FREE, ParticleSystemQuad::PositionType::GROUPED}) {
-        ParticleSystemQuad* system = ParticleSystemQuad::createWithConfig(still);
+    for (const auto type : {ParticleEmitter::PositionType::FREE, ParticleEmitter::PositionType::GROUPED}) {
+        ParticleEmitter* system = ParticleEmitter::createWithConfig(still);
         system->setTexture(whiteTexture(8));
         system->setPositionType(type);
         system->setPosition(30, 64);
@@ -364,17 +363,17 @@ TEST_F(particles, FreeParticlesStayWhereTheyWereBornGroupedOnesFollow) {
         frame(1.0f / 60.0f); // the particle is born at (30, 64)
         system->setPosition(90, 64);
         Image* image = frame(1.0f / 60.0f);
-        const bool free = type == ParticleSystemQuad::PositionType::FREE;
+        const bool free = type == ParticleEmitter::PositionType::FREE;
         EXPECT_NEAR(lit(image, 20, 40), free ? 64 : 0, 8) << free;
         EXPECT_NEAR(lit(image, 80, 100), free ? 0 : 64, 8) << free;
-        system->removeFromParent();
+        system->detach();
     }
 }
 
 TEST_F(particles, MissingFileGivesAnIdleSystem) {
-    ParticleSystemQuad* none = ParticleSystemQuad::create("particle/not-there.plist");
+    ParticleEmitter* none = ParticleEmitter::create("particle/not-there.plist");
     ASSERT_NE(none, nullptr);
-    none->setAutoRemoveOnFinish(true);
+    none->setDetachWhenDone(true);
     scene->addChild(none);
     frame(0.1f);
     EXPECT_FALSE(none->isActive());
@@ -386,18 +385,18 @@ TEST_F(particles, ShippedBurstsEndByThemselves) {
     if (!root || !*root || !std::filesystem::exists(std::filesystem::path(root) / "particle")) {
         GTEST_SKIP() << "no generated resources";
     }
-    FileUtils& files = FileUtils::getInstance();
+    ResourceFiles& files = ResourceFiles::getInstance();
     const auto searchPaths = files.getSearchPaths();
     files.addSearchPath(root, true);
     for (const char* file : {"particle/jilu_ok.plist", "particle/water.plist", "particle/nail_light.plist"}) {
-        ParticleSystemQuad* system = ParticleSystemQuad::create(file);
+        ParticleEmitter* system = ParticleEmitter::create(file);
         ASSERT_NE(system->getConfig(), nullptr) << file;
         EXPECT_NE(system->getTexture(), nullptr) << file;
         EXPECT_NE(system->getConfig()->duration, kDurationInfinity) << file;
-        system->setAutoRemoveOnFinish(true);
+        system->setDetachWhenDone(true);
         system->setPosition(64, 64);
         scene->addChild(system);
-        AutoreleasePool::current().clear();
+        FramePool::current().clear();
         bool drew = false;
         for (int frames = 0; frames < 600 && scene->getChildrenCount() > 0; ++frames) {
             const int background = count(frame(1.0f / 60.0f), {0, 0, 0, 255}, 0, 0, kWidth, kHeight, 0);

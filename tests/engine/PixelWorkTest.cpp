@@ -2,14 +2,14 @@
 // sampling for pixel-exact quads, blending off for opaque ones), which must leave every pixel as it was.
 #include "tests/engine/HeadlessScene.h"
 
-#include "engine/render/ClippingNode.h"
-#include "engine/render/ClippingRectangleNode.h"
 #include "engine/render/PixelCounter.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Texture2D.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/render/ScissorClip.h"
+#include "engine/render/StencilClip.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/sprites/AtlasFrame.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrame.h"
 
 #include <cstring>
 #include <string>
@@ -23,12 +23,12 @@ class pixels : public HeadlessScene {
 protected:
     // A picture whose every texel differs from its neighbours, alpha included, so any change of
     // sampling shows.
-    static Texture2D* noiseTexture(int w, int h, bool opaque = false) {
-        Texture2D* texture = Texture2D::create();
+    static Texture* noiseTexture(int w, int h, bool opaque = false) {
+        Texture* texture = Texture::create();
         texture->initWithImage(picture(w, h, [opaque](int x, int y) {
             const auto v = static_cast<uint8_t>((x * 73 + y * 151 + x * y * 7) & 0xff);
-            return Color4B{v, static_cast<uint8_t>(255 - v), static_cast<uint8_t>(v ^ 0x5a),
-                           opaque ? uint8_t{255} : static_cast<uint8_t>(96 + (v & 0x7f))};
+            return Rgba{v, static_cast<uint8_t>(255 - v), static_cast<uint8_t>(v ^ 0x5a),
+                        opaque ? uint8_t{255} : static_cast<uint8_t>(96 + (v & 0x7f))};
         }));
         return texture;
     }
@@ -79,14 +79,14 @@ TEST_F(pixels, PixelExactSpritesSampleNearestAndLookTheSame) {
         {"shrunk", {40, 50}, 0, 0.5f, false, false, false},
         {"other angle", {40, 50}, 30, 1, false, false, false},
     };
-    RefPtr<Texture2D> sheet = noiseTexture(48, 40);
+    RefPtr<Texture> sheet = noiseTexture(48, 40);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene->removeAllChildren();
+        scene->clearChildren();
         // A 20 x 12 picture at (5, 7) of the sheet; a turned frame stores it 12 wide and 20 high.
         const Rect region(5, 7, 20, 12);
         Sprite* sprite = Sprite::createWithSpriteFrame(
-            SpriteFrame::createWithTexture(sheet.get(), region, c.rotatedFrame, {0, 0}, {20, 12}));
+            AtlasFrame::createWithTexture(sheet.get(), region, c.rotatedFrame, {0, 0}, {20, 12}));
         sprite->setPosition(c.position);
         sprite->setRotation(c.rotation);
         sprite->setScale(c.scale);
@@ -99,7 +99,7 @@ TEST_F(pixels, PixelExactSpritesSampleNearestAndLookTheSame) {
 }
 
 TEST_F(pixels, OneInexactSpriteKeepsItsBatchLinearAndWhole) {
-    RefPtr<Texture2D> shared = noiseTexture(16, 16);
+    RefPtr<Texture> shared = noiseTexture(16, 16);
     for (const Vec2& p : {Vec2{20, 20}, Vec2{60.5f, 20}, Vec2{100, 20}}) {
         Sprite* sprite = Sprite::createWithTexture(shared.get());
         sprite->setPosition(p);
@@ -132,11 +132,11 @@ TEST_F(pixels, OpacityIsFoundOnceWhenThePictureComesIn) {
         rgba.back() = c.lastAlpha;
         Image image;
         image.initWithRawData(rgba.data(), 8, 8, c.premultipliedInput);
-        Texture2D texture;
+        Texture texture;
         ASSERT_TRUE(texture.initWithImage(&image));
         EXPECT_EQ(texture.isOpaque(), c.opaque);
     }
-    Texture2D target;
+    Texture target;
     ASSERT_TRUE(target.initAsRenderTarget(8, 8));
     EXPECT_FALSE(target.isOpaque());
 }
@@ -155,7 +155,7 @@ TEST_F(pixels, OpaqueQuadsDrawWithoutBlendingAndLookTheSame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene->removeAllChildren();
+        scene->clearChildren();
         // Something beneath that blending would have to mix with.
         Sprite* beneath = Sprite::createWithTexture(noiseTexture(128, 128));
         beneath->setAnchorPoint({0, 0});
@@ -172,9 +172,9 @@ TEST_F(pixels, OpaqueQuadsDrawWithoutBlendingAndLookTheSame) {
         EXPECT_TRUE(both.saved == both.plain);
     }
     // A colour layer of full alpha hides what is beneath it too.
-    scene->removeAllChildren();
+    scene->clearChildren();
     scene->addChild(Sprite::createWithTexture(noiseTexture(40, 40)));
-    scene->addChild(LayerColor::create({10, 200, 30, 255}, 50, 50));
+    scene->addChild(ColorLayer::create({10, 200, 30, 255}, 50, 50));
     const Both layer = drawBothWays();
     EXPECT_EQ(layer.used.unblended, 1u);
     EXPECT_TRUE(layer.saved == layer.plain);
@@ -196,11 +196,11 @@ TEST_F(pixels, CounterAddsAreaAfterClippingPerKindAndNode) {
     add(scene, "inside", 20, 10, {4, 4});                    // 200
     add(scene, "off the edge", 40, 40, {108, -10});          // 20 x 30 on screen = 600
     add(scene, "turned", 10, 10, {60, 60})->setRotation(45); // 100, turned or not
-    ClippingRectangleNode* scissor = ClippingRectangleNode::create(Rect(0, 0, 10, 10));
+    ScissorClip* scissor = ScissorClip::create(Rect(0, 0, 10, 10));
     scissor->setPosition(30, 30);
     scene->addChild(scissor);
-    add(scissor, "scissored", 30, 30, {-5, -5}); // 10 x 10 of it = 100
-    ClippingNode* clip = ClippingNode::create(add(nullptr, "stencil", 10, 10, {80, 80})); // 100
+    add(scissor, "scissored", 30, 30, {-5, -5});                                        // 10 x 10 of it = 100
+    StencilClip* clip = StencilClip::create(add(nullptr, "stencil", 10, 10, {80, 80})); // 100
     scene->addChild(clip);
     add(clip, "stenciled", 20, 20, {80, 80}); // 400: stencils do not reduce the count
     RenderTexture* texture = RenderTexture::create(16, 16);

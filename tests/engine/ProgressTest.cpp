@@ -1,7 +1,7 @@
+#include "engine/progress/FillSprite.h"
 #include "engine/progress/ProgressActions.h"
 #include "engine/progress/ProgressGeometry.h"
-#include "engine/progress/ProgressTimer.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/sprites/Sprite.h"
 #include "tests/engine/HeadlessScene.h"
 
@@ -25,17 +25,17 @@ float fanArea(const std::vector<Vec2>& polygon) {
 class progress : public HeadlessScene {
 protected:
     // A 100 x 20 green bar timer with its left edge at x = 10, centred on y = 64.
-    ProgressTimer* greenBar() {
-        Texture2D* texture = Texture2D::create();
-        texture->initWithImage(picture(100, 20, [](int, int) { return Color4B{0, 255, 0, 255}; }));
-        ProgressTimer* timer = ProgressTimer::create(Sprite::createWithTexture(texture));
-        timer->setType(ProgressTimer::Type::BAR);
+    FillSprite* greenBar() {
+        Texture* texture = Texture::create();
+        texture->initWithImage(picture(100, 20, [](int, int) { return Rgba{0, 255, 0, 255}; }));
+        FillSprite* timer = FillSprite::create(Sprite::createWithTexture(texture));
+        timer->setType(FillSprite::Type::BAR);
         timer->setAnchorPoint({0, 0.5f});
         timer->setPosition(10, 64);
         scene->addChild(timer);
         return timer;
     }
-    static constexpr Color4B kGreen{0, 255, 0, 255};
+    static constexpr Rgba kGreen{0, 255, 0, 255};
 };
 
 TEST_F(progress, BarRectFollowsMidpointAndChangeRate) {
@@ -97,7 +97,7 @@ TEST_F(progress, ConvexClipKeepsThePartInside) {
 }
 
 TEST_F(progress, BarDrawsExactlyItsPercentage) {
-    ProgressTimer* timer = greenBar();
+    FillSprite* timer = greenBar();
     EXPECT_EQ(timer->getContentSize(), Size(100, 20));
     timer->setMidpoint({0, 0.5f}); // the heart bar: fills from the left
     timer->setBarChangeRate({1, 0});
@@ -118,8 +118,8 @@ TEST_F(progress, BarDrawsExactlyItsPercentage) {
 }
 
 TEST_F(progress, RadialCoversItsShareOfThePicture) {
-    ProgressTimer* timer = greenBar();
-    timer->setType(ProgressTimer::Type::RADIAL);
+    FillSprite* timer = greenBar();
+    timer->setType(FillSprite::Type::RADIAL);
     timer->setMidpoint({0.5f, 0.5f});
     timer->setPercentage(50); // the right half of the bar, from twelve to six o'clock
     Image* image = frame();
@@ -133,20 +133,20 @@ TEST_F(progress, RadialCoversItsShareOfThePicture) {
 }
 
 TEST_F(progress, ProgressActionsReachTheirEndExactly) {
-    ProgressTimer* timer = greenBar();
+    FillSprite* timer = greenBar();
     timer->setPercentage(20);
-    timer->runAction(ProgressTo::create(0.5f, 80));
+    timer->startAction(FillTo::create(0.5f, 80));
     for (int i = 0; i < 15; ++i) {
-        Director::getInstance().step(1.0f / 60.0f);
+        Stage::getInstance().step(1.0f / 60.0f);
     }
     EXPECT_NEAR(timer->getPercentage(), 50.0f, 0.01f); // halfway through
     for (int i = 0; i < 15; ++i) {
-        Director::getInstance().step(1.0f / 60.0f);
+        Stage::getInstance().step(1.0f / 60.0f);
     }
     EXPECT_EQ(timer->getPercentage(), 80.0f);
-    timer->runAction(ProgressFromTo::create(0.2f, 100, 0)->reverse());
+    timer->startAction(FillFromTo::create(0.2f, 100, 0)->reverse());
     for (int i = 0; i < 12; ++i) {
-        Director::getInstance().step(1.0f / 60.0f);
+        Stage::getInstance().step(1.0f / 60.0f);
     }
     EXPECT_EQ(timer->getPercentage(), 100.0f);
 }

@@ -1,20 +1,20 @@
 // Pixel tests of the renderer, drawn headless (EGL surfaceless) and read back.
 #include "engine/base/Log.h"
-#include "engine/render/ClippingNode.h"
-#include "engine/render/ClippingRectangleNode.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScissorClip.h"
 #include "engine/render/SdlWindowContext.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/StencilClip.h"
+#include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
-#include "engine/sprites/Animate.h"
-#include "engine/sprites/AnimationCache.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/AnimationLibrary.h"
+#include "engine/sprites/FrameAtlas.h"
+#include "engine/sprites/PlayFrames.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrameCache.h"
 #include "tests/support/TempFolder.h"
 
 #include <SDL.h>
@@ -36,7 +36,7 @@ namespace {
 constexpr int kFrame = 64;
 
 // Colour channels within `tolerance` of the expected ones.
-::testing::AssertionResult near(const Color4B& actual, const Color4B& expected, int tolerance = 3) {
+::testing::AssertionResult near(const Rgba& actual, const Rgba& expected, int tolerance = 3) {
     const int d[4] = {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b,
                       actual.a - expected.a};
     for (int v : d) {
@@ -51,7 +51,7 @@ constexpr int kFrame = 64;
 }
 
 // A solid picture, straight alpha.
-Image* solidImage(int w, int h, const Color4B& c) {
+Image* solidImage(int w, int h, const Rgba& c) {
     std::vector<uint8_t> pixels(static_cast<std::size_t>(w * h * 4));
     for (int i = 0; i < w * h; ++i) {
         pixels[i * 4 + 0] = c.r;
@@ -65,11 +65,11 @@ Image* solidImage(int w, int h, const Color4B& c) {
 }
 
 // Columns of `left` then `right` (straight alpha), split at the middle.
-Image* twoColumnImage(int w, int h, const Color4B& left, const Color4B& right) {
+Image* twoColumnImage(int w, int h, const Rgba& left, const Rgba& right) {
     std::vector<uint8_t> pixels(static_cast<std::size_t>(w * h * 4));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const Color4B& c = x < w / 2 ? left : right;
+            const Rgba& c = x < w / 2 ? left : right;
             uint8_t* p = pixels.data() + (y * w + x) * 4;
             p[0] = c.r;
             p[1] = c.g;
@@ -83,7 +83,7 @@ Image* twoColumnImage(int w, int h, const Color4B& left, const Color4B& right) {
 }
 
 // A baseline JPEG of one colour, written with libjpeg.
-std::vector<uint8_t> solidJpeg(int w, int h, const Color3B& c) {
+std::vector<uint8_t> solidJpeg(int w, int h, const Rgb& c) {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
     info.err = jpeg_std_error(&error);
@@ -115,8 +115,8 @@ std::vector<uint8_t> solidJpeg(int w, int h, const Color3B& c) {
     return out;
 }
 
-Texture2D* solidTexture(int w, int h, const Color4B& c) {
-    Texture2D* texture = Texture2D::create();
+Texture* solidTexture(int w, int h, const Rgba& c) {
+    Texture* texture = Texture::create();
     texture->initWithImage(solidImage(w, h, c));
     return texture;
 }
@@ -128,29 +128,29 @@ protected:
         context = HeadlessContext::create(kFrame, kFrame);
         ASSERT_NE(context, nullptr) << "no headless GL context";
         renderer = std::make_unique<Renderer>(*context);
-        Director& director = Director::getInstance();
-        director.setFrameSize({kFrame, kFrame});
-        director.setDesignResolutionSize(kFrame, kFrame, ResolutionPolicy::FixedHeight);
-        director.setRenderer(renderer.get());
+        Stage& stage = Stage::getInstance();
+        stage.setFrameSize({kFrame, kFrame});
+        stage.setDesignSize(kFrame, kFrame, ScalePolicy::FixedHeight);
+        stage.setRenderer(renderer.get());
         scene = Scene::create();
-        director.runWithScene(scene);
+        stage.startWithScene(scene);
     }
     void TearDown() override {
         if (context) {
             // Every test also checks that the renderer used GL without errors.
             EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         }
-        Director::destroyInstance();
+        Stage::destroyInstance();
         renderer.reset();
         context.reset();
     }
     // Runs one frame and reads it back.
     Image* frame() {
-        Director::getInstance().step(0.0f);
+        Stage::getInstance().step(0.0f);
         return context->readPixels();
     }
     // Pixel at design coordinates (x, y), y up.
-    static Color4B at(const Image* image, int x, int y) {
+    static Rgba at(const Image* image, int x, int y) {
         return image->getPixel(x, image->getHeight() - 1 - y);
     }
 
@@ -180,7 +180,7 @@ TEST_F(render, SpriteFollowsAnchorRotationScaleAndOpacity) {
         {{1, 1}, 180, 1, 64, {39, 35}, {31, 31}},
     };
     for (const Case& c : cases) {
-        scene->removeAllChildren();
+        scene->clearChildren();
         Sprite* sprite = Sprite::createWithTexture(solidTexture(8, 4, {255, 0, 0, 255}));
         sprite->setAnchorPoint(c.anchor);
         sprite->setPosition(32, 32);
@@ -196,7 +196,7 @@ TEST_F(render, SpriteFollowsAnchorRotationScaleAndOpacity) {
 }
 
 TEST_F(render, SpritesSharingTextureAreBatched) {
-    const RefPtr<Texture2D> shared = solidTexture(2, 2, {255, 255, 255, 255});
+    const RefPtr<Texture> shared = solidTexture(2, 2, {255, 255, 255, 255});
     for (int i = 0; i < 1000; ++i) {
         Sprite* sprite = Sprite::createWithTexture(shared.get());
         sprite->setPosition(static_cast<float>(i % 64), static_cast<float>(i / 16));
@@ -206,8 +206,8 @@ TEST_F(render, SpritesSharingTextureAreBatched) {
     EXPECT_LE(renderer->getDrawCallsLastFrame(), 2u);
 
     // Alternating textures cannot share a draw call.
-    scene->removeAllChildren();
-    Texture2D* other = solidTexture(2, 2, {0, 0, 255, 255});
+    scene->clearChildren();
+    Texture* other = solidTexture(2, 2, {0, 0, 255, 255});
     for (int i = 0; i < 10; ++i) {
         scene->addChild(Sprite::createWithTexture(i % 2 ? other : shared.get()));
     }
@@ -219,7 +219,7 @@ TEST_F(render, ColorLayerBlendsOverSprites) {
     Sprite* sprite = Sprite::createWithTexture(solidTexture(64, 64, {0, 0, 255, 255}));
     sprite->setAnchorPoint({0, 0});
     scene->addChild(sprite);
-    LayerColor* layer = LayerColor::create({255, 255, 255, 255}, 32, 32);
+    ColorLayer* layer = ColorLayer::create({255, 255, 255, 255}, 32, 32);
     layer->setOpacity(51);
     scene->addChild(layer);
     const Image* image = frame();
@@ -246,8 +246,8 @@ TEST_F(render, MissingPictureGivesEmptySpriteThatDrawsNothing) {
     EXPECT_EQ(sprite->getContentSize(), Size());
     EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
     EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
-    EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("no/such/sheet.plist"));
-    EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("no/such/sheet.plist"));
+    EXPECT_FALSE(FrameAtlas::getInstance().addSheet("no/such/sheet.plist"));
+    EXPECT_FALSE(FrameAtlas::getInstance().addSheet("no/such/sheet.plist"));
     setLogSink(previous);
     auto linesNaming = [&](const std::string& name) {
         std::size_t count = 0;
@@ -266,7 +266,7 @@ TEST_F(render, MissingPictureGivesEmptySpriteThatDrawsNothing) {
 }
 
 TEST_F(render, FreedTextureDrawsNothing) {
-    Texture2D* texture = solidTexture(64, 64, {255, 255, 255, 255});
+    Texture* texture = solidTexture(64, 64, {255, 255, 255, 255});
     Sprite* sprite = Sprite::createWithTexture(texture);
     sprite->setAnchorPoint({0, 0});
     scene->addChild(sprite);
@@ -344,10 +344,10 @@ TEST_F(render, RenderTextureStartsTransparentAndKeepsDrawingWithoutClear) {
 
     // The image turned into a texture and a sprite shows the same picture.
     Image* copy = target->newImage();
-    auto* texture = new Texture2D();
+    auto* texture = new Texture();
     ASSERT_TRUE(texture->initWithImage(copy));
     copy->release();
-    scene->removeAllChildren();
+    scene->clearChildren();
     Sprite* shown = Sprite::createWithTexture(texture);
     texture->release();
     shown->setPosition(32, 32);
@@ -378,7 +378,7 @@ TEST_F(render, DrawingIntoATextureUsesTheNodesOwnTransformAndVisibilityOnly) {
         photo->end();
         Image* image = photo->newImage();
         SCOPED_TRACE(nailVisible ? "nail shown" : "nail hidden");
-        const Color4B inside = nailVisible ? Color4B{0, 255, 0, 255} : Color4B{0, 0, 0, 0};
+        const Rgba inside = nailVisible ? Rgba{0, 255, 0, 255} : Rgba{0, 0, 0, 0};
         EXPECT_TRUE(near(image->getPixel(6, 15 - 10), inside));
         EXPECT_TRUE(near(image->getPixel(2, 15 - 10), {0, 0, 0, 0}, 0));
         EXPECT_TRUE(near(image->getPixel(6, 15 - 2), {0, 0, 0, 0}, 0));
@@ -412,19 +412,19 @@ TEST_F(render, ClippingHonoursAlphaThresholdAndInversion) {
         {0.5f, true, false, true, true},   {1.0f, true, false, false, true},
     };
     for (const Case& c : cases) {
-        scene->removeAllChildren();
-        Texture2D* stencilTexture = Texture2D::create();
+        scene->clearChildren();
+        Texture* stencilTexture = Texture::create();
         stencilTexture->initWithImage(twoColumnImage(32, 32, {255, 255, 255, 255}, {255, 255, 255, 51}));
         Sprite* stencil = Sprite::createWithTexture(stencilTexture);
         stencil->setPosition(32, 32);
-        ClippingNode* clip = ClippingNode::create(stencil);
+        StencilClip* clip = StencilClip::create(stencil);
         clip->setAlphaThreshold(c.threshold);
         clip->setInverted(c.inverted);
-        clip->addChild(LayerColor::create({0, 255, 0, 255}, 64, 64));
+        clip->addChild(ColorLayer::create({0, 255, 0, 255}, 64, 64));
         scene->addChild(clip);
         const Image* image = frame();
         SCOPED_TRACE(testing::Message() << "threshold " << c.threshold << " inverted " << c.inverted);
-        const Color4B green{0, 255, 0, 255}, black{0, 0, 0, 255};
+        const Rgba green{0, 255, 0, 255}, black{0, 0, 0, 255};
         EXPECT_TRUE(near(at(image, 20, 32), c.leftShows ? green : black));
         EXPECT_TRUE(near(at(image, 44, 32), c.rightShows ? green : black));
         EXPECT_TRUE(near(at(image, 5, 5), c.outsideShows ? green : black));
@@ -440,21 +440,21 @@ TEST_F(render, SiblingAndNestedClipsKeepTheirOwnSettings) {
         return s;
     };
     // Left sibling: plain clip to x 0..16. Right sibling: inverted clip, hole at x 48..64.
-    ClippingNode* left = ClippingNode::create(stencilOf(0, 0, 16, 64));
-    left->addChild(LayerColor::create({255, 0, 0, 255}, 32, 64));
-    ClippingNode* right = ClippingNode::create(stencilOf(48, 0, 16, 64));
+    StencilClip* left = StencilClip::create(stencilOf(0, 0, 16, 64));
+    left->addChild(ColorLayer::create({255, 0, 0, 255}, 32, 64));
+    StencilClip* right = StencilClip::create(stencilOf(48, 0, 16, 64));
     right->setInverted(true);
-    LayerColor* rightContent = LayerColor::create({0, 0, 255, 255}, 32, 64);
+    ColorLayer* rightContent = ColorLayer::create({0, 0, 255, 255}, 32, 64);
     rightContent->setPosition(32, 0);
     right->addChild(rightContent);
     scene->addChild(left);
     scene->addChild(right);
     // Nested: outer y 0..32, inner x 0..48 -> content only where both hold, above the siblings.
-    ClippingNode* outer = ClippingNode::create(stencilOf(0, 0, 64, 32));
-    ClippingNode* inner = ClippingNode::create(stencilOf(0, 0, 48, 64));
-    inner->addChild(LayerColor::create({255, 255, 255, 255}, 64, 64));
+    StencilClip* outer = StencilClip::create(stencilOf(0, 0, 64, 32));
+    StencilClip* inner = StencilClip::create(stencilOf(0, 0, 48, 64));
+    inner->addChild(ColorLayer::create({255, 255, 255, 255}, 64, 64));
     outer->addChild(inner);
-    LayerColor* afterInner = LayerColor::create({0, 255, 0, 255}, 8, 8);
+    ColorLayer* afterInner = ColorLayer::create({0, 255, 0, 255}, 8, 8);
     afterInner->setPosition(56, 0); // inside outer, outside inner: shows after inner ends
     outer->addChild(afterInner);
     scene->addChild(outer);
@@ -479,9 +479,9 @@ TEST_F(render, RenderTextureAsStencilShowsOnlyStampedArea) {
     mask->drawNode(stamp.get());
     mask->end();
 
-    const RefPtr<ClippingNode> clip = ClippingNode::create(mask.get());
+    const RefPtr<StencilClip> clip = StencilClip::create(mask.get());
     clip->setAlphaThreshold(0.1f);
-    clip->addChild(LayerColor::create({255, 255, 0, 255}, 64, 64));
+    clip->addChild(ColorLayer::create({255, 255, 0, 255}, 64, 64));
     scene->addChild(clip.get());
     const Image* image = frame();
     EXPECT_TRUE(near(at(image, 12, 12), {255, 255, 0, 255}));
@@ -509,10 +509,10 @@ TEST_F(render, RenderTextureAsStencilShowsOnlyStampedArea) {
 }
 
 TEST_F(render, RectangleClipFollowsTransformAndNests) {
-    ClippingRectangleNode* outer = ClippingRectangleNode::create({0, 0, 32, 32});
+    ScissorClip* outer = ScissorClip::create({0, 0, 32, 32});
     outer->setPosition(8, 8);
-    ClippingRectangleNode* inner = ClippingRectangleNode::create({16, 16, 32, 32});
-    inner->addChild(LayerColor::create({255, 0, 255, 255}, 64, 64));
+    ScissorClip* inner = ScissorClip::create({16, 16, 32, 32});
+    inner->addChild(ColorLayer::create({255, 0, 255, 255}, 64, 64));
     outer->addChild(inner);
     scene->addChild(outer);
     // outer: x, y 8..40; inner (inside outer's space): 24..56 -> visible 24..40.
@@ -536,7 +536,7 @@ TEST_F(render, RectangleClipFollowsTransformAndNests) {
 
 TEST_F(render, SaveToFileWritesStraightAlphaAfterTheFrame) {
     testsupport::TempFolder folder;
-    FileUtils::getInstance().setWritablePath(folder.path().string());
+    ResourceFiles::getInstance().setWritableFolder(folder.path().string());
     std::string savedPath;
     {
         RenderTexture* target = RenderTexture::create(4, 4);
@@ -549,8 +549,8 @@ TEST_F(render, SaveToFileWritesStraightAlphaAfterTheFrame) {
                                        }));
         EXPECT_TRUE(savedPath.empty()) << "written only after the frame";
     }
-    // The render texture was only autoreleased; the save keeps it alive through the frame.
-    Director::getInstance().step(0.0f);
+    // The render texture was only pooled; the save keeps it alive through the frame.
+    Stage::getInstance().step(0.0f);
     ASSERT_EQ(savedPath, folder.file("photo.png"));
     Image loaded;
     ASSERT_TRUE(loaded.initWithImageFile(savedPath));
@@ -590,20 +590,20 @@ TEST_F(render, SpriteSheetsInFormatsTwoAndThree) {
         </dict><key>metadata</key><dict><key>format</key><integer>3</integer><key>textureFileName</key><string>sheet.png</string></dict></dict></plist>)";
     std::ofstream(folder.file("img/two.plist")) << format2;
     std::ofstream(folder.file("img/three.plist")) << format3;
-    FileUtils::getInstance().addSearchPath(folder.path().string(), true);
+    ResourceFiles::getInstance().addSearchPath(folder.path().string(), true);
 
-    SpriteFrameCache& frames = SpriteFrameCache::getInstance();
-    ASSERT_TRUE(frames.addSpriteFramesWithFile("img/two.plist"));
-    SpriteFrame* turned = frames.getSpriteFrameByName("turned.png");
+    FrameAtlas& frames = FrameAtlas::getInstance();
+    ASSERT_TRUE(frames.addSheet("img/two.plist"));
+    AtlasFrame* turned = frames.findFrame("turned.png");
     ASSERT_NE(turned, nullptr);
     EXPECT_TRUE(turned->isRotated());
     EXPECT_EQ(turned->getRect(), Rect(0, 0, 4, 2));
-    SpriteFrame* trimmed = frames.getSpriteFrameByName("shared.png");
+    AtlasFrame* trimmed = frames.findFrame("shared.png");
     ASSERT_NE(trimmed, nullptr);
     EXPECT_EQ(trimmed->getOffset(), Vec2(1, -1));
     EXPECT_EQ(trimmed->getOriginalSize(), Size(6, 4));
     // The sheet's texture is found again under the picture's own name.
-    EXPECT_EQ(turned->getTexture(), TextureCache::getInstance().getTextureForKey("img/sheet.png"));
+    EXPECT_EQ(turned->getTexture(), TextureStore::getInstance().findTexture("img/sheet.png"));
 
     // A trimmed frame keeps its untrimmed size; the trimmed part sits off-centre by the offset.
     Sprite* trimmedSprite = Sprite::createWithSpriteFrameName("shared.png");
@@ -626,21 +626,21 @@ TEST_F(render, SpriteSheetsInFormatsTwoAndThree) {
     EXPECT_TRUE(near(at(flipped, 28, 8), {255, 0, 0, 255}));
 
     // Format 3, and a name both sheets list: removing one sheet leaves the other's frame.
-    ASSERT_TRUE(frames.addSpriteFramesWithFile("img/three.plist"));
-    EXPECT_EQ(frames.getSpriteFrameByName("shared.png")->getOriginalSize(), Size(2, 2));
-    frames.removeSpriteFramesFromFile("img/three.plist");
+    ASSERT_TRUE(frames.addSheet("img/three.plist"));
+    EXPECT_EQ(frames.findFrame("shared.png")->getOriginalSize(), Size(2, 2));
+    frames.removeSheet("img/three.plist");
     ASSERT_NE(frames.findSpriteFrame("shared.png"), nullptr);
     EXPECT_EQ(frames.findSpriteFrame("shared.png")->getOriginalSize(), Size(6, 4));
-    frames.removeSpriteFramesFromFile("img/two.plist");
+    frames.removeSheet("img/two.plist");
     EXPECT_EQ(frames.findSpriteFrame("shared.png"), nullptr);
     EXPECT_EQ(frames.findSpriteFrame("turned.png"), nullptr);
 }
 
 TEST_F(render, SpritePictureChangesKeepTheirBox) {
-    const RefPtr<Texture2D> small = solidTexture(4, 4, {255, 0, 0, 255});
-    const RefPtr<Texture2D> large = solidTexture(8, 8, {0, 0, 255, 255});
+    const RefPtr<Texture> small = solidTexture(4, 4, {255, 0, 0, 255});
+    const RefPtr<Texture> large = solidTexture(8, 8, {0, 0, 255, 255});
     // A trimmed frame: 2 x 2 of pixels inside a 6 x 4 picture, off-centre by (1, -1).
-    SpriteFrame* trimmed = SpriteFrame::createWithTexture(small.get(), {2, 2, 2, 2}, false, {1, -1}, {6, 4});
+    AtlasFrame* trimmed = AtlasFrame::createWithTexture(small.get(), {2, 2, 2, 2}, false, {1, -1}, {6, 4});
 
     // Swapping the texture keeps the rectangle (a set of same-sized pictures); an empty sprite takes it all.
     Sprite* cut = Sprite::createWithTexture(small.get(), {0, 0, 2, 2});
@@ -673,20 +673,20 @@ TEST_F(render, SpritePictureChangesKeepTheirBox) {
     EXPECT_EQ(copy->getLocalQuad().bl.y, 4.0f - 0.0f - 2.0f);
 }
 
-TEST_F(render, TextureCacheCountsReferencesAndKeepsLiveTexturesDrawable) {
+TEST_F(render, TextureStoreCountsReferencesAndKeepsLiveTexturesDrawable) {
     testsupport::TempFolder folder;
     ASSERT_TRUE(solidImage(4, 4, {255, 255, 255, 255})->saveToFile(folder.file("a.png")));
     ASSERT_TRUE(solidImage(2, 2, {0, 0, 0, 255})->saveToFile(folder.file("b.png")));
-    FileUtils::getInstance().addSearchPath(folder.path().string(), true);
-    TextureCache& cache = TextureCache::getInstance();
+    ResourceFiles::getInstance().addSearchPath(folder.path().string(), true);
+    TextureStore& cache = TextureStore::getInstance();
 
-    Texture2D* a = cache.addImage("a.png");
+    Texture* a = cache.addImage("a.png");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(cache.addImage("a.png"), a);
-    EXPECT_EQ(cache.getTextureForKey(folder.file("a.png")), a) << "relative and full names share a key";
+    EXPECT_EQ(cache.findTexture(folder.file("a.png")), a) << "relative and full names share a key";
     EXPECT_EQ(a->getReferenceCount(), 1u) << "only the cache holds it";
     ASSERT_NE(cache.addImage("b.png"), nullptr);
-    EXPECT_EQ(cache.getCachedTextureInfo(), "TextureCache: 2 textures, 80 bytes (0.00 MB)");
+    EXPECT_EQ(cache.getCachedTextureInfo(), "TextureStore: 2 textures, 80 bytes (0.00 MB)");
 
     Sprite* sprite = Sprite::create("a.png");
     sprite->setAnchorPoint({0, 0});
@@ -694,11 +694,11 @@ TEST_F(render, TextureCacheCountsReferencesAndKeepsLiveTexturesDrawable) {
     scene->addChild(sprite);
     EXPECT_EQ(a->getReferenceCount(), 2u);
     cache.removeUnusedTextures();
-    EXPECT_EQ(cache.getTextureForKey("b.png"), nullptr);
-    EXPECT_EQ(cache.getTextureForKey("a.png"), a);
+    EXPECT_EQ(cache.findTexture("b.png"), nullptr);
+    EXPECT_EQ(cache.findTexture("a.png"), a);
 
     // Removing from the cache does not take the picture away from a sprite still showing it.
-    cache.removeTextureForKey("a.png");
+    cache.removeTextureByKey("a.png");
     EXPECT_EQ(cache.getTextureCount(), 0u);
     EXPECT_TRUE(near(at(frame(), 10, 10), {255, 255, 255, 255}));
 }
@@ -706,7 +706,7 @@ TEST_F(render, TextureCacheCountsReferencesAndKeepsLiveTexturesDrawable) {
 TEST_F(render, TexturesComeBackAfterTheContextIsLost) {
     testsupport::TempFolder folder;
     ASSERT_TRUE(solidImage(4, 4, {0, 255, 0, 255})->saveToFile(folder.file("file.png")));
-    FileUtils::getInstance().addSearchPath(folder.path().string(), true);
+    ResourceFiles::getInstance().addSearchPath(folder.path().string(), true);
     Sprite* fromFile = Sprite::create("file.png");
     fromFile->setAnchorPoint({0, 0});
     fromFile->setScale(8);
@@ -725,13 +725,13 @@ TEST_F(render, TexturesComeBackAfterTheContextIsLost) {
     EXPECT_TRUE(near(at(frame(), 8, 56), {0, 0, 255, 255}));
 
     // A new context: every GL object of the old one is gone.
-    Director::getInstance().setRenderer(nullptr);
+    Stage::getInstance().setRenderer(nullptr);
     renderer.reset();
     context.reset();
     context = HeadlessContext::create(kFrame, kFrame);
     ASSERT_NE(context, nullptr);
     renderer = std::make_unique<Renderer>(*context);
-    Director::getInstance().setRenderer(renderer.get());
+    Stage::getInstance().setRenderer(renderer.get());
 
     const Image* image = frame();
     EXPECT_TRUE(near(at(image, 10, 10), {0, 255, 0, 255}));
@@ -741,7 +741,7 @@ TEST_F(render, TexturesComeBackAfterTheContextIsLost) {
 
 TEST_F(render, SdlWindowHasStencilAndNoSyntheticInput) {
     // Only one context at a time: drop the headless one first.
-    Director::destroyInstance();
+    Stage::destroyInstance();
     renderer.reset();
     context.reset();
     // The off-screen SDL driver gives a real GL context without a display.
@@ -756,7 +756,7 @@ TEST_F(render, SdlWindowHasStencilAndNoSyntheticInput) {
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
     EXPECT_GE(stencilBits, 8) << "on-screen clipping needs an 8-bit stencil";
     Renderer renderer(*window);
-    renderer.beginFrame({32, 48}, Color4F(0, 0, 1, 1));
+    renderer.beginFrame({32, 48}, RgbaF(0, 0, 1, 1));
     renderer.endFrame();
     const Image* image = window->readPixels();
     ASSERT_NE(image, nullptr);
@@ -765,41 +765,41 @@ TEST_F(render, SdlWindowHasStencilAndNoSyntheticInput) {
 }
 
 TEST_F(render, AnimateStepsThroughFramesAndRestoresTheOriginal) {
-    Texture2D* texture = solidTexture(8, 2, {255, 255, 255, 255});
-    const RefPtr<SpriteFrame> original = SpriteFrame::createWithTexture(texture, {0, 0, 2, 2});
-    SpriteFrame* first = SpriteFrame::createWithTexture(texture, {2, 0, 2, 2});
-    SpriteFrame* second = SpriteFrame::createWithTexture(texture, {4, 0, 3, 2});
+    Texture* texture = solidTexture(8, 2, {255, 255, 255, 255});
+    const RefPtr<AtlasFrame> original = AtlasFrame::createWithTexture(texture, {0, 0, 2, 2});
+    AtlasFrame* first = AtlasFrame::createWithTexture(texture, {2, 0, 2, 2});
+    AtlasFrame* second = AtlasFrame::createWithTexture(texture, {4, 0, 3, 2});
     Animation* animation = Animation::createWithSpriteFrames({first, second}, 0.5f);
     animation->setRestoreOriginalFrame(true);
-    AnimationCache::getInstance().addAnimation(animation, "blink");
+    AnimationLibrary::getInstance().addAnimation(animation, "blink");
 
     Sprite* sprite = Sprite::createWithSpriteFrame(original.get());
     scene->addChild(sprite);
-    Animate* animate = Animate::create(AnimationCache::getInstance().getAnimation("blink"));
+    PlayFrames* animate = PlayFrames::create(AnimationLibrary::getInstance().getAnimation("blink"));
     ASSERT_NE(animate, nullptr);
     EXPECT_FLOAT_EQ(animate->getDuration(), 1.0f);
     RefPtr<Sprite> keep(sprite);
-    sprite->runAction(animate);
+    sprite->startAction(animate);
 
-    Director& director = Director::getInstance();
-    director.setMaxDeltaTime(1.0f);
-    director.step(0.0f);
-    director.step(0.25f);
+    Stage& stage = Stage::getInstance();
+    stage.setMaxDeltaTime(1.0f);
+    stage.step(0.0f);
+    stage.step(0.25f);
     EXPECT_TRUE(sprite->isFrameDisplayed(first));
-    director.step(0.5f);
+    stage.step(0.5f);
     EXPECT_TRUE(sprite->isFrameDisplayed(second));
     EXPECT_EQ(sprite->getContentSize(), Size(3, 2));
-    director.step(0.5f);
-    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+    stage.step(0.5f);
+    EXPECT_EQ(sprite->getRunningActionCount(), 0u);
     EXPECT_TRUE(sprite->isFrameDisplayed(original.get()));
     EXPECT_EQ(sprite->getContentSize(), Size(2, 2));
 }
 
 TEST_F(render, DesignResolutionIsMappedOntoTheFrame) {
     // A 32 x 32 design drawn into the 64 x 64 frame: one design unit is two pixels, rect clips included.
-    Director::getInstance().setDesignResolutionSize(32, 32, ResolutionPolicy::FixedHeight);
-    ClippingRectangleNode* clip = ClippingRectangleNode::create({0, 0, 8, 32});
-    clip->addChild(LayerColor::create({255, 255, 255, 255}, 16, 16));
+    Stage::getInstance().setDesignSize(32, 32, ScalePolicy::FixedHeight);
+    ScissorClip* clip = ScissorClip::create({0, 0, 8, 32});
+    clip->addChild(ColorLayer::create({255, 255, 255, 255}, 16, 16));
     scene->addChild(clip);
     const Image* image = frame();
     EXPECT_TRUE(near(at(image, 14, 30), {255, 255, 255, 255}));
@@ -809,24 +809,24 @@ TEST_F(render, DesignResolutionIsMappedOntoTheFrame) {
 
 TEST_F(render, TintAndGreyscaleShading) {
     struct Case {
-        Color3B tint;
+        Rgb tint;
         ShaderKind shader;
-        BlendFunc blend;
-        Color4B expected;
+        BlendMode blend;
+        Rgba expected;
     };
     // Picture: orange (255, 128, 0) at alpha 255, over a black frame.
     const Case cases[] = {
-        {{255, 255, 255}, ShaderKind::TextureColor, BlendFunc::premultiplied(), {255, 128, 0, 255}},
-        {{128, 255, 255}, ShaderKind::TextureColor, BlendFunc::premultiplied(), {128, 128, 0, 255}},
+        {{255, 255, 255}, ShaderKind::TextureColor, BlendMode::premultiplied(), {255, 128, 0, 255}},
+        {{128, 255, 255}, ShaderKind::TextureColor, BlendMode::premultiplied(), {128, 128, 0, 255}},
         // 0.299 * 255 + 0.587 * 128 = 151.4
-        {{255, 255, 255}, ShaderKind::Grayscale, BlendFunc::premultiplied(), {151, 151, 151, 255}},
+        {{255, 255, 255}, ShaderKind::Grayscale, BlendMode::premultiplied(), {151, 151, 151, 255}},
         // Additive over a grey backdrop of 100.
-        {{255, 255, 255}, ShaderKind::TextureColor, BlendFunc::additive(), {255, 228, 100, 255}},
+        {{255, 255, 255}, ShaderKind::TextureColor, BlendMode::additive(), {255, 228, 100, 255}},
     };
     for (const Case& c : cases) {
-        scene->removeAllChildren();
-        scene->addChild(LayerColor::create(
-            {100, 100, 100, c.blend == BlendFunc::additive() ? uint8_t(255) : uint8_t(0)}));
+        scene->clearChildren();
+        scene->addChild(ColorLayer::create(
+            {100, 100, 100, c.blend == BlendMode::additive() ? uint8_t(255) : uint8_t(0)}));
         Sprite* sprite = Sprite::createWithTexture(solidTexture(8, 8, {255, 128, 0, 255}));
         sprite->setPosition(32, 32);
         sprite->setColor(c.tint);
@@ -842,7 +842,7 @@ namespace {
 // Paints into a render texture from inside the scene's own drawing, which flushes mid-frame.
 struct PaintsWhileDrawn : Node {
     RefPtr<RenderTexture> target = RenderTexture::create(4, 4);
-    void draw(Renderer&, const AffineTransform&) override {
+    void draw(Renderer&, const Transform2D&) override {
         target->beginWithClear(1, 1, 1, 1);
         target->end();
     }
@@ -853,16 +853,16 @@ TEST_F(render, DrawingIntoATextureMidClipKeepsTheClip) {
     Sprite* stencil = Sprite::createWithTexture(solidTexture(1, 1, {255, 255, 255, 255}));
     stencil->setAnchorPoint({0, 0});
     stencil->setScale(32, 64);
-    ClippingNode* clip = ClippingNode::create(stencil);
-    ClippingRectangleNode* rect = ClippingRectangleNode::create({0, 0, 64, 32});
+    StencilClip* clip = StencilClip::create(stencil);
+    ScissorClip* rect = ScissorClip::create({0, 0, 64, 32});
     clip->addChild(rect);
-    rect->addChild(LayerColor::create({255, 0, 0, 255}, 64, 64));
+    rect->addChild(ColorLayer::create({255, 0, 0, 255}, 64, 64));
     auto* painter = new PaintsWhileDrawn();
     rect->addChild(painter);
     painter->release();
     // A render texture shown for the first time sets up its framebuffer between two flushes.
     rect->addChild(RenderTexture::create(2, 2));
-    rect->addChild(LayerColor::create({0, 255, 0, 255}, 64, 64));
+    rect->addChild(ColorLayer::create({0, 255, 0, 255}, 64, 64));
     scene->addChild(clip);
     // Content after the painter is still clipped to x < 32 (stencil) and y < 32 (scissor).
     const Image* image = frame();
@@ -876,31 +876,31 @@ TEST_F(render, DrawingIntoATextureMidClipKeepsTheClip) {
 
 TEST_F(render, StencilRunsWithItsClipUnlessItLivesElsewhere) {
     Sprite* own = Sprite::create();
-    ClippingNode* clip = ClippingNode::create(own);
+    StencilClip* clip = StencilClip::create(own);
     scene->addChild(clip);
     EXPECT_TRUE(own->isRunning());
-    RefPtr<ClippingNode> keepClip(clip);
-    clip->removeFromParentAndCleanup(false);
+    RefPtr<StencilClip> keepClip(clip);
+    clip->detach(false);
     EXPECT_FALSE(own->isRunning());
 
     // A render texture shown in the scene and used as a stencil keeps running with the scene.
     RenderTexture* shared = RenderTexture::create(4, 4);
     scene->addChild(shared);
-    ClippingNode* other = ClippingNode::create(shared);
+    StencilClip* other = StencilClip::create(shared);
     scene->addChild(other);
-    other->removeFromParent();
+    other->detach();
     EXPECT_TRUE(shared->isRunning());
 }
 
 TEST_F(render, CacheLookupsOfAbsentNamesStayQuiet) {
     std::vector<std::string> lines;
     LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
-    TextureCache& cache = TextureCache::getInstance();
-    Texture2D* made = cache.addImage(solidImage(2, 2, {1, 2, 3, 255}), "made-in-memory");
-    EXPECT_EQ(cache.getTextureForKey("made-in-memory"), made);
-    EXPECT_EQ(cache.getTextureForKey("img/not-loaded.png"), nullptr);
-    cache.removeTextureForKey("img/not-loaded.png");
-    SpriteFrameCache::getInstance().removeSpriteFramesFromFile("img/not-loaded.plist");
+    TextureStore& cache = TextureStore::getInstance();
+    Texture* made = cache.addImage(solidImage(2, 2, {1, 2, 3, 255}), "made-in-memory");
+    EXPECT_EQ(cache.findTexture("made-in-memory"), made);
+    EXPECT_EQ(cache.findTexture("img/not-loaded.png"), nullptr);
+    cache.removeTextureByKey("img/not-loaded.png");
+    FrameAtlas::getInstance().removeSheet("img/not-loaded.plist");
     setLogSink(previous);
     EXPECT_TRUE(lines.empty()) << lines.front();
 }

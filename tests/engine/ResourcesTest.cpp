@@ -1,6 +1,6 @@
 #include "engine/base/Log.h"
-#include "engine/resources/FileUtils.h"
 #include "engine/resources/PropertyList.h"
+#include "engine/resources/ResourceFiles.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -50,17 +50,17 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(_temp.path().empty());
         _dir = _temp.path();
-        FileUtils::destroyInstance();
+        ResourceFiles::destroyInstance();
         fs::create_directories(_dir / "res");
-        files().setDefaultResourceRootPath((_dir / "res").string());
-        files().setWritablePath((_dir / "writable").string());
+        files().setResourceRoot((_dir / "res").string());
+        files().setWritableFolder((_dir / "writable").string());
     }
     void TearDown() override {
         setLogSink(nullptr);
-        FileUtils::destroyInstance();
+        ResourceFiles::destroyInstance();
     }
 
-    static FileUtils& files() { return FileUtils::getInstance(); }
+    static ResourceFiles& files() { return ResourceFiles::getInstance(); }
     std::string root() const { return (_dir / "res").string() + "/"; }
     std::string dir() const { return _dir.string() + "/"; }
 
@@ -95,17 +95,17 @@ TEST_F(resources, SearchPathsResolveInListOrderAndPrependWins) {
     EXPECT_EQ(files().getSearchPaths(), expected);
 
     // The root comes first, then the appended paths in the order they were added.
-    EXPECT_EQ(files().fullPathForFilename("bg.png"), root() + "bg.png");
-    EXPECT_EQ(files().fullPathForFilename("title.png"), root() + "english/high_platform/title.png");
+    EXPECT_EQ(files().resolvePath("bg.png"), root() + "bg.png");
+    EXPECT_EQ(files().resolvePath("title.png"), root() + "english/high_platform/title.png");
 
     files().setSearchPaths({"img/high_rc", "english/high_platform"});
     EXPECT_EQ(files().getSearchPaths().back(), root()) << "the root stays searchable";
-    EXPECT_EQ(asText(files().getDataFromFile("bg.png")), "set");
-    EXPECT_EQ(asText(files().getDataFromFile("other.png")), "root only");
+    EXPECT_EQ(asText(files().readBytes("bg.png")), "set");
+    EXPECT_EQ(asText(files().readBytes("other.png")), "root only");
 
     // A path put in front beats the cached earlier answer.
     files().addSearchPath("english/high_platform", true);
-    EXPECT_EQ(asText(files().getDataFromFile("bg.png")), "language");
+    EXPECT_EQ(asText(files().readBytes("bg.png")), "language");
     EXPECT_EQ(files().getSearchPaths().front(), root() + "english/high_platform/");
 }
 
@@ -113,21 +113,21 @@ TEST_F(resources, MissingFileLogsOnceAndYieldsEmpty) {
     std::vector<std::string> lines;
     setLogSink([&](const std::string& line) { lines.push_back(line); });
 
-    EXPECT_EQ(files().fullPathForFilename("img/nothing.png"), "");
-    EXPECT_EQ(files().getDataFromFile("img/nothing.png"), std::nullopt);
-    EXPECT_FALSE(files().isFileExist("img/nothing.png"));
+    EXPECT_EQ(files().resolvePath("img/nothing.png"), "");
+    EXPECT_EQ(files().readBytes("img/nothing.png"), std::nullopt);
+    EXPECT_FALSE(files().fileExists("img/nothing.png"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("img/nothing.png"), std::string::npos);
 
     // Absolute names pass through unchanged, existing or not; only reads fail.
     const std::string absent = dir() + "gone.png";
-    EXPECT_EQ(files().fullPathForFilename(absent), absent);
-    EXPECT_EQ(files().getDataFromFile(absent), std::nullopt);
+    EXPECT_EQ(files().resolvePath(absent), absent);
+    EXPECT_EQ(files().readBytes(absent), std::nullopt);
 
     // A file that appears later is found once the cache is purged.
     put("res/img/nothing.png", "now here");
     files().purgeCachedEntries();
-    EXPECT_EQ(asText(files().getDataFromFile("img/nothing.png")), "now here");
+    EXPECT_EQ(asText(files().readBytes("img/nothing.png")), "now here");
 }
 
 TEST_F(resources, RelativeNamesCannotClimbOutOfSearchPaths) {
@@ -153,67 +153,67 @@ TEST_F(resources, RelativeNamesCannotClimbOutOfSearchPaths) {
         {"x.txt", "x"},
     };
     for (const Case& c : cases) {
-        const std::optional<Bytes> data = files().getDataFromFile(c.name);
+        const std::optional<Bytes> data = files().readBytes(c.name);
         EXPECT_EQ(data ? asText(data) : std::string(), c.expected) << c.name;
-        EXPECT_EQ(files().isFileExist(c.name), *c.expected != '\0') << c.name;
+        EXPECT_EQ(files().fileExists(c.name), *c.expected != '\0') << c.name;
     }
-    EXPECT_FALSE(files().isDirectoryExist(".."));
-    EXPECT_TRUE(files().isDirectoryExist("img"));
+    EXPECT_FALSE(files().folderExists(".."));
+    EXPECT_TRUE(files().folderExists("img"));
 }
 
 TEST_F(resources, FileAndFolderChecks) {
     put("res/fonts/jianti.ttf", "font");
-    EXPECT_TRUE(files().isFileExist("fonts/jianti.ttf"));
-    EXPECT_TRUE(files().isFileExist(root() + "fonts/jianti.ttf"));
-    EXPECT_FALSE(files().isFileExist("fonts")) << "a folder is not a file";
-    EXPECT_TRUE(files().isDirectoryExist("fonts"));
-    EXPECT_TRUE(files().isDirectoryExist(root() + "fonts"));
+    EXPECT_TRUE(files().fileExists("fonts/jianti.ttf"));
+    EXPECT_TRUE(files().fileExists(root() + "fonts/jianti.ttf"));
+    EXPECT_FALSE(files().fileExists("fonts")) << "a folder is not a file";
+    EXPECT_TRUE(files().folderExists("fonts"));
+    EXPECT_TRUE(files().folderExists(root() + "fonts"));
 
-    const std::string nested = files().getWritablePath() + "a/b/c";
-    EXPECT_FALSE(files().isDirectoryExist(nested));
+    const std::string nested = files().getWritableFolder() + "a/b/c";
+    EXPECT_FALSE(files().folderExists(nested));
     EXPECT_TRUE(files().createDirectory(nested));
-    EXPECT_TRUE(files().isDirectoryExist(nested));
+    EXPECT_TRUE(files().folderExists(nested));
     EXPECT_FALSE(files().createDirectory("relative/folder"));
 }
 
 TEST_F(resources, WritablePathIsAbsoluteCreatedAndEndsWithSlash) {
-    EXPECT_EQ(files().getWritablePath(), dir() + "writable/");
-    files().setWritablePath(dir() + "deeper/store/");
-    EXPECT_EQ(files().getWritablePath(), dir() + "deeper/store/");
+    EXPECT_EQ(files().getWritableFolder(), dir() + "writable/");
+    files().setWritableFolder(dir() + "deeper/store/");
+    EXPECT_EQ(files().getWritableFolder(), dir() + "deeper/store/");
     EXPECT_TRUE(fs::is_directory(dir() + "deeper/store"));
-    files().setWritablePath(dir() + "again");
-    EXPECT_EQ(files().getWritablePath(), dir() + "again/");
+    files().setWritableFolder(dir() + "again");
+    EXPECT_EQ(files().getWritableFolder(), dir() + "again/");
 }
 
 // ---- Writing ------------------------------------------------------------------------------------
 
 TEST_F(resources, AtomicWriteReplacesContentsAndLeavesNoTemporaryFile) {
-    const std::string path = files().getWritablePath() + "photo.png";
+    const std::string path = files().getWritableFolder() + "photo.png";
     const Bytes first = {1, 2, 3, 0, 255};
-    ASSERT_TRUE(files().writeDataToFile(first, path));
-    EXPECT_EQ(files().getDataFromFile(path), first);
-    ASSERT_TRUE(files().writeStringToFile("second", path));
-    EXPECT_EQ(files().getStringFromFile(path), "second");
-    ASSERT_TRUE(files().writeStringToFile("", path));
-    EXPECT_EQ(files().getStringFromFile(path), "");
+    ASSERT_TRUE(files().writeBytes(first, path));
+    EXPECT_EQ(files().readBytes(path), first);
+    ASSERT_TRUE(files().writeText("second", path));
+    EXPECT_EQ(files().readText(path), "second");
+    ASSERT_TRUE(files().writeText("", path));
+    EXPECT_EQ(files().readText(path), "");
 
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(files().getWritablePath())) {
+    for (const auto& entry : fs::directory_iterator(files().getWritableFolder())) {
         names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"photo.png"});
 
     // Failures are reported, and leave nothing behind.
-    EXPECT_FALSE(files().writeStringToFile("x", files().getWritablePath() + "missing/folder/file.txt"));
-    EXPECT_FALSE(files().writeStringToFile("x", "relative.txt"));
+    EXPECT_FALSE(files().writeText("x", files().getWritableFolder() + "missing/folder/file.txt"));
+    EXPECT_FALSE(files().writeText("x", "relative.txt"));
     EXPECT_FALSE(fs::exists("relative.txt"));
 }
 
 TEST_F(resources, RemoveFileIgnoresMissingAndForgetsResolvedName) {
     put("res/icon.png", "icon");
-    ASSERT_EQ(files().fullPathForFilename("icon.png"), root() + "icon.png");
+    ASSERT_EQ(files().resolvePath("icon.png"), root() + "icon.png");
     EXPECT_TRUE(files().removeFile(root() + "icon.png"));
-    EXPECT_FALSE(files().isFileExist("icon.png"));
+    EXPECT_FALSE(files().fileExists("icon.png"));
     EXPECT_TRUE(files().removeFile(root() + "icon.png")) << "a missing file is not an error";
 }
 
@@ -249,19 +249,19 @@ TEST_F(resources, DecodeHookFollowsTheNameRules) {
         {root() + "pic.png", scrambled("PICTURE", key)}, // absolute reads are never unscrambled
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(asText(files().getDataFromFile(c.name)), c.expected) << c.name;
+        EXPECT_EQ(asText(files().readBytes(c.name)), c.expected) << c.name;
     }
 
     // The hook sees the name as the caller wrote it, and text reads pass through it too.
     lastDecodedName.clear();
-    EXPECT_EQ(files().getStringFromFile("./pic.png"), "PICTURE");
+    EXPECT_EQ(files().readText("./pic.png"), "PICTURE");
     EXPECT_EQ(lastDecodedName, "./pic.png");
 
     files().setDisableDataCrypto("png");
-    EXPECT_EQ(asText(files().getDataFromFile("pic.png")), scrambled("PICTURE", key));
+    EXPECT_EQ(asText(files().readBytes("pic.png")), scrambled("PICTURE", key));
     files().setEnableDataCrypto("png", key);
     files().setDataDecodeFun(nullptr);
-    EXPECT_EQ(asText(files().getDataFromFile("pic.png")), scrambled("PICTURE", key));
+    EXPECT_EQ(asText(files().readBytes("pic.png")), scrambled("PICTURE", key));
 }
 
 // ---- Property lists -----------------------------------------------------------------------------

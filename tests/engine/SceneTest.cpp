@@ -1,12 +1,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/actions/Actions.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Stage.h"
 #include "engine/scheduler/Scheduler.h"
-#include "engine/sprites/AnimationCache.h"
-#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/AnimationLibrary.h"
+#include "engine/sprites/FrameAtlas.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ using Trace = std::vector<std::string>;
 class TracingScene : public Scene {
 public:
     static TracingScene* create(Trace* trace, std::string name) {
-        auto* scene = makeAutoreleased<TracingScene>();
+        auto* scene = makePooled<TracingScene>();
         scene->_trace = trace;
         scene->setName(std::move(name));
         return scene;
@@ -51,15 +51,15 @@ class SelfRemovingNode : public Node {
 public:
     static inline int destroyed = 0;
     static SelfRemovingNode* create(Node* sibling = nullptr) {
-        auto* node = makeAutoreleased<SelfRemovingNode>();
+        auto* node = makePooled<SelfRemovingNode>();
         node->_sibling = sibling;
         return node;
     }
     ~SelfRemovingNode() override {
         if (_sibling) {
-            _sibling->removeFromParent();
+            _sibling->detach();
         }
-        removeFromParent();
+        detach();
         ++destroyed;
     }
 
@@ -78,7 +78,7 @@ std::vector<std::string> namesOf(const std::vector<Node*>& nodes) {
 Node* named(const std::string& name, int z = 0) {
     Node* n = Node::create();
     n->setName(name);
-    n->setLocalZOrder(z);
+    n->setDrawOrder(z);
     return n;
 }
 } // namespace
@@ -89,9 +89,9 @@ class scene : public ::testing::Test {
 protected:
     void SetUp() override {
         root = Scene::create();
-        Director::getInstance().runWithScene(root);
+        Stage::getInstance().startWithScene(root);
     }
-    void TearDown() override { Director::destroyInstance(); }
+    void TearDown() override { Stage::destroyInstance(); }
     Scene* root = nullptr;
 };
 
@@ -108,7 +108,7 @@ TEST_F(scene, ChildrenAreOrderedByZThenByArrival) {
 
     // A changed z puts the child last among its new equals.
     parent->reorderChild(parent->getChildByName("a"), 3);
-    parent->getChildByName("b")->setLocalZOrder(0);
+    parent->getChildByName("b")->setDrawOrder(0);
     EXPECT_EQ(namesOf(parent->getChildren()), (std::vector<std::string>{"bottom", "e", "c", "b", "d", "a"}));
 }
 
@@ -152,10 +152,10 @@ TEST_F(scene, TransformsMapNodePointsToParentAndWorld) {
         n->setScale(tc.scaleX, tc.scaleY);
         n->setRotation(tc.rotation);
         root->addChild(n);
-        EXPECT_TRUE(n->getNodeToParentTransform().apply(tc.local).fuzzyEquals(tc.inParent, 1e-4f));
+        EXPECT_TRUE(n->getLocalToParent().apply(tc.local).fuzzyEquals(tc.inParent, 1e-4f));
         // The scene sits at the origin, so parent space is world space here.
-        EXPECT_TRUE(n->convertToWorldSpace(tc.local).fuzzyEquals(tc.inParent, 1e-4f));
-        EXPECT_TRUE(n->convertToNodeSpace(tc.inParent).fuzzyEquals(tc.local, 1e-4f));
+        EXPECT_TRUE(n->toWorld(tc.local).fuzzyEquals(tc.inParent, 1e-4f));
+        EXPECT_TRUE(n->toLocal(tc.inParent).fuzzyEquals(tc.local, 1e-4f));
     }
 }
 
@@ -168,13 +168,13 @@ TEST_F(scene, ChildPositionsIgnoreTheParentsAnchorAndFollowItsRotation) {
     Node* child = Node::create();
     parent->addChild(child);
     // (0, 0) in the parent is its box's bottom-left corner, whatever its anchor.
-    EXPECT_TRUE(child->convertToWorldSpace({0, 0}).fuzzyEquals({150, 150}, 1e-4f));
+    EXPECT_TRUE(child->toWorld({0, 0}).fuzzyEquals({150, 150}, 1e-4f));
 
     parent->setRotation(90.0f);
     child->setPosition(60, 50);
-    const Vec2 world = child->convertToWorldSpace({0, 0});
+    const Vec2 world = child->toWorld({0, 0});
     EXPECT_TRUE(world.fuzzyEquals({200, 190}, 1e-3f));
-    EXPECT_TRUE(child->convertToNodeSpace(world).fuzzyEquals({0, 0}, 1e-3f));
+    EXPECT_TRUE(child->toLocal(world).fuzzyEquals({0, 0}, 1e-3f));
 }
 
 TEST_F(scene, BoundingBoxIsTheTransformedContentBoxInParentSpace) {
@@ -183,7 +183,7 @@ TEST_F(scene, BoundingBoxIsTheTransformedContentBoxInParentSpace) {
     n->setAnchorPoint({0.5f, 0.5f});
     n->setPosition(50, 50);
     auto expectBox = [&](Rect expected) {
-        const Rect box = n->getBoundingBox();
+        const Rect box = n->getBoundsInParent();
         EXPECT_TRUE(box.origin.fuzzyEquals(expected.origin, 1e-3f));
         EXPECT_NEAR(box.size.width, expected.size.width, 1e-3f);
         EXPECT_NEAR(box.size.height, expected.size.height, 1e-3f);
@@ -203,9 +203,9 @@ TEST_F(scene, OpacityAndColourCascadeOnlyWhenSwitchedOn) {
     parent->setOpacity(128);
     parent->setColor({100, 200, 50});
     EXPECT_EQ(child->getDisplayedOpacity(), 255);
-    EXPECT_EQ(child->getDisplayedColor(), Color3B::white());
+    EXPECT_EQ(child->getDisplayedColor(), Rgb::white());
 
-    parent->setCascadeOpacityEnabled(true);
+    parent->setOpacityInherited(true);
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
     child->setOpacity(128);
     EXPECT_EQ(child->getDisplayedOpacity(), 64);
@@ -213,12 +213,12 @@ TEST_F(scene, OpacityAndColourCascadeOnlyWhenSwitchedOn) {
     parent->setOpacity(255);
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
 
-    parent->setCascadeColorEnabled(true);
-    EXPECT_EQ(child->getDisplayedColor(), (Color3B{100, 200, 50}));
+    parent->setColorInherited(true);
+    EXPECT_EQ(child->getDisplayedColor(), (Rgb{100, 200, 50}));
     Node* late = Node::create();
     parent->addChild(late);
-    EXPECT_EQ(late->getDisplayedColor(), (Color3B{100, 200, 50}));
-    parent->setCascadeOpacityEnabled(false);
+    EXPECT_EQ(late->getDisplayedColor(), (Rgb{100, 200, 50}));
+    parent->setOpacityInherited(false);
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
 }
 
@@ -228,7 +228,7 @@ TEST_F(scene, OpacityArithmeticWrapsModulo256) {
         int start, change, expected;
     };
     const Case cases[] = {{1, -3, 254}, {250, 10, 4}, {200, -200, 0}, {0, -256, 0}};
-    for (Node* node : {Node::create(), static_cast<Node*>(LayerColor::create({1, 2, 3, 4}))}) {
+    for (Node* node : {Node::create(), static_cast<Node*>(ColorLayer::create({1, 2, 3, 4}))}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.start << " + " << c.change);
             node->setOpacity(static_cast<uint8_t>(c.start));
@@ -249,28 +249,28 @@ TEST_F(scene, RemovingWithCleanupStopsTheSubtreesActionsAndTimers) {
         EXPECT_TRUE(child->isRunning());
         int ticks = 0;
         for (Node* n : {parent.get(), child}) {
-            n->runAction(MoveBy::create(1.0f, {60, 0}));
+            n->startAction(MoveBy::create(1.0f, {60, 0}));
             n->schedule([&ticks](float) { ++ticks; }, 0.0f, "tick");
         }
-        Director::getInstance().step(kFrame);
+        Stage::getInstance().step(kFrame);
         EXPECT_EQ(ticks, 2);
 
-        parent->removeFromParentAndCleanup(cleanup);
+        parent->detach(cleanup);
         EXPECT_FALSE(child->isRunning());
         const std::size_t expected = cleanup ? 0 : 1;
-        EXPECT_EQ(parent->getNumberOfRunningActions(), expected);
-        EXPECT_EQ(child->getNumberOfRunningActions(), expected);
+        EXPECT_EQ(parent->getRunningActionCount(), expected);
+        EXPECT_EQ(child->getRunningActionCount(), expected);
         EXPECT_EQ(child->isScheduled("tick"), !cleanup);
-        Director::getInstance().step(kFrame);
+        Stage::getInstance().step(kFrame);
         EXPECT_EQ(ticks, 2);
         EXPECT_NEAR(child->getPositionX(), 1.0f, 1e-4f);
 
         // Shown again: what was kept runs on.
         root->addChild(parent.get());
-        Director::getInstance().step(kFrame);
+        Stage::getInstance().step(kFrame);
         EXPECT_EQ(ticks, cleanup ? 2 : 4);
         EXPECT_NEAR(child->getPositionX(), cleanup ? 1.0f : 2.0f, 1e-4f);
-        parent->removeFromParent();
+        parent->detach();
     }
 }
 
@@ -281,63 +281,62 @@ TEST_F(scene, ChildRemovingItselfFromADyingParentIsHarmless) {
         SelfRemovingNode* closeUp = SelfRemovingNode::create();
         parent->addChild(SelfRemovingNode::create(closeUp));
         parent->addChild(closeUp);
-        Director::getInstance().step(kFrame); // the pool lets go of the children
+        Stage::getInstance().step(kFrame); // the pool lets go of the children
     }
     EXPECT_EQ(SelfRemovingNode::destroyed, 2);
 }
 
-// ---- director -----------------------------------------------------------------------------------
+// ---- stage -----------------------------------------------------------------------------------
 
-class director : public ::testing::Test {
+class stage : public ::testing::Test {
 protected:
-    void TearDown() override { Director::destroyInstance(); }
-    Director& d = Director::getInstance();
+    void TearDown() override { Stage::destroyInstance(); }
+    Stage& d = Stage::getInstance();
     Trace trace;
 };
 
-TEST_F(director, FirstSceneStartsAtOnceAndReplacementWaitsForTheFrameBoundary) {
+TEST_F(stage, FirstSceneStartsAtOnceAndReplacementWaitsForTheFrameBoundary) {
     d.replaceScene(TracingScene::create(&trace, "A"));
     EXPECT_EQ(trace, (Trace{"A enter"}));
-    ASSERT_NE(d.getRunningScene(), nullptr);
-    EXPECT_EQ(d.getRunningScene()->getName(), "A");
+    ASSERT_NE(d.getScene(), nullptr);
+    EXPECT_EQ(d.getScene()->getName(), "A");
 
     Node* onOld = Node::create();
-    d.getRunningScene()->addChild(onOld);
+    d.getScene()->addChild(onOld);
     bool oldActionRan = false;
-    onOld->runAction(
-        Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] { oldActionRan = true; })));
+    onOld->startAction(Sequence::create(Wait::create(0.05f), Call::create([&] { oldActionRan = true; })));
 
     d.replaceScene(TracingScene::create(&trace, "B"));
     d.replaceScene(TracingScene::create(&trace, "C")); // a second switch in the same frame wins
-    EXPECT_EQ(d.getRunningScene()->getName(), "A");
+    EXPECT_EQ(d.getScene()->getName(), "A");
     d.step(kFrame);
-    EXPECT_EQ(d.getRunningScene()->getName(), "C");
+    EXPECT_EQ(d.getScene()->getName(), "C");
     EXPECT_EQ(trace, (Trace{"A enter", "A exit", "C enter", "A gone", "B gone"}));
     EXPECT_EQ(d.getSceneStackSize(), 1u);
     d.step(0.1f);
     EXPECT_FALSE(oldActionRan);
 }
 
-TEST_F(director, PushKeepsTheSceneBelowAndPopBringsItBack) {
-    d.runWithScene(TracingScene::create(&trace, "A"));
-    Scene* a = d.getRunningScene();
+TEST_F(stage, PushKeepsTheSceneBelowAndPopBringsItBack) {
+    d.startWithScene(TracingScene::create(&trace, "A"));
+    Scene* a = d.getScene();
     Node* mover = Node::create();
     a->addChild(mover);
-    mover->runAction(MoveBy::create(1.0f, {60, 0}));
+    mover->startAction(MoveBy::create(1.0f, {60, 0}));
     d.step(kFrame);
 
     d.pushScene(TracingScene::create(&trace, "B"));
     d.step(kFrame);
-    EXPECT_EQ(d.getRunningScene()->getName(), "B");
+    EXPECT_EQ(d.getScene()->getName(), "B");
     EXPECT_EQ(d.getSceneStackSize(), 2u);
     d.step(kFrame);
     // Moved in the frame of the switch (actions step before it), then paused underneath.
     EXPECT_NEAR(mover->getPositionX(), 2.0f, 1e-4f);
-    EXPECT_EQ(mover->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(mover->getRunningActionCount(), 1u);
 
     d.popScene();
     d.step(kFrame);
-    EXPECT_EQ(d.getRunningScene(), a);
+    EXPECT_EQ(d.getScene(), a);
     EXPECT_NEAR(mover->getPositionX(), 2.0f, 1e-4f);
     d.step(kFrame);
     EXPECT_NEAR(mover->getPositionX(), 3.0f, 1e-4f);
@@ -348,14 +347,14 @@ TEST_F(director, PushKeepsTheSceneBelowAndPopBringsItBack) {
     EXPECT_FALSE(d.isEnded());
     d.step(kFrame);
     EXPECT_TRUE(d.isEnded());
-    EXPECT_EQ(d.getRunningScene(), nullptr);
+    EXPECT_EQ(d.getScene(), nullptr);
 }
 
-TEST_F(director, DeltaTimeIsClampedAndZeroOnTheFirstFrameAfterResume) {
-    d.runWithScene(Scene::create());
+TEST_F(stage, DeltaTimeIsClampedAndZeroOnTheFirstFrameAfterResume) {
+    d.startWithScene(Scene::create());
     Node* mover = Node::create();
-    d.getRunningScene()->addChild(mover);
-    mover->runAction(MoveBy::create(1.0f, {100, 0}));
+    d.getScene()->addChild(mover);
+    mover->startAction(MoveBy::create(1.0f, {100, 0}));
 
     d.step(5.0f);
     EXPECT_FLOAT_EQ(d.getDeltaTime(), 0.1f);
@@ -363,11 +362,11 @@ TEST_F(director, DeltaTimeIsClampedAndZeroOnTheFirstFrameAfterResume) {
     d.step(-1.0f);
     EXPECT_EQ(d.getDeltaTime(), 0.0f);
 
-    d.stopAnimation();
+    d.pauseDrawing();
     const uint64_t frames = d.getTotalFrames();
     d.step(0.05f);
     EXPECT_EQ(d.getTotalFrames(), frames);
-    d.startAnimation();
+    d.resumeDrawing();
     d.step(0.05f); // whatever time the background took
     EXPECT_EQ(d.getDeltaTime(), 0.0f);
     EXPECT_NEAR(mover->getPositionX(), 10.0f, 1e-4f);
@@ -376,16 +375,15 @@ TEST_F(director, DeltaTimeIsClampedAndZeroOnTheFirstFrameAfterResume) {
     EXPECT_NEAR(mover->getPositionX(), 15.0f, 1e-4f);
 }
 
-TEST_F(director, SceneChangesLeaveTheCachesAlone) {
+TEST_F(stage, SceneChangesLeaveTheCachesAlone) {
     // The game scene draws frames a previous screen loaded; nothing may be purged on the way.
-    d.runWithScene(Scene::create());
+    d.startWithScene(Scene::create());
     const uint8_t pixel[4] = {255, 255, 255, 255};
     Image* image = Image::create();
     image->initWithRawData(pixel, 1, 1, false);
-    Texture2D* texture = TextureCache::getInstance().addImage(image, "img/kept.png");
-    SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::createWithTexture(texture, {0, 0, 1, 1}),
-                                                   "kept.png");
-    AnimationCache::getInstance().addAnimation(Animation::create(), "kept");
+    Texture* texture = TextureStore::getInstance().addImage(image, "img/kept.png");
+    FrameAtlas::getInstance().addFrame(AtlasFrame::createWithTexture(texture, {0, 0, 1, 1}), "kept.png");
+    AnimationLibrary::getInstance().addAnimation(Animation::create(), "kept");
 
     d.replaceScene(Scene::create());
     d.step(kFrame);
@@ -393,42 +391,42 @@ TEST_F(director, SceneChangesLeaveTheCachesAlone) {
     d.step(kFrame);
     d.popScene();
     d.step(kFrame);
-    EXPECT_EQ(TextureCache::getInstance().getTextureForKey("img/kept.png"), texture);
+    EXPECT_EQ(TextureStore::getInstance().findTexture("img/kept.png"), texture);
     EXPECT_EQ(texture->getReferenceCount(), 2u) << "the cache and the frame";
-    EXPECT_NE(SpriteFrameCache::getInstance().findSpriteFrame("kept.png"), nullptr);
-    EXPECT_NE(AnimationCache::getInstance().getAnimation("kept"), nullptr);
+    EXPECT_NE(FrameAtlas::getInstance().findSpriteFrame("kept.png"), nullptr);
+    EXPECT_NE(AnimationLibrary::getInstance().getAnimation("kept"), nullptr);
 }
 
-TEST_F(director, VisibleSizeFollowsTheResolutionPolicy) {
+TEST_F(stage, VisibleSizeFollowsTheScalePolicy) {
     struct Case {
-        ResolutionPolicy policy;
+        ScalePolicy policy;
         Size expected;
     };
     const Case cases[] = {
-        {ResolutionPolicy::FixedHeight, {320.0f / 568.0f * 1280.0f, 1280}},
-        {ResolutionPolicy::FixedWidth, {768, 768.0f * 568.0f / 320.0f}},
-        {ResolutionPolicy::ExactFit, {768, 1280}},
+        {ScalePolicy::FixedHeight, {320.0f / 568.0f * 1280.0f, 1280}},
+        {ScalePolicy::FixedWidth, {768, 768.0f * 568.0f / 320.0f}},
+        {ScalePolicy::ExactFit, {768, 1280}},
     };
     d.setFrameSize({320, 568});
     for (const Case& tc : cases) {
         SCOPED_TRACE(static_cast<int>(tc.policy));
-        d.setDesignResolutionSize(768, 1280, tc.policy);
-        EXPECT_NEAR(d.getVisibleSize().width, tc.expected.width, 1e-2f);
-        EXPECT_NEAR(d.getVisibleSize().height, tc.expected.height, 1e-2f);
-        EXPECT_EQ(d.getVisibleOrigin(), Vec2(0, 0));
+        d.setDesignSize(768, 1280, tc.policy);
+        EXPECT_NEAR(d.getShownSize().width, tc.expected.width, 1e-2f);
+        EXPECT_NEAR(d.getShownSize().height, tc.expected.height, 1e-2f);
+        EXPECT_EQ(d.getShownOrigin(), Vec2(0, 0));
     }
-    d.setDesignResolutionSize(768, 1280, ResolutionPolicy::FixedHeight);
-    EXPECT_NEAR(d.getWinSize().width, 721.13f, 0.01f);
+    d.setDesignSize(768, 1280, ScalePolicy::FixedHeight);
+    EXPECT_NEAR(d.getScreenSize().width, 721.13f, 0.01f);
     // Frame pixels (top-left, y down) to design units (bottom-left, y up).
     EXPECT_TRUE(d.convertToDesign({0, 0}).fuzzyEquals({0, 1280}, 1e-2f));
     EXPECT_TRUE(d.convertToDesign({320, 568}).fuzzyEquals({721.13f, 0}, 1e-2f));
-    EXPECT_EQ(Scene::create()->getContentSize(), d.getWinSize());
+    EXPECT_EQ(Scene::create()->getContentSize(), d.getScreenSize());
 }
 
 // ---- scheduler ----------------------------------------------------------------------------------
 
 namespace {
-struct Target : Ref {
+struct Target : RefCounted {
     int value = 7;
 };
 // A handle holding the only reference to a new Target.
@@ -441,7 +439,7 @@ RefPtr<Target> newTarget() {
 
 class scheduler : public ::testing::Test {
 protected:
-    void TearDown() override { Director::destroyInstance(); }
+    void TearDown() override { Stage::destroyInstance(); }
     Scheduler clock;
     RefPtr<Target> target = newTarget();
 
@@ -478,8 +476,8 @@ TEST_F(scheduler, IntervalRepeatAndDelayDecideWhenCallsCome) {
         std::vector<int> frames;
     };
     const Case cases[] = {
-        {"every frame", 0.0f, kRepeatForever, 0.0f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"every 0.25 s", 0.25f, kRepeatForever, 0.0f, {3, 6, 9}},
+        {"every frame", 0.0f, kRepeatEndless, 0.0f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"every 0.25 s", 0.25f, kRepeatEndless, 0.0f, {3, 6, 9}},
         {"three calls in all", 0.1f, 2, 0.0f, {1, 2, 3}},
         {"delay then interval", 0.2f, 1, 0.5f, {5, 7}},
         {"once after a delay", 0.0f, 0, 0.3f, {3}},
@@ -513,21 +511,21 @@ TEST_F(scheduler, SchedulingAKeyTwiceUpdatesItAndUnscheduleOfNothingIsHarmless) 
 }
 
 TEST_F(scheduler, PausedTargetsWaitAndResume) {
-    clock.pauseTarget(target.get());
+    clock.pauseAllOf(target.get());
     clock.schedule(recorder(), target.get(), "k", 0.0f, false); // joins paused
     EXPECT_TRUE(callFrames(3, 0.1f).empty());
-    clock.resumeTarget(target.get());
+    clock.resumeAllOf(target.get());
     EXPECT_EQ(callFrames(2, 0.1f), (std::vector<int>{1, 2}));
 
     // Node timers follow the node onto and off the running scene.
-    Director& d = Director::getInstance();
-    d.runWithScene(Scene::create());
+    Stage& d = Stage::getInstance();
+    d.startWithScene(Scene::create());
     RefPtr<Node> n = Node::create();
     int ticks = 0;
     n->schedule([&](float) { ++ticks; }, 0.0f, "tick");
     d.step(kFrame);
     EXPECT_EQ(ticks, 0);
-    d.getRunningScene()->addChild(n.get());
+    d.getScene()->addChild(n.get());
     d.step(kFrame);
     EXPECT_EQ(ticks, 1);
     n->pause();
@@ -565,18 +563,18 @@ TEST_F(scheduler, UpdatesRunByPriorityThenArrivalBeforeTimers) {
     std::string order;
     RefPtr<Target> a = newTarget(), b = newTarget(), c = newTarget();
     clock.schedule([&](float) { order += 'T'; }, target.get(), "timer", 0.0f, false);
-    clock.scheduleUpdate([&](float) { order += 'b'; }, b.get(), 0, false);
-    clock.scheduleUpdate([&](float) { order += 'c'; }, c.get(), 0, false);
-    clock.scheduleUpdate([&](float) { order += 'a'; }, a.get(), -1, false);
+    clock.startUpdates([&](float) { order += 'b'; }, b.get(), 0, false);
+    clock.startUpdates([&](float) { order += 'c'; }, c.get(), 0, false);
+    clock.startUpdates([&](float) { order += 'a'; }, a.get(), -1, false);
     clock.update(0.1f);
     EXPECT_EQ(order, "abcT");
 
     // One added mid-tick ahead of the running one waits for the next tick and shifts no one.
     RefPtr<Target> early = newTarget();
-    clock.scheduleUpdate(
+    clock.startUpdates(
         [&](float) {
             order += 'B';
-            clock.scheduleUpdate([&](float) { order += 'e'; }, early.get(), -2, false);
+            clock.startUpdates([&](float) { order += 'e'; }, early.get(), -2, false);
         },
         b.get(), 0, false);
     order.clear();
@@ -591,7 +589,7 @@ TEST_F(scheduler, FunctionsQueuedFromAnotherThreadRunOnTheMainThreadInOrder) {
     bool allOnMain = true;
     std::thread worker([&] {
         for (int i = 0; i < 100; ++i) {
-            clock.performFunctionInMainThread([&, i] {
+            clock.postToMainThread([&, i] {
                 ran.push_back(i);
                 allOnMain = allOnMain && std::this_thread::get_id() == mainThread;
             });

@@ -1,7 +1,7 @@
 #include "engine/base/Log.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/resources/UserDefault.h"
-#include "engine/resources/UserDefaultFormat.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/resources/SettingsFormat.h"
+#include "engine/resources/SettingsStore.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,22 +25,22 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(_temp.path().empty());
         _dir = _temp.path();
-        UserDefault::destroyInstance();
-        FileUtils::destroyInstance();
-        FileUtils::getInstance().setWritablePath((_dir / "writable").string());
+        SettingsStore::destroyInstance();
+        ResourceFiles::destroyInstance();
+        ResourceFiles::getInstance().setWritableFolder((_dir / "writable").string());
     }
     void TearDown() override {
         setLogSink(nullptr);
-        UserDefault::destroyInstance();
-        FileUtils::destroyInstance();
+        SettingsStore::destroyInstance();
+        ResourceFiles::destroyInstance();
     }
 
-    static UserDefault& store() { return UserDefault::getInstance(); }
-    static UserDefault& reloaded() {
-        UserDefault::destroyInstance();
-        return UserDefault::getInstance();
+    static SettingsStore& store() { return SettingsStore::getInstance(); }
+    static SettingsStore& reloaded() {
+        SettingsStore::destroyInstance();
+        return SettingsStore::getInstance();
     }
-    std::string filePath() const { return (_dir / "writable" / UserDefault::kFileName).string(); }
+    std::string filePath() const { return (_dir / "writable" / SettingsStore::kFileName).string(); }
     static std::string readFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
@@ -65,12 +65,12 @@ using settings = SettingsFixture;
 } // namespace
 
 TEST_F(settings, AbsentKeysGiveTheCallersDefaults) {
-    EXPECT_EQ(store().getIntegerForKey("_totalHeratNum", 10), 10);
-    EXPECT_FALSE(store().getBoolForKey("lockLevle_2", false));
-    EXPECT_TRUE(store().getBoolForKey("music", true));
-    EXPECT_EQ(store().getStringForKey("preSaveImageFile", ""), "");
-    EXPECT_FLOAT_EQ(store().getFloatForKey("bgValume", 0.5f), 0.5f);
-    EXPECT_DOUBLE_EQ(store().getDoubleForKey("x", -1.25), -1.25);
+    EXPECT_EQ(store().getInt("_totalHeratNum", 10), 10);
+    EXPECT_FALSE(store().getBool("lockLevle_2", false));
+    EXPECT_TRUE(store().getBool("music", true));
+    EXPECT_EQ(store().getString("preSaveImageFile", ""), "");
+    EXPECT_FLOAT_EQ(store().getFloat("bgValume", 0.5f), 0.5f);
+    EXPECT_DOUBLE_EQ(store().getDouble("x", -1.25), -1.25);
     EXPECT_FALSE(store().hasKey("music"));
     EXPECT_TRUE(store().getAllValues().empty());
     EXPECT_FALSE(fs::exists(filePath())) << "reading creates no file";
@@ -80,7 +80,7 @@ TEST_F(settings, AbsentKeysGiveTheCallersDefaults) {
 TEST_F(settings, ValuesRoundTripAcrossReload) {
     const std::string binaryKey = "key\xff\x00z"s;
     const std::string binaryText = "\x80\xc0 bytes \x00 and \xed\xa0\x80"s;
-    const std::map<std::string, UserDefault::Value> expected = {
+    const std::map<std::string, SettingsStore::Value> expected = {
         {"lockLevle_1", true},
         {"noShowAgain", false},
         {"_totalHeratNum", int64_t{25}},
@@ -96,58 +96,58 @@ TEST_F(settings, ValuesRoundTripAcrossReload) {
         {binaryKey, binaryText},
         {"inf", -std::numeric_limits<double>::infinity()},
     };
-    ASSERT_TRUE(store().setBoolForKey("lockLevle_1", true));
-    ASSERT_TRUE(store().setBoolForKey("noShowAgain", false));
-    ASSERT_TRUE(store().setIntegerForKey("_totalHeratNum", 25));
-    ASSERT_TRUE(store().setIntegerForKey("int.min", std::numeric_limits<int>::min()));
-    ASSERT_TRUE(store().setFloatForKey("bgValume", 0.35f));
-    ASSERT_TRUE(store().setDoubleForKey("tenth", 0.1));
-    ASSERT_TRUE(store().setDoubleForKey("whole real", 3.0));
-    ASSERT_TRUE(store().setStringForKey("preSaveImageFile", "/data/w/2015_5_1_9_3_7.png"));
-    ASSERT_TRUE(store().setStringForKey("quotes \" \\ \n\t", "{\"values\": []}\n"));
-    ASSERT_TRUE(store().setStringForKey("中文键", "指甲"));
-    ASSERT_TRUE(store().setStringForKey("", "empty key"));
-    ASSERT_TRUE(store().setStringForKey("empty", ""));
-    ASSERT_TRUE(store().setStringForKey(binaryKey, binaryText));
-    ASSERT_TRUE(store().setDoubleForKey("inf", -std::numeric_limits<double>::infinity()));
-    ASSERT_TRUE(store().setDoubleForKey("nan", std::nan("")));
+    ASSERT_TRUE(store().setBool("lockLevle_1", true));
+    ASSERT_TRUE(store().setBool("noShowAgain", false));
+    ASSERT_TRUE(store().setInt("_totalHeratNum", 25));
+    ASSERT_TRUE(store().setInt("int.min", std::numeric_limits<int>::min()));
+    ASSERT_TRUE(store().setFloat("bgValume", 0.35f));
+    ASSERT_TRUE(store().setDouble("tenth", 0.1));
+    ASSERT_TRUE(store().setDouble("whole real", 3.0));
+    ASSERT_TRUE(store().setString("preSaveImageFile", "/data/w/2015_5_1_9_3_7.png"));
+    ASSERT_TRUE(store().setString("quotes \" \\ \n\t", "{\"values\": []}\n"));
+    ASSERT_TRUE(store().setString("中文键", "指甲"));
+    ASSERT_TRUE(store().setString("", "empty key"));
+    ASSERT_TRUE(store().setString("empty", ""));
+    ASSERT_TRUE(store().setString(binaryKey, binaryText));
+    ASSERT_TRUE(store().setDouble("inf", -std::numeric_limits<double>::infinity()));
+    ASSERT_TRUE(store().setDouble("nan", std::nan("")));
     EXPECT_EQ(store().getAllValues().size(), expected.size() + 1);
 
-    UserDefault& again = reloaded();
-    std::map<std::string, UserDefault::Value> values = again.getAllValues();
+    SettingsStore& again = reloaded();
+    std::map<std::string, SettingsStore::Value> values = again.getAllValues();
     ASSERT_TRUE(values.contains("nan"));
     EXPECT_TRUE(std::isnan(std::get<double>(values["nan"])));
     values.erase("nan");
     EXPECT_EQ(values, expected);
 
     // Typed getters on the reloaded store; numbers convert, other kinds give the default.
-    EXPECT_EQ(again.getIntegerForKey("_totalHeratNum", 10), 25);
-    EXPECT_FLOAT_EQ(again.getFloatForKey("bgValume"), 0.35f);
-    EXPECT_EQ(again.getIntegerForKey("whole real", -1), 3);
-    EXPECT_DOUBLE_EQ(again.getDoubleForKey("_totalHeratNum"), 25.0);
-    EXPECT_EQ(again.getIntegerForKey("lockLevle_1", -1), -1);
-    EXPECT_TRUE(again.getBoolForKey("_totalHeratNum", true));
-    EXPECT_EQ(again.getStringForKey("_totalHeratNum", "dflt"), "dflt");
-    EXPECT_EQ(again.getIntegerForKey("inf", 7), 7);
-    EXPECT_EQ(again.getStringForKey(binaryKey), binaryText);
+    EXPECT_EQ(again.getInt("_totalHeratNum", 10), 25);
+    EXPECT_FLOAT_EQ(again.getFloat("bgValume"), 0.35f);
+    EXPECT_EQ(again.getInt("whole real", -1), 3);
+    EXPECT_DOUBLE_EQ(again.getDouble("_totalHeratNum"), 25.0);
+    EXPECT_EQ(again.getInt("lockLevle_1", -1), -1);
+    EXPECT_TRUE(again.getBool("_totalHeratNum", true));
+    EXPECT_EQ(again.getString("_totalHeratNum", "dflt"), "dflt");
+    EXPECT_EQ(again.getInt("inf", 7), 7);
+    EXPECT_EQ(again.getString(binaryKey), binaryText);
 }
 
 TEST_F(settings, EverySetIsOnDiskAtOnceWithoutTemporaryFiles) {
-    ASSERT_TRUE(store().setIntegerForKey("_totalHeratNum", 10));
-    ASSERT_TRUE(store().setIntegerForKey("_totalHeratNum", 40));
-    ASSERT_TRUE(store().setStringForKey("_totalHeratNum", "now text")); // a set replaces the kind too
-    ASSERT_TRUE(store().setBoolForKey("music", false));
+    ASSERT_TRUE(store().setInt("_totalHeratNum", 10));
+    ASSERT_TRUE(store().setInt("_totalHeratNum", 40));
+    ASSERT_TRUE(store().setString("_totalHeratNum", "now text")); // a set replaces the kind too
+    ASSERT_TRUE(store().setBool("music", false));
 
     // Read straight from disk, without reloading the store.
     const auto onDisk = decodeSettings(readFile(filePath()));
     ASSERT_TRUE(onDisk);
     EXPECT_EQ(*onDisk, store().getAllValues());
-    EXPECT_EQ(store().getIntegerForKey("_totalHeratNum", 10), 10);
-    EXPECT_EQ(writableFiles(), std::vector<std::string>{UserDefault::kFileName});
+    EXPECT_EQ(store().getInt("_totalHeratNum", 10), 10);
+    EXPECT_EQ(writableFiles(), std::vector<std::string>{SettingsStore::kFileName});
 
-    ASSERT_TRUE(store().deleteValueForKey("music"));
-    EXPECT_TRUE(store().deleteValueForKey("music")) << "deleting an absent key is not an error";
-    EXPECT_TRUE(reloaded().getBoolForKey("music", true));
+    ASSERT_TRUE(store().removeKey("music"));
+    EXPECT_TRUE(store().removeKey("music")) << "deleting an absent key is not an error";
+    EXPECT_TRUE(reloaded().getBool("music", true));
 }
 
 TEST_F(settings, CorruptFileGivesDefaultsAndIsSetAside) {
@@ -163,19 +163,19 @@ TEST_F(settings, CorruptFileGivesDefaultsAndIsSetAside) {
     };
     setLogSink([](const std::string&) {});
     for (std::size_t i = 0; i < damaged.size(); ++i) {
-        UserDefault::destroyInstance();
+        SettingsStore::destroyInstance();
         fs::remove(filePath() + ".corrupt");
-        ASSERT_TRUE(FileUtils::getInstance().writeStringToFile(damaged[i], filePath()));
+        ASSERT_TRUE(ResourceFiles::getInstance().writeText(damaged[i], filePath()));
 
-        UserDefault& loaded = UserDefault::getInstance();
+        SettingsStore& loaded = SettingsStore::getInstance();
         EXPECT_TRUE(loaded.getAllValues().empty()) << "case " << i;
-        EXPECT_EQ(loaded.getIntegerForKey("_totalHeratNum", 10), 10) << "case " << i;
+        EXPECT_EQ(loaded.getInt("_totalHeratNum", 10), 10) << "case " << i;
         EXPECT_FALSE(fs::exists(filePath())) << "case " << i;
         EXPECT_EQ(readFile(filePath() + ".corrupt"), damaged[i]) << "case " << i;
 
         // The store keeps working and writes a sound file again.
-        ASSERT_TRUE(loaded.setIntegerForKey("_totalHeratNum", 30)) << "case " << i;
-        EXPECT_EQ(reloaded().getIntegerForKey("_totalHeratNum", 10), 30) << "case " << i;
+        ASSERT_TRUE(loaded.setInt("_totalHeratNum", 30)) << "case " << i;
+        EXPECT_EQ(reloaded().getInt("_totalHeratNum", 10), 30) << "case " << i;
     }
 }
 
@@ -186,9 +186,9 @@ TEST_F(settings, UnknownEntriesInASoundFileAreSkipped) {
                     {"key": "eA==", "string": "%%"}],
         "future": {"anything": true}
     })";
-    ASSERT_TRUE(FileUtils::getInstance().writeStringToFile(text, filePath()));
+    ASSERT_TRUE(ResourceFiles::getInstance().writeText(text, filePath()));
     const auto values = store().getAllValues();
-    const std::map<std::string, UserDefault::Value> expected = {
+    const std::map<std::string, SettingsStore::Value> expected = {
         {"music", false}, {"n", int64_t{5}}, {"sound", false}};
     EXPECT_EQ(values, expected);
     EXPECT_FALSE(fs::exists(filePath() + ".corrupt"));

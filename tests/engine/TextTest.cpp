@@ -1,8 +1,8 @@
-#include "engine/render/TextureCache.h"
-#include "engine/resources/FileUtils.h"
+#include "engine/render/TextureStore.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/text/CharMapLabel.h"
 #include "engine/text/FontCache.h"
 #include "engine/text/Label.h"
-#include "engine/text/LabelAtlas.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/TextRasterizer.h"
 #include "engine/text/Utf8.h"
@@ -146,13 +146,13 @@ TEST_F(text, BoxFitsTextUnlessDimensionsAreFixed) {
 TEST_F(text, AlignmentPlacesInkInTheBox) {
     const auto latin = faces({kLatinFont});
     struct Case {
-        TextHAlignment h;
-        TextVAlignment v;
+        HorizontalAlign h;
+        VerticalAlign v;
     };
     const int boxW = 200, boxH = 120;
-    for (const Case c : {Case{TextHAlignment::LEFT, TextVAlignment::TOP},
-                         Case{TextHAlignment::CENTER, TextVAlignment::CENTER},
-                         Case{TextHAlignment::RIGHT, TextVAlignment::BOTTOM}}) {
+    for (const Case c : {Case{HorizontalAlign::LEFT, VerticalAlign::TOP},
+                         Case{HorizontalAlign::CENTER, VerticalAlign::CENTER},
+                         Case{HorizontalAlign::RIGHT, VerticalAlign::BOTTOM}}) {
         TextLayoutOptions options;
         options.fontSize = 30.0f;
         options.dimensions = Size{boxW, boxH};
@@ -166,24 +166,24 @@ TEST_F(text, AlignmentPlacesInkInTheBox) {
         const float midX = (ink.minX + ink.maxX) * 0.5f;
         const float midY = (ink.minY + ink.maxY) * 0.5f;
         switch (c.h) {
-        case TextHAlignment::LEFT:
+        case HorizontalAlign::LEFT:
             EXPECT_LT(ink.minX, 6);
             break;
-        case TextHAlignment::CENTER:
+        case HorizontalAlign::CENTER:
             EXPECT_NEAR(midX, boxW / 2.0f, 3.0f);
             break;
-        case TextHAlignment::RIGHT:
+        case HorizontalAlign::RIGHT:
             EXPECT_GT(ink.maxX, boxW - 7);
             break;
         }
         switch (c.v) {
-        case TextVAlignment::TOP:
+        case VerticalAlign::TOP:
             EXPECT_LT(ink.minY, 12);
             break;
-        case TextVAlignment::CENTER:
+        case VerticalAlign::CENTER:
             EXPECT_NEAR(midY, boxH / 2.0f, 6.0f);
             break;
-        case TextVAlignment::BOTTOM:
+        case VerticalAlign::BOTTOM:
             EXPECT_GT(ink.maxY, boxH - 16);
             break;
         }
@@ -207,7 +207,7 @@ TEST_F(text, ColouredPixelsCarryTheTextColour) {
     TextLayoutOptions options;
     options.fontSize = 40.0f;
     const TextBitmap bitmap = rasterizeText(layoutText("你好", cjk, options));
-    const Color4B red{200, 10, 20, 255};
+    const Rgba red{200, 10, 20, 255};
     const auto straight = textBitmapToRGBA(bitmap, red, false);
     const auto premultiplied = textBitmapToRGBA(bitmap, red, true);
     int solid = 0;
@@ -240,7 +240,7 @@ TEST_F(text, UnknownFontNamesFallBackAndStillDrawChinese) {
 }
 
 TEST_F(text, LabelDrawsChineseInItsColourWithTheFallbackFont) {
-    Label* label = Label::createWithTTF("你好", "fonts/jianti.ttf", 40); // not shipped with the tests
+    Label* label = Label::createWithFontFile("你好", "fonts/jianti.ttf", 40); // not shipped with the tests
     label->setTextColor({255, 0, 0, 255});
     label->setPosition(64, 64);
     scene->addChild(label);
@@ -263,23 +263,23 @@ TEST_F(text, LabelDrawsChineseInItsColourWithTheFallbackFont) {
 }
 
 TEST_F(text, LabelBoxFollowsDimensionsAndWrapping) {
-    Label* label = Label::createWithSystemFont("one two three four", "DengXian", 20, Size{90, 0},
-                                               TextHAlignment::CENTER, TextVAlignment::CENTER);
+    Label* label = Label::createWithFont("one two three four", "DengXian", 20, Size{90, 0},
+                                         HorizontalAlign::CENTER, VerticalAlign::CENTER);
     EXPECT_EQ(label->getContentSize().width, 90.0f);
-    EXPECT_GE(label->getStringNumLines(), 2u);
+    EXPECT_GE(label->getLineCount(), 2u);
     const float wrappedHeight = label->getContentSize().height;
     label->setDimensions(0, 0);
-    EXPECT_EQ(label->getStringNumLines(), 1u);
+    EXPECT_EQ(label->getLineCount(), 1u);
     EXPECT_LT(label->getContentSize().height, wrappedHeight);
     label->setMaxLineWidth(90);
-    EXPECT_GE(label->getStringNumLines(), 2u);
+    EXPECT_GE(label->getLineCount(), 2u);
     EXPECT_LE(label->getContentSize().width, 90.0f);
 
     // A box wider than a texture may be keeps its size; the texture stops at the limit.
-    Label* wide = Label::createWithSystemFont("hi", "", 10, Size{5000, 20});
+    Label* wide = Label::createWithFont("hi", "", 10, Size{5000, 20});
     EXPECT_EQ(wide->getContentSize(), Size(5000, 20));
     ASSERT_NE(wide->getTexture(), nullptr);
-    EXPECT_EQ(wide->getTexture()->getPixelsWide(), 4096);
+    EXPECT_EQ(wide->getTexture()->getPixelWidth(), 4096);
 }
 
 TEST_F(text, CharMapLabelPicksCellsByCharacterCode) {
@@ -287,9 +287,9 @@ TEST_F(text, CharMapLabelPicksCellsByCharacterCode) {
     const auto shade = [](int cell) {
         return static_cast<uint8_t>(20 + cell * 20);
     };
-    Image* strip = picture(44, 6, [&](int x, int) { return Color4B{shade(x / 4), 0, 0, 255}; });
-    TextureCache::getInstance().addImage(strip, "digits-strip");
-    LabelAtlas* label = LabelAtlas::create("90:7", "digits-strip", 44 / 11, 6, '0');
+    Image* strip = picture(44, 6, [&](int x, int) { return Rgba{shade(x / 4), 0, 0, 255}; });
+    TextureStore::getInstance().addImage(strip, "digits-strip");
+    CharMapLabel* label = CharMapLabel::create("90:7", "digits-strip", 44 / 11, 6, '0');
     ASSERT_NE(label->getTexture(), nullptr);
     EXPECT_EQ(label->getContentSize(), Size(16, 6));
     label->setAnchorPoint({0, 0});
@@ -313,7 +313,7 @@ TEST_F(text, CharMapLabelPicksCellsByCharacterCode) {
     EXPECT_EQ(label->cellRectFor('/'), Rect());
 
     // A missing map still gives a sized label that draws nothing.
-    LabelAtlas* missing = LabelAtlas::create("12", "img/no-such-strip.png", 10, 10, '0');
+    CharMapLabel* missing = CharMapLabel::create("12", "img/no-such-strip.png", 10, 10, '0');
     EXPECT_EQ(missing->getContentSize(), Size(20, 10));
     EXPECT_EQ(missing->getTexture(), nullptr);
 }
@@ -323,11 +323,11 @@ TEST_F(text, ShippedFontDrawsChinese) {
     if (!root || !*root || !std::filesystem::exists(std::filesystem::path(root) / "fonts/jianti.ttf")) {
         GTEST_SKIP() << "no generated resources";
     }
-    FileUtils& files = FileUtils::getInstance();
+    ResourceFiles& files = ResourceFiles::getInstance();
     const auto searchPaths = files.getSearchPaths();
     files.addSearchPath(root, true);
     const std::vector<FontFace*> chain = FontCache::getInstance().facesFor("fonts/jianti.ttf");
-    Label* label = Label::createWithTTF("你好", "fonts/jianti.ttf", 40);
+    Label* label = Label::createWithFontFile("你好", "fonts/jianti.ttf", 40);
     files.setSearchPaths(searchPaths);
     ASSERT_FALSE(chain.empty());
     EXPECT_NE(chain.front()->getName().find("fonts/jianti.ttf"), std::string::npos);

@@ -1,17 +1,17 @@
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouch.h"
+#include "engine/events/EventRouter.h"
 #include "engine/events/InputInjector.h"
-#include "engine/render/Texture2D.h"
-#include "engine/scene/Director.h"
+#include "engine/events/TouchListener.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/AtlasFrame.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrame.h"
-#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ControlButton.h"
 #include "engine/ui/NineSliceGeometry.h"
-#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/NineSliceSprite.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/SkinButton.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/Widget.h"
 
@@ -29,7 +29,7 @@ using TouchType = Widget::TouchEventType;
 namespace {
 // Touches are injected in frame pixels; the default frame is the design size with y down.
 Vec2 pixel(const Vec2& design) {
-    return {design.x, Director::getInstance().getFrameSize().height - design.y};
+    return {design.x, Stage::getInstance().getFrameSize().height - design.y};
 }
 
 const char* name(TouchType type) {
@@ -50,7 +50,7 @@ const char* name(TouchType type) {
 class ui : public HeadlessScene {
 protected:
     void TearDown() override {
-        AutoreleasePool::current().clear();
+        FramePool::current().clear();
         HeadlessScene::TearDown();
     }
     // A 100 x 50 touch widget centred at (200, 300).
@@ -59,7 +59,7 @@ protected:
         w->setContentSize({100, 50});
         w->setPosition(200, 300);
         w->setTouchEnabled(true);
-        w->addTouchEventListener([this](Ref*, TouchType type) { events.push_back(name(type)); });
+        w->setTouchCallback([this](RefCounted*, TouchType type) { events.push_back(name(type)); });
         parent->addChild(w);
         return w;
     }
@@ -105,17 +105,17 @@ TEST_F(ui, WidgetTouchRules) {
          false},
     };
     for (const Case& c : cases) {
-        scene->removeAllChildren();
-        AutoreleasePool::current().clear();
+        scene->clearChildren();
+        FramePool::current().clear();
         events.clear();
         bool belowGotIt = false;
-        auto* below = EventListenerTouchOneByOne::create();
+        auto* below = TouchListener::create();
         below->onTouchBegan = [&](Touch*, Event*) {
             return belowGotIt = true;
         };
         Node* under = Node::create();
         scene->addChild(under, -1);
-        Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(below, under);
+        Stage::getInstance().getEventRouter().addListenerForNode(below, under);
         Node* parent = Node::create();
         scene->addChild(parent);
         Widget* w = makeWidget(parent);
@@ -139,10 +139,10 @@ TEST_F(ui, WidgetHighlightFollowsTheFingerAndCallbackMayRemoveIt) {
     EXPECT_FALSE(w->isHighlighted());
 
     // A handler that removes its own widget (a dialog's close button) must be safe.
-    AutoreleasePool::current().clear();
-    w->addTouchEventListener([](Ref* sender, TouchType type) {
+    FramePool::current().clear();
+    w->setTouchCallback([](RefCounted* sender, TouchType type) {
         if (type == TouchType::BEGAN) {
-            static_cast<Node*>(sender)->removeFromParent();
+            static_cast<Node*>(sender)->detach();
         }
     });
     input.touchDown(0, pixel({200, 300}));
@@ -180,11 +180,11 @@ TEST_F(ui, ScrollViewOffsetDragAndContainer) {
     view->setContentOffset({-100, 0});
     drag({{150, 150}, {160, 150}, {180, 150}});
     const Vec2 released = view->getContentOffset();
-    Director::getInstance().step(1.0f / 60.0f);
+    Stage::getInstance().step(1.0f / 60.0f);
     const Vec2 glided = view->getContentOffset();
     EXPECT_GT(glided.x, released.x);
-    view->unscheduleAllCallbacks();
-    Director::getInstance().step(1.0f / 60.0f);
+    view->stopAllTimers();
+    Stage::getInstance().step(1.0f / 60.0f);
     EXPECT_EQ(view->getContentOffset(), glided);
 
     // With touch off the view leaves the touch to what lies below.
@@ -210,7 +210,7 @@ TEST_F(ui, ScrollViewBouncesBack) {
     drag({{100, 50}, {100, 40}, {100, 20}}); // pulls the top edge down, past the end
     EXPECT_LT(view->getContentOffset().y, -200.0f);
     for (int i = 0; i < 120; ++i) {
-        Director::getInstance().step(1.0f / 60.0f);
+        Stage::getInstance().step(1.0f / 60.0f);
     }
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -200));
 }
@@ -220,9 +220,9 @@ struct Numbers : eng::ui::TableViewDataSource, eng::ui::TableViewDelegate {
     long count = 100;
     int made = 0;
     std::vector<long> touched;
-    Size cellSizeForTable(eng::ui::TableView*) override { return {200, 50}; }
-    eng::ui::TableViewCell* tableCellAtIndex(eng::ui::TableView* table, long) override {
-        eng::ui::TableViewCell* cell = table->dequeueCell();
+    Size defaultCellSize(eng::ui::TableView*) override { return {200, 50}; }
+    eng::ui::TableViewCell* cellAt(eng::ui::TableView* table, long) override {
+        eng::ui::TableViewCell* cell = table->reuseCell();
         if (!cell) {
             cell = eng::ui::TableViewCell::create();
             cell->setContentSize({200, 50});
@@ -230,8 +230,8 @@ struct Numbers : eng::ui::TableViewDataSource, eng::ui::TableViewDelegate {
         }
         return cell;
     }
-    long numberOfCellsInTableView(eng::ui::TableView*) override { return count; }
-    void tableCellTouched(eng::ui::TableView*, eng::ui::TableViewCell* cell) override {
+    long cellCount(eng::ui::TableView*) override { return count; }
+    void onCellTouched(eng::ui::TableView*, eng::ui::TableViewCell* cell) override {
         touched.push_back(cell->getIdx());
     }
 };
@@ -250,7 +250,7 @@ TEST_F(ui, TableViewReusesCellsAndFindsTappedOne) {
     Numbers numbers;
     auto* table = eng::ui::TableView::create(&numbers, Size{200, 200});
     table->setDelegate(&numbers);
-    table->setVerticalFillOrder(eng::ui::TableView::VerticalFillOrder::TOP_DOWN);
+    table->setRowOrder(eng::ui::TableView::RowOrder::TOP_DOWN);
     table->setContentOffset(table->minContainerOffset()); // show the top: cells 0 to 3
     scene->addChild(table);
     EXPECT_EQ(onScreen(table), (std::vector<long>{0, 1, 2, 3}));
@@ -324,14 +324,14 @@ TEST_F(ui, NineSlicePatchesStretchTheMiddleAndKeepCorners) {
 
 TEST_F(ui, NineSliceKeepsBordersAtTwoSizes) {
     // 30 x 30: a 10-pixel red border around a green centre.
-    Texture2D* texture = Texture2D::create();
+    Texture* texture = Texture::create();
     texture->initWithImage(picture(30, 30, [](int x, int y) {
         const bool border = x < 10 || x >= 20 || y < 10 || y >= 20;
-        return border ? Color4B{255, 0, 0, 255} : Color4B{0, 255, 0, 255};
+        return border ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255};
     }));
-    texture->setAliasTexParameters();
-    SpriteFrame* sheetFrame = SpriteFrame::createWithTexture(texture, Rect{0, 0, 30, 30});
-    auto* nine = eng::ui::Scale9Sprite::createWithSpriteFrame(sheetFrame, Rect{10, 10, 10, 10});
+    texture->setPixelSampling();
+    AtlasFrame* sheetFrame = AtlasFrame::createWithTexture(texture, Rect{0, 0, 30, 30});
+    auto* nine = eng::ui::NineSliceSprite::createWithSpriteFrame(sheetFrame, Rect{10, 10, 10, 10});
     EXPECT_EQ(nine->getContentSize(), Size(30, 30));
     nine->setAnchorPoint({0, 0});
     nine->setPosition(4, 4);
@@ -345,7 +345,7 @@ TEST_F(ui, NineSliceKeepsBordersAtTwoSizes) {
         EXPECT_EQ(count(image, {255, 0, 0, 255}, 0, 0, kWidth, kHeight), w * h - (w - 20) * (h - 20)) << w;
     }
     // A frame that is missing gives an empty nine-slice, not a crash.
-    auto* empty = eng::ui::Scale9Sprite::createWithSpriteFrameName("tankuang_2.png", Rect{1, 1, 1, 1});
+    auto* empty = eng::ui::NineSliceSprite::createWithSpriteFrameName("tankuang_2.png", Rect{1, 1, 1, 1});
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getTexture(), nullptr);
     empty->setPreferredSize({50, 50});
@@ -355,7 +355,7 @@ TEST_F(ui, NineSliceKeepsBordersAtTwoSizes) {
 
 namespace {
 // A solid frame in the sprite-frame cache.
-void addSolidFrame(HeadlessScene&, const std::string& name, int w, int h, const Color4B& colour) {
+void addSolidFrame(HeadlessScene&, const std::string& name, int w, int h, const Rgba& colour) {
     std::vector<uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
     for (std::size_t i = 0; i < pixels.size(); i += 4) {
         pixels[i] = colour.r;
@@ -365,12 +365,11 @@ void addSolidFrame(HeadlessScene&, const std::string& name, int w, int h, const 
     }
     Image* image = Image::create();
     image->initWithRawData(pixels.data(), w, h, false);
-    Texture2D* texture = Texture2D::create();
+    Texture* texture = Texture::create();
     texture->initWithImage(image);
-    SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, w, h)),
-                                                   name);
+    FrameAtlas::getInstance().addFrame(AtlasFrame::createWithTexture(texture, Rect(0, 0, w, h)), name);
 }
-constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
     kWhite{255, 255, 255, 255};
 } // namespace
 
@@ -379,12 +378,12 @@ TEST_F(ui, ButtonShowsItsPictureByStateAndReportsTouches) {
     addSolidFrame(*this, "btn_p.png", 40, 20, kGreen);
     addSolidFrame(*this, "btn_d.png", 40, 20, kBlue);
     auto* button =
-        eng::ui::Button::create("btn_n.png", "btn_p.png", "btn_d.png", Widget::TextureResType::PLIST);
+        eng::ui::Button::create("btn_n.png", "btn_p.png", "btn_d.png", Widget::PictureSource::PLIST);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getContentSize(), Size(40, 20));
     EXPECT_NE(button->getRendererNormal(), button->getRendererClicked());
     button->setPosition(64, 64);
-    button->addTouchEventListener([this](Ref*, TouchType type) { events.push_back(name(type)); });
+    button->setTouchCallback([this](RefCounted*, TouchType type) { events.push_back(name(type)); });
     scene->addChild(button);
     EXPECT_EQ(count(frame(), kRed, 0, 0, kWidth, kHeight), 800);
 
@@ -413,14 +412,14 @@ TEST_F(ui, ButtonShowsItsPictureByStateAndReportsTouches) {
     EXPECT_EQ(count(frame(), kBlue, 0, 0, kWidth, kHeight), 800);
 
     // Reloading with one picture for all three states (a tray tool in use).
-    button->loadTextures("btn_n.png", "btn_n.png", "btn_n.png", Widget::TextureResType::PLIST);
+    button->setPictures("btn_n.png", "btn_n.png", "btn_n.png", Widget::PictureSource::PLIST);
     EXPECT_EQ(count(frame(), kRed, 0, 0, kWidth, kHeight), 800);
 }
 
 TEST_F(ui, ButtonChildrenDrawAboveOrBelowItsPicture) {
     addSolidFrame(*this, "btn_n.png", 40, 20, kRed);
     addSolidFrame(*this, "cover.png", 10, 10, kWhite);
-    auto* button = eng::ui::Button::create("btn_n.png", "", "", Widget::TextureResType::PLIST);
+    auto* button = eng::ui::Button::create("btn_n.png", "", "", Widget::PictureSource::PLIST);
     button->setPosition(64, 64);
     scene->addChild(button);
     Sprite* above = Sprite::createWithSpriteFrameName("cover.png");
@@ -435,7 +434,7 @@ TEST_F(ui, ButtonChildrenDrawAboveOrBelowItsPicture) {
     EXPECT_EQ(count(image, kRed, 0, 0, kWidth, kHeight), 700);
 
     // A missing picture gives an empty button that still takes its place.
-    auto* empty = eng::ui::Button::create("missing.png", "", "", Widget::TextureResType::PLIST);
+    auto* empty = eng::ui::Button::create("missing.png", "", "", Widget::PictureSource::PLIST);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getContentSize(), Size(0, 0));
 }
@@ -458,19 +457,19 @@ TEST_F(ui, ScrollViewClipsToItsBoxWhenAsked) {
     EXPECT_EQ(count(frame(), kGreen, 60, 70, 100, 100), 40 * 30);
 }
 
-TEST_F(ui, ControlButtonZoomsAndReportsTouchUpInside) {
-    using eng::ui::ControlButton;
+TEST_F(ui, SkinButtonZoomsAndReportsTouchUpInside) {
+    using eng::ui::SkinButton;
     addSolidFrame(*this, "ctl_n.png", 40, 20, kRed);
     addSolidFrame(*this, "ctl_h.png", 40, 20, kGreen);
-    ControlButton* button = ControlButton::create(Sprite::createWithSpriteFrameName("ctl_n.png"),
-                                                  Sprite::createWithSpriteFrameName("ctl_h.png"));
+    SkinButton* button = SkinButton::create(Sprite::createWithSpriteFrameName("ctl_n.png"),
+                                            Sprite::createWithSpriteFrameName("ctl_h.png"));
     EXPECT_EQ(button->getContentSize(), Size(40, 20));
     button->setPosition(64, 64);
     scene->addChild(button);
     int tapped = 0;
-    std::vector<ControlButton::EventType> seen;
-    button->setTouchUpInsideCallback([&](ControlButton*) { ++tapped; });
-    button->setControlCallback([&](ControlButton*, ControlButton::EventType e) { seen.push_back(e); });
+    std::vector<SkinButton::EventType> seen;
+    button->setReleasedInsideCallback([&](SkinButton*) { ++tapped; });
+    button->setControlCallback([&](SkinButton*, SkinButton::EventType e) { seen.push_back(e); });
 
     input.touchDown(0, pixel({64, 64}));
     EXPECT_FLOAT_EQ(button->getScale(), 1.1f);
@@ -483,24 +482,24 @@ TEST_F(ui, ControlButtonZoomsAndReportsTouchUpInside) {
     input.touchMove(0, pixel({120, 120}));
     input.touchUp(0, pixel({120, 120}));
     EXPECT_EQ(tapped, 1);
-    using E = ControlButton::EventType;
-    EXPECT_EQ(seen, (std::vector<E>{E::TOUCH_DOWN, E::TOUCH_UP_INSIDE, E::TOUCH_DOWN, E::DRAG_OUTSIDE,
-                                    E::TOUCH_UP_OUTSIDE}));
+    using E = SkinButton::EventType;
+    EXPECT_EQ(seen, (std::vector<E>{E::PRESSED, E::RELEASED_INSIDE, E::PRESSED, E::DRAG_OUTSIDE,
+                                    E::RELEASED_OUTSIDE}));
 
     // Leaving the scene mid-press clears the highlight and the zoom.
     button->retain();
     input.touchDown(0, pixel({64, 64}));
-    button->removeFromParent();
+    button->detach();
     EXPECT_FALSE(button->isHighlighted());
     EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
     input.touchUp(0, pixel({64, 64}));
     button->release();
 
     // Zoom off and disabled.
-    ControlButton* plain = ControlButton::create(Sprite::createWithSpriteFrameName("ctl_n.png"));
+    SkinButton* plain = SkinButton::create(Sprite::createWithSpriteFrameName("ctl_n.png"));
     plain->setZoomOnTouchDown(false);
     plain->setPosition(64, 64);
-    plain->setTouchUpInsideCallback([&](ControlButton*) { ++tapped; });
+    plain->setReleasedInsideCallback([&](SkinButton*) { ++tapped; });
     scene->addChild(plain);
     input.touchDown(0, pixel({64, 64}));
     EXPECT_FLOAT_EQ(plain->getScale(), 1.0f);
@@ -518,22 +517,22 @@ TEST_F(ui, TableViewLayoutsPlaceCellsAlongTheirAxis) {
     struct Case {
         const char* what;
         Table::Direction direction;
-        Table::VerticalFillOrder order;
+        Table::RowOrder order;
         Vec2 cell2;       // where cell 2 sits
         Vec2 pointInCell; // a container point inside cell 2
     };
     // 10 cells of 200 x 50 in a 200 x 200 view (horizontal: 200 wide each, container 2000 x 200).
     const Case cases[] = {
-        {"bottom-up", Table::Direction::VERTICAL, Table::VerticalFillOrder::BOTTOM_UP, {0, 100}, {10, 120}},
-        {"top-down", Table::Direction::VERTICAL, Table::VerticalFillOrder::TOP_DOWN, {0, 350}, {10, 370}},
-        {"horizontal", Table::Direction::HORIZONTAL, Table::VerticalFillOrder::TOP_DOWN, {400, 0}, {410, 10}},
+        {"bottom-up", Table::Direction::VERTICAL, Table::RowOrder::BOTTOM_UP, {0, 100}, {10, 120}},
+        {"top-down", Table::Direction::VERTICAL, Table::RowOrder::TOP_DOWN, {0, 350}, {10, 370}},
+        {"horizontal", Table::Direction::HORIZONTAL, Table::RowOrder::TOP_DOWN, {400, 0}, {410, 10}},
     };
     for (const Case& c : cases) {
         Numbers numbers;
         numbers.count = 10;
         Table* table = Table::create(&numbers, Size{200, 200});
         table->setDirection(c.direction);
-        table->setVerticalFillOrder(c.order);
+        table->setRowOrder(c.order);
         table->reloadData();
         EXPECT_EQ(table->offsetFromIndex(2), c.cell2) << c.what;
         EXPECT_EQ(table->indexFromOffset(c.pointInCell), 2) << c.what;

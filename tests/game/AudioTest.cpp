@@ -4,8 +4,8 @@
 #include "game/shell/Audio.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/resources/UserDefault.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/resources/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ protected:
         gametest::writeSilentWav(resources.path() / "audio/game.wav", 2.0f);
         gametest::writeSilentWav(resources.path() / "audio/sub_button.wav", 0.5f);
         gametest::writeSilentWav(resources.path() / "audio/other.wav", 0.5f);
-        eng::FileUtils::getInstance().setDefaultResourceRootPath(resources.str());
+        eng::ResourceFiles::getInstance().setResourceRoot(resources.str());
         gametest::useWritableFolder(writable.str());
         eng::AudioEngine::destroyInstance();
     }
@@ -49,54 +49,54 @@ TEST_F(audio, SwitchesDefaultOnAndAreStored) {
     gametest::restartSingletons();
     EXPECT_FALSE(Audio::getInstance()->getMusicCanPlay());
     EXPECT_FALSE(Audio::getInstance()->getSoundCanPlay());
-    EXPECT_FALSE(eng::UserDefault::getInstance().getBoolForKey("music", true));
-    EXPECT_FALSE(eng::UserDefault::getInstance().getBoolForKey("sound", true));
+    EXPECT_FALSE(eng::SettingsStore::getInstance().getBool("music", true));
+    EXPECT_FALSE(eng::SettingsStore::getInstance().getBool("sound", true));
 }
 
 TEST_F(audio, FirstSwitchOnStartsTheDefaultTrackThenOffAndOnResumes) {
     Audio* audio = Audio::getInstance();
     audio->setMusicCanPlay(true);
-    EXPECT_EQ(mixer().getBackgroundMusicName(), "audio/game.wav");
-    EXPECT_TRUE(mixer().isBackgroundMusicLooping());
-    EXPECT_TRUE(mixer().isBackgroundMusicPlaying());
+    EXPECT_EQ(mixer().getMusicName(), "audio/game.wav");
+    EXPECT_TRUE(mixer().isMusicLooping());
+    EXPECT_TRUE(mixer().isMusicPlaying());
 
     audio->setMusicCanPlay(false);
-    EXPECT_TRUE(mixer().isBackgroundMusicPaused());
+    EXPECT_TRUE(mixer().isMusicPaused());
 
     // A track that resumes is the same track, not a new start of another.
     audio->setMusicCanPlay(true);
-    EXPECT_FALSE(mixer().isBackgroundMusicPaused());
-    EXPECT_TRUE(mixer().isBackgroundMusicPlaying());
-    EXPECT_EQ(mixer().getBackgroundMusicName(), "audio/game.wav");
+    EXPECT_FALSE(mixer().isMusicPaused());
+    EXPECT_TRUE(mixer().isMusicPlaying());
+    EXPECT_EQ(mixer().getMusicName(), "audio/game.wav");
 }
 
 TEST_F(audio, PlayMusicFollowsTheMusicSwitch) {
     Audio* audio = Audio::getInstance();
     audio->setMusicCanPlay(false);
     audio->playMusic("", true);
-    EXPECT_FALSE(mixer().isBackgroundMusicPlaying()) << "music off: nothing starts";
+    EXPECT_FALSE(mixer().isMusicPlaying()) << "music off: nothing starts";
 
     audio->setMusicCanPlay(true); // never started before: the default track starts
     audio->playMusic("audio/other.wav", false);
-    EXPECT_EQ(mixer().getBackgroundMusicName(), "audio/other.wav");
-    EXPECT_FALSE(mixer().isBackgroundMusicLooping());
+    EXPECT_EQ(mixer().getMusicName(), "audio/other.wav");
+    EXPECT_FALSE(mixer().isMusicLooping());
 
     audio->playMusic("", true);
-    EXPECT_EQ(mixer().getBackgroundMusicName(), "audio/game.wav") << "empty path means the default track";
+    EXPECT_EQ(mixer().getMusicName(), "audio/game.wav") << "empty path means the default track";
 }
 
 TEST_F(audio, ResumeFromBackgroundOnlyWithMusicOn) {
     Audio* audio = Audio::getInstance();
     audio->playMusic("", true);
     audio->pauseBackgroundMusic();
-    EXPECT_TRUE(mixer().isBackgroundMusicPaused());
+    EXPECT_TRUE(mixer().isMusicPaused());
     audio->resumeBackgroundMusic();
-    EXPECT_FALSE(mixer().isBackgroundMusicPaused());
+    EXPECT_FALSE(mixer().isMusicPaused());
 
     audio->setMusicCanPlay(false);
     audio->pauseBackgroundMusic();
     audio->resumeBackgroundMusic();
-    EXPECT_TRUE(mixer().isBackgroundMusicPaused()) << "music off stays paused after the foreground";
+    EXPECT_TRUE(mixer().isMusicPaused()) << "music off stays paused after the foreground";
 }
 
 TEST_F(audio, EffectsFollowTheSoundSwitch) {

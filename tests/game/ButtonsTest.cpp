@@ -5,11 +5,11 @@
 
 #include "engine/actions/InstantActions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/Label.h"
-#include "engine/ui/ControlButton.h"
+#include "engine/ui/SkinButton.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ protected:
         button = kzuUIButton::create("ok.png", "ok_down.png", "ok_mark.png");
         button->setPosition(400, 500); // covers x 340..460, y 460..540
         button->setEndTouchCallback(
-            eng::CallFuncN::create([this](eng::Node* target) { targets.push_back(target); }));
+            eng::CallWithNode::create([this](eng::Node* target) { targets.push_back(target); }));
         scene->addChild(button);
         runScene(scene);
     }
@@ -41,15 +41,15 @@ using buttons = ButtonsFixture;
 
 TEST_F(buttons, ReleaseInsideRunsTheCallbackWithTheSender) {
     EXPECT_EQ(button->getContentSize(), eng::Size(120, 80));
-    eng::ui::ControlButton* control = button->getControl();
-    using State = eng::ui::ControlButton::State;
+    eng::ui::SkinButton* control = button->getControl();
+    using State = eng::ui::SkinButton::State;
     touchDown({400, 500});
     frames();
     EXPECT_EQ(control->getState(), State::HIGHLIGHTED);
     EXPECT_FLOAT_EQ(control->getScale(), 1.1f);
-    EXPECT_EQ(control->getBackgroundForState(State::NORMAL)->getChildrenCount(), 1u)
+    EXPECT_EQ(control->getStateBackground(State::NORMAL)->getChildrenCount(), 1u)
         << "the overlay sits on the picture";
-    EXPECT_EQ(control->getBackgroundForState(State::HIGHLIGHTED)->getContentSize(), eng::Size(120, 80));
+    EXPECT_EQ(control->getStateBackground(State::HIGHLIGHTED)->getContentSize(), eng::Size(120, 80));
     touchUp({400, 500});
     frames();
     EXPECT_EQ(targets, (std::vector<eng::Node*>{button}));
@@ -86,7 +86,7 @@ TEST_F(buttons, LeavingTheSceneClearsThePress) {
     frames();
     ASSERT_TRUE(button->getControl()->isHighlighted());
     eng::RefPtr<kzuUIButton> held(button);
-    button->removeFromParentAndCleanup(false);
+    button->detach(false);
     EXPECT_FALSE(button->getControl()->isHighlighted());
     EXPECT_FLOAT_EQ(button->getControl()->getScale(), 1.0f);
     touchUp({400, 500});
@@ -95,9 +95,9 @@ TEST_F(buttons, LeavingTheSceneClearsThePress) {
 }
 
 TEST_F(buttons, CallbackMayRemoveTheButton) {
-    button->setEndTouchCallback(eng::CallFuncN::create([this](eng::Node* target) {
+    button->setEndTouchCallback(eng::CallWithNode::create([this](eng::Node* target) {
         targets.push_back(target);
-        button->removeFromParent();
+        button->detach();
         button->setEndTouchCallback(nullptr);
     }));
     tap({400, 500});
@@ -126,13 +126,13 @@ TEST_F(buttons, TapPlaysTheButtonsSharedSoundWhenSet) {
 }
 
 TEST_F(buttons, ColourFormCarriesItsTitleOnBothStates) {
-    kzuUIButton* plain = kzuUIButton::create(eng::Color4B(200, 0, 0, 255), eng::Color4B(90, 0, 0, 255),
-                                             eng::Size(160, 60), "OK");
+    kzuUIButton* plain =
+        kzuUIButton::create(eng::Rgba(200, 0, 0, 255), eng::Rgba(90, 0, 0, 255), eng::Size(160, 60), "OK");
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->getContentSize(), eng::Size(160, 60));
-    using State = eng::ui::ControlButton::State;
+    using State = eng::ui::SkinButton::State;
     for (State state : {State::NORMAL, State::HIGHLIGHTED}) {
-        auto* background = dynamic_cast<eng::LayerColor*>(plain->getControl()->getBackgroundForState(state));
+        auto* background = dynamic_cast<eng::ColorLayer*>(plain->getControl()->getStateBackground(state));
         ASSERT_NE(background, nullptr);
         EXPECT_EQ(background->getContentSize(), eng::Size(160, 60));
         ASSERT_EQ(background->getChildrenCount(), 1u);
@@ -142,6 +142,6 @@ TEST_F(buttons, ColourFormCarriesItsTitleOnBothStates) {
         EXPECT_EQ(title->getPosition(), eng::Vec2(80, 30));
     }
     EXPECT_EQ(
-        dynamic_cast<eng::LayerColor*>(plain->getControl()->getBackgroundForState(State::NORMAL))->getColor(),
-        (eng::Color3B{200, 0, 0}));
+        dynamic_cast<eng::ColorLayer*>(plain->getControl()->getStateBackground(State::NORMAL))->getColor(),
+        (eng::Rgb{200, 0, 0}));
 }

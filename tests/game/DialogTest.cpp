@@ -10,10 +10,10 @@
 
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/TransformActions.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 #include "engine/text/Label.h"
-#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/NineSliceSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST_F(dialog, ShowPopsTheBackgroundAndHideShrinksItAway) {
     eng::RefPtr<kzuUIDialog> box(kzuUIDialog::create("panel.png"));
     ASSERT_NE(box->getBackground(), nullptr);
     EXPECT_EQ(box->getBackground()->getContentSize(), eng::Size(300, 200));
-    const eng::Size win = eng::Director::getInstance().getWinSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
     EXPECT_EQ(box->getPosition(), eng::Vec2(win.width / 2, win.height / 2)) << "the background's place";
     box->setPosition(100, 200);
     EXPECT_EQ(box->getBackground()->getPosition(), eng::Vec2(100, 200));
@@ -47,9 +47,9 @@ TEST_F(dialog, ShowPopsTheBackgroundAndHideShrinksItAway) {
     box->setPosition(win.width / 2, win.height / 2);
     box->show();
     EXPECT_EQ(box->getParent(), scene);
-    EXPECT_EQ(box->getLocalZOrder(), 500);
+    EXPECT_EQ(box->getDrawOrder(), 500);
     EXPECT_NEAR(box->getBackground()->getScale(), 0.95f, 1e-5);
-    EXPECT_EQ(box->getColor4B(), (eng::Color4B{0, 0, 0, 170}));
+    EXPECT_EQ(box->getRgba(), (eng::Rgba{0, 0, 0, 170}));
     frames(9); // 0.15 s up to 1.05
     EXPECT_NEAR(box->getBackground()->getScale(), 1.05f, 1e-3);
     frames(7);
@@ -93,7 +93,7 @@ TEST_F(dialog, WithoutAnimationHideRemovesAtOnce) {
     EXPECT_EQ(box->getParent(), nullptr);
 
     // A custom show action is copied, never run itself.
-    eng::FiniteTimeAction* custom = eng::ScaleTo::create(0.5f, 3.0f);
+    eng::FiniteAction* custom = eng::ScaleTo::create(0.5f, 3.0f);
     box->setShowAct(custom);
     box->show();
     frames(40);
@@ -155,22 +155,23 @@ TEST_F(dialog, MessageBoxLaysOutButtonsAndRunsTheirCallbacks) {
     two->setTitle("Save your photo?");
     auto* title = dynamic_cast<eng::Label*>(two->getTitle());
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->getTextColor(), (eng::Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(title->getTextColor(), (eng::Rgba{255, 255, 255, 255}));
     EXPECT_FLOAT_EQ(title->getFontSize(), 25.0f);
     EXPECT_FLOAT_EQ(title->getMaxLineWidth(), 270.0f);
     two->setTitelSpaceY(6);
     EXPECT_EQ(title->getPosition(), eng::Vec2(150, 200 * 0.67f + 6));
 
     std::vector<std::string> calls;
-    two->setLeftBtnTouchCallback(eng::CallFuncN::create([&calls, two](eng::Node* target) {
+    two->setLeftBtnTouchCallback(eng::CallWithNode::create([&calls, two](eng::Node* target) {
         calls.push_back(target == two ? "left on box" : "left elsewhere");
     }));
-    two->setRightBtnTouchCallback(eng::CallFuncN::create([&calls](eng::Node*) { calls.push_back("right"); }));
+    two->setRightBtnTouchCallback(
+        eng::CallWithNode::create([&calls](eng::Node*) { calls.push_back("right"); }));
     two->setDefaultAnimation(false);
     two->show();
     frames();
     // The box's background is centred: its left button sits at (W/2 - 150 + 75, 640 - 100 + 60).
-    const float left = eng::Director::getInstance().getWinSize().width / 2 - 150;
+    const float left = eng::Stage::getInstance().getScreenSize().width / 2 - 150;
     tap({left + 75, 600});
     EXPECT_EQ(calls, (std::vector<std::string>{"left on box"}));
     EXPECT_EQ(two->getParent(), nullptr) << "a button hides the box";
@@ -189,7 +190,7 @@ TEST_F(dialog, ShowMessageBoxAndNodeFrame) {
     ASSERT_EQ(frame->getChildrenCount(), 2u);
     std::vector<int> zs;
     for (eng::Node* child : frame->getChildren()) {
-        zs.push_back(child->getLocalZOrder());
+        zs.push_back(child->getDrawOrder());
         EXPECT_EQ(child->getContentSize(), eng::Size(200, 120));
     }
     EXPECT_EQ(zs, (std::vector<int>{-10, 100}));

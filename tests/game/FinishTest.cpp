@@ -9,13 +9,13 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/KeyCode.h"
-#include "engine/progress/ProgressTimer.h"
+#include "engine/progress/FillSprite.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrameCache.h"
-#include "engine/text/LabelAtlas.h"
+#include "engine/text/CharMapLabel.h"
 #include "engine/ui/ScrollView.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ eng::Image* newImage(int width, int height) {
 // A level that only keeps pictures and a score.
 class StageLevel : public LevelBaseLayer {
 public:
-    static StageLevel* create() { return eng::makeAutoreleased<StageLevel>(); }
+    static StageLevel* create() { return eng::makePooled<StageLevel>(); }
     void initUnFinishImg() override {
         eng::Image* image = newImage(300, 400);
         setUnFinishImg(image);
@@ -64,7 +64,7 @@ protected:
                                              {"tankuang_8.png", 160, 80}});
         writePicture("img/shuzi_baise.png", 110, 16);
         gametest::writeSilentWav(resources.path() / "audio/get_heart.wav", 0.1f);
-        eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("img/gameScene.plist");
+        eng::FrameAtlas::getInstance().addSheet("img/gameScene.plist");
         scene = eng::Scene::create();
         level = StageLevel::create();
         scene->addChild(level);
@@ -105,7 +105,7 @@ TEST_F(finish, HeartsEarnedAreWholeMultiplesOfTheThirds) {
         FinishLayer* screen = openFinish(c.percentage);
         EXPECT_EQ(screen->getGainHeartNum(), c.hearts) << c.percentage;
         EXPECT_EQ(hearts(screen).size(), static_cast<std::size_t>(c.hearts));
-        screen->removeFromParent();
+        screen->detach();
     }
 }
 
@@ -147,16 +147,16 @@ TEST_F(finish, ScoreMarkerAndTextFollowThePercentage) {
     const Case cases[] = {{1.0f, 0.012f, "1:"}, {50.0f, 0.5f, "50:"}, {98.7f, 0.987f, "99:"}};
     for (const Case& c : cases) {
         FinishLayer* screen = openFinish(c.percentage);
-        auto bars = findAll<eng::ProgressTimer>(screen);
+        auto bars = findAll<eng::FillSprite>(screen);
         ASSERT_EQ(bars.size(), 1u);
         EXPECT_FLOAT_EQ(bars[0]->getPercentage(), c.percentage);
         eng::Node* marker = bars[0]->getChildByName("marker");
         ASSERT_NE(marker, nullptr);
         EXPECT_NEAR(marker->getPosition().x, c.along * bars[0]->getContentSize().width, 0.01f);
-        auto* score = dynamic_cast<eng::LabelAtlas*>(marker->getChildByName("score"));
+        auto* score = dynamic_cast<eng::CharMapLabel*>(marker->getChildByName("score"));
         ASSERT_NE(score, nullptr);
         EXPECT_EQ(score->getString(), c.text);
-        screen->removeFromParent();
+        screen->detach();
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(finish, ShowsBothPicturesAndOwnsTheFinishedOne) {
         const eng::Size size = pictures[0]->getContentSize();
         EXPECT_NEAR(pictures[0]->getScale() * std::max(size.width, size.height), 0.97f * 288, 0.5f);
     }
-    screen->removeFromParent();
+    screen->detach();
 
     // Without a before picture the left frame stays empty.
     StageLevel* bare = StageLevel::create();
@@ -199,7 +199,7 @@ TEST_F(finish, NothingBeneathCanBeTouched) {
     tap(centreOf(home));
     frames();
     EXPECT_TRUE(home->isVisible());
-    EXPECT_EQ(eng::Director::getInstance().getRunningScene(), scene);
+    EXPECT_EQ(eng::Stage::getInstance().getScene(), scene);
 }
 
 TEST_F(finish, OkAndTheBackKeyEndTheLevel) {
@@ -223,6 +223,6 @@ TEST_F(finish, OkAndTheBackKeyEndTheLevel) {
         frames();
         EXPECT_EQ(level->getChildByName("finishLayer"), nullptr) << byKey;
         EXPECT_TRUE(level->isGameOver()) << byKey;
-        EXPECT_EQ(eng::Director::getInstance().getRunningScene(), scene);
+        EXPECT_EQ(eng::Stage::getInstance().getScene(), scene);
     }
 }

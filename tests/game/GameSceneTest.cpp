@@ -18,7 +18,7 @@ namespace {
 // A level layer that records what the touch layer hands it.
 class RecordingLevel : public LevelBaseLayer {
 public:
-    static RecordingLevel* create() { return eng::makeAutoreleased<RecordingLevel>(); }
+    static RecordingLevel* create() { return eng::makePooled<RecordingLevel>(); }
     void initUnFinishImg() override {}
     eng::Image* getFinishImage() override { return nullptr; }
     bool onTouchBegan(eng::Touch*, eng::Event*) override {
@@ -37,7 +37,7 @@ protected:
     // Swaps the built level for a recording one, as the scene would hold it.
     RecordingLevel* recordInstead() {
         RecordingLevel* recorder = RecordingLevel::create();
-        scene->getCurLayer()->removeFromParent();
+        scene->getCurLayer()->detach();
         scene->addChild(recorder, 1);
         scene->setCurLayer(recorder);
         frames();
@@ -53,11 +53,11 @@ TEST_F(gamescene, BuildsTheLevelOfThePassLevelAndRecordsBothLayers) {
     LevelBaseLayer* level = scene->getCurLayer();
     ASSERT_NE(dynamic_cast<LevelOneLayer*>(level), nullptr);
     EXPECT_EQ(level->getName(), "levelLayer");
-    EXPECT_EQ(level->getLocalZOrder(), 1);
+    EXPECT_EQ(level->getDrawOrder(), 1);
     EXPECT_EQ(scene->getChildByName("levelLayer"), level);
     ASSERT_NE(scene->getTouchLayer(), nullptr);
     EXPECT_EQ(scene->getTouchLayer()->getParent(), scene);
-    EXPECT_EQ(scene->getTouchLayer()->getLocalZOrder(), 100);
+    EXPECT_EQ(scene->getTouchLayer()->getDrawOrder(), 100);
 
     startGame(7);
     EXPECT_EQ(scene->getCurLayer(), nullptr);

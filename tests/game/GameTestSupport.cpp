@@ -4,8 +4,8 @@
 #include "game/shell/GameData.h"
 #include "game/shell/SceneManager.h"
 
-#include "engine/resources/FileUtils.h"
-#include "engine/resources/UserDefault.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/resources/SettingsStore.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,11 +26,11 @@ void restartSingletons() {
     GameData::destroyInstance();
     Audio::purgeInstance();
     SceneManager::destroyInstance();
-    eng::UserDefault::destroyInstance();
+    eng::SettingsStore::destroyInstance();
 }
 
 void useWritableFolder(const std::string& dir) {
-    eng::FileUtils::getInstance().setWritablePath(dir);
+    eng::ResourceFiles::getInstance().setWritableFolder(dir);
     restartSingletons();
 }
 

@@ -10,7 +10,7 @@
 #include "engine/resources/Image.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/FrameAtlas.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ constexpr float kH = 500.0f;
 // A level layer that only records which finger's close-up was asked for.
 class SpyLevel : public LevelBaseLayer {
 public:
-    static SpyLevel* create() { return eng::makeAutoreleased<SpyLevel>(); }
+    static SpyLevel* create() { return eng::makePooled<SpyLevel>(); }
     void initUnFinishImg() override {}
     eng::Image* getFinishImage() override { return nullptr; }
     void addFingerLayer(int tag) override { opened.push_back(tag); }
@@ -65,7 +65,7 @@ protected:
         return made;
     }
     static bool shows(eng::Sprite* sprite, const std::string& frame) {
-        return sprite->isFrameDisplayed(eng::SpriteFrameCache::getInstance().getSpriteFrameByName(frame));
+        return sprite->isFrameDisplayed(eng::FrameAtlas::getInstance().findFrame(frame));
     }
     static eng::Vec2 rel(float fx, float fy) { return {fx * kW, fy * kH}; }
 };
@@ -97,7 +97,7 @@ TEST_F(hand, PlainFingerSetFollowsTheTableAndAppends) {
         expectNear(nail->getPosition(), rel(table[i].fx, table[i].fy));
         expectNear(positions[static_cast<std::size_t>(i)], rel(table[i].fx, table[i].fy));
         EXPECT_FLOAT_EQ(nail->getRotation(), table[i].rotation);
-        EXPECT_EQ(nail->getLocalZOrder(), 1);
+        EXPECT_EQ(nail->getDrawOrder(), 1);
         EXPECT_EQ(nail->getTag(), eng::kInvalidTag);
         EXPECT_TRUE(shows(nail, "youxijiemian_5_" + std::to_string(i + 1) + ".png"));
     }
@@ -118,7 +118,7 @@ TEST_F(hand, CareFingerSetTagsOnlyOvergrownNailsAndClippingRestoresThePlainNail)
         EXPECT_EQ(h->getNailOilVec()[static_cast<std::size_t>(i)]->getTag(), eng::kInvalidTag);
     }
     // Same z-order: the stains came last, so they lie on top.
-    EXPECT_GT(h->getNailOilVec()[0]->getOrderOfArrival(), h->getNailTraumaVec()[0]->getOrderOfArrival());
+    EXPECT_GT(h->getNailOilVec()[0]->getArrivalOrder(), h->getNailTraumaVec()[0]->getArrivalOrder());
 
     eng::Sprite* third = h->getNailTraumaVec()[2];
     h->delNailTrauma(2);
@@ -170,7 +170,7 @@ TEST_F(hand, NailTapsOpenTheCloseUpOnlyThroughALevelLayer) {
     h->initShapeFinger();
     auto world = [&](int k) {
         MySprite* nail = h->getNailButtonVec()[static_cast<std::size_t>(k - 1)];
-        return h->convertToWorldSpace(nail->getPosition());
+        return h->toWorld(nail->getPosition());
     };
     tap(world(1));
     EXPECT_TRUE(spy->opened.empty()) << "inert until the listener is added";
@@ -188,7 +188,7 @@ TEST_F(hand, NailTapsOpenTheCloseUpOnlyThroughALevelLayer) {
     Hand* loose = handOnStage();
     loose->initShapeFinger();
     loose->addNailListener();
-    tap(loose->convertToWorldSpace(loose->getNailButtonVec()[0]->getPosition()));
+    tap(loose->toWorld(loose->getNailButtonVec()[0]->getPosition()));
 }
 
 TEST_F(hand, TipMarkersPulseAndIgnoreIndicesPastTheEnd) {
@@ -197,8 +197,8 @@ TEST_F(hand, TipMarkersPulseAndIgnoreIndicesPastTheEnd) {
     ASSERT_EQ(h->getTipCircleVec().size(), 3u);
     for (eng::Sprite* marker : h->getTipCircleVec()) {
         EXPECT_FALSE(marker->isVisible());
-        EXPECT_EQ(marker->getLocalZOrder(), 2);
-        EXPECT_EQ(marker->getNumberOfRunningActions(), 1u);
+        EXPECT_EQ(marker->getDrawOrder(), 2);
+        EXPECT_EQ(marker->getRunningActionCount(), 1u);
     }
     frames(9);
     EXPECT_GT(h->getTipCircleVec()[0]->getScale(), 1.0f) << "growing";
@@ -285,7 +285,7 @@ TEST_F(hand, SweatOnAHandWithoutParentIsKeptButNotShown) {
     EXPECT_EQ(h->getSweatVec()[0]->getParent(), nullptr);
     EXPECT_EQ(h->getSweatVec()[0]->getOpacity(), 0);
     frames(2);
-    // Still a live drop after the frame's autorelease pool drained.
+    // Still a live drop after the frame's frame pool drained.
     EXPECT_EQ(h->getSweatVec()[0]->getOpacity(), 0);
     h->addTipCircles({{1, 1}}, "tool_tips1.png", true);
     h->delSweat(0);

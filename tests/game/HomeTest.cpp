@@ -12,11 +12,11 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/render/TextureCache.h"
-#include "engine/resources/UserDefault.h"
-#include "engine/scene/Director.h"
+#include "engine/render/TextureStore.h"
+#include "engine/resources/SettingsStore.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ protected:
     HomeLayer* launchHome() {
         SceneManager::getInstance()->replaceScene("HomeScene");
         frames();
-        auto* scene = dynamic_cast<HomeScene*>(eng::Director::getInstance().getRunningScene());
+        auto* scene = dynamic_cast<HomeScene*>(eng::Stage::getInstance().getScene());
         return scene ? scene->getCurLayer() : nullptr;
     }
     MySprite* startButton(HomeLayer* layer) const {
@@ -60,7 +60,7 @@ protected:
     // Where a node's centre is on screen, in design units.
     static eng::Vec2 centreOf(const eng::Node* node) {
         const eng::Size size = node->getContentSize();
-        return node->convertToWorldSpace({size.width / 2, size.height / 2});
+        return node->toWorld({size.width / 2, size.height / 2});
     }
 
     eng::LogSink previousSink;
@@ -73,7 +73,7 @@ using home = HomeFixture;
 TEST_F(home, ShowsTitleStartAndTheSoundOnButtonWithMusic) {
     HomeLayer* layer = launchHome();
     ASSERT_NE(layer, nullptr);
-    const eng::Size win = eng::Director::getInstance().getWinSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
     eng::Sprite* background = layer->getBackgroundLayer()->getBgSprite();
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->getContentSize(), eng::Size(768, 1280));
@@ -82,7 +82,7 @@ TEST_F(home, ShowsTitleStartAndTheSoundOnButtonWithMusic) {
     eng::Node* title = nullptr;
     for (eng::Node* child : layer->getChildren()) {
         // The rating button shares the title's z-order.
-        if (child->getLocalZOrder() == 100 && dynamic_cast<eng::Sprite*>(child)) {
+        if (child->getDrawOrder() == 100 && dynamic_cast<eng::Sprite*>(child)) {
             title = child;
         }
     }
@@ -100,8 +100,8 @@ TEST_F(home, ShowsTitleStartAndTheSoundOnButtonWithMusic) {
     EXPECT_FALSE(layer->getSoundOffButton()->isVisible());
     EXPECT_EQ(layer->getSoundOffButton()->getTag(), 0);
     EXPECT_EQ(layer->getSoundOnButton()->getPosition(), eng::Vec2(win.width * 0.106f, win.height * 0.056f));
-    EXPECT_EQ(eng::AudioEngine::getInstance().getBackgroundMusicName(), "audio/game.wav");
-    EXPECT_TRUE(eng::AudioEngine::getInstance().isBackgroundMusicLooping());
+    EXPECT_EQ(eng::AudioEngine::getInstance().getMusicName(), "audio/game.wav");
+    EXPECT_TRUE(eng::AudioEngine::getInstance().isMusicLooping());
 }
 
 TEST_F(home, RatingButtonSitsBottomRight) {
@@ -112,8 +112,8 @@ TEST_F(home, RatingButtonSitsBottomRight) {
         rate = rate ? rate : dynamic_cast<CRateButton*>(child);
     }
     ASSERT_NE(rate, nullptr);
-    const eng::Size win = eng::Director::getInstance().getWinSize();
-    EXPECT_EQ(rate->getLocalZOrder(), 100);
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    EXPECT_EQ(rate->getDrawOrder(), 100);
     EXPECT_EQ(rate->getPosition(), eng::Vec2(win.width * 0.897f, win.height * 0.056f));
     EXPECT_EQ(rate->getAnchorPoint(), eng::Vec2(0.5f, 0.0f));
     ASSERT_NE(rate->getRateBtn(), nullptr);
@@ -129,7 +129,7 @@ TEST_F(home, MusicSwitchedOffAtLaunchShowsSoundOffAndStaysSilent) {
     EXPECT_TRUE(layer->getSoundOffButton()->isVisible());
     EXPECT_EQ(layer->getSoundOffButton()->getTag(), 1);
     EXPECT_FALSE(layer->getSoundOnButton()->isVisible());
-    EXPECT_FALSE(eng::AudioEngine::getInstance().isBackgroundMusicPlaying());
+    EXPECT_FALSE(eng::AudioEngine::getInstance().isMusicPlaying());
 }
 
 TEST_F(home, SoundButtonSwitchesMusicAndSoundTogether) {
@@ -141,17 +141,17 @@ TEST_F(home, SoundButtonSwitchesMusicAndSoundTogether) {
     EXPECT_TRUE(layer->getSoundOffButton()->isVisible());
     EXPECT_FALSE(Audio::getInstance()->getMusicCanPlay());
     EXPECT_FALSE(Audio::getInstance()->getSoundCanPlay());
-    EXPECT_FALSE(eng::UserDefault::getInstance().getBoolForKey("music", true));
-    EXPECT_FALSE(eng::UserDefault::getInstance().getBoolForKey("sound", true));
-    EXPECT_TRUE(mixer.isBackgroundMusicPaused());
+    EXPECT_FALSE(eng::SettingsStore::getInstance().getBool("music", true));
+    EXPECT_FALSE(eng::SettingsStore::getInstance().getBool("sound", true));
+    EXPECT_TRUE(mixer.isMusicPaused());
     EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "music_callBack"), 1);
 
     tap(centreOf(layer->getSoundOffButton()));
     EXPECT_TRUE(layer->getSoundOnButton()->isVisible());
     EXPECT_FALSE(layer->getSoundOffButton()->isVisible());
     EXPECT_TRUE(Audio::getInstance()->getSoundCanPlay());
-    EXPECT_FALSE(mixer.isBackgroundMusicPaused()) << "the music resumes where it paused";
-    EXPECT_TRUE(mixer.isBackgroundMusicPlaying());
+    EXPECT_FALSE(mixer.isMusicPaused()) << "the music resumes where it paused";
+    EXPECT_TRUE(mixer.isMusicPlaying());
 }
 
 TEST_F(home, StartHidesItselfAndLeadsToTheLevelSelection) {
@@ -166,17 +166,17 @@ TEST_F(home, StartHidesItselfAndLeadsToTheLevelSelection) {
     EXPECT_FALSE(start->isVisible());
     EXPECT_FALSE(start->isEnabled()) << "a second tap while the scene changes does nothing";
     frames();
-    EXPECT_EQ(eng::Director::getInstance().getRunningScene()->getName(), "LevelScene");
+    EXPECT_EQ(eng::Stage::getInstance().getScene()->getName(), "LevelScene");
 }
 
 TEST_F(home, BackKeyQuitsAndTheSceneFreesItsSheet) {
     launchHome();
-    EXPECT_NE(eng::SpriteFrameCache::getInstance().findSpriteFrame("kaishi_5.png"), nullptr);
+    EXPECT_NE(eng::FrameAtlas::getInstance().findSpriteFrame("kaishi_5.png"), nullptr);
     key(eng::KeyCode::Back);
     frames();
-    EXPECT_TRUE(eng::Director::getInstance().isEnded());
-    EXPECT_EQ(eng::SpriteFrameCache::getInstance().findSpriteFrame("kaishi_5.png"), nullptr);
-    EXPECT_EQ(eng::TextureCache::getInstance().getTextureForKey("img/homeScene.png"), nullptr);
-    EXPECT_NE(eng::SpriteFrameCache::getInstance().findSpriteFrame("platform_dummy.png"), nullptr)
+    EXPECT_TRUE(eng::Stage::getInstance().isEnded());
+    EXPECT_EQ(eng::FrameAtlas::getInstance().findSpriteFrame("kaishi_5.png"), nullptr);
+    EXPECT_EQ(eng::TextureStore::getInstance().findTexture("img/homeScene.png"), nullptr);
+    EXPECT_NE(eng::FrameAtlas::getInstance().findSpriteFrame("platform_dummy.png"), nullptr)
         << "the platform sheet stays for later screens";
 }

@@ -11,10 +11,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
-#include "engine/progress/ProgressTimer.h"
-#include "engine/scene/Director.h"
+#include "engine/progress/FillSprite.h"
+#include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/text/LabelAtlas.h"
+#include "engine/text/CharMapLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ namespace {
 
 class CountingCloseUp : public FingerBaseLayer {
 public:
-    static CountingCloseUp* create() { return eng::makeAutoreleased<CountingCloseUp>(); }
+    static CountingCloseUp* create() { return eng::makePooled<CountingCloseUp>(); }
     void hideOrDelSelf() override { ++closed; }
     int closed = 0;
 };
@@ -34,9 +34,7 @@ public:
 class levelbase : public LevelFixture {
 protected:
     bool drawsFrames() const override { return false; }
-    eng::Vec2 worldOf(eng::Node* node) const {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
+    eng::Vec2 worldOf(eng::Node* node) const { return node->getParent()->toWorld(node->getPosition()); }
 };
 
 } // namespace
@@ -76,20 +74,20 @@ TEST_F(levelbase, BackKeyWithNothingOpenReturnsToTheLevelSelection) {
     const eng::RefPtr<LevelOneLayer> keep(level);
     key(eng::KeyCode::Back);
     frames();
-    EXPECT_NE(dynamic_cast<LevelScene*>(eng::Director::getInstance().getRunningScene()), nullptr);
+    EXPECT_NE(dynamic_cast<LevelScene*>(eng::Stage::getInstance().getScene()), nullptr);
     EXPECT_FALSE(level->isGameOver()) << "left as by the home button, not ended";
 }
 
 TEST_F(levelbase, HomeButtonHidesItselfAndLeavesTheLevel) {
     ASSERT_NE(startLevelOne(), nullptr);
     const eng::RefPtr<LevelOneLayer> keep(level);
-    eng::Scene* gameScene = eng::Director::getInstance().getRunningScene();
+    eng::Scene* gameScene = eng::Stage::getInstance().getScene();
     MySprite* home = level->getHomeBtn();
     ASSERT_NE(home, nullptr);
     tap(worldOf(home));
     EXPECT_FALSE(home->isVisible()) << "a second tap cannot leave twice";
     frames();
-    EXPECT_NE(eng::Director::getInstance().getRunningScene(), gameScene);
+    EXPECT_NE(eng::Stage::getInstance().getScene(), gameScene);
 }
 
 TEST_F(levelbase, NextButtonFinishesTheLevel) {
@@ -111,14 +109,14 @@ TEST_F(levelbase, NextButtonPulsesOnlyAboveNinetyNinePointEightAndOnlyOnce) {
     MySprite* next = level->getNextBtn();
     level->getHeartProgress()->setPercentage(99.8f);
     level->blinkNextBtn();
-    EXPECT_EQ(next->getActionByTag(1), nullptr);
+    EXPECT_EQ(next->findActionByTag(1), nullptr);
     level->getHeartProgress()->setPercentage(99.9f);
     level->blinkNextBtn();
-    eng::Action* pulse = next->getActionByTag(1);
+    eng::Action* pulse = next->findActionByTag(1);
     ASSERT_NE(pulse, nullptr);
     level->blinkNextBtn();
-    EXPECT_EQ(next->getActionByTag(1), pulse);
-    EXPECT_EQ(next->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(next->findActionByTag(1), pulse);
+    EXPECT_EQ(next->getRunningActionCount(), 1u);
     frames(18);
     EXPECT_NEAR(next->getScale(), 1.1f, 0.02f);
 }

@@ -10,9 +10,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
-#include "engine/resources/UserDefault.h"
-#include "engine/scene/Director.h"
+#include "engine/resources/SettingsStore.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 #include "engine/scheduler/Scheduler.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ TEST_F(levelend, FinishAddsTheEarnedHeartsAndHidesTheNextButton) {
     frames();
     eng::Node* finish = level->getChildByName("finishLayer");
     ASSERT_NE(finish, nullptr);
-    EXPECT_EQ(finish->getLocalZOrder(), 200);
+    EXPECT_EQ(finish->getDrawOrder(), 200);
     EXPECT_EQ(GameData::getInstance()->getTotalHeartNum(), 4 + 3) << "a full bar earns three hearts";
     EXPECT_FALSE(level->getNextBtn()->isVisible());
     EXPECT_TRUE(level->getUpContainer()->isVisible());
@@ -79,7 +79,7 @@ TEST_F(levelend, TwoPhotoRequestsInQuickSuccessionTakeOnePhoto) {
     EXPECT_EQ(second, 1) << "one photo was named";
     EXPECT_EQ(photosOnDisk(), 1);
     EXPECT_FALSE(level->isSaving()) << "cleared 0.1 s after the save finished";
-    const std::string stored = eng::UserDefault::getInstance().getStringForKey("preSaveImageFile", "");
+    const std::string stored = eng::SettingsStore::getInstance().getString("preSaveImageFile", "");
     EXPECT_TRUE(std::filesystem::exists(stored)) << stored;
 
     // Once the save has settled a new request takes a new photo, and only the last one is kept.
@@ -87,7 +87,7 @@ TEST_F(levelend, TwoPhotoRequestsInQuickSuccessionTakeOnePhoto) {
     frames(40);
     EXPECT_EQ(second, 2);
     EXPECT_EQ(photosOnDisk(), 1);
-    EXPECT_NE(eng::UserDefault::getInstance().getStringForKey("preSaveImageFile", ""), stored);
+    EXPECT_NE(eng::SettingsStore::getInstance().getString("preSaveImageFile", ""), stored);
 }
 
 TEST_F(levelend, LeavingInTheFrameOfThePhotoDoesNotReachTheGoneLevel) {
@@ -99,23 +99,23 @@ TEST_F(levelend, LeavingInTheFrameOfThePhotoDoesNotReachTheGoneLevel) {
     });
     // Timers run after the actions of a frame and before its drawing: the scene is left in the very
     // frame whose drawing writes the photo.
-    eng::Scheduler& scheduler = eng::Director::getInstance().getScheduler();
+    eng::Scheduler& scheduler = eng::Stage::getInstance().getScheduler();
     const eng::RefPtr<eng::Node> watcher(eng::Node::create());
     scheduler.schedule(
         [&](float) {
             if (saveStarted) {
                 scheduler.unschedule("leave", watcher.get());
-                eng::Director::getInstance().replaceScene(eng::Scene::create());
+                eng::Stage::getInstance().replaceScene(eng::Scene::create());
             }
         },
         watcher.get(), "leave", 0.0f, false);
-    const eng::Ref* gone = level;
+    const eng::RefCounted* gone = level;
     level->cameraCallBack();
     for (int frame = 0; frame < 60 && !saveStarted; ++frame) {
         frames(1);
     }
     ASSERT_TRUE(saveStarted);
-    EXPECT_NE(eng::Director::getInstance().getRunningScene(), scene);
+    EXPECT_NE(eng::Stage::getInstance().getScene(), scene);
     EXPECT_EQ(photosOnDisk(), 1);
     EXPECT_FALSE(scheduler.isScheduled("saveCallOnce", gone)) << "the save done call reached a dead level";
     level = nullptr;

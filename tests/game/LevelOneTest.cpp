@@ -10,9 +10,9 @@
 #include "game/shell/PButton.h"
 
 #include "engine/base/Random.h"
-#include "engine/progress/ProgressTimer.h"
-#include "engine/render/ClippingNode.h"
+#include "engine/progress/FillSprite.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/StencilClip.h"
 #include "engine/resources/Image.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +98,7 @@ protected:
         frames();
     }
     float percentage() const { return level->getPercentage(); }
-    bool nextPulses() const { return level->getNextBtn()->getActionByTag(1) != nullptr; }
+    bool nextPulses() const { return level->getNextBtn()->findActionByTag(1) != nullptr; }
 };
 
 // The same level drawn for real, so the masks can be read back.
@@ -301,7 +301,7 @@ TEST_F(levelonemasks, TheScreenShowsFoamDirtAndCleanSkinWhereTheToolsWent) {
     ASSERT_NE(startLevelOne(), nullptr);
     enum class Seen { skin, dirt, foam, other };
     const auto seen = [this](const eng::Vec2& p) {
-        const eng::Color4B c = screenAt(static_cast<int>(p.x), static_cast<int>(p.y));
+        const eng::Rgba c = screenAt(static_cast<int>(p.x), static_cast<int>(p.y));
         if (c.r > 200 && c.g < 60 && c.b < 60) {
             return Seen::skin;
         }

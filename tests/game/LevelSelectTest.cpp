@@ -11,8 +11,8 @@
 #include "game/shell/SceneManager.h"
 
 #include "engine/events/KeyCode.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ protected:
     SelectLevelLayer* openSelection() {
         SceneManager::getInstance()->replaceScene("LevelScene");
         frames();
-        eng::Scene* scene = eng::Director::getInstance().getRunningScene();
+        eng::Scene* scene = eng::Stage::getInstance().getScene();
         if (scene == nullptr || scene->getName() != "LevelScene") {
             return nullptr;
         }
@@ -91,7 +91,7 @@ TEST_F(levelselect, LockedHouseOpensTheUnlockDialogInsteadOfStarting) {
     auto* dialog = dynamic_cast<UnLockLayer*>(layer->getChildByName("unLockLayer"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getSelLevel(), 2);
-    EXPECT_EQ(dialog->getLocalZOrder(), 200);
+    EXPECT_EQ(dialog->getDrawOrder(), 200);
     EXPECT_FALSE(layer->isStarting());
     EXPECT_EQ(GameData::getInstance()->getPassLevel(), 0);
     EXPECT_EQ(GameData::getInstance()->getSelRole(), 3);
@@ -121,7 +121,7 @@ TEST_F(levelselect, TwoQuickTapsStartOnlyTheFirstLevel) {
     EXPECT_EQ(GameData::getInstance()->getSelRole(), 1);
     EXPECT_EQ(layer->getChildByName("unLockLayer"), nullptr);
     frames();
-    EXPECT_EQ(eng::Director::getInstance().getRunningScene()->getName(), "GameScene");
+    EXPECT_EQ(eng::Stage::getInstance().getScene()->getName(), "GameScene");
     EXPECT_EQ(GameData::getInstance()->getPassLevel(), 1);
 }
 
@@ -134,11 +134,11 @@ TEST_F(levelselect, BackKeyClosesTheUnlockDialogFirstThenLeavesForHome) {
     key(eng::KeyCode::Back);
     frames();
     EXPECT_EQ(layer->getChildByName("unLockLayer"), nullptr);
-    EXPECT_EQ(eng::Director::getInstance().getRunningScene()->getName(), "LevelScene");
+    EXPECT_EQ(eng::Stage::getInstance().getScene()->getName(), "LevelScene");
 
     key(eng::KeyCode::Back);
     frames();
-    EXPECT_EQ(eng::Director::getInstance().getRunningScene()->getName(), "HomeScene");
+    EXPECT_EQ(eng::Stage::getInstance().getScene()->getName(), "HomeScene");
 }
 
 TEST_F(levelselect, TalkDialogComesAfterThreeSecondsThenTenAfterClosingNeverTwo) {
@@ -149,7 +149,7 @@ TEST_F(levelselect, TalkDialogComesAfterThreeSecondsThenTenAfterClosingNeverTwo)
     frames(20); // 3.18 s
     ASSERT_EQ(talkDialogs(layer).size(), 1u);
     TalkDialog* dialog = talkDialogs(layer).front();
-    EXPECT_EQ(dialog->getLocalZOrder(), 100);
+    EXPECT_EQ(dialog->getDrawOrder(), 100);
 
     // Left open for a long time: the timer runs on but no second dialog comes.
     frames(60 * 25);

@@ -10,7 +10,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/Stage.h"
 
 namespace gametest {
 
@@ -28,7 +28,7 @@ void LevelFixture::SetUp() {
     context = eng::HeadlessContext::create(768, 1280);
     ASSERT_NE(context, nullptr) << "no headless GL context";
     renderer = std::make_unique<eng::Renderer>(*context);
-    eng::Director::getInstance().setRenderer(renderer.get());
+    eng::Stage::getInstance().setRenderer(renderer.get());
     addLevelPictures();
 }
 
@@ -121,7 +121,7 @@ int LevelFixture::alphaAt(eng::RenderTexture* texture, int x, int y) {
     return alpha;
 }
 
-eng::Color4B LevelFixture::screenAt(int x, int y) {
+eng::Rgba LevelFixture::screenAt(int x, int y) {
     frames();
     eng::Image* image = context->readPixels();
     return image->getPixel(x, image->getHeight() - 1 - y);

@@ -51,7 +51,7 @@ protected:
     // Alpha of a render texture's pixel at (x, y) counted from its bottom-left corner.
     static int alphaAt(eng::RenderTexture* texture, int x, int y);
     // The running frame read back; pixel at window (x, y), y up.
-    eng::Color4B screenAt(int x, int y);
+    eng::Rgba screenAt(int x, int y);
 
     std::unique_ptr<eng::HeadlessContext> context;
     std::unique_ptr<eng::Renderer> renderer;

@@ -3,14 +3,14 @@
 
 #include "game/hand/NailFlash.h"
 
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouch.h"
-#include "engine/render/ClippingNode.h"
-#include "engine/render/Texture2D.h"
+#include "engine/events/EventRouter.h"
+#include "engine/events/TouchListener.h"
+#include "engine/render/StencilClip.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +31,11 @@ protected:
         addFrame("meijia_zs_2_1.png", 10, 10);
     }
     // A clip named as the close-up names it, showing a 20 x 60 coloured strip on the nail's left half.
-    static eng::ClippingNode* leftHalfClip(const std::string& name) {
-        eng::LayerColor* stencil = eng::LayerColor::create({255, 255, 255, 255}, 40, 60);
-        eng::ClippingNode* clip = eng::ClippingNode::create(stencil);
+    static eng::StencilClip* leftHalfClip(const std::string& name) {
+        eng::ColorLayer* stencil = eng::ColorLayer::create({255, 255, 255, 255}, 40, 60);
+        eng::StencilClip* clip = eng::StencilClip::create(stencil);
         clip->setName(name);
-        clip->addChild(eng::LayerColor::create({255, 0, 0, 255}, 20, 60));
+        clip->addChild(eng::ColorLayer::create({255, 0, 0, 255}, 20, 60));
         return clip;
     }
     static bool samePixels(const eng::Image* a, const eng::Image* b) {
@@ -117,7 +117,7 @@ TEST_F(nailflash, RefreshDropsPaintButKeepsTheBedAndClearsEveryFlatSprite) {
     eng::Sprite* bed = nail->addBottomSp("meijia_yuan_3.png");
     EXPECT_EQ(nail->addBottomSp("meijia_yuan_3.png"), bed) << "one bed only";
     EXPECT_EQ(bed->getName(), "nailBottom");
-    EXPECT_EQ(bed->getLocalZOrder(), -10);
+    EXPECT_EQ(bed->getDrawOrder(), -10);
 
     nail->refresh();
     EXPECT_EQ(nail->getShowImg(), nullptr);
@@ -177,7 +177,7 @@ TEST_F(nailflash, OrnamentListenersAreClonedOntoEachOrnamentAndRemoved) {
     }
     runScene(stage);
     int began = 0;
-    eng::EventListenerTouchOneByOne* listener = eng::EventListenerTouchOneByOne::create();
+    eng::TouchListener* listener = eng::TouchListener::create();
     listener->onTouchBegan = [&began](eng::Touch*, eng::Event*) {
         ++began;
         return false;

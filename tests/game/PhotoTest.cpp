@@ -12,12 +12,12 @@
 #include "engine/events/KeyCode.h"
 #include "engine/platform/Device.h"
 #include "engine/resources/Image.h"
-#include "engine/resources/UserDefault.h"
-#include "engine/scene/Director.h"
+#include "engine/resources/SettingsStore.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrameCache.h"
-#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/NineSliceSprite.h"
 #include "engine/ui/ScrollView.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ namespace {
 
 class PhotoLevel : public LevelBaseLayer {
 public:
-    static PhotoLevel* create() { return eng::makeAutoreleased<PhotoLevel>(); }
+    static PhotoLevel* create() { return eng::makePooled<PhotoLevel>(); }
     void initUnFinishImg() override {}
     eng::Image* getFinishImage() override {
         std::vector<uint8_t> pixels(200 * 100 * 4, 90);
@@ -45,7 +45,7 @@ public:
 // A level that has no picture of its finished hand.
 class BareLevel : public PhotoLevel {
 public:
-    static BareLevel* create() { return eng::makeAutoreleased<BareLevel>(); }
+    static BareLevel* create() { return eng::makePooled<BareLevel>(); }
     eng::Image* getFinishImage() override { return nullptr; }
 };
 
@@ -80,7 +80,7 @@ protected:
         return names;
     }
     static std::string storedPhoto() {
-        return eng::UserDefault::getInstance().getStringForKey("preSaveImageFile", "");
+        return eng::SettingsStore::getInstance().getString("preSaveImageFile", "");
     }
     static std::vector<std::string> tips() {
         std::vector<std::string> texts;
@@ -102,7 +102,7 @@ using photo = PhotoFixture;
 
 TEST_F(photo, EmptyNameGivesTheTimeStampedFileAndTheKeyNamesIt) {
     int completions = 0;
-    kzu_SaveToFile(node, eng::CallFunc::create([&] { ++completions; }), "", false, true);
+    kzu_SaveToFile(node, eng::Call::create([&] { ++completions; }), "", false, true);
     EXPECT_EQ(completions, 0); // written after the frame is drawn
     frames();
     EXPECT_EQ(completions, 1);
@@ -137,10 +137,10 @@ TEST_F(photo, OnlyTheLastPhotoStaysEvenWhenTwoComeInOneFrame) {
 TEST_F(photo, OnlyOurOwnPreviousPhotoIsDeleted) {
     gametest::TempFolder outside;
     const std::string foreign[] = {outside.str() + "2014_0_1_1_1_1.png", writable.str() + "notes.png",
-                                   writable.str() + "UserDefault.xml"};
+                                   writable.str() + "SettingsStore.xml"};
     for (const std::string& path : foreign) {
         std::ofstream(path) << "keep";
-        eng::UserDefault::getInstance().setStringForKey("preSaveImageFile", path);
+        eng::SettingsStore::getInstance().setString("preSaveImageFile", path);
         kzu_SaveToFile(node, nullptr, "", false, false);
         frames();
         EXPECT_TRUE(fs::exists(path)) << path;
@@ -201,7 +201,7 @@ TEST_F(photo, FailedOrRefusedWritesStillCompleteAndKeepThePreviousPhoto) {
         eng::Device::getInstance().clearShownMessageBoxes();
         int completions = 0;
         if (c.prefix.empty()) {
-            kzu_SaveToFile(node, eng::CallFunc::create([&] { ++completions; }), c.name, true, true);
+            kzu_SaveToFile(node, eng::Call::create([&] { ++completions; }), c.name, true, true);
         } else {
             ++completions; // the prefix form has no completion
             kzu_SaveToFile(node, c.name, true, true, c.prefix);
@@ -222,14 +222,14 @@ TEST_F(photo, CameraLayerFramesTheFinishedHandAndLeavesOnBack) {
     writeSheet("img/finishLayer.plist", {{"tankuang_2.png", 300, 200}});
     addFrame("paizhao_3.png", 100, 60);
     addFrame("paizhao_4.png", 100, 60);
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("img/gameScene.plist");
+    eng::FrameAtlas::getInstance().addSheet("img/gameScene.plist");
     PhotoLevel* level = PhotoLevel::create();
     scene->addChild(level);
     CameraLayer* camera = CameraLayer::create(level);
     level->addChild(camera, 300, "cameraLayer");
     frames();
 
-    auto frames9 = findAll<eng::ui::Scale9Sprite>(camera);
+    auto frames9 = findAll<eng::ui::NineSliceSprite>(camera);
     ASSERT_FALSE(frames9.empty());
     EXPECT_EQ(frames9[0]->getContentSize(), eng::Size(0.75f * 768, 0.6f * 1280));
     ASSERT_NE(camera->getPictureSprite(), nullptr);
@@ -265,8 +265,8 @@ TEST_F(photo, CameraLayerFramesTheFinishedHandAndLeavesOnBack) {
     const auto views = findAll<eng::ui::ScrollView>(empty);
     ASSERT_EQ(views.size(), 1u);
     EXPECT_TRUE(findAll<eng::Sprite>(views[0]).empty());
-    empty->removeFromParent();
+    empty->detach();
     frames();
     // The frame's sheet went with the layer.
-    EXPECT_FALSE(eng::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded("img/finishLayer.plist"));
+    EXPECT_FALSE(eng::FrameAtlas::getInstance().hasSheet("img/finishLayer.plist"));
 }

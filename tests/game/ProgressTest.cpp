@@ -3,7 +3,7 @@
 
 #include "game/shell/GameData.h"
 
-#include "engine/resources/UserDefault.h"
+#include "engine/resources/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST_F(progress, FirstLaunchHasTenHeartsAndOnlyLevelOne) {
         EXPECT_FALSE(data->getLevelIsUnlocked(level)) << level;
     }
     // Level 1 is written unlocked at every launch.
-    EXPECT_TRUE(eng::UserDefault::getInstance().getBoolForKey("lockLevle_1", false));
+    EXPECT_TRUE(eng::SettingsStore::getInstance().getBool("lockLevle_1", false));
 }
 
 TEST_F(progress, UnlockPricesAgainstTheHeartTotal) {

@@ -9,10 +9,10 @@
 #include "guilib/Classes/gui/kzuUISpriteEx.h"
 
 #include "engine/actions/InstantActions.h"
-#include "engine/resources/UserDefault.h"
-#include "engine/scene/Director.h"
+#include "engine/resources/SettingsStore.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Scale9Sprite.h"
+#include "engine/scene/Stage.h"
+#include "engine/ui/NineSliceSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ protected:
         writePicture("gave_2.png", 200, 120);
         CJavaHelper::getInstance()->setBackend(std::make_unique<RecordingJava>(calls));
         CPlatformDelegate::getInstance()->setRateTouchCallBack(
-            eng::CallFunc::create([this] { calls.push_back("rate touch callback"); }));
+            eng::Call::create([this] { calls.push_back("rate touch callback"); }));
         scene = eng::Scene::create();
         screen = eng::Node::create();
         scene->addChild(screen);
@@ -84,7 +84,7 @@ protected:
     int callCount(const std::string& call) const {
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
-    static bool noShowAgain() { return eng::UserDefault::getInstance().getBoolForKey("noShowAgain", false); }
+    static bool noShowAgain() { return eng::SettingsStore::getInstance().getBool("noShowAgain", false); }
 
     std::vector<std::string> calls;
     eng::Scene* scene = nullptr;
@@ -113,7 +113,7 @@ TEST_F(rating, TouchBesideTheRatePictureClosesWithoutRating) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getParent(), scene);
     // On the dialog's background, well away from the rate picture.
-    const eng::Vec2 corner = dialog->getBackground()->convertToWorldSpace({20, 20});
+    const eng::Vec2 corner = dialog->getBackground()->toWorld({20, 20});
     tap(corner);
     frames(20);
     EXPECT_TRUE(findAll<CRateDialog>(scene).empty());

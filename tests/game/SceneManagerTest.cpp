@@ -3,8 +3,8 @@
 
 #include "game/shell/SceneManager.h"
 
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +15,17 @@ using scenes = gametest::SceneFixture;
 TEST_F(scenes, ManagerRunsFirstSceneThenReplaces) {
     SceneManager* manager = SceneManager::getInstance();
     EXPECT_EQ(manager->createScene("NoSuchScene"), nullptr);
-    eng::Director& director = eng::Director::getInstance();
-    ASSERT_EQ(director.getRunningScene(), nullptr);
+    eng::Stage& stage = eng::Stage::getInstance();
+    ASSERT_EQ(stage.getScene(), nullptr);
     manager->replaceScene("HomeScene");
-    ASSERT_NE(director.getRunningScene(), nullptr) << "with nothing running the scene starts at once";
-    EXPECT_EQ(director.getRunningScene()->getName(), "HomeScene");
-    eng::Scene* first = director.getRunningScene();
+    ASSERT_NE(stage.getScene(), nullptr) << "with nothing running the scene starts at once";
+    EXPECT_EQ(stage.getScene()->getName(), "HomeScene");
+    eng::Scene* first = stage.getScene();
     manager->replaceScene("HomeScene", 0.5f);
     frames();
-    EXPECT_NE(director.getRunningScene(), first);
-    EXPECT_EQ(director.getRunningScene()->getName(), "HomeScene");
+    EXPECT_NE(stage.getScene(), first);
+    EXPECT_EQ(stage.getScene()->getName(), "HomeScene");
     manager->exitSystem();
     frames();
-    EXPECT_TRUE(director.isEnded());
+    EXPECT_TRUE(stage.isEnded());
 }

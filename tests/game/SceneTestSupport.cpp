@@ -1,12 +1,12 @@
 #include "SceneTestSupport.h"
 
-#include "engine/render/TextureCache.h"
-#include "engine/resources/FileUtils.h"
+#include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Director.h"
+#include "engine/resources/ResourceFiles.h"
 #include "engine/scene/Scene.h"
-#include "engine/sprites/SpriteFrame.h"
-#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/AtlasFrame.h"
+#include "engine/sprites/FrameAtlas.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -31,21 +31,21 @@ eng::Image* solidImage(int width, int height) {
 } // namespace
 
 void SceneFixture::SetUp() {
-    eng::FileUtils::getInstance().setDefaultResourceRootPath(resources.str());
+    eng::ResourceFiles::getInstance().setResourceRoot(resources.str());
     useWritableFolder(writable.str());
-    eng::Director& director = eng::Director::getInstance();
-    director.setFrameSize({768, kFrameHeight});
-    director.setDesignResolutionSize(768, 1280, eng::ResolutionPolicy::FixedHeight);
+    eng::Stage& stage = eng::Stage::getInstance();
+    stage.setFrameSize({768, kFrameHeight});
+    stage.setDesignSize(768, 1280, eng::ScalePolicy::FixedHeight);
 }
 
 void SceneFixture::TearDown() {
-    eng::Director::destroyInstance();
+    eng::Stage::destroyInstance();
     restartSingletons();
 }
 
 void SceneFixture::frames(int n) {
     for (int i = 0; i < n; ++i) {
-        eng::Director::getInstance().step(1.0f / 60.0f);
+        eng::Stage::getInstance().step(1.0f / 60.0f);
     }
 }
 
@@ -73,20 +73,20 @@ void SceneFixture::key(eng::KeyCode keyCode) {
 }
 
 void SceneFixture::runScene(eng::Scene* scene) {
-    eng::Director& director = eng::Director::getInstance();
-    if (director.getRunningScene()) {
-        director.replaceScene(scene);
+    eng::Stage& stage = eng::Stage::getInstance();
+    if (stage.getScene()) {
+        stage.replaceScene(scene);
     } else {
-        director.runWithScene(scene);
+        stage.startWithScene(scene);
     }
     frames();
 }
 
 void SceneFixture::addFrame(const std::string& name, int width, int height) {
-    eng::Texture2D* texture =
-        eng::TextureCache::getInstance().addImage(solidImage(width, height), "/test-frames/" + name);
-    eng::SpriteFrameCache::getInstance().addSpriteFrame(
-        eng::SpriteFrame::createWithTexture(
+    eng::Texture* texture =
+        eng::TextureStore::getInstance().addImage(solidImage(width, height), "/test-frames/" + name);
+    eng::FrameAtlas::getInstance().addFrame(
+        eng::AtlasFrame::createWithTexture(
             texture, eng::Rect(0, 0, static_cast<float>(width), static_cast<float>(height))),
         name);
 }

@@ -11,8 +11,8 @@
 
 #include "guilib/Classes/gui/CSceneEx.h"
 
-#include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ namespace {
 class RecordingLayer : public BasicLayer {
 public:
     static RecordingLayer* create(std::vector<std::string>* log, std::string name) {
-        auto* layer = eng::makeAutoreleased<RecordingLayer>();
+        auto* layer = eng::makePooled<RecordingLayer>();
         layer->m_log = log;
         layer->setName(std::move(name));
         return layer;
@@ -39,7 +39,7 @@ private:
 
 class TestScene : public BasicScene {
 public:
-    static TestScene* create() { return eng::makeAutoreleased<TestScene>(); }
+    static TestScene* create() { return eng::makePooled<TestScene>(); }
 };
 
 using scenes = gametest::SceneFixture;
@@ -69,12 +69,12 @@ TEST_F(scenes, BackgroundReachesNestedBasicLayersOnly) {
 
 TEST_F(scenes, BackKeyDoesNothingAtSceneLevel) {
     runScene(TestScene::create());
-    eng::Scene* running = eng::Director::getInstance().getRunningScene();
+    eng::Scene* running = eng::Stage::getInstance().getScene();
     key(eng::KeyCode::Back);
     key(eng::KeyCode::Menu);
     frames();
-    EXPECT_EQ(eng::Director::getInstance().getRunningScene(), running);
-    EXPECT_FALSE(eng::Director::getInstance().isEnded());
+    EXPECT_EQ(eng::Stage::getInstance().getScene(), running);
+    EXPECT_FALSE(eng::Stage::getInstance().isEnded());
 }
 
 TEST_F(scenes, BackgroundLayerIsMadeOnceAtMinusTwo) {
@@ -82,7 +82,7 @@ TEST_F(scenes, BackgroundLayerIsMadeOnceAtMinusTwo) {
     BackgroundLayer* first = layer->getBackgroundLayer();
     EXPECT_EQ(layer->getBackgroundLayer(), first);
     EXPECT_EQ(layer->getChildrenCount(), 1u);
-    EXPECT_EQ(first->getLocalZOrder(), -2);
+    EXPECT_EQ(first->getDrawOrder(), -2);
     EXPECT_EQ(first->getParent(), layer);
 }
 
@@ -115,7 +115,7 @@ TEST_F(scenes, BackgroundPictureAndColour) {
     background->setBgSprite("#bg_a.png");
     eng::Sprite* sprite = background->getBgSprite();
     ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->getLocalZOrder(), -100);
+    EXPECT_EQ(sprite->getDrawOrder(), -100);
     EXPECT_EQ(sprite->getPosition(), perVec2(0.5f, 0.5f, nullptr));
     EXPECT_EQ(sprite->getContentSize(), eng::Size(50, 40));
 
@@ -129,22 +129,22 @@ TEST_F(scenes, BackgroundPictureAndColour) {
     EXPECT_EQ(sprite->getContentSize(), eng::Size(30, 20));
     EXPECT_EQ(sprite->getTextureRect(), eng::Rect(0, 0, 30, 20));
     ASSERT_NE(sprite->getTexture(), nullptr);
-    EXPECT_EQ(sprite->getTexture()->getPixelsWide(), 200);
+    EXPECT_EQ(sprite->getTexture()->getPixelWidth(), 200);
 
     background->setBgSpriteScale(2.0f);
     EXPECT_EQ(sprite->getScale(), 2.0f);
 
-    background->setColor4B({10, 20, 30, 40});
-    background->setColor4B({50, 60, 70, 80});
+    background->setRgba({10, 20, 30, 40});
+    background->setRgba({50, 60, 70, 80});
     ASSERT_NE(background->getColorLayer(), nullptr);
-    EXPECT_EQ(background->getColorLayer()->getLocalZOrder(), -101);
-    EXPECT_EQ(background->getColorLayer()->getColor(), (eng::Color3B{50, 60, 70}));
+    EXPECT_EQ(background->getColorLayer()->getDrawOrder(), -101);
+    EXPECT_EQ(background->getColorLayer()->getColor(), (eng::Rgb{50, 60, 70}));
     EXPECT_EQ(background->getColorLayer()->getOpacity(), 80);
     EXPECT_EQ(background->getChildrenCount(), 2u);
 }
 
 TEST_F(scenes, RelativePositionsAndSpriteNames) {
-    const eng::Size win = eng::Director::getInstance().getWinSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
     EXPECT_EQ(perVec2(0.5f, 0.5f, static_cast<eng::Node*>(nullptr)), Vec2(win.width / 2, win.height / 2));
     EXPECT_EQ(perVec2Center(nullptr), Vec2(0, 0));
     eng::RefPtr<eng::Node> node = eng::Node::create();
@@ -178,7 +178,7 @@ namespace {
 // Counts what reaches the scene-wide and the bottom touch hooks.
 class HookScene : public CSceneEx {
 public:
-    static HookScene* create() { return eng::makeAutoreleased<HookScene>(); }
+    static HookScene* create() { return eng::makePooled<HookScene>(); }
     bool TouchBegin(eng::Touch*, eng::Event*) override {
         ++sceneTouches;
         return claimAtScene;
@@ -200,10 +200,10 @@ TEST_F(scenes, SceneBaseHooksAndColourLayer) {
     HookScene* scene = HookScene::create();
     CSceneEx::setEnableBgColor(false);
     ASSERT_NE(scene->getBgColorLayer(), nullptr);
-    EXPECT_EQ(scene->getBgColorLayer()->getLocalZOrder(), -2);
-    EXPECT_EQ(scene->getBgColorLayer()->getColor4B(), (eng::Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(scene->getBgColorLayer()->getDrawOrder(), -2);
+    EXPECT_EQ(scene->getBgColorLayer()->getRgba(), (eng::Rgba{255, 255, 255, 255}));
     scene->setSceneBgColor({10, 20, 30, 40});
-    EXPECT_EQ(scene->getBgColorLayer()->getColor4B(), (eng::Color4B{10, 20, 30, 255})) << "the opacity stays";
+    EXPECT_EQ(scene->getBgColorLayer()->getRgba(), (eng::Rgba{10, 20, 30, 255})) << "the opacity stays";
     scene->removeBgColor();
     EXPECT_EQ(scene->getBgColorLayer(), nullptr);
     EXPECT_EQ(scene->getChildrenCount(), 0u);

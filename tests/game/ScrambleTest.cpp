@@ -3,7 +3,7 @@
 
 #include "guilib/Classes/gui/kzuDataCrypto.h"
 
-#include "engine/resources/FileUtils.h"
+#include "engine/resources/ResourceFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -92,15 +92,15 @@ namespace {
 class ScrambleHookFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::FileUtils& files = eng::FileUtils::getInstance();
-        files.setDefaultResourceRootPath(resources.str());
-        files.setWritablePath(writable.str());
+        eng::ResourceFiles& files = eng::ResourceFiles::getInstance();
+        files.setResourceRoot(resources.str());
+        files.setWritableFolder(writable.str());
         files.setDataDecodeFun(kzu_DataDecodeFun);
         files.setEnableDataCrypto("png", 0x11);
         files.setEnableDataCrypto("jpg", 0x5A);
     }
     void TearDown() override {
-        eng::FileUtils& files = eng::FileUtils::getInstance();
+        eng::ResourceFiles& files = eng::ResourceFiles::getInstance();
         files.setDataDecodeFun(nullptr);
         files.setDisableDataCrypto("png");
         files.setDisableDataCrypto("jpg");
@@ -110,7 +110,7 @@ protected:
         std::ofstream(file, std::ios::binary) << bytes;
     }
     std::string read(const std::string& name) const {
-        auto data = eng::FileUtils::getInstance().getDataFromFile(name);
+        auto data = eng::ResourceFiles::getInstance().readBytes(name);
         return data ? std::string(data->begin(), data->end()) : "<missing>";
     }
 
@@ -158,7 +158,7 @@ TEST_F(scramble_hook, AbsoluteReadsAreNeverUnscrambled) {
 
 TEST_F(scramble_hook, RegistryChanges) {
     write(resources.path() / "img/e.png", kzu_DataEncode("second key", 0x22));
-    eng::FileUtils& files = eng::FileUtils::getInstance();
+    eng::ResourceFiles& files = eng::ResourceFiles::getInstance();
     files.setEnableDataCrypto("png", 0x22);
     EXPECT_EQ(read("img/e.png"), "second key") << "registering again keeps the later key";
 

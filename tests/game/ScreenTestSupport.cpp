@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Node.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrameCache.h"
 
 #include <algorithm>
 
@@ -67,11 +67,11 @@ void ScreenFixture::TearDown() {
 
 eng::Vec2 ScreenFixture::centreOf(const eng::Node* node) {
     const eng::Size size = node->getContentSize();
-    return node->convertToWorldSpace({size.width / 2, size.height / 2});
+    return node->toWorld({size.width / 2, size.height / 2});
 }
 
 bool ScreenFixture::shows(const eng::Sprite* sprite, const std::string& frameName) {
-    eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().findSpriteFrame(frameName);
+    eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findSpriteFrame(frameName);
     return sprite != nullptr && frame != nullptr && sprite->isFrameDisplayed(frame);
 }
 

@@ -8,10 +8,10 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
-#include "engine/sprites/Animate.h"
 #include "engine/sprites/Animation.h"
-#include "engine/sprites/SpriteFrame.h"
-#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/AtlasFrame.h"
+#include "engine/sprites/FrameAtlas.h"
+#include "engine/sprites/PlayFrames.h"
 #include "engine/text/Label.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ protected:
     kzuUISpriteEx* place(kzuUISpriteEx* sprite) {
         sprite->setPosition(400, 400);
         sprite->setEndTouchCallback(
-            eng::CallFuncN::create([this](eng::Node* target) { ends.push_back(target); }));
+            eng::CallWithNode::create([this](eng::Node* target) { ends.push_back(target); }));
         scene->addChild(sprite);
         frames();
         return sprite;
@@ -68,7 +68,7 @@ TEST_F(sprite_buttons, PressedPictureShowsOnlyWhilePressed) {
     kzuUISpriteEx* sprite = place(kzuUISpriteEx::create("pic.png", "pic_down.png"));
     EXPECT_FALSE(sprite->isZoomOnTouch());
     int begins = 0;
-    sprite->setBeginTouchCallback(eng::CallFunc::create([&begins] { ++begins; }));
+    sprite->setBeginTouchCallback(eng::Call::create([&begins] { ++begins; }));
     touchDown({400, 400});
     frames();
     EXPECT_EQ(sprite->getContentSize(), eng::Size(90, 90));
@@ -130,7 +130,7 @@ TEST_F(sprite_buttons, TouchesOutsideReachWhatLiesBelow) {
     kzuUISpriteEx* back = kzuUISpriteEx::createWitNode(eng::Node::create());
     back->setContentSize({768, 1280});
     back->setAnchorPoint({0, 0});
-    back->setEndTouchCallback(eng::CallFunc::create([&below] { ++below; }));
+    back->setEndTouchCallback(eng::Call::create([&below] { ++below; }));
     scene->addChild(back, -1);
     place(kzuUISpriteEx::create("pic.png"));
     tap({100, 100});
@@ -168,7 +168,7 @@ TEST_F(sprite_buttons, CheckBoxFlipsOnTapOnly) {
     kzuUICheckBox* box = kzuUICheckBox::create("pic.png", "pic_down.png");
     box->setPosition(400, 400); // a plain node: its box spans 400..500, the pictures sit at its centre
     std::vector<eng::Node*> targets;
-    box->setEndTouchCallback(eng::CallFuncN::create([&targets](eng::Node* t) { targets.push_back(t); }));
+    box->setEndTouchCallback(eng::CallWithNode::create([&targets](eng::Node* t) { targets.push_back(t); }));
     scene->addChild(box);
     frames();
     EXPECT_FALSE(box->isChecked());
@@ -190,7 +190,7 @@ TEST_F(sprite_buttons, NumberedAnimationsAreBuiltOnceAndCached) {
     for (int n = 1; n <= 3; ++n) {
         addFrame("walk_" + std::to_string(n) + ".png", 10 + n, 10);
     }
-    eng::Animate* first = kzu_CreateAni("walk_", 3, 0.1f, true);
+    eng::PlayFrames* first = kzu_CreateAni("walk_", 3, 0.1f, true);
     ASSERT_EQ(first->getAnimation()->getFrames().size(), 3u);
     EXPECT_FLOAT_EQ(first->getAnimation()->getDuration(), 0.3f);
     EXPECT_TRUE(first->getAnimation()->getRestoreOriginalFrame());
@@ -198,7 +198,7 @@ TEST_F(sprite_buttons, NumberedAnimationsAreBuiltOnceAndCached) {
     EXPECT_EQ(kzu_CreateAni("walk_", 1, 2, 0.1f, false)->getAnimation()->getFrames().size(), 2u);
 
     // From a sheet: stops at the first missing frame.
-    eng::Animate* fromSheet = kzu_CreateAniFromPlist("none.plist", "none.png", "walk_", 0.2f);
+    eng::PlayFrames* fromSheet = kzu_CreateAniFromPlist("none.plist", "none.png", "walk_", 0.2f);
     EXPECT_EQ(fromSheet->getAnimation()->getFrames().size(), 3u);
     EXPECT_FALSE(fromSheet->getAnimation()->getRestoreOriginalFrame());
 }

@@ -1,19 +1,19 @@
 // Start-up: design resolution, search paths by language, picture unscrambling, background and foreground.
 #include "SceneTestSupport.h"
 
-#include "game/shell/AppDelegate.h"
 #include "game/shell/Audio.h"
 #include "game/shell/BasicLayer.h"
 #include "game/shell/BasicScene.h"
+#include "game/shell/GameStartup.h"
 
 #include "guilib/Classes/gui/CSceneEx.h"
 #include "guilib/Classes/gui/kzuDataCrypto.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/scene/Director.h"
+#include "engine/resources/ResourceFiles.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ namespace {
 
 class CountingLayer : public BasicLayer {
 public:
-    static CountingLayer* create() { return eng::makeAutoreleased<CountingLayer>(); }
+    static CountingLayer* create() { return eng::makePooled<CountingLayer>(); }
     void applicationDidEnterBackground() override { ++background; }
     void applicationWillEnterForeground() override { ++foreground; }
     int background = 0;
@@ -32,20 +32,20 @@ public:
 
 class TestScene : public BasicScene {
 public:
-    static TestScene* create() { return eng::makeAutoreleased<TestScene>(); }
+    static TestScene* create() { return eng::makePooled<TestScene>(); }
 };
 
 class StartupFixture : public gametest::SceneFixture {
 protected:
     void TearDown() override {
         eng::Device::getInstance().clearLanguageOverride();
-        eng::FileUtils::getInstance().setDataDecodeFun(nullptr);
+        eng::ResourceFiles::getInstance().setDataDecodeFun(nullptr);
         gametest::SceneFixture::TearDown();
     }
     // The search paths after the resource root, relative to it.
     std::vector<std::string> addedSearchPaths() const {
         std::vector<std::string> added;
-        for (const std::string& path : eng::FileUtils::getInstance().getSearchPaths()) {
+        for (const std::string& path : eng::ResourceFiles::getInstance().getSearchPaths()) {
             if (path != resources.str()) {
                 added.push_back(path.substr(resources.str().size()));
             }
@@ -70,25 +70,25 @@ TEST_F(startup, LaunchSetsResolutionAndSearchPathsByLanguage) {
         {"xx", {"img/high_rc/", "english/high_platform/"}},
     };
     for (const Case& c : cases) {
-        eng::FileUtils::getInstance().setDefaultResourceRootPath(resources.str());
+        eng::ResourceFiles::getInstance().setResourceRoot(resources.str());
         eng::Device::getInstance().setLanguageOverride(c.language);
-        eng::Director::getInstance().setFrameSize({450, 750});
+        eng::Stage::getInstance().setFrameSize({450, 750});
         CSceneEx::setEnableBgColor(true);
-        AppDelegate app;
-        EXPECT_TRUE(app.applicationDidFinishLaunching());
+        GameStartup app;
+        EXPECT_TRUE(app.launch());
         EXPECT_EQ(addedSearchPaths(), c.paths) << c.language;
-        EXPECT_EQ(eng::FileUtils::getInstance().getSearchPaths().front(), resources.str())
+        EXPECT_EQ(eng::ResourceFiles::getInstance().getSearchPaths().front(), resources.str())
             << "appended, not put in front";
-        const eng::Director& director = eng::Director::getInstance();
-        EXPECT_EQ(director.getDesignResolutionSize(), eng::Size(768, 1280));
-        EXPECT_FLOAT_EQ(director.getWinSize().height, 1280.0f) << "fixed height";
-        EXPECT_FLOAT_EQ(director.getWinSize().width, 450.0f / 750.0f * 1280.0f);
+        const eng::Stage& stage = eng::Stage::getInstance();
+        EXPECT_EQ(stage.getDesignSize(), eng::Size(768, 1280));
+        EXPECT_FLOAT_EQ(stage.getScreenSize().height, 1280.0f) << "fixed height";
+        EXPECT_FLOAT_EQ(stage.getScreenSize().width, 450.0f / 750.0f * 1280.0f);
         EXPECT_FALSE(CSceneEx::isEnableBgColor());
-        ASSERT_NE(director.getRunningScene(), nullptr) << "the first scene runs at once";
-        EXPECT_EQ(director.getRunningScene()->getName(), "HomeScene");
-        EXPECT_EQ(dynamic_cast<CSceneEx*>(director.getRunningScene())->getBgColorLayer(), nullptr);
+        ASSERT_NE(stage.getScene(), nullptr) << "the first scene runs at once";
+        EXPECT_EQ(stage.getScene()->getName(), "HomeScene");
+        EXPECT_EQ(dynamic_cast<CSceneEx*>(stage.getScene())->getBgColorLayer(), nullptr);
     }
-    EXPECT_EQ(AppDelegate::launchSearchPaths(true, true),
+    EXPECT_EQ(GameStartup::launchSearchPaths(true, true),
               (std::vector<std::string>{"img/low_rc", "chinese/low_platform"}));
 }
 
@@ -100,10 +100,10 @@ TEST_F(startup, LaunchRegistersUnscramblingWithTheConfiguredKey) {
     std::filesystem::create_directories(resources.path() / "img");
     std::ofstream(resources.path() / "img/a.png", std::ios::binary) << kzu_DataEncode("png bytes", 0x3C);
     std::ofstream(resources.path() / "img/b.jpg", std::ios::binary) << kzu_DataEncode("jpg bytes", 0x3C);
-    AppDelegate app(config);
-    app.applicationDidFinishLaunching();
+    GameStartup app(config);
+    app.launch();
     auto text = [](const std::string& name) {
-        auto data = eng::FileUtils::getInstance().getDataFromFile(name);
+        auto data = eng::ResourceFiles::getInstance().readBytes(name);
         return data ? std::string(data->begin(), data->end()) : std::string("<missing>");
     };
     EXPECT_EQ(text("img/a.png"), "png bytes");
@@ -118,24 +118,24 @@ TEST_F(startup, BackgroundAndForegroundReachLayersAndMusic) {
     outer->addChild(inner);
     runScene(scene);
     gametest::writeSilentWav(resources.path() / "audio/game.wav", 1.0f);
-    AppDelegate app;
+    GameStartup app;
     eng::AudioEngine& mixer = eng::AudioEngine::getInstance();
     Audio::getInstance()->playMusic("", true);
-    ASSERT_TRUE(mixer.isBackgroundMusicPlaying());
+    ASSERT_TRUE(mixer.isMusicPlaying());
 
     app.applicationDidEnterBackground();
-    EXPECT_FALSE(eng::Director::getInstance().isAnimating());
+    EXPECT_FALSE(eng::Stage::getInstance().isAnimating());
     EXPECT_EQ(inner->background, 1);
     EXPECT_EQ(outer->background, 1);
-    EXPECT_TRUE(mixer.isBackgroundMusicPaused());
+    EXPECT_TRUE(mixer.isMusicPaused());
 
     app.applicationWillEnterForeground();
-    EXPECT_TRUE(eng::Director::getInstance().isAnimating());
+    EXPECT_TRUE(eng::Stage::getInstance().isAnimating());
     EXPECT_EQ(inner->foreground, 1);
-    EXPECT_FALSE(mixer.isBackgroundMusicPaused());
+    EXPECT_FALSE(mixer.isMusicPaused());
 
     Audio::getInstance()->setMusicCanPlay(false);
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
-    EXPECT_TRUE(mixer.isBackgroundMusicPaused()) << "music switched off stays paused";
+    EXPECT_TRUE(mixer.isMusicPaused()) << "music switched off stays paused";
 }

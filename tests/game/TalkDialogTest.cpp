@@ -9,8 +9,8 @@
 #include "game/shell/SceneManager.h"
 
 #include "engine/base/Random.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ protected:
     SelectLevelLayer* openSelection() {
         SceneManager::getInstance()->replaceScene("LevelScene");
         frames();
-        for (eng::Node* child : eng::Director::getInstance().getRunningScene()->getChildren()) {
+        for (eng::Node* child : eng::Stage::getInstance().getScene()->getChildren()) {
             if (auto* layer = dynamic_cast<SelectLevelLayer*>(child)) {
                 return layer;
             }
@@ -113,5 +113,5 @@ TEST_F(talkdialog, DeclineKeepsTheRoleAndTheHousesBehindDoNotReact) {
     EXPECT_TRUE(layer->isStarting());
     EXPECT_EQ(GameData::getInstance()->getSelRole(), 1);
     frames();
-    EXPECT_EQ(eng::Director::getInstance().getRunningScene()->getName(), "GameScene");
+    EXPECT_EQ(eng::Stage::getInstance().getScene()->getName(), "GameScene");
 }

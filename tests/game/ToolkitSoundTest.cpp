@@ -5,8 +5,8 @@
 #include "guilib/Classes/gui/kzuUiGlobalData.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/resources/UserDefault.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/resources/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +17,17 @@ TEST(toolkit, FirstToolkitSoundAppliesTheStoredMusicSwitch) {
     }
     gametest::TempFolder resources;
     gametest::TempFolder writable;
-    eng::FileUtils::getInstance().setDefaultResourceRootPath(resources.str());
+    eng::ResourceFiles::getInstance().setResourceRoot(resources.str());
     gametest::useWritableFolder(writable.str());
-    eng::UserDefault::getInstance().setBoolForKey("enableMusic", false);
+    eng::SettingsStore::getInstance().setBool("enableMusic", false);
     eng::AudioEngine& mixer = eng::AudioEngine::getInstance();
-    mixer.setBackgroundMusicVolume(1.0f);
-    mixer.setEffectsVolume(1.0f);
+    mixer.setMusicVolume(1.0f);
+    mixer.setEffectVolume(1.0f);
 
     kzu_PlayBgMusic("audio/tap.wav", false); // a name with a dot needs no sound extension
     EXPECT_TRUE(kzuUiGlobalData::isCreated());
-    EXPECT_EQ(mixer.getBackgroundMusicVolume(), 0.0f) << "the stored switch is off";
-    EXPECT_EQ(mixer.getEffectsVolume(), 0.0f);
+    EXPECT_EQ(mixer.getMusicVolume(), 0.0f) << "the stored switch is off";
+    EXPECT_EQ(mixer.getEffectVolume(), 0.0f);
 
     kzuUiGlobalData::getInstance()->setEnableMusic(true);
     gametest::restartSingletons();
@@ -41,17 +41,17 @@ TEST(toolkit, SoundNamesVolumesAndMusicSwitch) {
     std::filesystem::current_path(resources.path());
     gametest::writeSilentWav(resources.path() / "audio/tap.wav", 0.5f);
     gametest::writeSilentWav(resources.path() / "audio/tap.ogg.wav", 0.5f);
-    eng::FileUtils::getInstance().setDefaultResourceRootPath(resources.str());
+    eng::ResourceFiles::getInstance().setResourceRoot(resources.str());
     gametest::useWritableFolder(writable.str());
     eng::AudioEngine& mixer = eng::AudioEngine::getInstance();
     mixer.stopAllEffects();
 
     kzu_PlayBgMusic("audio/tap", false);
-    EXPECT_EQ(mixer.getBackgroundMusicName(), "audio/tap.wav") << "no dot: the sound extension is added";
+    EXPECT_EQ(mixer.getMusicName(), "audio/tap.wav") << "no dot: the sound extension is added";
     kzu_PlayBgMusic("audio/tap.wav", false);
-    EXPECT_EQ(mixer.getBackgroundMusicName(), "audio/tap.wav");
+    EXPECT_EQ(mixer.getMusicName(), "audio/tap.wav");
     kzu_PlayBgMusic("audio/tap.ogg", false);
-    EXPECT_EQ(mixer.getBackgroundMusicName(), "audio/tap.ogg") << "a dot: the name is used unchanged";
+    EXPECT_EQ(mixer.getMusicName(), "audio/tap.ogg") << "a dot: the name is used unchanged";
     if (mixer.isDeviceOpen()) {
         kzu_PlayEffect("audio/tap", false, true);
         EXPECT_EQ(mixer.getActiveEffectCount(), 1u);
@@ -64,13 +64,13 @@ TEST(toolkit, SoundNamesVolumesAndMusicSwitch) {
     kzu_SetEffectValume(0.5f);
     EXPECT_FLOAT_EQ(kzu_GetBgMusicValume(), 0.25f);
     EXPECT_FLOAT_EQ(kzu_GetEffectValume(), 0.5f);
-    EXPECT_FLOAT_EQ(eng::UserDefault::getInstance().getFloatForKey("bgValume", -1), 0.25f);
-    EXPECT_FLOAT_EQ(eng::UserDefault::getInstance().getFloatForKey("effectValume", -1), 0.5f);
+    EXPECT_FLOAT_EQ(eng::SettingsStore::getInstance().getFloat("bgValume", -1), 0.25f);
+    EXPECT_FLOAT_EQ(eng::SettingsStore::getInstance().getFloat("effectValume", -1), 0.5f);
 
     kzuUiGlobalData::getInstance()->setEnableMusic(false);
     EXPECT_EQ(kzu_GetBgMusicValume(), 0.0f);
     EXPECT_EQ(kzu_GetEffectValume(), 0.0f);
-    EXPECT_FALSE(eng::UserDefault::getInstance().getBoolForKey("enableMusic", true));
+    EXPECT_FALSE(eng::SettingsStore::getInstance().getBool("enableMusic", true));
     kzuUiGlobalData::getInstance()->setEnableMusic(true);
     EXPECT_EQ(kzu_GetBgMusicValume(), 1.0f);
 

@@ -6,14 +6,14 @@
 #include "guilib/Classes/gui/kzuSprites.h"
 
 #include "engine/actions/InstantActions.h"
-#include "engine/particles/ParticleSystem.h"
-#include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/render/TextureStore.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/AtlasFrame.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrame.h"
-#include "engine/sprites/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
 
@@ -78,11 +78,11 @@ TEST_F(toolkit_scene, FlashFadesByItsStepThenRunsTheCallbackOnce) {
     eng::Scene* scene = eng::Scene::create();
     runScene(scene);
     int calls = 0;
-    kzu_DoFlash(20, eng::CallFunc::create([&calls] { ++calls; }));
+    kzu_DoFlash(20, eng::Call::create([&calls] { ++calls; }));
     ASSERT_EQ(scene->getChildrenCount(), 1u);
-    auto* layer = dynamic_cast<eng::LayerColor*>(scene->getChildren().front());
+    auto* layer = dynamic_cast<eng::ColorLayer*>(scene->getChildren().front());
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->getLocalZOrder(), 9999);
+    EXPECT_EQ(layer->getDrawOrder(), 9999);
     EXPECT_EQ(layer->getOpacity(), 255);
     std::vector<int> opacities;
     for (int frame = 1; frame <= 10; ++frame) {
@@ -99,9 +99,9 @@ TEST_F(toolkit_scene, FlashFadesByItsStepThenRunsTheCallbackOnce) {
 
     // A callback may chain the next flash; that one runs its whole course.
     int chained = 0;
-    kzu_DoFlash(60, eng::CallFunc::create([&calls, &chained] {
+    kzu_DoFlash(60, eng::Call::create([&calls, &chained] {
                     ++calls;
-                    kzu_DoFlash(60, eng::CallFunc::create([&chained] { ++chained; }));
+                    kzu_DoFlash(60, eng::Call::create([&chained] { ++chained; }));
                 }));
     frames(3); // 195, 135, then 75 < 120: the first callback
     EXPECT_EQ(calls, 2);
@@ -114,9 +114,9 @@ TEST_F(toolkit_scene, FlashFadesByItsStepThenRunsTheCallbackOnce) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 
     // Without a running scene the callback is kept, not run.
-    eng::Director::getInstance().end();
+    eng::Stage::getInstance().end();
     frames();
-    kzu_DoFlash(10, eng::CallFunc::create([&calls] { ++calls; }));
+    kzu_DoFlash(10, eng::Call::create([&calls] { ++calls; }));
     frames(40);
     EXPECT_EQ(calls, 2);
 }
@@ -124,13 +124,13 @@ TEST_F(toolkit_scene, FlashFadesByItsStepThenRunsTheCallbackOnce) {
 TEST_F(toolkit_scene, RemoveTextureDropsTheTextureAndOptionallyItsFrame) {
     writePicture("img/t.png", 8, 8);
     for (bool alsoFrame : {false, true}) {
-        eng::Texture2D* texture = eng::TextureCache::getInstance().addImage("img/t.png");
+        eng::Texture* texture = eng::TextureStore::getInstance().addImage("img/t.png");
         ASSERT_NE(texture, nullptr);
-        eng::SpriteFrameCache::getInstance().addSpriteFrame(
-            eng::SpriteFrame::createWithTexture(texture, {0, 0, 8, 8}), "img/t.png");
+        eng::FrameAtlas::getInstance().addFrame(eng::AtlasFrame::createWithTexture(texture, {0, 0, 8, 8}),
+                                                "img/t.png");
         kzu_RemoveTexture("img/t.png", alsoFrame);
-        EXPECT_EQ(eng::TextureCache::getInstance().getTextureForKey("img/t.png"), nullptr);
-        EXPECT_EQ(eng::SpriteFrameCache::getInstance().findSpriteFrame("img/t.png") == nullptr, alsoFrame);
+        EXPECT_EQ(eng::TextureStore::getInstance().findTexture("img/t.png"), nullptr);
+        EXPECT_EQ(eng::FrameAtlas::getInstance().findSpriteFrame("img/t.png") == nullptr, alsoFrame);
     }
 }
 
@@ -141,10 +141,10 @@ TEST_F(toolkit_scene, ParticlesGoOnTopOfTheirParent) {
            "</dict></plist>";
     eng::Node* parent = eng::Node::create();
     EXPECT_EQ(add_particle("particle/sparkle.plist", nullptr, {1, 2}, 1.0f), nullptr) << "no parent, none";
-    eng::ParticleSystemQuad* particles = add_particle("particle/sparkle.plist", parent, {30, 40}, 0.5f);
+    eng::ParticleEmitter* particles = add_particle("particle/sparkle.plist", parent, {30, 40}, 0.5f);
     ASSERT_NE(particles, nullptr);
     EXPECT_EQ(particles->getParent(), parent);
-    EXPECT_EQ(particles->getLocalZOrder(), 10000);
+    EXPECT_EQ(particles->getDrawOrder(), 10000);
     EXPECT_EQ(particles->getPosition(), eng::Vec2(30, 40));
     EXPECT_FLOAT_EQ(particles->getScale(), 0.5f);
 }

@@ -1,8 +1,8 @@
 // Toolkit helpers: text splitting, the string table format, layout and visibility.
 #include "guilib/Classes/gui/kzuLayout.h"
 
-#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +41,10 @@ TEST(toolkit, VisibleInSceneWalksEveryAncestor) {
 }
 
 TEST(toolkit, CentringAndWindowScale) {
-    eng::Director& director = eng::Director::getInstance();
-    director.setFrameSize({450, 750});
-    director.setDesignResolutionSize(768, 1280, eng::ResolutionPolicy::FixedHeight);
-    const eng::Size win = director.getWinSize();
+    eng::Stage& stage = eng::Stage::getInstance();
+    stage.setFrameSize({450, 750});
+    stage.setDesignSize(768, 1280, eng::ScalePolicy::FixedHeight);
+    const eng::Size win = stage.getScreenSize();
 
     eng::RefPtr<eng::Node> parent = eng::Node::create();
     parent->setContentSize({200, 100});

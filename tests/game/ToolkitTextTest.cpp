@@ -5,7 +5,7 @@
 #include "guilib/Classes/gui/kzuText.h"
 
 #include "engine/platform/Device.h"
-#include "engine/resources/FileUtils.h"
+#include "engine/resources/ResourceFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST(toolkit, StringTableFormat) {
 
 TEST(toolkit, LocalStringsComeFromTheTableFileOrAreTheKey) {
     gametest::TempFolder resources;
-    eng::FileUtils::getInstance().setDefaultResourceRootPath(resources.str());
+    eng::ResourceFiles::getInstance().setResourceRoot(resources.str());
     CStrinCfg::releaseInstance();
     EXPECT_EQ(getLocalString("saveTip"), "saveTip") << "no table file: every key stands for itself";
 
@@ -78,8 +78,8 @@ TEST(toolkit, LocalStringsComeFromTheTableFileOrAreTheKey) {
 
 TEST(toolkit, FirstSearchPathWinsAndLanguageIsAsked) {
     gametest::TempFolder resources;
-    eng::FileUtils& files = eng::FileUtils::getInstance();
-    files.setDefaultResourceRootPath(resources.str());
+    eng::ResourceFiles& files = eng::ResourceFiles::getInstance();
+    files.setResourceRoot(resources.str());
     for (const char* folder : {"a", "b"}) {
         std::filesystem::create_directories(resources.path() / folder);
         std::ofstream(resources.path() / folder / "same.txt") << folder;
@@ -87,7 +87,7 @@ TEST(toolkit, FirstSearchPathWinsAndLanguageIsAsked) {
     files.addSearchPath("a");
     kzu_SetFirstSearchPath("b");
     EXPECT_EQ(files.getSearchPaths().front(), resources.str() + "b/");
-    EXPECT_EQ(files.getStringFromFile("same.txt").value_or(""), "b");
+    EXPECT_EQ(files.readText("same.txt").value_or(""), "b");
 
     eng::Device::getInstance().setLanguageOverride("zh_CN");
     EXPECT_TRUE(isChinese());

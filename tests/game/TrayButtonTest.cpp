@@ -11,7 +11,7 @@ namespace {
 class Probe : public eng::Node {
 public:
     static Probe* create(int* alive) {
-        auto* probe = eng::makeAutoreleased<Probe>();
+        auto* probe = eng::makePooled<Probe>();
         probe->m_alive = alive;
         ++*alive;
         return probe;
@@ -28,8 +28,8 @@ private:
 
 using tray_button = gametest::SceneFixture;
 
-eng::AutoreleasePool& pool() {
-    return eng::AutoreleasePool::current();
+eng::FramePool& pool() {
+    return eng::FramePool::current();
 }
 
 } // namespace
@@ -37,7 +37,7 @@ eng::AutoreleasePool& pool() {
 TEST_F(tray_button, PlacesAndChildPositions) {
     addFrame("tool.png", 40, 50);
     PButton* button =
-        PButton::create("tool.png", "tool.png", "tool.png", eng::ui::Widget::TextureResType::PLIST);
+        PButton::create("tool.png", "tool.png", "tool.png", eng::ui::Widget::PictureSource::PLIST);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getContentSize(), eng::Size(40, 50));
     ASSERT_NE(button->getButtonNormalRenderer(), nullptr);
@@ -60,7 +60,7 @@ TEST_F(tray_button, PlacesAndChildPositions) {
 
 TEST_F(tray_button, HeldObjectsAreRetainedReplacedAndReleased) {
     int alive = 0;
-    eng::RefPtr<PButton> button(PButton::create("a.png", "", "", eng::ui::Widget::TextureResType::LOCAL));
+    eng::RefPtr<PButton> button(PButton::create("a.png", "", "", eng::ui::Widget::PictureSource::LOCAL));
     ASSERT_TRUE(button);
     Probe* first = Probe::create(&alive);
     button->setExtraNode(first);

@@ -8,8 +8,8 @@
 #include "game/shell/MySprite.h"
 #include "game/shell/SceneManager.h"
 
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ protected:
     UnLockLayer* openDialog(int level) {
         SceneManager::getInstance()->replaceScene("LevelScene");
         frames();
-        for (eng::Node* child : eng::Director::getInstance().getRunningScene()->getChildren()) {
+        for (eng::Node* child : eng::Stage::getInstance().getScene()->getChildren()) {
             if ((selection = dynamic_cast<SelectLevelLayer*>(child))) {
                 break;
             }
@@ -127,7 +127,7 @@ TEST_F(unlock, ALevelUnlockedWhileTheDialogIsOpenStartsWithoutACharge) {
     EXPECT_EQ(GameData::getInstance()->getTotalHeartNum(), 20);
     EXPECT_EQ(GameData::getInstance()->getPassLevel(), 2);
     frames();
-    EXPECT_EQ(eng::Director::getInstance().getRunningScene()->getName(), "GameScene");
+    EXPECT_EQ(eng::Stage::getInstance().getScene()->getName(), "GameScene");
     EXPECT_EQ(storedHearts(), 20);
 }
 

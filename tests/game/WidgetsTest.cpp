@@ -12,7 +12,7 @@ namespace {
 
 class TestScene : public BasicScene {
 public:
-    static TestScene* create() { return eng::makeAutoreleased<TestScene>(); }
+    static TestScene* create() { return eng::makePooled<TestScene>(); }
 };
 
 class WidgetsFixture : public gametest::SceneFixture {
@@ -39,12 +39,12 @@ using widgets = WidgetsFixture;
 TEST_F(widgets, TapInsideActivatesOnRelease) {
     touchDown({300, 400});
     frames();
-    EXPECT_EQ(button->getColor(), (eng::Color3B{166, 166, 166}));
+    EXPECT_EQ(button->getColor(), (eng::Rgb{166, 166, 166}));
     EXPECT_EQ(activations, 0);
     touchUp({300, 400});
     frames();
     EXPECT_EQ(activations, 1);
-    EXPECT_EQ(button->getColor(), eng::Color3B::white());
+    EXPECT_EQ(button->getColor(), eng::Rgb::white());
 }
 
 TEST_F(widgets, PressEndingOutsideRestoresLookWithoutActivating) {
@@ -57,7 +57,7 @@ TEST_F(widgets, PressEndingOutsideRestoresLookWithoutActivating) {
     touchUp({600, 900});
     frames();
     EXPECT_EQ(activations, 0);
-    EXPECT_EQ(button->getColor(), eng::Color3B::white());
+    EXPECT_EQ(button->getColor(), eng::Rgb::white());
     EXPECT_FLOAT_EQ(button->getScale(), 1.5f) << "the base scale comes back";
 }
 
@@ -82,7 +82,7 @@ TEST_F(widgets, VisibilityRules) {
 
     // Inside an invisible parent no touch reaches it.
     eng::RefPtr<MySprite> held(button);
-    button->removeFromParentAndCleanup(false);
+    button->detach(false);
     eng::Node* parent = eng::Node::create();
     scene->addChild(parent);
     MySprite* inner = MySprite::create("#btn.png", [this](MySprite*) { ++activations; });
@@ -140,7 +140,7 @@ TEST_F(widgets, CreationRules) {
 TEST_F(widgets, CallbackMayRemoveItsOwnSprite) {
     button->setCallback([this](MySprite* sprite) {
         ++activations;
-        sprite->removeFromParent();
+        sprite->detach();
         sprite->setCallback(nullptr); // replacing the running callback is safe too
     });
     tap({300, 400});

@@ -67,9 +67,9 @@ TEST(facade, CallbacksAreRetainedOnceAndReleasedWhenReplaced) {
     platformtest::TempFolder folder;
     platformtest::useWritableFolder(folder.path());
     eng::RefPtr<CPlatformDelegate> facade = platformtest::launchFacade();
-    const eng::RefPtr<eng::CallFunc> first = eng::CallFunc::create([] {});
-    const eng::RefPtr<eng::CallFunc> second = eng::CallFunc::create([] {});
-    const unsigned alone = first->getReferenceCount(); // the handle and the autorelease pool
+    const eng::RefPtr<eng::Call> first = eng::Call::create([] {});
+    const eng::RefPtr<eng::Call> second = eng::Call::create([] {});
+    const unsigned alone = first->getReferenceCount(); // the handle and the frame pool
 
     for (auto setter : {&CPlatformDelegate::setBannerShowCall, &CPlatformDelegate::setRateTouchCallBack}) {
         ((*facade).*setter)(first.get());

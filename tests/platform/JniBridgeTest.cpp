@@ -6,11 +6,11 @@
 #include "TestJavaVm.h"
 
 #include "engine/actions/InstantActions.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventRouter.h"
+#include "engine/events/NamedEventListener.h"
 #include "engine/platform/Device.h"
-#include "engine/resources/UserDefault.h"
-#include "engine/scene/Director.h"
+#include "engine/resources/SettingsStore.h"
+#include "engine/scene/Stage.h"
 #include "platform/bridge/CAndroidIosDelegate.h"
 #include "platform/bridge/CJavaHelper.h"
 #include "platform/bridge/CPlatformDelegate.h"
@@ -410,7 +410,7 @@ TEST_F(JniBridge, ShakeReachesJavaOnlyWhileSwitchedOnAlsoAfterARelaunch) {
 
 TEST_F(JniBridge, RateRunsTheTouchCallbackBeforeAskingJava) {
     std::string seenByCallback = "<not run>";
-    facade->setRateTouchCallBack(eng::CallFunc::create([&] { seenByCallback = takeCalls(); }));
+    facade->setRateTouchCallBack(eng::Call::create([&] { seenByCallback = takeCalls(); }));
     facade->doRate();
     EXPECT_EQ(seenByCallback, "");
     EXPECT_EQ(takeCalls(), "doRate()");
@@ -436,7 +436,7 @@ protected:
     void notice(const std::string& which) {
         ASSERT_TRUE(control->callStatic(kClass, "noticeFromThread", "(" + kString + ")V", {which}));
     }
-    static void step(float dt) { eng::Director::getInstance().step(dt); }
+    static void step(float dt) { eng::Stage::getInstance().step(dt); }
 };
 
 TEST_F(JniNotices, VideoEndRunsTheCallbackOnTheMainThreadWhenTheEngineSteps) {
@@ -469,13 +469,13 @@ TEST_F(JniNotices, VideoEndRunsTheCallbackOnTheMainThreadWhenTheEngineSteps) {
 TEST_F(JniNotices, BannerShownPostsTheNotificationsOnceAfterATenthOfASecond) {
     CPlatformDelegate& facade = *CPlatformDelegate::getInstance();
     std::vector<std::string> posted;
-    eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
-    auto* first = dispatcher.addCustomEventListener(
-        "BannerShow", [&](eng::EventCustom*) { posted.push_back("BannerShow"); });
-    auto* second = dispatcher.addCustomEventListener(
-        "BannerShow2", [&](eng::EventCustom*) { posted.push_back("BannerShow2"); });
+    eng::EventRouter& dispatcher = eng::Stage::getInstance().getEventRouter();
+    auto* first =
+        dispatcher.addNamedListener("BannerShow", [&](eng::NamedEvent*) { posted.push_back("BannerShow"); });
+    auto* second = dispatcher.addNamedListener("BannerShow2",
+                                               [&](eng::NamedEvent*) { posted.push_back("BannerShow2"); });
     int callRuns = 0;
-    facade.setBannerShowCall(eng::CallFunc::create([&] { ++callRuns; }));
+    facade.setBannerShowCall(eng::Call::create([&] { ++callRuns; }));
 
     // Two notices within 0.1 s.
     platformtest::LogCapture log;

@@ -1,7 +1,7 @@
 #include "PlatformTestSupport.h"
 
-#include "engine/resources/FileUtils.h"
-#include "engine/resources/UserDefault.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/resources/SettingsStore.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,8 +13,8 @@ struct LaunchedFacade : CPlatformDelegate {};
 } // namespace
 
 void useWritableFolder(const std::filesystem::path& dir) {
-    eng::FileUtils::getInstance().setWritablePath(dir.string());
-    eng::UserDefault::destroyInstance();
+    eng::ResourceFiles::getInstance().setWritableFolder(dir.string());
+    eng::SettingsStore::destroyInstance();
 }
 
 eng::RefPtr<CPlatformDelegate> launchFacade() {

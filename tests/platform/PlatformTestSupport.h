@@ -5,7 +5,7 @@
 #include "tests/support/TempFolder.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "platform/bridge/CPlatformDelegate.h"
 
 #include <filesystem>

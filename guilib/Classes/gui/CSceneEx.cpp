@@ -1,10 +1,10 @@
 #include "guilib/Classes/gui/CSceneEx.h"
 
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerKeyboard.h"
-#include "engine/events/EventListenerTouch.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/events/EventRouter.h"
+#include "engine/events/KeyListener.h"
+#include "engine/events/TouchListener.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Stage.h"
 
 #include <climits>
 
@@ -12,11 +12,11 @@ namespace {
 
 constexpr int kColorLayerZ = -2;
 
-eng::EventListenerTouchOneByOne* makeSwallowingListener(std::function<bool(eng::Touch*, eng::Event*)> began,
-                                                        std::function<void(eng::Touch*, eng::Event*)> moved,
-                                                        std::function<void(eng::Touch*, eng::Event*)> ended) {
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
+eng::TouchListener* makeSwallowingListener(std::function<bool(eng::Touch*, eng::Event*)> began,
+                                           std::function<void(eng::Touch*, eng::Event*)> moved,
+                                           std::function<void(eng::Touch*, eng::Event*)> ended) {
+    auto* listener = eng::TouchListener::create();
+    listener->setConsumesTouches(true);
     listener->onTouchBegan = std::move(began);
     listener->onTouchMoved = std::move(moved);
     listener->onTouchEnded = std::move(ended);
@@ -27,26 +27,26 @@ eng::EventListenerTouchOneByOne* makeSwallowingListener(std::function<bool(eng::
 
 CSceneEx::CSceneEx() {
     if (m_isEnableBgColor) {
-        setSceneBgColor(eng::Color4B(255, 255, 255, 255));
+        setSceneBgColor(eng::Rgba(255, 255, 255, 255));
     }
 }
 
 void CSceneEx::onEnter() {
     eng::Scene::onEnter();
-    eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
+    eng::EventRouter& dispatcher = eng::Stage::getInstance().getEventRouter();
 
-    m_keyListener = eng::EventListenerKeyboard::create();
+    m_keyListener = eng::KeyListener::create();
     m_keyListener->onKeyReleased = [this](eng::KeyCode key, eng::Event* event) {
         onKeyReleased(key, event);
     };
-    dispatcher.addEventListenerWithSceneGraphPriority(m_keyListener, this);
+    dispatcher.addListenerForNode(m_keyListener, this);
 
     using namespace std::placeholders;
     if (m_touchEnabled) {
         m_touchListener = makeSwallowingListener(std::bind(&CSceneEx::TouchBegin, this, _1, _2),
                                                  std::bind(&CSceneEx::TouchMoved, this, _1, _2),
                                                  std::bind(&CSceneEx::TouchEnded, this, _1, _2));
-        dispatcher.addEventListenerWithSceneGraphPriority(m_touchListener, this);
+        dispatcher.addListenerForNode(m_touchListener, this);
     }
     if (m_bottomTouchEnabled) {
         if (m_bottomNode == nullptr) {
@@ -56,12 +56,12 @@ void CSceneEx::onEnter() {
         m_bottomTouchListener = makeSwallowingListener(std::bind(&CSceneEx::top_touchBegin, this, _1, _2),
                                                        std::bind(&CSceneEx::top_touchMoved, this, _1, _2),
                                                        std::bind(&CSceneEx::top_touchEnded, this, _1, _2));
-        dispatcher.addEventListenerWithSceneGraphPriority(m_bottomTouchListener, m_bottomNode);
+        dispatcher.addListenerForNode(m_bottomTouchListener, m_bottomNode);
     }
 }
 
 void CSceneEx::onExit() {
-    eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
+    eng::EventRouter& dispatcher = eng::Stage::getInstance().getEventRouter();
     auto drop = [&dispatcher](auto*& listener) {
         if (listener) {
             dispatcher.removeEventListener(listener);
@@ -99,27 +99,27 @@ const std::vector<std::string>& CSceneEx::getResources() const {
 }
 
 void CSceneEx::end() {
-    eng::Director::getInstance().end();
+    eng::Stage::getInstance().end();
 }
 
 void CSceneEx::onkeyBack() {
-    eng::Director::getInstance().popScene();
+    eng::Stage::getInstance().popScene();
 }
 
 void CSceneEx::onKeyMenu() {}
 
-void CSceneEx::setSceneBgColor(const eng::Color4B& color) {
+void CSceneEx::setSceneBgColor(const eng::Rgba& color) {
     if (m_colorLayer) {
         m_colorLayer->setColor(color.rgb());
         return;
     }
-    m_colorLayer = eng::LayerColor::create(color);
+    m_colorLayer = eng::ColorLayer::create(color);
     addChild(m_colorLayer, kColorLayerZ);
 }
 
 void CSceneEx::removeBgColor() {
     if (m_colorLayer) {
-        m_colorLayer->removeFromParent();
+        m_colorLayer->detach();
         m_colorLayer = nullptr;
     }
 }

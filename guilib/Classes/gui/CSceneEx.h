@@ -15,9 +15,9 @@
 
 namespace eng {
 class Event;
-class EventListenerKeyboard;
-class EventListenerTouchOneByOne;
-class LayerColor;
+class KeyListener;
+class TouchListener;
+class ColorLayer;
 class Touch;
 } // namespace eng
 
@@ -44,9 +44,9 @@ public:
     virtual void onKeyMenu();
 
     // With a colour layer: its RGB changes and its opacity stays; without: one is made at z-order -2.
-    void setSceneBgColor(const eng::Color4B& color);
+    void setSceneBgColor(const eng::Rgba& color);
     void removeBgColor();
-    eng::LayerColor* getBgColorLayer() const { return m_colorLayer; }
+    eng::ColorLayer* getBgColorLayer() const { return m_colorLayer; }
 
     // Switches on the hooks for the next enter.
     void setTouchEnabled(bool on) { m_touchEnabled = on; }
@@ -62,11 +62,11 @@ protected:
 private:
     bool m_touchEnabled = false;
     bool m_bottomTouchEnabled = false;
-    eng::LayerColor* m_colorLayer = nullptr; // a child
+    eng::ColorLayer* m_colorLayer = nullptr; // a child
     eng::Node* m_bottomNode = nullptr;       // a child, made on the first enter that needs it
-    eng::EventListenerKeyboard* m_keyListener = nullptr;
-    eng::EventListenerTouchOneByOne* m_touchListener = nullptr;
-    eng::EventListenerTouchOneByOne* m_bottomTouchListener = nullptr;
+    eng::KeyListener* m_keyListener = nullptr;
+    eng::TouchListener* m_touchListener = nullptr;
+    eng::TouchListener* m_bottomTouchListener = nullptr;
 
     static inline bool m_isEnableBgColor = false;
 };

@@ -1,6 +1,6 @@
 #include "guilib/Classes/gui/CStrinCfg.h"
 
-#include "engine/resources/FileUtils.h"
+#include "engine/resources/ResourceFiles.h"
 
 #include <tinyxml2.h>
 
@@ -22,7 +22,7 @@ const tinyxml2::XMLElement* findFirstElement(const tinyxml2::XMLNode* node, cons
 } // namespace
 
 CStrinCfg::CStrinCfg() {
-    if (auto text = eng::FileUtils::getInstance().getStringFromFile(m_strFile)) {
+    if (auto text = eng::ResourceFiles::getInstance().readText(m_strFile)) {
         m_strings = parse(*text);
     }
 }

@@ -2,15 +2,15 @@
 
 #include "guilib/Classes/gui/kzuSprites.h"
 
-#include "engine/sprites/Animate.h"
 #include "engine/sprites/Animation.h"
-#include "engine/sprites/AnimationCache.h"
-#include "engine/sprites/SpriteFrame.h"
-#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/AnimationLibrary.h"
+#include "engine/sprites/AtlasFrame.h"
+#include "engine/sprites/FrameAtlas.h"
+#include "engine/sprites/PlayFrames.h"
 
 namespace {
 
-eng::Animation* makeAnimation(const std::vector<eng::SpriteFrame*>& frames, float delay, bool restore) {
+eng::Animation* makeAnimation(const std::vector<eng::AtlasFrame*>& frames, float delay, bool restore) {
     eng::Animation* animation = eng::Animation::createWithSpriteFrames(frames, delay);
     animation->setRestoreOriginalFrame(restore);
     return animation;
@@ -18,48 +18,48 @@ eng::Animation* makeAnimation(const std::vector<eng::SpriteFrame*>& frames, floa
 
 } // namespace
 
-eng::Animate* kzu_CreateAni(const std::string& prefix, int count, float delay, bool restore) {
+eng::PlayFrames* kzu_CreateAni(const std::string& prefix, int count, float delay, bool restore) {
     return kzu_CreateAni(prefix, 0, count, delay, restore);
 }
 
-eng::Animate* kzu_CreateAni(const std::string& prefix, int start, int count, float delay, bool restore) {
-    eng::AnimationCache& cache = eng::AnimationCache::getInstance();
+eng::PlayFrames* kzu_CreateAni(const std::string& prefix, int start, int count, float delay, bool restore) {
+    eng::AnimationLibrary& cache = eng::AnimationLibrary::getInstance();
     const std::string key = prefix + std::to_string(start);
     eng::Animation* animation = cache.getAnimation(key);
     if (animation == nullptr) {
-        std::vector<eng::SpriteFrame*> frames;
+        std::vector<eng::AtlasFrame*> frames;
         for (int n = start + 1; n <= start + count; ++n) {
             frames.push_back(kzu_GetSpriteFrame(prefix + std::to_string(n) + ".png"));
         }
         animation = makeAnimation(frames, delay, restore);
         cache.addAnimation(animation, key);
     }
-    return eng::Animate::create(animation);
+    return eng::PlayFrames::create(animation);
 }
 
-eng::Animate* kzu_CreateAni(const std::vector<std::string>& names, float delay, bool) {
-    std::vector<eng::SpriteFrame*> frames;
+eng::PlayFrames* kzu_CreateAni(const std::vector<std::string>& names, float delay, bool) {
+    std::vector<eng::AtlasFrame*> frames;
     for (const std::string& name : names) {
         frames.push_back(kzu_GetSpriteFrame(name));
     }
-    return eng::Animate::create(makeAnimation(frames, delay, false));
+    return eng::PlayFrames::create(makeAnimation(frames, delay, false));
 }
 
-eng::Animate* kzu_CreateAniFromPlist(const std::string& sheet, const std::string& texture,
-                                     const std::string& prefix, float delay) {
+eng::PlayFrames* kzu_CreateAniFromPlist(const std::string& sheet, const std::string& texture,
+                                        const std::string& prefix, float delay) {
     return kzu_CreateAniFromPlist(sheet, texture, prefix, 1, 1000, delay);
 }
 
-eng::Animate* kzu_CreateAniFromPlist(const std::string& sheet, const std::string& texture,
-                                     const std::string& prefix, int from, int to, float delay) {
-    eng::AnimationCache& cache = eng::AnimationCache::getInstance();
+eng::PlayFrames* kzu_CreateAniFromPlist(const std::string& sheet, const std::string& texture,
+                                        const std::string& prefix, int from, int to, float delay) {
+    eng::AnimationLibrary& cache = eng::AnimationLibrary::getInstance();
     eng::Animation* animation = cache.getAnimation(prefix);
     if (animation == nullptr) {
-        eng::SpriteFrameCache& frameCache = eng::SpriteFrameCache::getInstance();
-        frameCache.addSpriteFramesWithFile(sheet, texture);
-        std::vector<eng::SpriteFrame*> frames;
+        eng::FrameAtlas& frameCache = eng::FrameAtlas::getInstance();
+        frameCache.addSheet(sheet, texture);
+        std::vector<eng::AtlasFrame*> frames;
         for (int n = from; n < to; ++n) {
-            eng::SpriteFrame* frame = frameCache.findSpriteFrame(prefix + std::to_string(n) + ".png");
+            eng::AtlasFrame* frame = frameCache.findSpriteFrame(prefix + std::to_string(n) + ".png");
             if (frame == nullptr) {
                 break;
             }
@@ -68,5 +68,5 @@ eng::Animate* kzu_CreateAniFromPlist(const std::string& sheet, const std::string
         animation = makeAnimation(frames, delay, false);
         cache.addAnimation(animation, prefix);
     }
-    return eng::Animate::create(animation);
+    return eng::PlayFrames::create(animation);
 }

@@ -1,10 +1,10 @@
 #include "guilib/Classes/gui/kzuFlash.h"
 
 #include "engine/actions/InstantActions.h"
-#include "engine/base/Ref.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/base/RefCounted.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 
 #include <algorithm>
 
@@ -15,8 +15,8 @@ constexpr const char* kFlashKey = "flash";
 
 // The toolkit's flash state: the kept callback and the one white layer.
 struct FlashState {
-    eng::RefPtr<eng::CallFunc> callback;
-    eng::RefPtr<eng::LayerColor> layer;
+    eng::RefPtr<eng::Call> callback;
+    eng::RefPtr<eng::ColorLayer> layer;
     // Counts the flashes started, so a step can tell that its callback started the next one.
     unsigned started = 0;
 };
@@ -26,7 +26,7 @@ FlashState& flashState() {
     return state;
 }
 
-void flashStep(eng::LayerColor* layer) {
+void flashStep(eng::ColorLayer* layer) {
     const int step = layer->getTag();
     const auto opacity = static_cast<uint8_t>(layer->getOpacity() - step); // wraps modulo 256
     layer->setOpacity(opacity);
@@ -34,8 +34,8 @@ void flashStep(eng::LayerColor* layer) {
         return;
     }
     FlashState& state = flashState();
-    eng::RefPtr<eng::LayerColor> keepLayer(layer);
-    eng::RefPtr<eng::CallFunc> callback = state.callback;
+    eng::RefPtr<eng::ColorLayer> keepLayer(layer);
+    eng::RefPtr<eng::Call> callback = state.callback;
     const unsigned flash = state.started;
     if (callback) {
         callback->execute();
@@ -44,7 +44,7 @@ void flashStep(eng::LayerColor* layer) {
         return; // the callback started a new flash on the same layer: leave it running
     }
     layer->unschedule(kFlashKey);
-    layer->removeFromParent();
+    layer->detach();
     // Only the callback of this flash; one kept by the callback itself (no scene to flash on) stays.
     if (state.callback == callback.get()) {
         state.callback = nullptr;
@@ -53,26 +53,26 @@ void flashStep(eng::LayerColor* layer) {
 
 } // namespace
 
-void kzu_DoFlash(int step, eng::CallFunc* callback) {
+void kzu_DoFlash(int step, eng::Call* callback) {
     FlashState& state = flashState();
     state.callback = callback; // retains the new one before releasing the old
-    eng::Director& director = eng::Director::getInstance();
+    eng::Stage& stage = eng::Stage::getInstance();
     if (!state.layer) {
-        state.layer = eng::LayerColor::create(eng::Color4B(255, 255, 255, 255));
-        // Engine objects must not outlive the director that runs them.
-        director.addShutdownHook([] {
+        state.layer = eng::ColorLayer::create(eng::Rgba(255, 255, 255, 255));
+        // Engine objects must not outlive the stage that runs them.
+        stage.addShutdownHook([] {
             FlashState& s = flashState();
             s.layer = nullptr;
             s.callback = nullptr;
         });
     }
-    eng::Scene* scene = director.getRunningScene();
+    eng::Scene* scene = stage.getScene();
     if (scene == nullptr) {
         return;
     }
     ++state.started;
-    eng::LayerColor* layer = state.layer.get();
-    layer->removeFromParent();
+    eng::ColorLayer* layer = state.layer.get();
+    layer->detach();
     layer->setTag(std::max(step, 1));
     layer->setOpacity(255);
     scene->addChild(layer, kFlashZ);

@@ -2,11 +2,11 @@
 #pragma once
 
 namespace eng {
-class CallFunc;
+class Call;
 }
 
 // Keeps the callback (retained; null allowed), lays a window-sized white layer over the running scene at
 // z-order 9999 and fades it by step (at least 1) each frame; once the opacity falls below twice the
 // step the callback runs and the layer goes. With no running scene the callback stays kept, unrun.
-// The layer is made once and kept for the process (until the director shuts down).
-void kzu_DoFlash(int step, eng::CallFunc* callback);
+// The layer is made once and kept for the process (until the stage shuts down).
+void kzu_DoFlash(int step, eng::Call* callback);

@@ -10,8 +10,8 @@ eng::Label* kzu_CreateLabel(const std::string& text) {
     // system fonts only, so such a label is never made and the system-font label below stands in. The
     // game never sets a bitmap font.
     eng::Label* label =
-        eng::Label::createWithSystemFont(text, defaults.m_fontName, defaults.m_fontSize, eng::Size{},
-                                         eng::TextHAlignment::LEFT, eng::TextVAlignment::TOP);
-    label->setTextColor(eng::Color4B(defaults.m_textColor, 255));
+        eng::Label::createWithFont(text, defaults.m_fontName, defaults.m_fontSize, eng::Size{},
+                                   eng::HorizontalAlign::LEFT, eng::VerticalAlign::TOP);
+    label->setTextColor(eng::Rgba(defaults.m_textColor, 255));
     return label;
 }

@@ -1,14 +1,14 @@
 #include "guilib/Classes/gui/kzuLayout.h"
 
-#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Stage.h"
 
 #include <cmath>
 
 namespace {
 
 eng::Size parentSize(const eng::Node* parent) {
-    return parent ? parent->getContentSize() : eng::Director::getInstance().getWinSize();
+    return parent ? parent->getContentSize() : eng::Stage::getInstance().getScreenSize();
 }
 
 } // namespace
@@ -44,7 +44,7 @@ void kzu_ToWinSize(eng::Node* node) {
         return;
     }
     // The game never changes the content scale, so window pixels and design units agree.
-    const eng::Size win = eng::Director::getInstance().getWinSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
     node->setScale(win.width / content.width, win.height / content.height);
 }
 

@@ -3,7 +3,7 @@
 #include "guilib/Classes/gui/kzuLayout.h"
 #include "guilib/Classes/gui/kzuScale9.h"
 
-#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/NineSliceSprite.h"
 
 namespace {
 constexpr int kBackgroundZ = -10;
@@ -14,7 +14,7 @@ kzuNodeFrame* kzuNodeFrame::create(const eng::Size& size, const std::string& bac
                                    const std::string& border) {
     auto* frame = new kzuNodeFrame();
     frame->initWithFrame(size, background, border);
-    frame->autorelease();
+    frame->releaseAtFrameEnd();
     return frame;
 }
 
@@ -22,11 +22,11 @@ bool kzuNodeFrame::initWithFrame(const eng::Size& size, const std::string& backg
                                  const std::string& border) {
     init();
     setContentSize(size);
-    eng::ui::Scale9Sprite* back = kzu_CreateScale9Sprite(background, size);
+    eng::ui::NineSliceSprite* back = kzu_CreateScale9Sprite(background, size);
     kzu_ToNodeCenter(back, this);
     addChild(back, kBackgroundZ);
     if (!border.empty()) {
-        eng::ui::Scale9Sprite* front = kzu_CreateScale9Sprite(border, size);
+        eng::ui::NineSliceSprite* front = kzu_CreateScale9Sprite(border, size);
         kzu_ToNodeCenter(front, this);
         addChild(front, kBorderZ);
     }

@@ -1,17 +1,17 @@
 #include "guilib/Classes/gui/kzuParticle.h"
 
-#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleEmitter.h"
 
 namespace {
 constexpr int kParticleZ = 10000;
 }
 
-eng::ParticleSystemQuad* add_particle(const std::string& file, eng::Node* parent, const eng::Vec2& position,
-                                      float scale) {
+eng::ParticleEmitter* add_particle(const std::string& file, eng::Node* parent, const eng::Vec2& position,
+                                   float scale) {
     if (parent == nullptr) {
         return nullptr;
     }
-    eng::ParticleSystemQuad* particles = eng::ParticleSystemQuad::create(file);
+    eng::ParticleEmitter* particles = eng::ParticleEmitter::create(file);
     if (particles == nullptr) {
         return nullptr;
     }

@@ -7,10 +7,10 @@
 
 namespace eng {
 class Node;
-class ParticleSystemQuad;
+class ParticleEmitter;
 } // namespace eng
 
 // With a parent: a particle system from the file at that position and scale, added to the parent at
 // z-order 10000 and returned. Without a parent, or when the file cannot be read: null.
-eng::ParticleSystemQuad* add_particle(const std::string& file, eng::Node* parent, const eng::Vec2& position,
-                                      float scale);
+eng::ParticleEmitter* add_particle(const std::string& file, eng::Node* parent, const eng::Vec2& position,
+                                   float scale);

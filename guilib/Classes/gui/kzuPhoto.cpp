@@ -4,14 +4,14 @@
 
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/platform/Device.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/resources/FileUtils.h"
 #include "engine/resources/Image.h"
-#include "engine/resources/UserDefault.h"
-#include "engine/scene/Director.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/resources/SettingsStore.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Stage.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -65,7 +65,8 @@ void deletePreviousPhoto(const std::string& previous, const std::string& written
     }
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::path folder = fs::weakly_canonical(eng::FileUtils::getInstance().getWritablePath(), error);
+    const fs::path folder =
+        fs::weakly_canonical(eng::ResourceFiles::getInstance().getWritableFolder(), error);
     if (error) {
         return;
     }
@@ -84,18 +85,18 @@ void deletePreviousPhoto(const std::string& previous, const std::string& written
 }
 
 struct SaveRequest {
-    eng::RefPtr<eng::CallFunc> completion;
+    eng::RefPtr<eng::Call> completion;
     bool copyToAlbum = false;
     bool showTip = false;
 };
 
 void finishSave(const SaveRequest& request, bool written, const std::string& fullPath) {
-    eng::UserDefault& settings = eng::UserDefault::getInstance();
+    eng::SettingsStore& settings = eng::SettingsStore::getInstance();
     bool inAlbum = false;
     if (written) {
-        const std::string previous = settings.getStringForKey(kPhotoKey, "");
+        const std::string previous = settings.getString(kPhotoKey, "");
         deletePreviousPhoto(previous, fullPath);
-        settings.setStringForKey(kPhotoKey, fullPath);
+        settings.setString(kPhotoKey, fullPath);
     }
     if (request.completion) {
         request.completion->execute();
@@ -133,8 +134,8 @@ void saveNode(eng::Node* node, SaveRequest request, const std::string& fileName,
     texture->end();
 
     const std::string name = fileName.empty() ? kzu_PhotoFileName(now()) : fileName;
-    const std::string fullPath = eng::FileUtils::getInstance().getWritablePath() + prefix + name;
-    eng::Director::getInstance().addAfterDrawTask([texture, request = std::move(request), fullPath] {
+    const std::string fullPath = eng::ResourceFiles::getInstance().getWritableFolder() + prefix + name;
+    eng::Stage::getInstance().addAfterDrawTask([texture, request = std::move(request), fullPath] {
         eng::Image* image = texture->newImage();
         const bool written = image != nullptr && image->saveToFile(fullPath);
         if (image) {
@@ -164,9 +165,9 @@ void kzu_SetPhotoClock(std::function<eng::CalendarTime()> clock) {
     photoClock() = std::move(clock);
 }
 
-void kzu_SaveToFile(eng::Node* node, eng::CallFunc* completion, const std::string& fileName, bool copyToAlbum,
+void kzu_SaveToFile(eng::Node* node, eng::Call* completion, const std::string& fileName, bool copyToAlbum,
                     bool showTip) {
-    saveNode(node, SaveRequest{eng::RefPtr<eng::CallFunc>(completion), copyToAlbum, showTip}, fileName, "");
+    saveNode(node, SaveRequest{eng::RefPtr<eng::Call>(completion), copyToAlbum, showTip}, fileName, "");
 }
 
 void kzu_SaveToFile(eng::Node* node, const std::string& fileName, bool copyToAlbum, bool showTip,

@@ -16,7 +16,7 @@
 #include <string>
 
 namespace eng {
-class CallFunc;
+class Call;
 class Node;
 } // namespace eng
 
@@ -32,7 +32,7 @@ void kzu_SetPhotoClock(std::function<eng::CalendarTime()> clock);
 
 // The game's form. The completion action (retained until it has run) runs once the save is over, also
 // after a failed write. An empty name gives the time-stamped name.
-void kzu_SaveToFile(eng::Node* node, eng::CallFunc* completion, const std::string& fileName, bool copyToAlbum,
+void kzu_SaveToFile(eng::Node* node, eng::Call* completion, const std::string& fileName, bool copyToAlbum,
                     bool showTip);
 // The same without a completion; the prefix goes in front of the name unchanged (still relative to the
 // writable folder).

@@ -1,19 +1,19 @@
 #include "guilib/Classes/gui/kzuScale9.h"
 
-#include "engine/resources/FileUtils.h"
-#include "engine/sprites/SpriteFrame.h"
-#include "engine/sprites/SpriteFrameCache.h"
-#include "engine/ui/Scale9Sprite.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/sprites/AtlasFrame.h"
+#include "engine/sprites/FrameAtlas.h"
+#include "engine/ui/NineSliceSprite.h"
 
-eng::ui::Scale9Sprite* kzu_CreateScale9Sprite(const std::string& name, const eng::Size& size) {
-    eng::ui::Scale9Sprite* sprite = nullptr;
-    if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().findSpriteFrame(name)) {
-        sprite = eng::ui::Scale9Sprite::createWithSpriteFrame(frame);
-    } else if (!name.empty() && eng::FileUtils::getInstance().isFileExist(name)) {
-        sprite = eng::ui::Scale9Sprite::create(name);
+eng::ui::NineSliceSprite* kzu_CreateScale9Sprite(const std::string& name, const eng::Size& size) {
+    eng::ui::NineSliceSprite* sprite = nullptr;
+    if (eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findSpriteFrame(name)) {
+        sprite = eng::ui::NineSliceSprite::createWithSpriteFrame(frame);
+    } else if (!name.empty() && eng::ResourceFiles::getInstance().fileExists(name)) {
+        sprite = eng::ui::NineSliceSprite::create(name);
     }
     if (sprite == nullptr) {
-        sprite = eng::ui::Scale9Sprite::create();
+        sprite = eng::ui::NineSliceSprite::create();
     }
     if (size.width > 0 && size.height > 0) {
         sprite->setPreferredSize(size);

@@ -7,10 +7,10 @@
 
 namespace eng {
 namespace ui {
-class Scale9Sprite;
+class NineSliceSprite;
 }
 } // namespace eng
 
 // From the cached frame of that name, else the picture file (an empty nine-slice when neither loads).
 // When both components of size are above 0 they become its preferred size.
-eng::ui::Scale9Sprite* kzu_CreateScale9Sprite(const std::string& name, const eng::Size& size);
+eng::ui::NineSliceSprite* kzu_CreateScale9Sprite(const std::string& name, const eng::Size& size);

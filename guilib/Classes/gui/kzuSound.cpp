@@ -3,7 +3,7 @@
 #include "guilib/Classes/gui/kzuUiGlobalData.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/resources/UserDefault.h"
+#include "engine/resources/SettingsStore.h"
 
 namespace {
 
@@ -24,23 +24,23 @@ void kzu_PlayEffect(const std::string& name, bool loop, bool) {
 }
 
 void kzu_PlayBgMusic(const std::string& name, bool loop) {
-    eng::AudioEngine::getInstance().playBackgroundMusic(withExtension(name), loop);
+    eng::AudioEngine::getInstance().playMusic(withExtension(name), loop);
 }
 
 void kzu_SetBgMusicValume(float volume) {
-    eng::AudioEngine::getInstance().setBackgroundMusicVolume(volume);
-    eng::UserDefault::getInstance().setFloatForKey("bgValume", volume);
+    eng::AudioEngine::getInstance().setMusicVolume(volume);
+    eng::SettingsStore::getInstance().setFloat("bgValume", volume);
 }
 
 float kzu_GetBgMusicValume() {
-    return eng::AudioEngine::getInstance().getBackgroundMusicVolume();
+    return eng::AudioEngine::getInstance().getMusicVolume();
 }
 
 void kzu_SetEffectValume(float volume) {
-    eng::AudioEngine::getInstance().setEffectsVolume(volume);
-    eng::UserDefault::getInstance().setFloatForKey("effectValume", volume);
+    eng::AudioEngine::getInstance().setEffectVolume(volume);
+    eng::SettingsStore::getInstance().setFloat("effectValume", volume);
 }
 
 float kzu_GetEffectValume() {
-    return eng::AudioEngine::getInstance().getEffectsVolume();
+    return eng::AudioEngine::getInstance().getEffectVolume();
 }

@@ -1,9 +1,9 @@
 #include "guilib/Classes/gui/kzuSprites.h"
 
-#include "engine/render/TextureCache.h"
+#include "engine/render/TextureStore.h"
+#include "engine/sprites/AtlasFrame.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrame.h"
-#include "engine/sprites/SpriteFrameCache.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ eng::Sprite* spriteFromName(const std::string& name) {
     if (name.empty()) {
         return nullptr;
     }
-    if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().findSpriteFrame(name)) {
+    if (eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findSpriteFrame(name)) {
         return eng::Sprite::createWithSpriteFrame(frame);
     }
     return eng::Sprite::create(name);
@@ -19,14 +19,14 @@ eng::Sprite* spriteFromName(const std::string& name) {
 
 } // namespace
 
-eng::SpriteFrame* kzu_EmptySpriteFrame() {
-    static eng::RefPtr<eng::SpriteFrame> empty(eng::Sprite::create()->getSpriteFrame());
+eng::AtlasFrame* kzu_EmptySpriteFrame() {
+    static eng::RefPtr<eng::AtlasFrame> empty(eng::Sprite::create()->getSpriteFrame());
     return empty.get();
 }
 
-eng::SpriteFrame* kzu_GetSpriteFrame(const std::string& name) {
+eng::AtlasFrame* kzu_GetSpriteFrame(const std::string& name) {
     if (!name.empty()) {
-        if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().findSpriteFrame(name)) {
+        if (eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findSpriteFrame(name)) {
             return frame;
         }
         if (eng::Sprite* sprite = eng::Sprite::create(name)) {
@@ -78,7 +78,7 @@ eng::Sprite* kzu_CreateFlipSprite(const std::string& name, bool horizontal) {
 
 void kzu_RemoveTexture(const std::string& name, bool alsoFrame) {
     if (alsoFrame) {
-        eng::SpriteFrameCache::getInstance().removeSpriteFrameByName(name);
+        eng::FrameAtlas::getInstance().removeFrame(name);
     }
-    eng::TextureCache::getInstance().removeTextureForKey(name);
+    eng::TextureStore::getInstance().removeTextureByKey(name);
 }

@@ -7,12 +7,12 @@
 namespace eng {
 class Node;
 class Sprite;
-class SpriteFrame;
+class AtlasFrame;
 } // namespace eng
 
 // The cached frame, else the frame of a sprite made from the file (or of an empty sprite when the file
 // cannot be loaded, or for an empty name). Never null.
-eng::SpriteFrame* kzu_GetSpriteFrame(const std::string& name);
+eng::AtlasFrame* kzu_GetSpriteFrame(const std::string& name);
 // A sprite from the cached frame or the file, named after the name. A failed load gives an empty sprite
 // with an empty name (callers test the name). Never null.
 eng::Sprite* kzu_CreateSprite(const std::string& name);
@@ -20,6 +20,6 @@ eng::Sprite* kzu_CreateSprite(const std::string& name);
 // sprite of twice the picture's width (or height).
 eng::Sprite* kzu_CreateFlipSprite(const std::string& name, bool horizontal);
 // The frame of one empty sprite kept for the process.
-eng::SpriteFrame* kzu_EmptySpriteFrame();
+eng::AtlasFrame* kzu_EmptySpriteFrame();
 // With alsoFrame, drops the frame of that name from the frame cache; then the texture of that name.
 void kzu_RemoveTexture(const std::string& name, bool alsoFrame);

@@ -3,7 +3,7 @@
 #include "guilib/Classes/gui/CStrinCfg.h"
 
 #include "engine/platform/Device.h"
-#include "engine/resources/FileUtils.h"
+#include "engine/resources/ResourceFiles.h"
 
 std::vector<std::string> splitString(const std::string& text, const std::string& separator) {
     std::vector<std::string> pieces;
@@ -32,5 +32,5 @@ bool isChinese() {
 }
 
 void kzu_SetFirstSearchPath(const std::string& path) {
-    eng::FileUtils::getInstance().addSearchPath(path, true);
+    eng::ResourceFiles::getInstance().addSearchPath(path, true);
 }

@@ -6,10 +6,10 @@
 #include "guilib/Classes/gui/kzuSprites.h"
 
 #include "engine/actions/InstantActions.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/Label.h"
-#include "engine/ui/ControlButton.h"
+#include "engine/ui/SkinButton.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ eng::Sprite* pictureWithOverlay(const std::string& picture, const std::string& o
     return sprite;
 }
 
-eng::Node* colourWithTitle(const eng::Color4B& colour, const eng::Size& size, const std::string& title) {
-    eng::LayerColor* background = eng::LayerColor::create(colour, size.width, size.height);
+eng::Node* colourWithTitle(const eng::Rgba& colour, const eng::Size& size, const std::string& title) {
+    eng::ColorLayer* background = eng::ColorLayer::create(colour, size.width, size.height);
     if (!title.empty()) {
         eng::Label* label = kzu_CreateLabel(title);
         label->setAnchorPoint({0.5f, 0.5f});
@@ -47,32 +47,32 @@ kzuUIButton* kzuUIButton::create(eng::Node* normal, eng::Node* pressed, eng::Nod
     if (normal == nullptr) {
         return nullptr;
     }
-    eng::ui::ControlButton* control = eng::ui::ControlButton::create(normal, pressed);
+    eng::ui::SkinButton* control = eng::ui::SkinButton::create(normal, pressed);
     if (control == nullptr) {
         return nullptr;
     }
     if (disabled) {
-        control->setBackgroundForState(disabled, eng::ui::ControlButton::State::DISABLED);
+        control->setStateBackground(disabled, eng::ui::SkinButton::State::DISABLED);
     }
     auto* button = new kzuUIButton();
     button->initWithControl(control);
-    button->autorelease();
+    button->releaseAtFrameEnd();
     return button;
 }
 
-kzuUIButton* kzuUIButton::create(const eng::Color4B& normal, const eng::Color4B& pressed,
-                                 const eng::Size& size, const std::string& title) {
+kzuUIButton* kzuUIButton::create(const eng::Rgba& normal, const eng::Rgba& pressed, const eng::Size& size,
+                                 const std::string& title) {
     return create(colourWithTitle(normal, size, title), colourWithTitle(pressed, size, title), nullptr);
 }
 
-bool kzuUIButton::initWithControl(eng::ui::ControlButton* control) {
+bool kzuUIButton::initWithControl(eng::ui::SkinButton* control) {
     init();
     m_control = control;
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(control->getContentSize());
     kzu_ToNodeCenter(control, this);
     addChild(control);
-    control->setTouchUpInsideCallback([this](eng::ui::ControlButton*) { onControlReleasedInside(); });
+    control->setReleasedInsideCallback([this](eng::ui::SkinButton*) { onControlReleasedInside(); });
     return true;
 }
 
@@ -86,7 +86,7 @@ void kzuUIButton::onControlReleasedInside() {
         kzu_PlayEffect(m_touchMusic, false);
     }
     if (m_endCallback) {
-        eng::RefPtr<eng::CallFunc> callback = m_endCallback;
+        eng::RefPtr<eng::Call> callback = m_endCallback;
         callback->execute(m_sender);
     }
 }

@@ -9,15 +9,15 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/scene/Node.h"
 
 #include <string>
 
 namespace eng {
-class CallFunc;
+class Call;
 namespace ui {
-class ControlButton;
+class SkinButton;
 }
 } // namespace eng
 
@@ -29,31 +29,31 @@ public:
     // Background nodes for normal, pressed and disabled (the last two may be null).
     static kzuUIButton* create(eng::Node* normal, eng::Node* pressed, eng::Node* disabled);
     // Plain colour backgrounds of that size, each with the title (a toolkit label) centred on it.
-    static kzuUIButton* create(const eng::Color4B& normal, const eng::Color4B& pressed, const eng::Size& size,
+    static kzuUIButton* create(const eng::Rgba& normal, const eng::Rgba& pressed, const eng::Size& size,
                                const std::string& title);
 
     void onExit() override;
-    virtual eng::CallFunc* getEndTouchCallback() const { return m_endCallback.get(); }
+    virtual eng::Call* getEndTouchCallback() const { return m_endCallback.get(); }
     // Retains the new action and releases the old one.
-    virtual void setEndTouchCallback(eng::CallFunc* callback) { m_endCallback = callback; }
-    void setTouchEndCallback(eng::CallFunc* callback) { setEndTouchCallback(callback); }
+    virtual void setEndTouchCallback(eng::Call* callback) { m_endCallback = callback; }
+    void setTouchEndCallback(eng::Call* callback) { setEndTouchCallback(callback); }
 
     void setEnable(bool on);
     void setZoomOnTouchDown(bool on);
     void setPlaySound(bool on) { m_playSound = on; }
     void setSender(eng::Node* sender) { m_sender = sender; }
-    eng::ui::ControlButton* getControl() const { return m_control; }
+    eng::ui::SkinButton* getControl() const { return m_control; }
 
     static void setTouchMusic(const std::string& name) { m_touchMusic = name; }
     static const std::string& getTouchMusic() { return m_touchMusic; }
 
 private:
-    bool initWithControl(eng::ui::ControlButton* control);
+    bool initWithControl(eng::ui::SkinButton* control);
     void onControlReleasedInside();
 
     eng::Node* m_sender = this;
-    eng::RefPtr<eng::CallFunc> m_endCallback;
-    eng::ui::ControlButton* m_control = nullptr; // a child
+    eng::RefPtr<eng::Call> m_endCallback;
+    eng::ui::SkinButton* m_control = nullptr; // a child
     bool m_playSound = true;
 
     static inline std::string m_touchMusic;

@@ -8,14 +8,14 @@
 kzuUICheckBox* kzuUICheckBox::create() {
     auto* box = new kzuUICheckBox();
     box->initWithSprites(kzuUISpriteEx::create(), kzuUISpriteEx::create());
-    box->autorelease();
+    box->releaseAtFrameEnd();
     return box;
 }
 
 kzuUICheckBox* kzuUICheckBox::create(const std::string& unchecked, const std::string& checked) {
     auto* box = new kzuUICheckBox();
     box->initWithSprites(kzuUISpriteEx::create(unchecked), kzuUISpriteEx::create(checked));
-    box->autorelease();
+    box->releaseAtFrameEnd();
     return box;
 }
 
@@ -23,14 +23,14 @@ kzuUICheckBox* kzuUICheckBox::createWithString(const std::string& unchecked, con
     auto* box = new kzuUICheckBox();
     box->initWithSprites(kzuUISpriteEx::createWithString(unchecked),
                          kzuUISpriteEx::createWithString(checked));
-    box->autorelease();
+    box->releaseAtFrameEnd();
     return box;
 }
 
 kzuUICheckBox* kzuUICheckBox::createWithNode(eng::Node* unchecked, eng::Node* checked) {
     auto* box = new kzuUICheckBox();
     box->initWithSprites(kzuUISpriteEx::createWitNode(unchecked), kzuUISpriteEx::createWitNode(checked));
-    box->autorelease();
+    box->releaseAtFrameEnd();
     return box;
 }
 
@@ -44,7 +44,7 @@ bool kzuUICheckBox::initWithSprites(kzuUISpriteEx* unchecked, kzuUISpriteEx* che
         sprite->setAnchorPoint({0.5f, 0.5f});
         kzu_ToNodeCenter(sprite, this);
         // The pictures are children of this box, so the box outlives their callbacks.
-        sprite->setEndTouchCallback(eng::CallFunc::create([this] { toggle(); }));
+        sprite->setEndTouchCallback(eng::Call::create([this] { toggle(); }));
         addChild(sprite);
     }
     setChecked(false);
@@ -61,7 +61,7 @@ void kzuUICheckBox::toggle() {
     eng::RefPtr<kzuUICheckBox> self(this);
     setChecked(!m_checked);
     if (m_endCallback) {
-        eng::RefPtr<eng::CallFunc> callback = m_endCallback;
+        eng::RefPtr<eng::Call> callback = m_endCallback;
         callback->execute(this);
     }
 }

@@ -3,13 +3,13 @@
 // changes the state without a callback. Owns both pictures as children and a reference to the callback.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/scene/Node.h"
 
 #include <string>
 
 namespace eng {
-class CallFunc;
+class Call;
 }
 class kzuUISpriteEx;
 
@@ -20,8 +20,8 @@ public:
     static kzuUICheckBox* createWithString(const std::string& unchecked, const std::string& checked);
     static kzuUICheckBox* createWithNode(eng::Node* unchecked, eng::Node* checked);
 
-    virtual eng::CallFunc* getEndTouchCallback() const { return m_endCallback.get(); }
-    virtual void setEndTouchCallback(eng::CallFunc* callback) { m_endCallback = callback; }
+    virtual eng::Call* getEndTouchCallback() const { return m_endCallback.get(); }
+    virtual void setEndTouchCallback(eng::Call* callback) { m_endCallback = callback; }
 
     void setChecked(bool checked);
     bool isChecked() const { return m_checked; }
@@ -37,7 +37,7 @@ private:
     bool initWithSprites(kzuUISpriteEx* unchecked, kzuUISpriteEx* checked);
     void toggle();
 
-    eng::RefPtr<eng::CallFunc> m_endCallback;
+    eng::RefPtr<eng::Call> m_endCallback;
     bool m_checked = false;
     kzuUISpriteEx* m_unchecked = nullptr;     // a child
     kzuUISpriteEx* m_checkedSprite = nullptr; // a child

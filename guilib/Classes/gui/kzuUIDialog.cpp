@@ -6,28 +6,28 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/TransformActions.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouch.h"
-#include "engine/scene/Director.h"
+#include "engine/events/EventRouter.h"
+#include "engine/events/TouchListener.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Scale9Sprite.h"
+#include "engine/scene/Stage.h"
+#include "engine/ui/NineSliceSprite.h"
 
-kzuUIDialog* kzuUIDialog::create(const std::string& background, const eng::Color4B& dimColor) {
+kzuUIDialog* kzuUIDialog::create(const std::string& background, const eng::Rgba& dimColor) {
     auto* dialog = new kzuUIDialog();
     if (!dialog->initWithBackground(background, dimColor)) {
         delete dialog;
         return nullptr;
     }
-    dialog->autorelease();
+    dialog->releaseAtFrameEnd();
     return dialog;
 }
 
-bool kzuUIDialog::initWithBackground(const std::string& background, const eng::Color4B& dimColor) {
+bool kzuUIDialog::initWithBackground(const std::string& background, const eng::Rgba& dimColor) {
     if (!initWithColor(dimColor)) {
         return false;
     }
     m_dimColor = dimColor;
-    m_background = background.empty() ? eng::ui::Scale9Sprite::create()
+    m_background = background.empty() ? eng::ui::NineSliceSprite::create()
                                       : kzu_CreateScale9Sprite(background, eng::Size(0, 0));
     kzu_ToNodeCenter(m_background, nullptr);
     addChild(m_background);
@@ -40,11 +40,11 @@ void kzuUIDialog::setBackgroundSize(float width, float height) {
     }
 }
 
-void kzuUIDialog::setShowAct(eng::FiniteTimeAction* action) {
+void kzuUIDialog::setShowAct(eng::FiniteAction* action) {
     m_showAction = action;
 }
 
-void kzuUIDialog::setHideAct(eng::FiniteTimeAction* action) {
+void kzuUIDialog::setHideAct(eng::FiniteAction* action) {
     m_hideAction = action;
 }
 
@@ -52,29 +52,29 @@ void kzuUIDialog::setPosition(float x, float y) {
     if (m_background) {
         m_background->setPosition(x, y);
     } else {
-        eng::LayerColor::setPosition(eng::Vec2{x, y});
+        eng::ColorLayer::setPosition(eng::Vec2{x, y});
     }
 }
 
 const eng::Vec2& kzuUIDialog::getPosition() const {
-    return m_background ? m_background->getPosition() : eng::LayerColor::getPosition();
+    return m_background ? m_background->getPosition() : eng::ColorLayer::getPosition();
 }
 
 void kzuUIDialog::show(eng::Node* parent) {
     // Removing from the current parent may drop the last reference but this one.
     eng::RefPtr<kzuUIDialog> self(this);
-    setColor4B(m_dimColor);
-    removeFromParentAndCleanup(false);
+    setRgba(m_dimColor);
+    detach(false);
 
-    eng::FiniteTimeAction* animation = nullptr;
+    eng::FiniteAction* animation = nullptr;
     if (m_showAction) {
-        animation = static_cast<eng::FiniteTimeAction*>(m_showAction->clone());
+        animation = static_cast<eng::FiniteAction*>(m_showAction->clone());
     } else if (m_defaultAnimation && m_background) {
         animation = eng::Sequence::create(eng::ScaleTo::create(0.15f, m_baseScale + m_overshoot),
                                           eng::ScaleTo::create(0.1f, m_baseScale));
     }
 
-    eng::Node* target = parent ? parent : eng::Director::getInstance().getRunningScene();
+    eng::Node* target = parent ? parent : eng::Stage::getInstance().getScene();
     if (target == nullptr) {
         return;
     }
@@ -82,7 +82,7 @@ void kzuUIDialog::show(eng::Node* parent) {
         // A hide still shrinking would remove the dialog just shown.
         m_background->stopAllActions();
         m_background->setScale(m_baseScale - 0.05f);
-        m_background->runAction(animation);
+        m_background->startAction(animation);
     }
     m_parent = target;
     target->addChild(this, m_zOrder);
@@ -90,34 +90,34 @@ void kzuUIDialog::show(eng::Node* parent) {
 
 void kzuUIDialog::hide() {
     eng::RefPtr<kzuUIDialog> self(this);
-    eng::FiniteTimeAction* animation = nullptr;
+    eng::FiniteAction* animation = nullptr;
     auto end = [this] {
         onHideActionEnd();
     };
     if (m_hideAction) {
-        animation = eng::Sequence::create(static_cast<eng::FiniteTimeAction*>(m_hideAction->clone()),
-                                          eng::CallFunc::create(end));
+        animation = eng::Sequence::create(static_cast<eng::FiniteAction*>(m_hideAction->clone()),
+                                          eng::Call::create(end));
     } else if (m_defaultAnimation) {
         animation =
-            eng::Sequence::create(eng::ScaleTo::create(0.2f, m_baseScale - 0.1f), eng::CallFunc::create(end));
+            eng::Sequence::create(eng::ScaleTo::create(0.2f, m_baseScale - 0.1f), eng::Call::create(end));
     }
     if (animation && m_background && getParent()) {
         m_background->stopAllActions();
-        m_background->runAction(animation);
+        m_background->startAction(animation);
         return;
     }
-    removeFromParentAndCleanup(m_cleanupOnHide);
+    detach(m_cleanupOnHide);
 }
 
 void kzuUIDialog::onHideActionEnd() {
     eng::RefPtr<kzuUIDialog> self(this);
-    removeFromParentAndCleanup(m_cleanupOnHide);
+    detach(m_cleanupOnHide);
 }
 
 void kzuUIDialog::onEnter() {
-    eng::LayerColor::onEnter();
-    m_touchListener = eng::EventListenerTouchOneByOne::create();
-    m_touchListener->setSwallowTouches(true);
+    eng::ColorLayer::onEnter();
+    m_touchListener = eng::TouchListener::create();
+    m_touchListener->setConsumesTouches(true);
     m_touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
         return onTouchBegan(t, e);
     };
@@ -127,16 +127,15 @@ void kzuUIDialog::onEnter() {
     m_touchListener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) {
         onTouchEnded(t, e);
     };
-    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_touchListener,
-                                                                                             this);
+    eng::Stage::getInstance().getEventRouter().addListenerForNode(m_touchListener, this);
 }
 
 void kzuUIDialog::onExit() {
     if (m_touchListener) {
-        eng::Director::getInstance().getEventDispatcher().removeEventListener(m_touchListener);
+        eng::Stage::getInstance().getEventRouter().removeEventListener(m_touchListener);
         m_touchListener = nullptr;
     }
-    eng::LayerColor::onExit();
+    eng::ColorLayer::onExit();
 }
 
 bool kzuUIDialog::onTouchBegan(eng::Touch*, eng::Event*) {

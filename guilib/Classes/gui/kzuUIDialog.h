@@ -7,41 +7,40 @@
 #pragma once
 
 #include "engine/base/Color.h"
-#include "engine/base/Ref.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/base/RefCounted.h"
+#include "engine/scene/ColorLayer.h"
 
 #include <string>
 
 namespace eng {
-class EventListenerTouchOneByOne;
-class FiniteTimeAction;
+class TouchListener;
+class FiniteAction;
 namespace ui {
-class Scale9Sprite;
+class NineSliceSprite;
 }
 } // namespace eng
 
-class kzuUIDialog : public eng::LayerColor {
+class kzuUIDialog : public eng::ColorLayer {
 public:
-    static kzuUIDialog* create(const std::string& background, const eng::Color4B& dimColor = kDefaultDim);
+    static kzuUIDialog* create(const std::string& background, const eng::Rgba& dimColor = kDefaultDim);
 
     // Full-screen layer of the dim colour; the background from kzu_CreateScale9Sprite (an empty
     // nine-slice for an empty name), centred on the window.
-    virtual bool initWithBackground(const std::string& background,
-                                    const eng::Color4B& dimColor = kDefaultDim);
+    virtual bool initWithBackground(const std::string& background, const eng::Rgba& dimColor = kDefaultDim);
 
     // Adds the dialog to parent (the running scene when null), replaying the show animation.
     virtual void show(eng::Node* parent = nullptr);
     virtual void hide();
-    virtual eng::FiniteTimeAction* getShowAct() const { return m_showAction.get(); }
-    virtual void setShowAct(eng::FiniteTimeAction* action);
-    virtual eng::FiniteTimeAction* getHideAct() const { return m_hideAction.get(); }
-    virtual void setHideAct(eng::FiniteTimeAction* action);
+    virtual eng::FiniteAction* getShowAct() const { return m_showAction.get(); }
+    virtual void setShowAct(eng::FiniteAction* action);
+    virtual eng::FiniteAction* getHideAct() const { return m_hideAction.get(); }
+    virtual void setHideAct(eng::FiniteAction* action);
     // Removes the dialog from its parent (with the cleanup-on-hide flag).
     virtual void onHideActionEnd();
 
     // Moves or reads the background (the layer itself when there is none). Reached through a plain
     // node pointer, getPosition is the layer's own, as the engine needs it.
-    using eng::LayerColor::setPosition;
+    using eng::ColorLayer::setPosition;
     void setPosition(float x, float y) override;
     const eng::Vec2& getPosition() const;
 
@@ -52,9 +51,9 @@ public:
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
 
     void setBackgroundSize(float width, float height);
-    eng::ui::Scale9Sprite* getBackground() const { return m_background; }
+    eng::ui::NineSliceSprite* getBackground() const { return m_background; }
     // Used from the next show.
-    void setBgColor(const eng::Color4B& color) { m_dimColor = color; }
+    void setBgColor(const eng::Rgba& color) { m_dimColor = color; }
 
     void setCloseOnTouch(bool on) { m_closeOnTouch = on; }
     void setCleanupOnHide(bool on) { m_cleanupOnHide = on; }
@@ -64,7 +63,7 @@ public:
     void setDialogZOrder(int z) { m_zOrder = z; }
     void setOvershoot(float overshoot) { m_overshoot = overshoot; }
 
-    static constexpr eng::Color4B kDefaultDim{0, 0, 0, 170};
+    static constexpr eng::Rgba kDefaultDim{0, 0, 0, 170};
 
 protected:
     bool m_closeOnTouch = false;
@@ -73,12 +72,12 @@ protected:
     float m_baseScale = 1.0f;
     int m_zOrder = 500;
     float m_overshoot = 0.05f;
-    eng::RefPtr<eng::FiniteTimeAction> m_showAction;
-    eng::RefPtr<eng::FiniteTimeAction> m_hideAction;
-    eng::ui::Scale9Sprite* m_background = nullptr; // a child
-    eng::Node* m_parent = nullptr;                 // where it was last shown; not owned
-    eng::Color4B m_dimColor = kDefaultDim;
+    eng::RefPtr<eng::FiniteAction> m_showAction;
+    eng::RefPtr<eng::FiniteAction> m_hideAction;
+    eng::ui::NineSliceSprite* m_background = nullptr; // a child
+    eng::Node* m_parent = nullptr;                    // where it was last shown; not owned
+    eng::Rgba m_dimColor = kDefaultDim;
 
 private:
-    eng::EventListenerTouchOneByOne* m_touchListener = nullptr; // held by the dispatcher
+    eng::TouchListener* m_touchListener = nullptr; // held by the dispatcher
 };

@@ -5,9 +5,9 @@
 #include "guilib/Classes/gui/kzuUiGlobalData.h"
 
 #include "engine/actions/InstantActions.h"
-#include "engine/scene/Director.h"
+#include "engine/scene/Stage.h"
 #include "engine/text/Label.h"
-#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/NineSliceSprite.h"
 
 namespace {
 constexpr float kTwoButtonScale = 1.3f;
@@ -17,7 +17,7 @@ kzuUIMessageBox* kzuUIMessageBox::createWithOneButton(const std::string& backgro
                                                       float height) {
     auto* box = new kzuUIMessageBox();
     box->initWithButtons(background, width, height, 1);
-    box->autorelease();
+    box->releaseAtFrameEnd();
     return box;
 }
 
@@ -25,7 +25,7 @@ kzuUIMessageBox* kzuUIMessageBox::createWithTwoButtons(const std::string& backgr
                                                        float height) {
     auto* box = new kzuUIMessageBox();
     box->initWithButtons(background, width, height, 2);
-    box->autorelease();
+    box->releaseAtFrameEnd();
     return box;
 }
 
@@ -43,12 +43,12 @@ void kzuUIMessageBox::setRightButtonStateImageWithEvent(eButtonStateImage state,
 
 bool kzuUIMessageBox::initWithButtons(const std::string& background, float width, float height, int buttons) {
     initWithBackground(background.empty() ? m_dialogBackgroundImage : background, kDefaultDim);
-    setContentSize(eng::Director::getInstance().getWinSize());
+    setContentSize(eng::Stage::getInstance().getScreenSize());
     if (width != -1 && height != -1) {
         setBackgroundSize(width, height);
     }
     kzuUiGlobalData* defaults = kzuUiGlobalData::getInstance();
-    defaults->m_textColor = eng::Color3B::white();
+    defaults->m_textColor = eng::Rgb::white();
     defaults->m_fontSize = 25;
 
     m_leftBtn = makeButton(m_leftBtnImages, 0, true);
@@ -71,11 +71,11 @@ kzuUIButton* kzuUIMessageBox::makeButton(const std::array<std::string, 4>& pictu
         return nullptr;
     }
     button->setTag(tag);
-    button->setEndTouchCallback(eng::CallFunc::create([this, left] {
+    button->setEndTouchCallback(eng::Call::create([this, left] {
         // Hiding may remove the box at once; it stays alive until its callback has run.
         eng::RefPtr<kzuUIMessageBox> self(this);
         hide();
-        eng::RefPtr<eng::CallFunc> callback = left ? m_leftCallback : m_rightCallback;
+        eng::RefPtr<eng::Call> callback = left ? m_leftCallback : m_rightCallback;
         if (callback) {
             callback->execute(this);
         }
@@ -103,7 +103,7 @@ void kzuUIMessageBox::initWithNode() {
 
 void kzuUIMessageBox::setTitle(eng::Node* title) {
     if (m_title) {
-        m_title->removeFromParent();
+        m_title->detach();
         m_title = nullptr;
     }
     if (title == nullptr || m_background == nullptr) {
@@ -113,7 +113,7 @@ void kzuUIMessageBox::setTitle(eng::Node* title) {
     m_title->setAnchorPoint({0.5f, 0.5f});
     if (auto* label = dynamic_cast<eng::Label*>(title)) {
         label->setMaxLineWidth(m_background->getContentSize().width * 0.9f);
-        label->setAlignment(eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+        label->setAlignment(eng::HorizontalAlign::CENTER, eng::VerticalAlign::CENTER);
     }
     m_title->setScale(1.0f);
     m_background->addChild(m_title);
@@ -141,8 +141,8 @@ void kzuUIMessageBox::setBtnSpaceY(int spacing) {
     initWithNode();
 }
 
-void kzuUIMessageBox::initColor(const eng::Color4B& color) {
-    setColor4B(color);
+void kzuUIMessageBox::initColor(const eng::Rgba& color) {
+    setRgba(color);
 }
 
 void kzuUIMessageBox::setLeftBtnScale(float scale) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace eng {
-class CallFunc;
+class Call;
 }
 class kzuUIButton;
 
@@ -26,17 +26,17 @@ public:
     // Not supported by this toolkit: always null.
     static kzuUIMessageBox* createWithInputBox(const std::string& text, int kind);
 
-    virtual eng::CallFunc* getLeftBtnTouchCallback() const { return m_leftCallback.get(); }
-    virtual void setLeftBtnTouchCallback(eng::CallFunc* callback) { m_leftCallback = callback; }
-    virtual eng::CallFunc* getRightBtnTouchCallback() const { return m_rightCallback.get(); }
-    virtual void setRightBtnTouchCallback(eng::CallFunc* callback) { m_rightCallback = callback; }
+    virtual eng::Call* getLeftBtnTouchCallback() const { return m_leftCallback.get(); }
+    virtual void setLeftBtnTouchCallback(eng::Call* callback) { m_leftCallback = callback; }
+    virtual eng::Call* getRightBtnTouchCallback() const { return m_rightCallback.get(); }
+    virtual void setRightBtnTouchCallback(eng::Call* callback) { m_rightCallback = callback; }
 
     void setTitle(eng::Node* title);
     void setTitle(const std::string& text);
     eng::Node* getTitle() const { return m_title; }
     void setTitelSpaceY(int spacing);
     void setBtnSpaceY(int spacing);
-    void initColor(const eng::Color4B& color);
+    void initColor(const eng::Rgba& color);
     void setLeftBtnScale(float scale);
     void setRightBtnScale(float scale);
     // The left button when left is true, else the right one (null in a one-button box).
@@ -52,8 +52,8 @@ private:
     void initWithNode();
     void placeTitle();
 
-    eng::RefPtr<eng::CallFunc> m_leftCallback;
-    eng::RefPtr<eng::CallFunc> m_rightCallback;
+    eng::RefPtr<eng::Call> m_leftCallback;
+    eng::RefPtr<eng::Call> m_rightCallback;
     eng::Node* m_title = nullptr; // a child of the background
     int m_titleSpacing = 0;
     int m_buttonSpacing = 0;

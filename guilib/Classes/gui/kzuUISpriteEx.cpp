@@ -8,11 +8,11 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/TransformActions.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouch.h"
-#include "engine/scene/Director.h"
-#include "engine/sprites/SpriteFrame.h"
-#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/events/EventRouter.h"
+#include "engine/events/TouchListener.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/AtlasFrame.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/text/Label.h"
 
 namespace {
@@ -20,14 +20,14 @@ namespace {
 constexpr int kZoomActionTag = 0x6b7a75; // keeps one zoom running at a time
 constexpr float kZoomSeconds = 0.1f;
 
-kzuUISpriteEx* makeSpriteEx(eng::SpriteFrame* frame, bool zoom) {
+kzuUISpriteEx* makeSpriteEx(eng::AtlasFrame* frame, bool zoom) {
     auto* sprite = new kzuUISpriteEx();
     if (frame) {
         sprite->initWithSpriteFrame(frame);
     } else {
         sprite->init();
     }
-    sprite->autorelease();
+    sprite->releaseAtFrameEnd();
     sprite->setZoomOnTouch(zoom);
     return sprite;
 }
@@ -83,20 +83,20 @@ kzuUISpriteEx* kzuUISpriteEx::createWithString(const std::string& text) {
 }
 
 kzuUISpriteEx* kzuUISpriteEx::createWithSpriteFrameName(const std::string& name) {
-    return makeSpriteEx(eng::SpriteFrameCache::getInstance().getSpriteFrameByName(name), false);
+    return makeSpriteEx(eng::FrameAtlas::getInstance().findFrame(name), false);
 }
 
-kzuUISpriteEx* kzuUISpriteEx::createWithSpriteFrame(eng::SpriteFrame* frame) {
+kzuUISpriteEx* kzuUISpriteEx::createWithSpriteFrame(eng::AtlasFrame* frame) {
     return makeSpriteEx(frame, false);
 }
 
 kzuUISpriteEx::~kzuUISpriteEx() = default;
 
-void kzuUISpriteEx::setBeginTouchCallback(eng::CallFunc* callback) {
+void kzuUISpriteEx::setBeginTouchCallback(eng::Call* callback) {
     m_beginCallback = callback; // RefPtr retains the new one before releasing the old
 }
 
-void kzuUISpriteEx::setEndTouchCallback(eng::CallFunc* callback) {
+void kzuUISpriteEx::setEndTouchCallback(eng::Call* callback) {
     m_endCallback = callback;
 }
 
@@ -138,10 +138,10 @@ void kzuUISpriteEx::setTouchEnable(bool on) {
     }
 }
 
-void kzuUISpriteEx::setSwallowTouches(bool swallow) {
+void kzuUISpriteEx::setConsumesTouches(bool swallow) {
     m_swallowTouches = swallow;
-    if (m_listener && m_listener->getType() == eng::EventListener::Type::TouchOneByOne) {
-        static_cast<eng::EventListenerTouchOneByOne*>(m_listener)->setSwallowTouches(swallow);
+    if (m_listener && m_listener->getType() == eng::EventListener::Type::SingleTouch) {
+        static_cast<eng::TouchListener*>(m_listener)->setConsumesTouches(swallow);
     }
 }
 
@@ -163,9 +163,9 @@ void kzuUISpriteEx::onExit() {
 
 void kzuUISpriteEx::registerListener() {
     removeListener();
-    eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
+    eng::EventRouter& dispatcher = eng::Stage::getInstance().getEventRouter();
     if (m_touchMode == 1) {
-        auto* listener = eng::EventListenerTouchAllAtOnce::create();
+        auto* listener = eng::MultiTouchListener::create();
         listener->onTouchesBegan = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
             TouchesBegan(t, e);
         };
@@ -177,8 +177,8 @@ void kzuUISpriteEx::registerListener() {
         };
         m_listener = listener;
     } else {
-        auto* listener = eng::EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(m_swallowTouches);
+        auto* listener = eng::TouchListener::create();
+        listener->setConsumesTouches(m_swallowTouches);
         listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
             return TouchBegin(t, e);
         };
@@ -190,18 +190,18 @@ void kzuUISpriteEx::registerListener() {
         };
         m_listener = listener;
     }
-    dispatcher.addEventListenerWithSceneGraphPriority(m_listener, this);
+    dispatcher.addListenerForNode(m_listener, this);
 }
 
 void kzuUISpriteEx::removeListener() {
     if (m_listener) {
-        eng::Director::getInstance().getEventDispatcher().removeEventListener(m_listener);
+        eng::Stage::getInstance().getEventRouter().removeEventListener(m_listener);
         m_listener = nullptr;
     }
 }
 
 bool kzuUISpriteEx::hitTest(const eng::Vec2& worldPoint) const {
-    const eng::Vec2 p = convertToNodeSpace(worldPoint);
+    const eng::Vec2 p = toLocal(worldPoint);
     const eng::Size size = getContentSize();
     const eng::Rect area(-m_touchMargins.origin.x, -m_touchMargins.origin.y,
                          size.width + m_touchMargins.origin.x + m_touchMargins.size.width,
@@ -213,13 +213,13 @@ void kzuUISpriteEx::zoomTo(float scale) {
     stopActionByTag(kZoomActionTag);
     eng::Action* zoom = eng::ScaleTo::create(kZoomSeconds, scale);
     zoom->setTag(kZoomActionTag);
-    runAction(zoom);
+    startAction(zoom);
 }
 
-void kzuUISpriteEx::runCallback(const eng::RefPtr<eng::CallFunc>& callback) {
+void kzuUISpriteEx::runCallback(const eng::RefPtr<eng::Call>& callback) {
     if (callback) {
         // Both stay alive through the call, even if it removes this sprite or replaces the callback.
-        eng::RefPtr<eng::CallFunc> hold = callback;
+        eng::RefPtr<eng::Call> hold = callback;
         eng::RefPtr<kzuUISpriteEx> self(this);
         hold->execute(m_sender);
     }

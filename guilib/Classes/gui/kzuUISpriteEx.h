@@ -8,18 +8,18 @@
 // Listeners are registered on entering the scene and removed on leaving it.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
 #include "engine/sprites/Sprite.h"
 
 #include <string>
 #include <vector>
 
 namespace eng {
-class CallFunc;
+class Call;
 class Event;
 class EventListener;
 class Label;
-class SpriteFrame;
+class AtlasFrame;
 class Touch;
 } // namespace eng
 
@@ -37,7 +37,7 @@ public:
     // A toolkit label centred as a child; the sprite takes its size; zoom on.
     static kzuUISpriteEx* createWithString(const std::string& text);
     static kzuUISpriteEx* createWithSpriteFrameName(const std::string& name);
-    static kzuUISpriteEx* createWithSpriteFrame(eng::SpriteFrame* frame);
+    static kzuUISpriteEx* createWithSpriteFrame(eng::AtlasFrame* frame);
 
     ~kzuUISpriteEx() override;
 
@@ -52,11 +52,11 @@ public:
     virtual bool TouchBegin(eng::Touch* touch, eng::Event* event);
     virtual void TouchMoved(eng::Touch* touch, eng::Event* event);
     virtual void TouchEnded(eng::Touch* touch, eng::Event* event);
-    virtual eng::CallFunc* getBeginTouchCallback() const { return m_beginCallback.get(); }
+    virtual eng::Call* getBeginTouchCallback() const { return m_beginCallback.get(); }
     // Retains the new action and releases the old one (nullptr clears).
-    virtual void setBeginTouchCallback(eng::CallFunc* callback);
-    virtual eng::CallFunc* getEndTouchCallback() const { return m_endCallback.get(); }
-    virtual void setEndTouchCallback(eng::CallFunc* callback);
+    virtual void setBeginTouchCallback(eng::Call* callback);
+    virtual eng::Call* getEndTouchCallback() const { return m_endCallback.get(); }
+    virtual void setEndTouchCallback(eng::Call* callback);
 
     void setString(const std::string& text);
     eng::Label* getStringLabel() const { return m_label; }
@@ -74,7 +74,7 @@ public:
     const eng::Rect& getTouchMargins() const { return m_touchMargins; }
     // Not owned; the callbacks' target.
     void setSender(eng::Node* sender) { m_sender = sender; }
-    void setSwallowTouches(bool swallow);
+    void setConsumesTouches(bool swallow);
     // 0: one touch at a time; 1: all touches at once (the first one is used). Applies on the next enter.
     void setTouchMode(int mode) { m_touchMode = mode; }
     void setZoomOnTouch(bool on) { m_zoomOnTouch = on; }
@@ -92,12 +92,12 @@ private:
     void removeListener();
     void zoomTo(float scale);
     void showPicture(const std::string& name);
-    void runCallback(const eng::RefPtr<eng::CallFunc>& callback);
+    void runCallback(const eng::RefPtr<eng::Call>& callback);
 
     eng::Rect m_touchMargins;
     eng::Node* m_sender = this;
-    eng::RefPtr<eng::CallFunc> m_beginCallback;
-    eng::RefPtr<eng::CallFunc> m_endCallback;
+    eng::RefPtr<eng::Call> m_beginCallback;
+    eng::RefPtr<eng::Call> m_endCallback;
     bool m_swallowTouches = true;
     int m_touchMode = 0;
     bool m_zoomOnTouch = false;

@@ -1,8 +1,8 @@
 #include "guilib/Classes/gui/kzuUiGlobalData.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/resources/UserDefault.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/resources/SettingsStore.h"
 
 namespace {
 constexpr const char* kEnableMusicKey = "enableMusic";
@@ -16,19 +16,19 @@ kzuUiGlobalData* kzuUiGlobalData::getInstance() {
 }
 
 kzuUiGlobalData::kzuUiGlobalData()
-    : m_fontName(eng::FileUtils::getInstance().isFileExist(kBundledFont) ? kBundledFont : kSystemFont) {
+    : m_fontName(eng::ResourceFiles::getInstance().fileExists(kBundledFont) ? kBundledFont : kSystemFont) {
     s_created = true;
-    const bool on = eng::UserDefault::getInstance().getBoolForKey(kEnableMusicKey, true);
+    const bool on = eng::SettingsStore::getInstance().getBool(kEnableMusicKey, true);
     m_enableMusic = on;
     const float volume = on ? 1.0f : 0.0f;
-    eng::AudioEngine::getInstance().setBackgroundMusicVolume(volume);
-    eng::AudioEngine::getInstance().setEffectsVolume(volume);
+    eng::AudioEngine::getInstance().setMusicVolume(volume);
+    eng::AudioEngine::getInstance().setEffectVolume(volume);
 }
 
 void kzuUiGlobalData::setEnableMusic(bool on) {
     m_enableMusic = on;
-    eng::UserDefault::getInstance().setBoolForKey(kEnableMusicKey, on);
+    eng::SettingsStore::getInstance().setBool(kEnableMusicKey, on);
     const float volume = on ? 1.0f : 0.0f;
-    eng::AudioEngine::getInstance().setBackgroundMusicVolume(volume);
-    eng::AudioEngine::getInstance().setEffectsVolume(volume);
+    eng::AudioEngine::getInstance().setMusicVolume(volume);
+    eng::AudioEngine::getInstance().setEffectVolume(volume);
 }

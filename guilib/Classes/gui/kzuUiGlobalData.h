@@ -20,7 +20,7 @@ public:
     // "fonts/jianti.ttf" when the search paths find it, else the system font "DengXian".
     std::string m_fontName;
     float m_fontSize = 30.0f;
-    eng::Color3B m_textColor = eng::Color3B::black();
+    eng::Rgb m_textColor = eng::Rgb::black();
     // Used only for bitmap fonts (a font name containing ".fnt").
     float m_bmFontBaseSize = 0.0f;
     // Appended to sound names without a ".".

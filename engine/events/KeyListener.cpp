@@ -1,0 +1,16 @@
+#include "engine/events/KeyListener.h"
+
+namespace eng {
+
+KeyListener* KeyListener::create() {
+    return makePooled<KeyListener>();
+}
+
+KeyListener* KeyListener::clone() const {
+    KeyListener* copy = create();
+    copy->onKeyPressed = onKeyPressed;
+    copy->onKeyReleased = onKeyReleased;
+    return copy;
+}
+
+} // namespace eng

@@ -1,0 +1,13 @@
+#include "engine/events/TiltListener.h"
+
+namespace eng {
+
+TiltListener* TiltListener::create(AccelerationCallback callback) {
+    return makePooled<TiltListener>(std::move(callback));
+}
+
+TiltListener* TiltListener::clone() const {
+    return create(onAcceleration);
+}
+
+} // namespace eng

@@ -1,0 +1,41 @@
+// StencilClip: draws its children only where its stencil node draws (or, inverted, only where it
+// does not). The stencil counts where its alpha is above the node's own alpha threshold; a threshold
+// of 1 (the default) counts the stencil's whole drawn area. The stencil is drawn with its transform
+// relative to this node and is never visible itself. Works on screen and inside render textures,
+// and nests (up to 8 levels, one stencil bit each). Holds one reference to its stencil; a stencil with
+// no parent enters, exits and is cleaned up with this node, one that has a parent elsewhere follows
+// its own tree.
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+class StencilClip : public Node {
+public:
+    static StencilClip* create();
+    static StencilClip* create(Node* stencil);
+    bool init() override;
+    bool init(Node* stencil);
+
+    Node* getStencil() const { return _stencil.get(); }
+    void setStencil(Node* stencil);
+    bool isInverted() const { return _inverted; }
+    void setInverted(bool inverted) { _inverted = inverted; }
+    float getAlphaThreshold() const { return _alphaThreshold; }
+    void setAlphaThreshold(float threshold) { _alphaThreshold = threshold; }
+
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+    void visit(Renderer& renderer, const Transform2D& parentTransform) override;
+
+private:
+    bool ownsStencilLifeCycle() const;
+
+    RefPtr<Node> _stencil;
+    bool _inverted = false;
+    float _alphaThreshold = 1.0f;
+};
+
+} // namespace eng

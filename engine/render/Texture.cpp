@@ -1,0 +1,173 @@
+#include "engine/render/Texture.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/GLContext.h"
+#include "engine/resources/Image.h"
+
+namespace eng {
+
+namespace {
+// True when every pixel is opaque (nothing to change then).
+bool premultiply(Bytes& rgba) {
+    bool opaque = true;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        if (a == 255) {
+            continue;
+        }
+        opaque = false;
+        for (std::size_t c = 0; c < 3; ++c) {
+            rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
+        }
+    }
+    return opaque;
+}
+bool allOpaque(const Bytes& rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+Texture::Texture() = default;
+
+Texture* Texture::create() {
+    auto* texture = new Texture();
+    texture->releaseAtFrameEnd();
+    return texture;
+}
+
+Texture::~Texture() {
+    releaseGLTexture();
+}
+
+bool Texture::initWithImage(const Image* image) {
+    if (image == nullptr || image->isEmpty()) {
+        return false;
+    }
+    dropGLTexture();
+    _width = image->getWidth();
+    _height = image->getHeight();
+    _pixels.assign(image->getData(), image->getData() + image->getDataLen());
+    _opaque = image->hasPremultipliedAlpha() ? allOpaque(_pixels) : premultiply(_pixels);
+    _keepPixels = _sourceFile.empty();
+    _released = false;
+    _renderTarget = false;
+    return true;
+}
+
+bool Texture::initWithImage(const Image* image, const std::string& sourceFile) {
+    _sourceFile = sourceFile;
+    if (!initWithImage(image)) {
+        return false;
+    }
+    _keepPixels = sourceFile.empty();
+    return true;
+}
+
+bool Texture::initAsRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    dropGLTexture();
+    _width = width;
+    _height = height;
+    _renderTarget = true;
+    _opaque = false;
+    _released = false;
+    return true;
+}
+
+GLuint Texture::getName() {
+    if (_released) {
+        return 0;
+    }
+    if (_name != 0 && _generation != GLContext::generation()) {
+        // The context that owned the name is gone; its objects went with it.
+        _name = 0;
+    }
+    if (_name == 0 && !upload()) {
+        return 0;
+    }
+    return _name;
+}
+
+bool Texture::upload() {
+    if (_width <= 0 || _height <= 0) {
+        return false;
+    }
+    const uint8_t* data = nullptr;
+    if (!_renderTarget) {
+        if (_pixels.empty() && !_sourceFile.empty()) {
+            Image image;
+            if (!image.initWithImageFile(_sourceFile) || image.getWidth() != _width ||
+                image.getHeight() != _height) {
+                log("texture: cannot reload %s", _sourceFile.c_str());
+                return false;
+            }
+            _pixels.assign(image.getData(), image.getData() + image.getDataLen());
+            premultiply(_pixels);
+        }
+        if (_pixels.empty()) {
+            return false;
+        }
+        data = _pixels.data();
+    }
+    glGenTextures(1, &_name);
+    if (_name == 0) {
+        return false;
+    }
+    _generation = GLContext::generation();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    applyFilter();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    if (!_keepPixels) {
+        // File-made textures reload from their file; no need to hold a CPU copy.
+        Bytes().swap(_pixels);
+    }
+    return true;
+}
+
+void Texture::applyFilter() const {
+    const GLint filter = _linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void Texture::setSmoothSampling() {
+    _linear = true;
+    if (_name != 0 && _generation == GLContext::generation()) {
+        glBindTexture(GL_TEXTURE_2D, _name);
+        applyFilter();
+    }
+}
+
+void Texture::setPixelSampling() {
+    _linear = false;
+    if (_name != 0 && _generation == GLContext::generation()) {
+        glBindTexture(GL_TEXTURE_2D, _name);
+        applyFilter();
+    }
+}
+
+void Texture::dropGLTexture() {
+    if (_name != 0 && _generation == GLContext::generation()) {
+        glDeleteTextures(1, &_name);
+    }
+    _name = 0;
+}
+
+void Texture::releaseGLTexture() {
+    dropGLTexture();
+    _released = true;
+    Bytes().swap(_pixels);
+}
+
+} // namespace eng

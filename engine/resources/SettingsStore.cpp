@@ -1,0 +1,189 @@
+#include "engine/resources/SettingsStore.h"
+
+#include "engine/base/Log.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/resources/SettingsFormat.h"
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace eng {
+
+namespace {
+
+std::unique_ptr<SettingsStore>& instanceStorage() {
+    static std::unique_ptr<SettingsStore> instance;
+    return instance;
+}
+
+std::mutex& instanceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::optional<double> asNumber(const SettingsStore::Value& value) {
+    if (const auto* real = std::get_if<double>(&value)) {
+        return *real;
+    }
+    if (const auto* integer = std::get_if<int64_t>(&value)) {
+        return static_cast<double>(*integer);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+SettingsStore& SettingsStore::getInstance() {
+    std::lock_guard lock(instanceMutex());
+    auto& instance = instanceStorage();
+    if (!instance) {
+        instance.reset(new SettingsStore(ResourceFiles::getInstance().getWritableFolder() + kFileName));
+    }
+    return *instance;
+}
+
+void SettingsStore::destroyInstance() {
+    std::lock_guard lock(instanceMutex());
+    instanceStorage().reset();
+}
+
+SettingsStore::SettingsStore(std::string filePath)
+    : _filePath(std::move(filePath)) {
+    load();
+}
+
+// ---- File ---------------------------------------------------------------------------------------
+
+void SettingsStore::load() {
+    std::error_code error;
+    if (!fs::exists(_filePath, error)) {
+        return;
+    }
+    const std::optional<std::string> text = ResourceFiles::getInstance().readText(_filePath);
+    std::optional<std::map<std::string, Value>> values = text ? decodeSettings(*text) : std::nullopt;
+    if (values) {
+        _values = std::move(*values);
+        return;
+    }
+    // Keep the damaged file for inspection, out of the way of the next save.
+    const std::string aside = _filePath + ".corrupt";
+    fs::rename(_filePath, aside, error);
+    log("SettingsStore: %s is unreadable; starting from defaults%s%s", _filePath.c_str(),
+        error ? ", and it could not be moved aside: " : ", moved to ",
+        error ? error.message().c_str() : aside.c_str());
+}
+
+bool SettingsStore::save() const {
+    const ResourceFiles& files = ResourceFiles::getInstance();
+    const std::string folder = fs::path(_filePath).parent_path().string();
+    if (!files.createDirectory(folder) || !files.writeText(encodeSettings(_values), _filePath)) {
+        log("SettingsStore: cannot save %s", _filePath.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool SettingsStore::store(const std::string& key, Value value) {
+    std::lock_guard lock(_mutex);
+    _values.insert_or_assign(key, std::move(value));
+    return save();
+}
+
+// ---- Getters ------------------------------------------------------------------------------------
+
+bool SettingsStore::getBool(const std::string& key, bool defaultValue) const {
+    std::lock_guard lock(_mutex);
+    const auto entry = _values.find(key);
+    if (entry == _values.end()) {
+        return defaultValue;
+    }
+    const auto* flag = std::get_if<bool>(&entry->second);
+    return flag != nullptr ? *flag : defaultValue;
+}
+
+int SettingsStore::getInt(const std::string& key, int defaultValue) const {
+    std::lock_guard lock(_mutex);
+    const auto entry = _values.find(key);
+    if (entry == _values.end()) {
+        return defaultValue;
+    }
+    const std::optional<double> number = asNumber(entry->second);
+    // Truncates a stored real; anything outside int range (or NaN) is not an int, so the default.
+    if (!number || std::isnan(*number) || *number < std::numeric_limits<int>::min() ||
+        *number > std::numeric_limits<int>::max()) {
+        return defaultValue;
+    }
+    if (const auto* integer = std::get_if<int64_t>(&entry->second)) {
+        return static_cast<int>(*integer);
+    }
+    return static_cast<int>(*number);
+}
+
+float SettingsStore::getFloat(const std::string& key, float defaultValue) const {
+    return static_cast<float>(getDouble(key, defaultValue));
+}
+
+double SettingsStore::getDouble(const std::string& key, double defaultValue) const {
+    std::lock_guard lock(_mutex);
+    const auto entry = _values.find(key);
+    if (entry == _values.end()) {
+        return defaultValue;
+    }
+    return asNumber(entry->second).value_or(defaultValue);
+}
+
+std::string SettingsStore::getString(const std::string& key, const std::string& defaultValue) const {
+    std::lock_guard lock(_mutex);
+    const auto entry = _values.find(key);
+    if (entry == _values.end()) {
+        return defaultValue;
+    }
+    const auto* text = std::get_if<std::string>(&entry->second);
+    return text != nullptr ? *text : defaultValue;
+}
+
+bool SettingsStore::hasKey(const std::string& key) const {
+    std::lock_guard lock(_mutex);
+    return _values.contains(key);
+}
+
+std::map<std::string, SettingsStore::Value> SettingsStore::getAllValues() const {
+    std::lock_guard lock(_mutex);
+    return _values;
+}
+
+// ---- Setters ------------------------------------------------------------------------------------
+
+bool SettingsStore::setBool(const std::string& key, bool value) {
+    return store(key, value);
+}
+
+bool SettingsStore::setInt(const std::string& key, int value) {
+    return store(key, int64_t{value});
+}
+
+bool SettingsStore::setFloat(const std::string& key, float value) {
+    return store(key, static_cast<double>(value));
+}
+
+bool SettingsStore::setDouble(const std::string& key, double value) {
+    return store(key, value);
+}
+
+bool SettingsStore::setString(const std::string& key, const std::string& value) {
+    return store(key, value);
+}
+
+bool SettingsStore::removeKey(const std::string& key) {
+    std::lock_guard lock(_mutex);
+    if (_values.erase(key) == 0) {
+        return true;
+    }
+    return save();
+}
+
+} // namespace eng

@@ -1,0 +1,66 @@
+// SettingsStore: the player's stored settings, a typed key-value store that survives restarts.
+//
+// - Types: bool, int, float, double, string; a getter returns its default when the key is absent or
+//   holds a value of another kind (numbers convert among themselves).
+// - Durable at once: every set rewrites the whole file atomically (temporary file, flush, rename), so a
+//   crash right after a set loses nothing and never leaves a torn file. There is no save step.
+// - Damage-tolerant: a file that cannot be parsed is renamed aside (same name + ".corrupt") and the
+//   store starts empty, so the game sees its defaults.
+// - Keys and strings may hold any bytes, including NUL and text that is not UTF-8.
+//
+// The file is "SettingsStore.json" in the writable folder current when the store is first used. The
+// singleton owns its values; getters return copies. Main thread only in this game, but safe from any.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <variant>
+
+namespace eng {
+
+class SettingsStore {
+public:
+    // The stored kinds: floats are kept as doubles, ints as 64-bit.
+    using Value = std::variant<bool, int64_t, double, std::string>;
+
+    static constexpr const char* kFileName = "SettingsStore.json";
+
+    static SettingsStore& getInstance();
+    // Drops the in-memory store; the next getInstance reads the file again (tests, process end).
+    static void destroyInstance();
+
+    bool getBool(const std::string& key, bool defaultValue = false) const;
+    int getInt(const std::string& key, int defaultValue = 0) const;
+    float getFloat(const std::string& key, float defaultValue = 0.0f) const;
+    double getDouble(const std::string& key, double defaultValue = 0.0) const;
+    std::string getString(const std::string& key, const std::string& defaultValue = {}) const;
+
+    // Each returns false when the file could not be written; the value is kept in memory regardless.
+    bool setBool(const std::string& key, bool value);
+    bool setInt(const std::string& key, int value);
+    bool setFloat(const std::string& key, float value);
+    bool setDouble(const std::string& key, double value);
+    bool setString(const std::string& key, const std::string& value);
+
+    bool hasKey(const std::string& key) const;
+    // Absent keys are not an error.
+    bool removeKey(const std::string& key);
+    // Every key with its value, sorted by key (byte order).
+    std::map<std::string, Value> getAllValues() const;
+
+    const std::string& getFilePath() const { return _filePath; }
+
+private:
+    explicit SettingsStore(std::string filePath);
+    void load();
+    bool store(const std::string& key, Value value);
+    bool save() const; // caller holds _mutex
+
+    const std::string _filePath;
+    mutable std::mutex _mutex;
+    std::map<std::string, Value> _values;
+};
+
+} // namespace eng

@@ -1,0 +1,67 @@
+#include "engine/scene/ColorLayer.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/Stage.h"
+
+namespace eng {
+
+ColorLayer* ColorLayer::create() {
+    return makePooled<ColorLayer>();
+}
+
+ColorLayer* ColorLayer::create(const Rgba& color) {
+    auto* layer = new ColorLayer();
+    layer->initWithColor(color);
+    layer->releaseAtFrameEnd();
+    return layer;
+}
+
+ColorLayer* ColorLayer::create(const Rgba& color, float width, float height) {
+    auto* layer = new ColorLayer();
+    layer->initWithColor(color, width, height);
+    layer->releaseAtFrameEnd();
+    return layer;
+}
+
+bool ColorLayer::init() {
+    return initWithColor({0, 0, 0, 0});
+}
+
+bool ColorLayer::initWithColor(const Rgba& color) {
+    const Size win = Stage::getInstance().getScreenSize();
+    return initWithColor(color, win.width, win.height);
+}
+
+bool ColorLayer::initWithColor(const Rgba& color, float width, float height) {
+    if (!Layer::init()) {
+        return false;
+    }
+    setContentSize({width, height});
+    setRgba(color);
+    return true;
+}
+
+void ColorLayer::setRgba(const Rgba& color) {
+    setColor(color.rgb());
+    setOpacity(color.a);
+}
+
+void ColorLayer::draw(Renderer& renderer, const Transform2D& transform) {
+    const float w = _contentSize.width;
+    const float h = _contentSize.height;
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    Quad quad;
+    const Vec2 corners[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+    Vertex* vertices[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = transform.apply(corners[i]);
+        vertices[i]->x = p.x;
+        vertices[i]->y = p.y;
+        setPremultipliedColor(*vertices[i], _displayedColor, _displayedOpacity);
+    }
+    renderer.drawQuads(nullptr, &quad, 1, BlendMode::premultiplied(), ShaderKind::Color);
+}
+
+} // namespace eng

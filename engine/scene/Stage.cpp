@@ -1,0 +1,239 @@
+#include "engine/scene/Stage.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/events/EventRouter.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+Stage* g_director = nullptr;
+} // namespace
+
+Stage& Stage::getInstance() {
+    if (g_director == nullptr) {
+        g_director = new Stage();
+    }
+    return *g_director;
+}
+
+void Stage::destroyInstance() {
+    delete g_director;
+    g_director = nullptr;
+}
+
+Stage::Stage()
+    : _scheduler(std::make_unique<Scheduler>())
+    , _actionManager(std::make_unique<ActionManager>())
+    , _eventDispatcher(std::make_unique<EventRouter>()) {}
+
+Stage::~Stage() {
+    // Scenes go first, while the services their nodes talk to still exist.
+    _nextScene.reset();
+    if (_runningScene) {
+        RefPtr<Scene> scene = std::move(_runningScene);
+        if (scene->isRunning()) {
+            scene->onExit();
+        }
+        scene->cleanup();
+    }
+    _sceneStack.clear();
+    // Nodes kept off-scene may still hold actions; they must go while every service is alive.
+    _actionManager->removeAllActions();
+    FramePool::current().clear();
+    for (auto it = _shutdownHooks.rbegin(); it != _shutdownHooks.rend(); ++it) {
+        (*it)();
+    }
+    FramePool::current().clear();
+}
+
+// ---- Scenes -------------------------------------------------------------------------------------
+
+void Stage::startWithScene(Scene* scene) {
+    if (scene == nullptr) {
+        return;
+    }
+    if (_runningScene || !_sceneStack.empty()) {
+        replaceScene(scene);
+        return;
+    }
+    _sceneStack.emplace_back(scene);
+    _runningScene = scene;
+    _ended = false;
+    scene->onEnter();
+}
+
+void Stage::replaceScene(Scene* scene) {
+    if (scene == nullptr) {
+        return;
+    }
+    if (_sceneStack.empty()) {
+        startWithScene(scene);
+        return;
+    }
+    _sceneStack.back() = scene;
+    _nextScene = scene;
+    _sendCleanupToOld = true;
+}
+
+void Stage::pushScene(Scene* scene) {
+    if (scene == nullptr) {
+        return;
+    }
+    if (_sceneStack.empty()) {
+        startWithScene(scene);
+        return;
+    }
+    _sceneStack.emplace_back(scene);
+    _nextScene = scene;
+    _sendCleanupToOld = false;
+}
+
+void Stage::popScene() {
+    if (_sceneStack.empty()) {
+        return;
+    }
+    _sceneStack.pop_back();
+    if (_sceneStack.empty()) {
+        end();
+        return;
+    }
+    _nextScene = _sceneStack.back();
+    _sendCleanupToOld = true;
+}
+
+void Stage::end() {
+    _endPending = true;
+}
+
+void Stage::applyPendingScene() {
+    if (_endPending) {
+        _endPending = false;
+        _nextScene.reset();
+        if (RefPtr<Scene> old = std::move(_runningScene)) {
+            old->onExit();
+            old->cleanup();
+        }
+        _sceneStack.clear();
+        _ended = true;
+        return;
+    }
+    if (!_nextScene) {
+        return;
+    }
+    RefPtr<Scene> old = std::move(_runningScene);
+    if (old) {
+        old->onExit();
+        if (_sendCleanupToOld) {
+            old->cleanup();
+        }
+    }
+    _runningScene = std::move(_nextScene);
+    _runningScene->onEnter();
+    // The old scene is released here, after the new one has entered.
+}
+
+// ---- Background ---------------------------------------------------------------------------------
+
+void Stage::pauseDrawing() {
+    _animating = false;
+}
+
+void Stage::resumeDrawing() {
+    if (!_animating) {
+        _animating = true;
+        _resumedFromBackground = true;
+    }
+}
+
+// ---- View ---------------------------------------------------------------------------------------
+
+void Stage::setFrameSize(const Size& pixels) {
+    _frameSize = pixels;
+    updateWinSize();
+}
+
+void Stage::setDesignSize(float width, float height, ScalePolicy policy) {
+    _designSize = {width, height};
+    _policy = policy;
+    updateWinSize();
+}
+
+void Stage::updateWinSize() {
+    if (_frameSize.width <= 0 || _frameSize.height <= 0 || _designSize.width <= 0 ||
+        _designSize.height <= 0) {
+        return;
+    }
+    switch (_policy) {
+    case ScalePolicy::FixedHeight:
+        _winSize = {_frameSize.width / _frameSize.height * _designSize.height, _designSize.height};
+        break;
+    case ScalePolicy::FixedWidth:
+        _winSize = {_designSize.width, _designSize.width * _frameSize.height / _frameSize.width};
+        break;
+    case ScalePolicy::ExactFit:
+        _winSize = _designSize;
+        break;
+    }
+    _viewScaleX = _frameSize.width / _winSize.width;
+    _viewScaleY = _frameSize.height / _winSize.height;
+}
+
+Vec2 Stage::convertToDesign(const Vec2& framePixel) const {
+    return {framePixel.x / _viewScaleX, (_frameSize.height - framePixel.y) / _viewScaleY};
+}
+
+// ---- Frame --------------------------------------------------------------------------------------
+
+void Stage::step(float dt) {
+    if (!_animating || _ended) {
+        FramePool::current().clear();
+        return;
+    }
+    if (_resumedFromBackground) {
+        // Time spent in the background must not jump actions and timers.
+        dt = 0.0f;
+        _resumedFromBackground = false;
+    }
+    dt = std::clamp(dt, 0.0f, _maxDeltaTime);
+    _deltaTime = dt;
+    _totalTime += dt;
+    ++_totalFrames;
+
+    _actionManager->update(dt);
+    _scheduler->update(dt);
+    applyPendingScene();
+    drawScene();
+
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(_afterDrawTasks);
+    for (auto& task : tasks) {
+        task();
+    }
+    FramePool::current().clear();
+}
+
+void Stage::drawScene() {
+    if (_renderer == nullptr) {
+        return;
+    }
+    _renderer->beginFrame(_winSize, RgbaF(0.0f, 0.0f, 0.0f, 1.0f));
+    if (_runningScene) {
+        _runningScene->visit(*_renderer, Transform2D::identity());
+    }
+    _renderer->endFrame();
+}
+
+void Stage::addAfterDrawTask(std::function<void()> task) {
+    _afterDrawTasks.push_back(std::move(task));
+}
+
+void Stage::addShutdownHook(std::function<void()> hook) {
+    _shutdownHooks.push_back(std::move(hook));
+}
+
+} // namespace eng

@@ -1,0 +1,99 @@
+#include "game/shell/GameStartup.h"
+
+#include "game/shell/Audio.h"
+#include "game/shell/BasicScene.h"
+#include "game/shell/GameData.h"
+#include "game/shell/SceneManager.h"
+
+#include "guilib/Classes/gui/CSceneEx.h"
+#include "guilib/Classes/gui/CStrinCfg.h"
+#include "guilib/Classes/gui/kzuDataCrypto.h"
+#include "guilib/Classes/gui/kzuPhoto.h"
+
+#include "platform/bridge/CPlatformDelegate.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Device.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/scene/Stage.h"
+
+#include <ctime>
+
+namespace {
+
+struct ResourceSet {
+    const char* pictures;
+    const char* chinese;
+    const char* english;
+    float width, height;
+};
+constexpr ResourceSet kLowSet{"img/low_rc", "chinese/low_platform", "english/low_platform", 480, 800};
+constexpr ResourceSet kHighSet{"img/high_rc", "chinese/high_platform", "english/high_platform", 768, 1280};
+
+} // namespace
+
+GameStartup::GameStartup(GameConfig config)
+    : m_config(config) {
+    eng::seedRand48(static_cast<long>(std::time(nullptr)));
+}
+
+GameStartup::~GameStartup() {
+    eng::AudioEngine::destroyInstance();
+    CStrinCfg::releaseInstance();
+}
+
+std::vector<std::string> GameStartup::launchSearchPaths(bool wp8, bool chinese) {
+    const ResourceSet& set = wp8 ? kLowSet : kHighSet;
+    return {set.pictures, chinese ? set.chinese : set.english};
+}
+
+void GameStartup::registerResourceUnscrambling() const {
+    eng::ResourceFiles& files = eng::ResourceFiles::getInstance();
+    files.setDataDecodeFun(kzu_DataDecodeFun);
+    files.setEnableDataCrypto("png", m_config.scrambleKey);
+    files.setEnableDataCrypto("jpg", m_config.scrambleKey);
+}
+
+bool GameStartup::launch() {
+    registerResourceUnscrambling();
+    // The banner sits at the top of the screen from launch on.
+    CPlatformDelegate* platform = CPlatformDelegate::getInstance();
+    platform->setBannerIsAtTop(true);
+    platform->setBannerVisible(true);
+    // The toolkit's photo saver copies into the album through the facade.
+    kzu_SetAlbumCopier([](const std::string& fullPath, const std::string& fileName) {
+        return CPlatformDelegate::getInstance()->doCopyPictureToPhoto(fullPath, fileName);
+    });
+    CSceneEx::setEnableBgColor(false);
+
+    const bool wp8 = GameData::getInstance()->getIsWp8();
+    const ResourceSet& set = wp8 ? kLowSet : kHighSet;
+    const bool chinese = eng::Device::getInstance().getLanguage() == eng::Language::Chinese;
+    eng::ResourceFiles& files = eng::ResourceFiles::getInstance();
+    for (const std::string& path : launchSearchPaths(wp8, chinese)) {
+        files.addSearchPath(path);
+    }
+    eng::Stage::getInstance().setDesignSize(set.width, set.height, eng::ScalePolicy::FixedHeight);
+
+    SceneManager::getInstance()->replaceScene("HomeScene");
+    return true;
+}
+
+void GameStartup::applicationDidEnterBackground() {
+    eng::Stage& stage = eng::Stage::getInstance();
+    stage.pauseDrawing();
+    if (auto* scene = dynamic_cast<BasicScene*>(stage.getScene())) {
+        scene->applicationDidEnterBackground();
+    }
+    Audio::getInstance()->pauseBackgroundMusic();
+}
+
+void GameStartup::applicationWillEnterForeground() {
+    eng::Stage& stage = eng::Stage::getInstance();
+    stage.resumeDrawing();
+    if (auto* scene = dynamic_cast<BasicScene*>(stage.getScene())) {
+        scene->applicationWillEnterForeground();
+    }
+    Audio::getInstance()->resumeBackgroundMusic();
+}
