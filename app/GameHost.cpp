@@ -3,6 +3,7 @@
 #include "app/ResourceLocator.h"
 #include "app/StateDescribers.h"
 
+#include "game/GameCatalog.h"
 #include "game/shell/GameData.h"
 #include "game/shell/GameStartup.h"
 #include "game/shell/SceneManager.h"
@@ -79,6 +80,7 @@ bool GameHost::start(const AppOptions& options, std::unique_ptr<eng::GLContext> 
     stage.setFrameSize(frameSize);
     stage.setRenderer(_renderer.get());
 
+    registerGameCatalog();
     _game = std::make_unique<GameStartup>();
     if (options.seed) {
         // After the start-up object, which seeds from the clock.
@@ -105,12 +107,12 @@ bool GameHost::ended() const {
 
 void GameHost::enterBackground() {
     if (_game)
-        _game->applicationDidEnterBackground();
+        _game->enterBackground();
 }
 
 void GameHost::enterForeground() {
     if (_game)
-        _game->applicationWillEnterForeground();
+        _game->enterForeground();
 }
 
 bool GameHost::saveShot(const std::string& path) const {

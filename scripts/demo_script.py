@@ -2,7 +2,7 @@
 """Writes app/demo/demo.script: the road of level one on the 768 x 1280 headless frame.
 
 Home screen, start, level selection, level one played to a full heart bar, next, the finish screen with
-its hearts, OK back to the level selection, then the earned hearts unlock level two. A shot and a dump
+its hearts, OK back to the level selection, then a tap on the house of level two. A shot and a dump
 at each step. Positions are the screens' own (frame pixels, origin top-left).
 """
 import sys
@@ -40,11 +40,8 @@ def main():
     tap(s, FINISH_OK, 2.0)
     s.stage("05_levels_again")
     tap(s, LEVEL_TWO, 1.0)
-    s.stage("06_unlock")
-    tap(s, UNLOCK_OK, 1.5)
-    # Level two's layer is not part of this build: record the unlock, no picture.
-    s.emit("dump 07_level_two.json")
-    s.wait(0.1)
+    # A level this build cannot open stays locked: no dialog, no charge.
+    s.stage("06_level_two")
     s.emit("quit")
     out = sys.argv[1] if len(sys.argv) > 1 else "app/demo/demo.script"
     with open(out, "w") as f:

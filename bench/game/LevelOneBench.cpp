@@ -1,6 +1,7 @@
 // One frame of level one, headless at 768 x 1280: with no tool, and while the soap or the shower rubs
 // (stamping into the masks). The stamping should cost a small constant whatever share of the hand has
 // been painted already: the argument is how many strokes were painted across the hand beforehand.
+#include "game/GameCatalog.h"
 #include "game/level/GameScene.h"
 #include "game/levels/LevelOneLayer.h"
 #include "game/shell/GameData.h"
@@ -53,6 +54,7 @@ void addFrame(const std::string& name, int width, int height) {
 class BenchStage {
 public:
     BenchStage() {
+        registerGameCatalog();
         namespace fs = std::filesystem;
         _root = fs::temp_directory_path() / ("nailspa_bench_" + std::to_string(::getpid()));
         fs::create_directories(_root / "img/hand");

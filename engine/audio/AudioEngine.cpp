@@ -154,14 +154,14 @@ void AudioEngine::stopMusic() {
     _musicPaused = false;
 }
 
-void AudioEngine::pauseBackgroundMusic() {
+void AudioEngine::pauseMusic() {
     if (isMusicPlaying()) {
         Mix_PauseMusic();
         _musicPaused = true;
     }
 }
 
-void AudioEngine::resumeBackgroundMusic() {
+void AudioEngine::resumeMusic() {
     if (isMusicPaused()) {
         Mix_ResumeMusic();
         _musicPaused = false;

@@ -41,8 +41,8 @@ public:
     void playMusic(const std::string& name, bool loop = false);
     void stopMusic();
     // Pause and resume keep the position. Resume does nothing unless the music is paused.
-    void pauseBackgroundMusic();
-    void resumeBackgroundMusic();
+    void pauseMusic();
+    void resumeMusic();
     void rewindMusic();
     // Started, not paused and not finished.
     bool isMusicPlaying() const;

@@ -61,6 +61,9 @@ SettingsStore::SettingsStore(std::string filePath)
 void SettingsStore::load() {
     std::error_code error;
     if (!fs::exists(_filePath, error)) {
+        takeOverEarlierFile();
+    }
+    if (!fs::exists(_filePath, error)) {
         return;
     }
     const std::optional<std::string> text = ResourceFiles::getInstance().readText(_filePath);
@@ -75,6 +78,19 @@ void SettingsStore::load() {
     log("SettingsStore: %s is unreadable; starting from defaults%s%s", _filePath.c_str(),
         error ? ", and it could not be moved aside: " : ", moved to ",
         error ? error.message().c_str() : aside.c_str());
+}
+
+void SettingsStore::takeOverEarlierFile() {
+    const fs::path earlier = fs::path(_filePath).parent_path() / kEarlierFileName;
+    std::error_code error;
+    if (!fs::is_regular_file(earlier, error)) {
+        return;
+    }
+    // A rename keeps the player's progress whole: either the new name has it or the old one still does.
+    fs::rename(earlier, _filePath, error);
+    if (error) {
+        log("SettingsStore: cannot take over %s: %s", earlier.string().c_str(), error.message().c_str());
+    }
 }
 
 bool SettingsStore::save() const {

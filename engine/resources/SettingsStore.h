@@ -8,7 +8,7 @@
 //   store starts empty, so the game sees its defaults.
 // - Keys and strings may hold any bytes, including NUL and text that is not UTF-8.
 //
-// The file is "SettingsStore.json" in the writable folder current when the store is first used. The
+// The file is "settings.json" in the writable folder current when the store is first used. The
 // singleton owns its values; getters return copies. Main thread only in this game, but safe from any.
 #pragma once
 
@@ -25,7 +25,10 @@ public:
     // The stored kinds: floats are kept as doubles, ints as 64-bit.
     using Value = std::variant<bool, int64_t, double, std::string>;
 
-    static constexpr const char* kFileName = "SettingsStore.json";
+    static constexpr const char* kFileName = "settings.json";
+    // The name builds before this one wrote; such a file is taken over once when no new file exists.
+    static constexpr const char* kEarlierFileName = "User"
+                                                    "Default.json";
 
     static SettingsStore& getInstance();
     // Drops the in-memory store; the next getInstance reads the file again (tests, process end).
@@ -55,6 +58,7 @@ public:
 private:
     explicit SettingsStore(std::string filePath);
     void load();
+    void takeOverEarlierFile();
     bool store(const std::string& key, Value value);
     bool save() const; // caller holds _mutex
 

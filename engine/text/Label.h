@@ -36,10 +36,8 @@ public:
 
     void setFontName(const std::string& fontName);
     const std::string& getFontName() const { return _fontName; }
-    void setFontName(const std::string& fontName) { setFontName(fontName); }
     void setFontSize(float size);
     float getFontSize() const { return _options.fontSize; }
-    void setFontSize(float size) { setFontSize(size); }
 
     void setTextColor(const Rgba& color) { _textColor = color; }
     const Rgba& getTextColor() const { return _textColor; }

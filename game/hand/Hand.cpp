@@ -2,7 +2,6 @@
 
 #include "game/hand/NailFlash.h"
 #include "game/hand/ParticleBurst.h"
-#include "game/level/LevelBaseLayer.h"
 #include "game/shell/Audio.h"
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
@@ -252,8 +251,8 @@ void Hand::addNailListener() {
         }
         // The button is our child, so the hand outlives every call of this callback.
         button->setCallback([this](MySprite* tapped) {
-            if (auto* level = dynamic_cast<LevelBaseLayer*>(getParent())) {
-                level->addFingerLayer(tapped->getTag());
+            if (m_nailTapCallback) {
+                m_nailTapCallback(tapped->getTag());
             }
         });
         button->setEnabled(true);

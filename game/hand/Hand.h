@@ -10,10 +10,11 @@
 // held by their lists, because a hand without a parent keeps them without adding them anywhere.
 #pragma once
 
-#include "game/level/PropInfo.h"
+#include "game/shell/PropInfo.h"
 
 #include "engine/sprites/Sprite.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     // Pictures of nail shape `type` (0 "yuan" and unknown values, 1 "fangyuan", 2 "fang", 3 "tuoyuan",
     // 4 "jian") on every nail button and paint, the hidden sixth included; each paint is refreshed.
     void updateShapeFinger(int type);
+    // Taps on the shape set's nails (the hidden sixth excepted) call this with the finger number.
+    void setNailTapCallback(std::function<void(int finger)> callback) {
+        m_nailTapCallback = std::move(callback);
+    }
     void addNailListener();
     void delNailListener();
 
@@ -97,6 +102,7 @@ private:
 
     bool m_loadingPicture = false;
     int m_totalSweatNum = 0;
+    std::function<void(int finger)> m_nailTapCallback;
     std::vector<PropInfo> m_nailInfoVec;
     std::vector<eng::Sprite*> m_nailSpriteVec;
     std::vector<NailFlash*> m_nailFlashVec;

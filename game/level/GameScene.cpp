@@ -1,55 +1,21 @@
 #include "game/level/GameScene.h"
 
 #include "game/level/LevelBaseLayer.h"
+#include "game/level/LevelRegistry.h"
 #include "game/level/TouchLayer.h"
-#include "game/levels/LevelOneLayer.h"
 #include "game/shell/GameData.h"
+#include "game/shell/SceneManager.h"
 #include "game/shell/SpriteHelpers.h"
 
 #include "engine/base/Log.h"
 #include "engine/render/TextureStore.h"
 #include "engine/sprites/FrameAtlas.h"
 
-// The later levels come with their own screens; until a build has them their numbers build no level.
-#if __has_include("game/levels/LevelTwoLayer.h")
-#include "game/levels/LevelTwoLayer.h"
-#define NAILSPA_HAS_LEVEL_TWO 1
-#endif
-#if __has_include("game/levels/LevelThreeLayer.h")
-#include "game/levels/LevelThreeLayer.h"
-#define NAILSPA_HAS_LEVEL_THREE 1
-#endif
-#if __has_include("game/levels/LevelFourLayer.h")
-#include "game/levels/LevelFourLayer.h"
-#define NAILSPA_HAS_LEVEL_FOUR 1
-#endif
-
 namespace {
 
 const char* const kBackground = "img/bg/beijing_sp_3.jpg";
 // The frame of every level (bars, heart bar, plain nails) lives in the level selection's sheet.
 const char* const kFrameSheet = "img/gameScene.plist";
-
-LevelBaseLayer* createLevelLayer(int passLevel) {
-    switch (passLevel) {
-    case 1:
-        return LevelOneLayer::create();
-#ifdef NAILSPA_HAS_LEVEL_TWO
-    case 2:
-        return LevelTwoLayer::create();
-#endif
-#ifdef NAILSPA_HAS_LEVEL_THREE
-    case 3:
-        return LevelThreeLayer::create();
-#endif
-#ifdef NAILSPA_HAS_LEVEL_FOUR
-    case 4:
-        return LevelFourLayer::create();
-#endif
-    default:
-        return nullptr;
-    }
-}
 
 } // namespace
 
@@ -85,11 +51,19 @@ void GameScene::initData() {
 }
 
 void GameScene::initView() {
-    LevelBaseLayer* level = createLevelLayer(GameData::getInstance()->getPassLevel());
+    const int passLevel = GameData::getInstance()->getPassLevel();
+    LevelBaseLayer* level = LevelRegistry::getInstance().createLevel(passLevel);
+    if (level == nullptr) {
+        // A level this build does not have: back to the level selection rather than a dead screen. Not
+        // at once, since the scene manager is still busy making this scene.
+        eng::log("no level %d: back to the level selection", passLevel);
+        runOnceAfter([](float) { SceneManager::getInstance()->replaceScene("LevelScene"); }, 0.0f, "noLevel");
+    }
     if (level) {
         level->setName("levelLayer");
         addChild(level, 1);
         TouchLayer* touch = TouchLayer::create();
+        touch->setLevelSource([this] { return static_cast<eng::Layer*>(m_curLayer); });
         addChild(touch, 100);
         // Without these two the touch layer would have nowhere to send its touches.
         setCurLayer(level);

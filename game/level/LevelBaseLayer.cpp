@@ -2,7 +2,7 @@
 
 #include "game/hand/Hand.h"
 #include "game/level/FingerBaseLayer.h"
-#include "game/screens/FinishLayer.h"
+#include "game/level/LevelRegistry.h"
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NodePosition.h"
@@ -168,18 +168,26 @@ void LevelBaseLayer::blinkNode(eng::Node* node) {
     node->startAction(pulse);
 }
 
+void LevelBaseLayer::setHand(Hand* hand) {
+    m_hand = hand;
+    if (m_hand) {
+        // The hand is our child, so it never calls after this layer has gone.
+        m_hand->setNailTapCallback([this](int finger) { addFingerLayer(finger); });
+    }
+}
+
 void LevelBaseLayer::blinkNextBtn() {
     blinkNode(m_nextBtn);
 }
 
 void LevelBaseLayer::levelFinish() {
     eng::log("levelFinish");
-    FinishLayer* finish = FinishLayer::create(this);
-    if (finish) {
-        finish->setName("finishLayer");
-        addChild(finish, kFinishZ);
+    const FinishScreen finish = LevelRegistry::getInstance().createFinishScreen(this);
+    if (finish.layer) {
+        finish.layer->setName("finishLayer");
+        addChild(finish.layer, kFinishZ);
         GameData* data = GameData::getInstance();
-        data->setTotalHeartNum(data->getTotalHeartNum() + finish->getGainHeartNum());
+        data->setTotalHeartNum(data->getTotalHeartNum() + finish.gainHeartNum);
         updateHeartLabel();
     }
     visibleUI(false);

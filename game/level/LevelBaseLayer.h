@@ -8,7 +8,8 @@
 #pragma once
 
 #include "game/level/CanvasLayer.h"
-#include "game/level/PropInfo.h"
+#include "game/level/FinishedLevel.h"
+#include "game/shell/PropInfo.h"
 
 #include "engine/actions/InstantActions.h"
 
@@ -27,7 +28,7 @@ class Hand;            // the client's hand (game/hand)
 class MySprite;        // the home and next buttons (game/shell)
 class PButton;         // a tray tool (game/shell)
 
-class LevelBaseLayer : public CanvasLayer {
+class LevelBaseLayer : public CanvasLayer, public FinishedLevel {
 public:
     ~LevelBaseLayer() override;
     bool init() override;
@@ -38,13 +39,14 @@ public:
         (void)point;
         (void)number;
     }
-    virtual void gameOver();
+    float getPercentage() const override { return CanvasLayer::getPercentage(); }
+    void gameOver() override;
     // The level stores its before picture with setUnFinishImg.
     virtual void initUnFinishImg() = 0;
     virtual void home_callBack(eng::Node* sender);
     virtual void next_callBack(eng::Node* sender) { (void)sender; }
     // A new picture of the finished hand (+1 reference, owned by the caller).
-    virtual eng::Image* getFinishImage() = 0;
+    eng::Image* getFinishImage() override = 0;
     virtual void addFingerLayer(int tag) { (void)tag; }
     virtual void delFingerLayer() {}
     virtual FingerBaseLayer* getFingerBaseLayer() const { return m_fingerBaseLayer; }
@@ -52,7 +54,8 @@ public:
     virtual int getSelFingerTag() const { return m_selFingerTag; }
     virtual void setSelFingerTag(int tag) { m_selFingerTag = tag; }
     virtual Hand* getHand() const { return m_hand; }
-    virtual void setHand(Hand* hand) { m_hand = hand; }
+    // Also routes the hand's nail taps to addFingerLayer.
+    virtual void setHand(Hand* hand);
 
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
 
@@ -72,9 +75,9 @@ public:
     void levelFinish();
     // The photo of the finished level: a flash, then the layer saved as a picture. A request while a
     // save runs (and until 0.1 s after it) is ignored.
-    void cameraCallBack();
+    void cameraCallBack() override;
     void saveCallOnce(float dt);
-    eng::Image* getUnFinshImage() const { return m_unFinishImg; }
+    eng::Image* getUnFinshImage() const override { return m_unFinishImg; }
     // Retains the new picture and releases the old; nullptr is ignored.
     void setUnFinishImg(eng::Image* image);
 

@@ -1,8 +1,5 @@
 #include "game/level/TouchLayer.h"
 
-#include "game/level/GameScene.h"
-#include "game/level/LevelBaseLayer.h"
-
 #include "engine/events/Event.h"
 #include "engine/events/EventRouter.h"
 #include "engine/events/TouchListener.h"
@@ -36,8 +33,7 @@ bool TouchLayer::init() {
 }
 
 eng::Layer* TouchLayer::currentLevel() const {
-    auto* scene = dynamic_cast<GameScene*>(getParent());
-    return scene ? scene->getCurLayer() : nullptr;
+    return m_levelSource ? m_levelSource() : nullptr;
 }
 
 bool TouchLayer::onTouchBegan(eng::Touch* touch, eng::Event* event) {

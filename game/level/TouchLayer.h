@@ -4,6 +4,8 @@
 
 #include "game/shell/BasicLayer.h"
 
+#include <functional>
+
 class TouchLayer : public BasicLayer {
 public:
     static TouchLayer* create();
@@ -16,6 +18,11 @@ public:
     void onAcceleration(eng::Acceleration* acceleration, eng::Event* event) override;
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
 
+    // Where touches go: the owner's current level layer (may answer nullptr).
+    void setLevelSource(std::function<eng::Layer*()> source) { m_levelSource = std::move(source); }
+
 private:
     eng::Layer* currentLevel() const;
+
+    std::function<eng::Layer*()> m_levelSource;
 };

@@ -1,12 +1,13 @@
 #include "game/menus/SelectLevelLayer.h"
 
-#include "game/level/PropInfo.h"
+#include "game/level/LevelRegistry.h"
 #include "game/menus/TalkDialog.h"
 #include "game/screens/UnLockLayer.h"
 #include "game/shell/BackgroundLayer.h"
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NodePosition.h"
+#include "game/shell/PropInfo.h"
 #include "game/shell/SceneManager.h"
 #include "game/shell/SpriteHelpers.h"
 
@@ -117,7 +118,9 @@ void SelectLevelLayer::initView() {
         house->setPosition(perVec2(kHouses[i].position.x, kHouses[i].position.y, background));
 
         const bool mirrored = kSigns[i].scale < 0;
-        eng::Sprite* sign = createSp(signPicture(data->getLevelIsUnlocked(level), mirrored));
+        // A level this build cannot open looks locked and is never sold.
+        const bool playable = LevelRegistry::getInstance().hasLevel(level);
+        eng::Sprite* sign = createSp(signPicture(playable && data->getLevelIsUnlocked(level), mirrored));
         sign->setPosition(perVec2(kSigns[i].position.x, kSigns[i].position.y, house));
         house->addChild(sign);
 
@@ -138,6 +141,9 @@ void SelectLevelLayer::level_callBack(MySprite* sender) {
         return;
     }
     const int level = sender->getTag();
+    if (!LevelRegistry::getInstance().hasLevel(level)) {
+        return;
+    }
     GameData* data = GameData::getInstance();
     if (data->getLevelIsUnlocked(level)) {
         m_starting = true;
@@ -166,6 +172,7 @@ void SelectLevelLayer::showTalkDialog(float dt) {
         if (!open) {
             m_talkDialog = TalkDialog::create();
             if (m_talkDialog) {
+                m_talkDialog->setDeclineCallback([this] { canCelService(); });
                 addChild(m_talkDialog.get(), kTalkDialogZ);
             }
         }

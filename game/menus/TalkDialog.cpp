@@ -1,6 +1,6 @@
 #include "game/menus/TalkDialog.h"
 
-#include "game/menus/SelectLevelLayer.h"
+#include "game/level/LevelRegistry.h"
 #include "game/shell/BackgroundLayer.h"
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
@@ -81,7 +81,8 @@ void TalkDialog::initView() {
     GameData* data = GameData::getInstance();
     std::vector<int> unlocked;
     for (int level = 1; level <= data->getMaxLevel(); ++level) {
-        if (data->getLevelIsUnlocked(level)) {
+        // Only levels this build can open are offered.
+        if (data->getLevelIsUnlocked(level) && LevelRegistry::getInstance().hasLevel(level)) {
             unlocked.push_back(level);
         }
     }
@@ -124,7 +125,7 @@ void TalkDialog::accept() {
 }
 
 void TalkDialog::decline() {
-    if (auto* layer = dynamic_cast<SelectLevelLayer*>(getParent())) {
-        layer->canCelService();
+    if (m_declineCallback) {
+        m_declineCallback();
     }
 }

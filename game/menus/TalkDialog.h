@@ -8,6 +8,8 @@
 
 #include "game/shell/BasicLayer.h"
 
+#include <functional>
+
 class TalkDialog : public BasicLayer {
 public:
     static TalkDialog* create();
@@ -16,6 +18,9 @@ public:
 
     virtual int getSelLevel() const { return m_selLevel; }
     virtual void setSelLevel(int level) { m_selLevel = level; }
+
+    // "No": the owner closes the dialog.
+    void setDeclineCallback(std::function<void()> callback) { m_declineCallback = std::move(callback); }
 
     void initData();
     void initView();
@@ -26,4 +31,5 @@ private:
 
     int m_selLevel = 1;
     bool m_accepted = false;
+    std::function<void()> m_declineCallback;
 };

@@ -1,6 +1,6 @@
 #include "game/screens/CameraLayer.h"
 
-#include "game/level/LevelBaseLayer.h"
+#include "game/level/FinishedLevel.h"
 #include "game/screens/PictureView.h"
 #include "game/shell/BackgroundLayer.h"
 #include "game/shell/GameData.h"
@@ -25,11 +25,11 @@ constexpr int kButtonZ = 100;
 
 } // namespace
 
-CameraLayer* CameraLayer::create(LevelBaseLayer* level) {
+CameraLayer* CameraLayer::create(FinishedLevel* level) {
     return eng::makePooled<CameraLayer>(level);
 }
 
-bool CameraLayer::init(LevelBaseLayer* level) {
+bool CameraLayer::init(FinishedLevel* level) {
     if (!BasicLayer::init()) {
         return false;
     }

@@ -18,13 +18,13 @@ class ScrollView;
 }
 } // namespace eng
 
-class LevelBaseLayer;
+class FinishedLevel;
 
 class CameraLayer : public BasicLayer {
 public:
-    static CameraLayer* create(LevelBaseLayer* level);
+    static CameraLayer* create(FinishedLevel* level);
     ~CameraLayer() override;
-    bool init(LevelBaseLayer* level);
+    bool init(FinishedLevel* level);
 
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override;
@@ -35,7 +35,7 @@ private:
     void initView();
     void shoot();
 
-    LevelBaseLayer* m_level = nullptr;
+    FinishedLevel* m_level = nullptr;
     eng::Image* m_image = nullptr; // owned
     eng::Sprite* m_pictureSprite = nullptr;
     eng::ui::ScrollView* m_view = nullptr;

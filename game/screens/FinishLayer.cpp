@@ -1,6 +1,6 @@
 #include "game/screens/FinishLayer.h"
 
-#include "game/level/LevelBaseLayer.h"
+#include "game/level/FinishedLevel.h"
 #include "game/screens/PictureView.h"
 #include "game/shell/Audio.h"
 #include "game/shell/BackgroundLayer.h"
@@ -45,11 +45,11 @@ void fitInView(eng::Sprite* sprite, eng::ui::ScrollView* view) {
 
 } // namespace
 
-FinishLayer* FinishLayer::create(LevelBaseLayer* level) {
+FinishLayer* FinishLayer::create(FinishedLevel* level) {
     return eng::makePooled<FinishLayer>(level);
 }
 
-bool FinishLayer::init(LevelBaseLayer* level) {
+bool FinishLayer::init(FinishedLevel* level) {
     if (!BasicLayer::init()) {
         return false;
     }

@@ -18,13 +18,13 @@ class ScrollView;
 }
 } // namespace eng
 
-class LevelBaseLayer;
+class FinishedLevel;
 
 class FinishLayer : public BasicLayer {
 public:
-    static FinishLayer* create(LevelBaseLayer* level);
+    static FinishLayer* create(FinishedLevel* level);
     ~FinishLayer() override;
-    bool init(LevelBaseLayer* level);
+    bool init(FinishedLevel* level);
 
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override;
@@ -41,7 +41,7 @@ private:
     void addHearts(eng::Sprite* panel);
 
     int m_gainHeartNum = 0;
-    LevelBaseLayer* m_level = nullptr;
+    FinishedLevel* m_level = nullptr;
     eng::Sprite* m_beforeSprite = nullptr;
     eng::Image* m_beforeImage = nullptr; // one reference held
     eng::Sprite* m_afterSprite = nullptr;

@@ -1,5 +1,6 @@
 #include "game/screens/UnLockLayer.h"
 
+#include "game/level/LevelRegistry.h"
 #include "game/shell/BackgroundLayer.h"
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
@@ -91,6 +92,10 @@ void UnLockLayer::addOtherView() {
 void UnLockLayer::bindCallBack(eng::Node*) {
     // Once: a second touch before the scene has changed charges nothing and builds no second scene.
     if (m_confirmed) {
+        return;
+    }
+    // A level this build cannot open is never charged for or entered.
+    if (!LevelRegistry::getInstance().hasLevel(m_selLevel)) {
         return;
     }
     GameData* data = GameData::getInstance();

@@ -1,5 +1,7 @@
 #include "game/shell/Audio.h"
 
+#include "game/shell/ExitTeardown.h"
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/resources/SettingsStore.h"
 
@@ -17,6 +19,7 @@ Audio* s_instance = nullptr;
 Audio* Audio::getInstance() {
     if (s_instance == nullptr) {
         s_instance = new Audio();
+        addExitTeardown(&Audio::purgeInstance);
     }
     return s_instance;
 }
@@ -36,9 +39,9 @@ void Audio::setMusicCanPlay(bool on) {
     m_musicCanPlay = on;
     eng::AudioEngine& engine = eng::AudioEngine::getInstance();
     if (!on) {
-        engine.pauseBackgroundMusic();
+        engine.pauseMusic();
     } else if (m_musicStarted) {
-        engine.resumeBackgroundMusic();
+        engine.resumeMusic();
     } else {
         m_musicStarted = true;
         engine.playMusic(kDefaultMusic, true);
@@ -57,7 +60,7 @@ void Audio::playMusic(const std::string& path, bool loop) {
     }
     m_musicStarted = true;
     eng::AudioEngine& engine = eng::AudioEngine::getInstance();
-    engine.pauseBackgroundMusic();
+    engine.pauseMusic();
     engine.playMusic(path.empty() ? kDefaultMusic : path, loop);
 }
 
@@ -77,11 +80,11 @@ void Audio::stopAllEffects() {
 }
 
 void Audio::pauseBackgroundMusic() {
-    eng::AudioEngine::getInstance().pauseBackgroundMusic();
+    eng::AudioEngine::getInstance().pauseMusic();
 }
 
 void Audio::resumeBackgroundMusic() {
     if (m_musicCanPlay) {
-        eng::AudioEngine::getInstance().resumeBackgroundMusic();
+        eng::AudioEngine::getInstance().resumeMusic();
     }
 }

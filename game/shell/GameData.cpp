@@ -1,7 +1,6 @@
 #include "game/shell/GameData.h"
 
-#include "game/shell/Audio.h"
-#include "game/shell/SceneManager.h"
+#include "game/shell/ExitTeardown.h"
 
 #include "engine/resources/SettingsStore.h"
 
@@ -18,12 +17,11 @@ std::string lockKey(int level) {
 
 GameData* s_instance = nullptr;
 
-// Frees the shell's singletons when the process ends.
+// Frees the game's singletons when the process ends: this store, then whatever registered itself.
 struct ExitGuard {
     ~ExitGuard() {
         GameData::destroyInstance();
-        SceneManager::destroyInstance();
-        Audio::purgeInstance();
+        runExitTeardown();
     }
 };
 ExitGuard s_exitGuard;

@@ -80,7 +80,7 @@ bool GameStartup::launch() {
     return true;
 }
 
-void GameStartup::applicationDidEnterBackground() {
+void GameStartup::enterBackground() {
     eng::Stage& stage = eng::Stage::getInstance();
     stage.pauseDrawing();
     if (auto* scene = dynamic_cast<BasicScene*>(stage.getScene())) {
@@ -89,7 +89,7 @@ void GameStartup::applicationDidEnterBackground() {
     Audio::getInstance()->pauseBackgroundMusic();
 }
 
-void GameStartup::applicationWillEnterForeground() {
+void GameStartup::enterForeground() {
     eng::Stage& stage = eng::Stage::getInstance();
     stage.resumeDrawing();
     if (auto* scene = dynamic_cast<BasicScene*>(stage.getScene())) {

@@ -29,9 +29,9 @@ public:
     // Always true: a missing folder simply yields no files.
     bool launch();
     // Stops drawing, tells the running scene's layers, pauses the music.
-    void applicationDidEnterBackground();
+    void enterBackground();
     // Starts drawing, tells the layers, resumes the music when it is switched on.
-    void applicationWillEnterForeground();
+    void enterForeground();
     static SurfaceAttributes getSurfaceAttributes() { return {}; }
 
     // The search paths launch appends, in order, for a resource set and a language.

@@ -1,8 +1,7 @@
 #include "game/shell/SceneManager.h"
 
-#include "game/level/GameScene.h"
-#include "game/menus/HomeScene.h"
-#include "game/menus/LevelScene.h"
+#include "game/shell/ExitTeardown.h"
+#include "game/shell/SceneRegistry.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
@@ -14,6 +13,7 @@ SceneManager* s_instance = nullptr;
 SceneManager* SceneManager::getInstance() {
     if (s_instance == nullptr) {
         s_instance = new SceneManager();
+        addExitTeardown(&SceneManager::destroyInstance);
     }
     return s_instance;
 }
@@ -24,16 +24,7 @@ void SceneManager::destroyInstance() {
 }
 
 eng::Scene* SceneManager::createScene(const std::string& name) {
-    eng::Scene* scene = nullptr;
-    if (name == "HomeScene") {
-        scene = HomeScene::create();
-    }
-    if (name == "LevelScene") {
-        scene = LevelScene::create();
-    }
-    if (name == "GameScene") {
-        scene = GameScene::create();
-    }
+    eng::Scene* scene = SceneRegistry::getInstance().create(name);
     if (scene) {
         scene->setName(name);
     }

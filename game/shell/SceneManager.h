@@ -1,6 +1,7 @@
 // SceneManager: makes the game's scenes by name and switches to them at once, without transition.
-// Names: "HomeScene", "LevelScene", "GameScene"; the new scene's node name is its name. The manager
-// keeps no scene: the stage owns the running one. A single instance, freed by GameData's exit guard.
+// Names: "HomeScene", "LevelScene", "GameScene", made by the factories of the SceneRegistry; the new
+// scene's node name is its name. The manager keeps no scene: the stage owns the running one. A single
+// instance, freed at process end through the exit teardown list.
 #pragma once
 
 #include <string>
@@ -14,7 +15,7 @@ public:
     static SceneManager* getInstance();
     static void destroyInstance();
 
-    // A new auto-released scene, or nullptr for an unknown name.
+    // A new pooled scene, or nullptr for a name the registry does not know.
     eng::Scene* createScene(const std::string& name);
     // Runs the scene as the first one when none is running, else replaces the running one. The time
     // is accepted for callers' sake; there is no transition.

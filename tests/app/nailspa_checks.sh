@@ -70,23 +70,56 @@ assert struct.unpack(">II", png[16:24]) == (450, 750), struct.unpack(">II", png[
 PY
     ;;
 demo-road)
-    # The bundled demo plays the road of level one: hearts earned on the finish screen unlock level two.
+    # The bundled demo plays the road of level one; every game scene it enters shows its level layer.
     demo="$(dirname "$0")/../../app/demo/demo.script"
     (cd "$work" && "$exe" --headless --seed 7 --script "$demo" --shots out --writable w 2>/dev/null)
     python3 - "$work/out" <<'PY'
 import json, sys
 def state(name):
     return json.load(open(f"{sys.argv[1]}/{name}.json"))
+import glob, os
+def names(node):
+    yield node.get("name", "")
+    for child in node.get("children", []):
+        yield from names(child)
 expected = {"01_home": "HomeScene", "02_levels": "LevelScene", "03_level_one_06_done": "GameScene",
-            "04_finish": "GameScene", "05_levels_again": "LevelScene", "07_level_two": "GameScene"}
+            "04_finish": "GameScene", "05_levels_again": "LevelScene"}
 for name, scene in expected.items():
     assert state(name)["scene"] == scene, (name, state(name)["scene"])
+for path in sorted(glob.glob(f"{sys.argv[1]}/*.json")):
+    dump = json.load(open(path))
+    if dump["scene"] == "GameScene":
+        assert "levelLayer" in set(names(dump["tree"])), f"{os.path.basename(path)}: a game scene with no level"
 start = state("01_home")["settings"].get("_totalHeratNum", 10)
 finish = state("04_finish")["settings"]
 assert finish["_totalHeratNum"] == start + 3, finish
-end = state("07_level_two")["settings"]
-assert end.get("lockLevle_2") is True and end["_totalHeratNum"] == start + 3 - 10, end
+# Level two is not in this build: its house sells nothing and opens nothing.
+end = state("06_level_two")
+assert end["scene"] == "LevelScene" and "unLockLayer" not in set(names(end["tree"])), end["scene"]
+assert end["settings"]["_totalHeratNum"] == start + 3 and not end["settings"].get("lockLevle_2"), end["settings"]
 PY
+    ;;
+start-any-level)
+    # Whatever level is asked for, the player meets its level layer or the level selection: never an
+    # empty game scene. A level this build cannot open charges nothing.
+    printf '1.5 dump state.json\n1.6 quit\n' > "$work/s.txt"
+    for level in 1 2 3 4; do
+        (cd "$work" && "$exe" --headless --start-level "$level" --script s.txt --shots "out$level" \
+            --writable "w$level" 2>/dev/null)
+        python3 - "$work/out$level/state.json" "$level" <<'PY'
+import json, sys
+state = json.load(open(sys.argv[1]))
+def names(node):
+    yield node.get("name", "")
+    for child in node.get("children", []):
+        yield from names(child)
+if state["scene"] == "GameScene":
+    assert "levelLayer" in set(names(state["tree"])), f"level {sys.argv[2]}: a game scene with no level"
+else:
+    assert state["scene"] == "LevelScene", (sys.argv[2], state["scene"])
+    assert state["settings"].get("_totalHeratNum", 10) == 10, state["settings"]
+PY
+    done
     ;;
 *)
     fail "unknown check '${2:-}'"

@@ -97,12 +97,12 @@ TEST_F(audio, MusicPauseAndResumeKeepThePosition) {
     EXPECT_EQ(engine->getMusicName(), longTrack);
     ASSERT_TRUE(eventually([&] { return engine->getMusicPosition() > 0.1; }));
 
-    engine->pauseBackgroundMusic();
+    engine->pauseMusic();
     EXPECT_TRUE(engine->isMusicPaused());
     EXPECT_FALSE(engine->isMusicPlaying());
     const double pausedAt = engine->getMusicPosition();
 
-    engine->resumeBackgroundMusic();
+    engine->resumeMusic();
     EXPECT_TRUE(engine->isMusicPlaying());
     EXPECT_FALSE(engine->isMusicPaused());
     EXPECT_GE(engine->getMusicPosition(), pausedAt);
@@ -111,14 +111,14 @@ TEST_F(audio, MusicPauseAndResumeKeepThePosition) {
     EXPECT_FALSE(engine->isMusicPlaying());
     EXPECT_FALSE(engine->isMusicPaused());
     EXPECT_EQ(engine->getMusicName(), "");
-    engine->resumeBackgroundMusic(); // nothing paused: stays silent
+    engine->resumeMusic(); // nothing paused: stays silent
     EXPECT_FALSE(engine->isMusicPlaying());
 }
 
 TEST_F(audio, PlayingMusicReplacesTheTrackFromTheStart) {
     engine->playMusic(longTrack, true);
     ASSERT_TRUE(eventually([&] { return engine->getMusicPosition() > 0.2; }));
-    engine->pauseBackgroundMusic();
+    engine->pauseMusic();
 
     engine->playMusic(otherTrack, false);
     EXPECT_EQ(engine->getMusicName(), otherTrack);

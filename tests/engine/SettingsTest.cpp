@@ -179,6 +179,22 @@ TEST_F(settings, CorruptFileGivesDefaultsAndIsSetAside) {
     }
 }
 
+TEST_F(settings, AFileOfTheEarlierNameIsTakenOverOnceAndNeverOverAStoreOfTheNewName) {
+    const fs::path earlier = _dir / "writable" / SettingsStore::kEarlierFileName;
+    ASSERT_TRUE(store().setInt("_totalHeratNum", 17));
+    SettingsStore::destroyInstance();
+    fs::rename(filePath(), earlier);
+
+    EXPECT_EQ(reloaded().getInt("_totalHeratNum", 10), 17) << "progress of an earlier build is kept";
+    EXPECT_TRUE(fs::exists(filePath()));
+    EXPECT_FALSE(fs::exists(earlier));
+
+    // A stray file of the old name never replaces the store that is in use.
+    ASSERT_TRUE(ResourceFiles::getInstance().writeText(readFile(filePath()), earlier.string()));
+    ASSERT_TRUE(store().setInt("_totalHeratNum", 25));
+    EXPECT_EQ(reloaded().getInt("_totalHeratNum", 10), 25);
+}
+
 TEST_F(settings, UnknownEntriesInASoundFileAreSkipped) {
     const std::string text = R"({
         "values": {"music": false, "list": [1, 2], "nothing": null, "huge": 18446744073709551615, "n": 5},

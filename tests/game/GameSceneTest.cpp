@@ -8,6 +8,7 @@
 #include "game/shell/MySprite.h"
 
 #include "engine/events/Touch.h"
+#include "engine/scene/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -59,10 +60,12 @@ TEST_F(gamescene, BuildsTheLevelOfThePassLevelAndRecordsBothLayers) {
     EXPECT_EQ(scene->getTouchLayer()->getParent(), scene);
     EXPECT_EQ(scene->getTouchLayer()->getDrawOrder(), 100);
 
+    // A number this build has no level for never leaves the player on an empty scene.
     startGame(7);
     EXPECT_EQ(scene->getCurLayer(), nullptr);
     EXPECT_EQ(scene->getTouchLayer(), nullptr);
-    tap({100, 100}); // taken and dropped
+    frames(2);
+    EXPECT_EQ(eng::Stage::getInstance().getScene()->getName(), "LevelScene");
 }
 
 TEST_F(gamescene, TouchesReachTheLevelWithoutBeingSwallowed) {

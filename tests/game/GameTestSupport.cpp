@@ -1,5 +1,8 @@
 #include "GameTestSupport.h"
 
+#include "game/GameCatalog.h"
+#include "game/level/LevelBaseLayer.h"
+#include "game/level/LevelRegistry.h"
 #include "game/shell/Audio.h"
 #include "game/shell/GameData.h"
 #include "game/shell/SceneManager.h"
@@ -20,7 +23,42 @@ const bool kDummyDrivers = [] {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     return true;
 }();
+// Every test program of the game sees the whole catalog, as the app does.
+const bool kCatalog = [] {
+    registerGameCatalog();
+    return true;
+}();
 } // namespace
+
+namespace {
+
+// A level with nothing in it: enough to enter, leave and finish.
+class StandInLevel : public LevelBaseLayer {
+public:
+    static StandInLevel* create() { return eng::makePooled<StandInLevel>(); }
+    void initUnFinishImg() override {}
+    eng::Image* getFinishImage() override { return nullptr; }
+};
+
+} // namespace
+
+LevelsForTest::LevelsForTest(std::initializer_list<int> standIns, std::initializer_list<int> absent) {
+    LevelRegistry& levels = LevelRegistry::getInstance();
+    for (int number : standIns) {
+        m_earlier.emplace_back(number, levels.levelFactory(number));
+        levels.addLevel(number, [] { return StandInLevel::create(); });
+    }
+    for (int number : absent) {
+        m_earlier.emplace_back(number, levels.levelFactory(number));
+        levels.addLevel(number, nullptr);
+    }
+}
+
+LevelsForTest::~LevelsForTest() {
+    for (auto it = m_earlier.rbegin(); it != m_earlier.rend(); ++it) {
+        LevelRegistry::getInstance().addLevel(it->first, it->second);
+    }
+}
 
 void restartSingletons() {
     GameData::destroyInstance();

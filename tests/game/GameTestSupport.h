@@ -5,7 +5,13 @@
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
+
+class LevelBaseLayer;
 
 namespace gametest {
 
@@ -20,5 +26,19 @@ void useWritableFolder(const std::string& dir);
 
 // A mono 16-bit 22050 Hz WAV of silence, with any missing parent folders.
 void writeSilentWav(const std::filesystem::path& file, float seconds);
+
+// For the road around the levels: while it lives, the given level numbers are played by an empty
+// stand-in level (or by none at all, with `absent`), whatever this build's catalog has. On destruction
+// those numbers get their earlier factories back.
+class LevelsForTest {
+public:
+    LevelsForTest(std::initializer_list<int> standIns, std::initializer_list<int> absent = {});
+    ~LevelsForTest();
+    LevelsForTest(const LevelsForTest&) = delete;
+    LevelsForTest& operator=(const LevelsForTest&) = delete;
+
+private:
+    std::vector<std::pair<int, std::function<LevelBaseLayer*()>>> m_earlier;
+};
 
 } // namespace gametest

@@ -164,9 +164,10 @@ TEST_F(hand, ShapeFingerSetHasAHiddenSixthNailAndFollowsTheShape) {
     EXPECT_TRUE(shows(h->getNailFlashVec()[4], "muzhi_yuan_1.png"));
 }
 
-TEST_F(hand, NailTapsOpenTheCloseUpOnlyThroughALevelLayer) {
+TEST_F(hand, NailTapsReachOnlyTheLevelThatHoldsTheHand) {
     SpyLevel* spy = SpyLevel::create();
     Hand* h = handOnStage(spy);
+    spy->setHand(h);
     h->initShapeFinger();
     auto world = [&](int k) {
         MySprite* nail = h->getNailButtonVec()[static_cast<std::size_t>(k - 1)];
@@ -184,11 +185,13 @@ TEST_F(hand, NailTapsOpenTheCloseUpOnlyThroughALevelLayer) {
     tap(world(2));
     EXPECT_EQ(spy->opened.size(), 2u);
 
-    // On a plain layer a tap does nothing at all.
-    Hand* loose = handOnStage();
+    // A hand no level took does nothing at all, even on a level layer.
+    SpyLevel* other = SpyLevel::create();
+    Hand* loose = handOnStage(other);
     loose->initShapeFinger();
     loose->addNailListener();
     tap(loose->toWorld(loose->getNailButtonVec()[0]->getPosition()));
+    EXPECT_TRUE(other->opened.empty()) << "no cast of the parent: the level must take the hand";
 }
 
 TEST_F(hand, TipMarkersPulseAndIgnoreIndicesPastTheEnd) {

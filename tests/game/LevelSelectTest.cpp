@@ -1,4 +1,5 @@
 // The level selection: house signs, starting a level, the unlock dialog, the back key, the talk timer.
+#include "GameTestSupport.h"
 #include "ScreenTestSupport.h"
 
 #include "game/menus/LevelScene.h"
@@ -23,6 +24,9 @@ namespace {
 
 class LevelSelectFixture : public gametest::ScreenFixture {
 protected:
+    // Levels two to four as stand-ins: these tests are about the road, not the levels.
+    gametest::LevelsForTest levels{2, 3, 4};
+
     SelectLevelLayer* openSelection() {
         SceneManager::getInstance()->replaceScene("LevelScene");
         frames();
@@ -101,6 +105,32 @@ TEST_F(levelselect, LockedHouseOpensTheUnlockDialogInsteadOfStarting) {
     EXPECT_FALSE(layer->isStarting());
     EXPECT_EQ(GameData::getInstance()->getPassLevel(), 0);
     EXPECT_EQ(GameData::getInstance()->getSelRole(), 3);
+}
+
+TEST_F(levelselect, ALevelThisBuildCannotOpenLooksLockedAndIsNeitherSoldNorEntered) {
+    gametest::LevelsForTest unbuilt({}, {3});
+    GameData::getInstance()->setTotalHeartNum(100);
+    GameData::getInstance()->updateLevelUnclock(3);
+    SelectLevelLayer* layer = openSelection();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(shows(sign(layer, 3), "fangzixuanze_1.png")) << "stored as unlocked, still shown locked";
+    tap(centreOf(house(layer, 3)));
+    frames(10);
+    EXPECT_EQ(layer->getChildByName("unLockLayer"), nullptr);
+    EXPECT_FALSE(layer->isStarting());
+    EXPECT_EQ(eng::Stage::getInstance().getScene()->getName(), "LevelScene");
+
+    // Even a dialog opened for it by other means charges nothing and enters nothing.
+    UnLockLayer* dialog = UnLockLayer::create();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setSelLevel(4);
+    layer->addChild(dialog);
+    gametest::LevelsForTest alsoUnbuilt({}, {4});
+    dialog->bindCallBack(nullptr);
+    frames(10);
+    EXPECT_EQ(GameData::getInstance()->getTotalHeartNum(), 100);
+    EXPECT_FALSE(GameData::getInstance()->getLevelIsUnlocked(4));
+    EXPECT_EQ(eng::Stage::getInstance().getScene()->getName(), "LevelScene");
 }
 
 TEST_F(levelselect, TwoQuickTapsStartOnlyTheFirstLevel) {

@@ -123,19 +123,19 @@ TEST_F(startup, BackgroundAndForegroundReachLayersAndMusic) {
     Audio::getInstance()->playMusic("", true);
     ASSERT_TRUE(mixer.isMusicPlaying());
 
-    app.applicationDidEnterBackground();
+    app.enterBackground();
     EXPECT_FALSE(eng::Stage::getInstance().isAnimating());
     EXPECT_EQ(inner->background, 1);
     EXPECT_EQ(outer->background, 1);
     EXPECT_TRUE(mixer.isMusicPaused());
 
-    app.applicationWillEnterForeground();
+    app.enterForeground();
     EXPECT_TRUE(eng::Stage::getInstance().isAnimating());
     EXPECT_EQ(inner->foreground, 1);
     EXPECT_FALSE(mixer.isMusicPaused());
 
     Audio::getInstance()->setMusicCanPlay(false);
-    app.applicationDidEnterBackground();
-    app.applicationWillEnterForeground();
+    app.enterBackground();
+    app.enterForeground();
     EXPECT_TRUE(mixer.isMusicPaused()) << "music switched off stays paused";
 }

@@ -1,4 +1,5 @@
 // The talk dialog: which level and client it picks, accept and decline.
+#include "GameTestSupport.h"
 #include "ScreenTestSupport.h"
 
 #include "game/menus/SelectLevelLayer.h"
@@ -20,6 +21,9 @@ namespace {
 
 class TalkFixture : public gametest::ScreenFixture {
 protected:
+    // Levels two to four as stand-ins: these tests are about the road, not the levels.
+    gametest::LevelsForTest levels{2, 3, 4};
+
     SelectLevelLayer* openSelection() {
         SceneManager::getInstance()->replaceScene("LevelScene");
         frames();
@@ -47,10 +51,14 @@ using talkdialog = TalkFixture;
 TEST_F(talkdialog, OffersOnlyUnlockedLevelsAndEveryRole) {
     struct Case {
         std::set<int> unlocked;
+        std::set<int> offered;
+        int unbuilt; // a level this build cannot open, 0 for none
     };
-    const Case cases[] = {{{1}}, {{1, 3}}, {{1, 2, 3, 4}}};
+    const Case cases[] = {
+        {{1}, {1}, 0}, {{1, 3}, {1, 3}, 0}, {{1, 2, 3, 4}, {1, 2, 3, 4}, 0}, {{1, 2, 3, 4}, {1, 2, 4}, 3}};
     eng::seedTwister(7);
     for (const Case& c : cases) {
+        gametest::LevelsForTest unbuilt({}, {c.unbuilt});
         runScene(eng::Scene::create());
         gametest::restartSingletons();
         for (int level : c.unlocked) {
@@ -67,7 +75,7 @@ TEST_F(talkdialog, OffersOnlyUnlockedLevelsAndEveryRole) {
             roles.insert(GameData::getInstance()->getSelRole());
             layer->canCelService();
         }
-        EXPECT_EQ(levels, c.unlocked);
+        EXPECT_EQ(levels, c.offered);
         EXPECT_EQ(roles, (std::set<int>{1, 2, 3}));
     }
 }

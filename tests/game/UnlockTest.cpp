@@ -1,4 +1,5 @@
 // The unlock dialog opened from the level selection: prices, hearts, the hint and the close buttons.
+#include "GameTestSupport.h"
 #include "ScreenTestSupport.h"
 
 #include "game/menus/SelectLevelLayer.h"
@@ -21,6 +22,9 @@ namespace {
 
 class UnlockFixture : public gametest::ScreenFixture {
 protected:
+    // Levels two to four as stand-ins: these tests are about the road, not the levels.
+    gametest::LevelsForTest levels{2, 3, 4};
+
     // Opens the level selection and taps the house of the level.
     UnLockLayer* openDialog(int level) {
         SceneManager::getInstance()->replaceScene("LevelScene");

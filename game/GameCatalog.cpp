@@ -1,0 +1,27 @@
+#include "game/GameCatalog.h"
+
+#include "game/level/GameScene.h"
+#include "game/level/LevelRegistry.h"
+#include "game/levels/LevelOneLayer.h"
+#include "game/menus/HomeScene.h"
+#include "game/menus/LevelScene.h"
+#include "game/screens/CameraLayer.h"
+#include "game/screens/FinishLayer.h"
+#include "game/shell/SceneRegistry.h"
+
+void registerGameCatalog() {
+    SceneRegistry& scenes = SceneRegistry::getInstance();
+    scenes.add("HomeScene", [] { return HomeScene::create(); });
+    scenes.add("LevelScene", [] { return LevelScene::create(); });
+    scenes.add("GameScene", [] { return GameScene::create(); });
+
+    LevelRegistry& levels = LevelRegistry::getInstance();
+    // One line per level; a number left out is shown locked and never sold.
+    levels.addLevel(1, [] { return LevelOneLayer::create(); });
+
+    levels.setFinishScreen([](FinishedLevel* level) {
+        FinishLayer* finish = FinishLayer::create(level);
+        return FinishScreen{finish, finish ? finish->getGainHeartNum() : 0};
+    });
+    levels.setCameraScreen([](FinishedLevel* level) { return CameraLayer::create(level); });
+}
