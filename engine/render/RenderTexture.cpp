@@ -4,6 +4,7 @@
 #include "engine/render/Framebuffer.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureLayout.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/scene/Stage.h"
@@ -106,8 +107,7 @@ bool RenderTexture::ensureFramebuffer() {
     if (_keptPixels.size() == static_cast<std::size_t>(_width) * _height * 4) {
         glBindTexture(GL_TEXTURE_2D, colour);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        _keptPixels.data());
+        replaceRgba(renderTargetTextureLayout(), _width, _height, _keptPixels.data());
     }
     Bytes().swap(_keptPixels);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));

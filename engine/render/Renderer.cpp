@@ -182,6 +182,14 @@ void Renderer::drawQuads(Texture* texture, const Quad* quads, std::size_t count,
             return q.bl.a == 255 && q.br.a == 255 && q.tl.a == 255 && q.tr.a == 255;
         });
     }
+    if (_savings.plainTextureWhenUntinted && key.shader == ShaderKind::TextureColor) {
+        auto white = [](const Vertex& v) {
+            return v.r == 255 && v.g == 255 && v.b == 255 && v.a == 255;
+        };
+        key.plain = std::all_of(quads, quads + count, [&](const Quad& q) {
+            return white(q.bl) && white(q.br) && white(q.tl) && white(q.tr);
+        });
+    }
     if (_pixelCounter != nullptr) {
         countPixels(quads, count, stencil);
     }
@@ -193,6 +201,7 @@ void Renderer::drawQuads(Texture* texture, const Quad* quads, std::size_t count,
             last.firstQuad + last.quadCount == first) {
             last.key.nearest = last.key.nearest && key.nearest;
             last.key.opaque = last.key.opaque && key.opaque;
+            last.key.plain = last.key.plain && key.plain;
             last.quadCount += static_cast<uint32_t>(count);
             return;
         }
@@ -340,6 +349,7 @@ void Renderer::flush() {
                    _commands[j].key.sameBatch(key) && _commands[j].firstQuad == command.firstQuad + count) {
                 key.nearest = key.nearest && _commands[j].key.nearest;
                 key.opaque = key.opaque && _commands[j].key.opaque;
+                key.plain = key.plain && _commands[j].key.plain;
                 count += _commands[j].quadCount;
                 ++j;
             }
@@ -383,7 +393,8 @@ void Renderer::flush() {
 }
 
 void Renderer::drawBatch(const BatchKey& key, uint32_t firstQuad, uint32_t quadCount) {
-    ShaderProgram* program = _programs[static_cast<std::size_t>(key.shader)].get();
+    const ShaderKind shader = key.plain ? ShaderKind::Texture : key.shader;
+    ShaderProgram* program = _programs[static_cast<std::size_t>(shader)].get();
     if (program == nullptr) {
         return;
     }
@@ -428,6 +439,7 @@ void Renderer::drawBatch(const BatchKey& key, uint32_t firstQuad, uint32_t quadC
         ++_drawCalls;
         _savingsUsed.nearest += key.nearest && program->usesTexture() ? 1 : 0;
         _savingsUsed.unblended += _blendState == 2 && key.opaque ? 1 : 0;
+        _savingsUsed.plain += key.plain ? 1 : 0;
         done += n;
     }
 }

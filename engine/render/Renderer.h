@@ -15,7 +15,8 @@
 // Pixel savings (each can be switched off, so a benchmark can weigh it): a textured quad that maps one
 // texel onto one target pixel, on whole pixels, samples nearest (the same picture as linear filtering,
 // cheaper to shade); a quad that cannot show what is beneath it (an opaque texture, or no texture, and
-// full vertex alpha) is drawn with blending off. Either applies to a batch only when every quad in it
+// full vertex alpha) is drawn with blending off; textured quads whose vertices are all white and opaque
+// skip the colour multiply (ShaderKind::Texture). Each applies to a batch only when every quad in it
 // qualifies, so batches never split for them.
 #pragma once
 
@@ -41,6 +42,9 @@ class Texture;
 struct PixelSavings {
     bool nearestWhenPixelExact = true;
     bool opaqueWithoutBlending = true;
+    bool plainTextureWhenUntinted = true;
+
+    static constexpr PixelSavings none() { return {false, false, false}; }
 };
 
 class Renderer {
@@ -67,10 +71,12 @@ public:
     unsigned getDrawCalls() const { return _drawCalls; }
     unsigned getDrawCallsLastFrame() const { return _drawCallsLastFrame; }
     // Of the last finished frame's draw calls: those that sampled nearest (pixel-exact batches, and
-    // textures set to nearest), and those drawn without blending for opaque batches.
+    // textures set to nearest), those drawn without blending for opaque batches, and those drawn with
+    // the texture alone.
     struct SavingsUsed {
         unsigned nearest = 0;
         unsigned unblended = 0;
+        unsigned plain = 0;
     };
     const SavingsUsed& getSavingsUsedLastFrame() const { return _savingsUsedLastFrame; }
 
@@ -140,16 +146,17 @@ private:
         ShaderKind shader = ShaderKind::TextureColor;
         float alphaThreshold = 0.0f;
         BlendMode blend;
-        // Savings every quad of the batch allows: nearest sampling, blending off.
+        // Savings every quad of the batch allows: nearest sampling, blending off, no colour multiply.
         bool nearest = false;
         bool opaque = false;
+        bool plain = false;
         // Same state once the savings are left aside: such batches merge, keeping only shared savings.
         bool sameBatch(const BatchKey& o) const {
             return texture == o.texture && shader == o.shader && alphaThreshold == o.alphaThreshold &&
                    blend == o.blend;
         }
         bool operator==(const BatchKey& o) const {
-            return sameBatch(o) && nearest == o.nearest && opaque == o.opaque;
+            return sameBatch(o) && nearest == o.nearest && opaque == o.opaque && plain == o.plain;
         }
     };
     struct Command {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/GLContext.h"
+#include "engine/render/TextureLayout.h"
 #include "engine/resources/Image.h"
 
 namespace eng {
@@ -127,7 +128,7 @@ bool Texture::upload() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     applyFilter();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    uploadRgba(_renderTarget ? renderTargetTextureLayout() : pictureTextureLayout(), _width, _height, data);
     if (!_keepPixels) {
         // File-made textures reload from their file; no need to hold a CPU copy.
         Bytes().swap(_pixels);

@@ -45,7 +45,7 @@ protected:
         Both both;
         both.saved = bytes(frame());
         both.used = renderer->getSavingsUsedLastFrame();
-        renderer->setPixelSavings({false, false});
+        renderer->setPixelSavings(PixelSavings::none());
         both.plain = bytes(frame());
         renderer->setPixelSavings({});
         return both;
