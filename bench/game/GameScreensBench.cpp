@@ -11,6 +11,7 @@
 // Every registered level is benchmarked at rest and with its first tray tool rubbing the hand: a new
 // level needs no line here. A screen that is not a level is one line in screens().
 // Anything the game logs about a missing picture, sheet or file makes the program exit with failure.
+// With NAILSPA_BENCH_SHOTS=DIR each screen is saved as DIR/NAME.png once reached.
 #include "BenchClock.h"
 
 #include "app/CommandLine.h"
@@ -104,6 +105,7 @@ public:
     Game& operator=(const Game&) = delete;
 
     bool started() const { return _started; }
+    bool saveShot(const std::string& path) const { return _host.saveShot(path); }
     eng::Renderer& renderer() const { return *eng::Stage::getInstance().getRenderer(); }
 
     void frames(int n) {
@@ -291,6 +293,9 @@ void runScreen(benchmark::State& state, const Screen& screen) {
     }
     // Whatever settling queued is drawn before the clock starts.
     glFinish();
+    if (const char* shots = std::getenv("NAILSPA_BENCH_SHOTS")) {
+        game.saveShot(std::string(shots) + "/" + screen.name + ".png");
+    }
     int frame = 0;
     bench::FrameClock clock;
     for (auto _ : state) {

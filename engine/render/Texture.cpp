@@ -5,6 +5,8 @@
 #include "engine/render/TextureLayout.h"
 #include "engine/resources/Image.h"
 
+#include <cmath>
+
 namespace eng {
 
 namespace {
@@ -54,6 +56,7 @@ bool Texture::initWithImage(const Image* image) {
     _height = image->getHeight();
     _pixels.assign(image->getData(), image->getData() + image->getDataLen());
     _opaque = image->hasPremultipliedAlpha() ? allOpaque(_pixels) : premultiply(_pixels);
+    keepOpaqueBits();
     _keepPixels = _sourceFile.empty();
     _released = false;
     _renderTarget = false;
@@ -78,7 +81,49 @@ bool Texture::initAsRenderTarget(int width, int height) {
     _height = height;
     _renderTarget = true;
     _opaque = false;
+    _opaqueBits.clear();
     _released = false;
+    return true;
+}
+
+void Texture::keepOpaqueBits() {
+    _opaqueBits.clear();
+    if (_opaque) {
+        return;
+    }
+    const std::size_t rowBytes = (static_cast<std::size_t>(_width) + 7) / 8;
+    _opaqueBits.assign(rowBytes * static_cast<std::size_t>(_height), 0);
+    for (int y = 0; y < _height; ++y) {
+        const uint8_t* row = _pixels.data() + static_cast<std::size_t>(y) * _width * 4;
+        uint8_t* bits = _opaqueBits.data() + static_cast<std::size_t>(y) * rowBytes;
+        for (int x = 0; x < _width; ++x) {
+            if (row[x * 4 + 3] == 255) {
+                bits[x / 8] = static_cast<uint8_t>(bits[x / 8] | (1u << (x % 8)));
+            }
+        }
+    }
+}
+
+bool Texture::isOpaqueIn(const Rect& region) const {
+    const int x0 = static_cast<int>(std::floor(region.getMinX()));
+    const int y0 = static_cast<int>(std::floor(region.getMinY()));
+    const int x1 = static_cast<int>(std::ceil(region.getMaxX()));
+    const int y1 = static_cast<int>(std::ceil(region.getMaxY()));
+    if (_renderTarget || x0 < 0 || y0 < 0 || x1 > _width || y1 > _height || x1 <= x0 || y1 <= y0) {
+        return false;
+    }
+    if (_opaque) {
+        return true;
+    }
+    const std::size_t rowBytes = (static_cast<std::size_t>(_width) + 7) / 8;
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* bits = _opaqueBits.data() + static_cast<std::size_t>(y) * rowBytes;
+        for (int x = x0; x < x1; ++x) {
+            if ((bits[x / 8] & (1u << (x % 8))) == 0) {
+                return false;
+            }
+        }
+    }
     return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -46,6 +47,9 @@ public:
     const std::string& getSourceFile() const { return _sourceFile; }
     // Every pixel has full alpha (JPEG pictures, PNGs without transparency). Never for render targets.
     bool isOpaque() const { return _opaque; }
+    // Every pixel of the region (pixels, row 0 at the top) is opaque. From a bit per pixel kept at load
+    // (for pictures that are not opaque throughout); false for render targets and regions outside.
+    bool isOpaqueIn(const Rect& region) const;
 
     // The GL name, uploading first if needed; 0 when the GPU memory was released or there is nothing
     // to upload. Needs a current context.
@@ -64,6 +68,7 @@ private:
     // Deletes the GL texture (if it belongs to the live context) so the next use uploads again.
     void dropGLTexture();
     void applyFilter() const;
+    void keepOpaqueBits();
 
     int _width = 0;
     int _height = 0;
@@ -73,6 +78,8 @@ private:
     bool _released = false;
     bool _renderTarget = false;
     bool _opaque = false;
+    // One bit per pixel, rows of _width bits, set where alpha is full (empty when _opaque).
+    std::vector<uint8_t> _opaqueBits;
     // Premultiplied pixels waiting for upload (image-made textures keep them for a lost context).
     Bytes _pixels;
     bool _keepPixels = false;
