@@ -5,7 +5,8 @@
 // Arguments: sprites, frame policy, savings.
 //   policy 0 (wait): every frame is finished on the GPU (glFinish) before the next starts;
 //   policy 1 (pipelined): frames are queued back to back and drained once every kFramesPerDrain.
-//   savings 0/1: the renderer's pixel savings off or on (see Renderer.h), to weigh them in one run.
+//   savings: the renderer's pixel savings (PixelSavings::fromBits, see Renderer.h): 0 none, 1 nearest
+//   sampling when pixel-exact, 4 plain texture when untinted, 7 all; to weigh each in one run.
 // Counters per frame: frame_ms (wall), cpu_ms (this thread's CPU: the engine's own work, which
 // waiting does not add to), process_cpu_ms (every thread: the rasteriser's too). items_per_second is
 // frames per second, as testsprite2 prints. Compare like with like: wait with wait.
@@ -85,7 +86,7 @@ void BM_SpriteFrame(benchmark::State& state) {
     const bool pipelined = state.range(1) == 1;
     {
         Renderer renderer(*context);
-        renderer.setPixelSavings(state.range(2) == 1 ? PixelSavings{} : PixelSavings::none());
+        renderer.setPixelSavings(PixelSavings::fromBits(static_cast<int>(state.range(2))));
         Stage& stage = Stage::getInstance();
         stage.setFrameSize({kWidth, kHeight});
         stage.setDesignSize(kWidth, kHeight, ScalePolicy::FixedHeight);
@@ -136,7 +137,7 @@ void spriteArguments(benchmark::internal::Benchmark* b) {
     b->ArgNames({"sprites", "pipelined", "savings"});
     for (int sprites : {1000, 10000, 50000}) {
         for (int policy : {0, 1}) {
-            for (int savings : {0, 1}) {
+            for (int savings : {0, 1, 4, 7}) {
                 b->Args({sprites, policy, savings});
             }
         }

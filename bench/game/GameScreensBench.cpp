@@ -6,7 +6,8 @@
 // frame_ms, cpu_ms (main thread), process_cpu_ms (all threads), draw_calls, and from a counted pass
 // after the timed one: overdraw (screen pixels shaded / frame pixels), offscreen (render-texture pixels
 // / frame pixels), stencil (clipping-stencil pixels / frame pixels). The label names the nodes that
-// shade most. Argument savings: the renderer's pixel savings off (0) or on (1), to weigh them in one run.
+// shade most. Argument savings: the renderer's pixel savings as bits (PixelSavings::fromBits: 0 none,
+// 1 nearest when pixel-exact, 2 opaque without blending, 4 plain texture, 7 all), to weigh each in one run.
 //
 // Every registered level is benchmarked at rest and with its first tray tool rubbing the hand: a new
 // level needs no line here. A screen that is not a level is one line in screens().
@@ -286,7 +287,7 @@ void runScreen(benchmark::State& state, const Screen& screen) {
         state.SkipWithError("the game did not start");
         return;
     }
-    game.renderer().setPixelSavings(state.range(0) == 1 ? eng::PixelSavings{} : eng::PixelSavings::none());
+    game.renderer().setPixelSavings(eng::PixelSavings::fromBits(static_cast<int>(state.range(0))));
     if (!screen.reach(game)) {
         state.SkipWithError(("cannot reach " + screen.name).c_str());
         return;
@@ -337,6 +338,9 @@ int main(int argc, char** argv) {
             ->ArgName("savings")
             ->Arg(0)
             ->Arg(1)
+            ->Arg(2)
+            ->Arg(4)
+            ->Arg(7)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }

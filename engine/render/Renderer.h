@@ -45,6 +45,10 @@ struct PixelSavings {
     bool plainTextureWhenUntinted = true;
 
     static constexpr PixelSavings none() { return {false, false, false}; }
+    // From bits: 1 nearest when pixel-exact, 2 opaque without blending, 4 plain texture (7: all).
+    static constexpr PixelSavings fromBits(int bits) {
+        return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
+    }
 };
 
 class Renderer {
