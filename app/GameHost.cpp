@@ -106,13 +106,33 @@ bool GameHost::ended() const {
 }
 
 void GameHost::enterBackground() {
-    if (_game)
-        _game->enterBackground();
+    if (!_game || _inBackground)
+        return;
+    _inBackground = true;
+    _game->enterBackground();
 }
 
 void GameHost::enterForeground() {
-    if (_game)
-        _game->enterForeground();
+    if (!_game || !_inBackground)
+        return;
+    _inBackground = false;
+    _game->enterForeground();
+}
+
+bool GameHost::loseContext() {
+    if (!_context)
+        return false;
+    eng::Stage& stage = eng::Stage::getInstance();
+    stage.setRenderer(nullptr);
+    // The dying renderer reads its render textures back while the context is still current.
+    _renderer.reset();
+    if (!_context->recreate()) {
+        eng::log("nailspa: cannot make a new GL context");
+        return false;
+    }
+    _renderer = std::make_unique<eng::Renderer>(*_context);
+    stage.setRenderer(_renderer.get());
+    return true;
 }
 
 bool GameHost::saveShot(const std::string& path) const {

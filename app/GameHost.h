@@ -37,8 +37,14 @@ public:
     bool ended() const;
 
     eng::InputInjector& input() { return _input; }
+    // The app goes away and comes back (home key, a call). Each is ignored when already so.
     void enterBackground();
     void enterForeground();
+    bool inBackground() const { return _inBackground; }
+    // The GL context and its renderer are destroyed and made again, as Android does behind the game's
+    // back: the game is not told, the engine finds every GL name gone. False when no new context could
+    // be made (nothing can be drawn any more).
+    bool loseContext();
 
     // The last drawn frame as a PNG at `path`.
     bool saveShot(const std::string& path) const;
@@ -54,6 +60,7 @@ private:
     std::unique_ptr<GameStartup> _game;
     eng::InputInjector _input;
     StateDump _dumper;
+    bool _inBackground = false;
 };
 
 } // namespace app

@@ -23,11 +23,18 @@ struct Grammar {
 };
 
 constexpr Grammar kGrammar[] = {
-    {"down", ScriptCommand::Kind::Down, 2, false}, {"move", ScriptCommand::Kind::Move, 2, false},
-    {"up", ScriptCommand::Kind::Up, 2, false},     {"drag", ScriptCommand::Kind::Drag, 5, false},
-    {"key", ScriptCommand::Kind::Key, 0, true},    {"accel", ScriptCommand::Kind::Accel, 3, false},
-    {"shot", ScriptCommand::Kind::Shot, 0, true},  {"dump", ScriptCommand::Kind::Dump, 0, true},
+    {"down", ScriptCommand::Kind::Down, 2, false},
+    {"move", ScriptCommand::Kind::Move, 2, false},
+    {"up", ScriptCommand::Kind::Up, 2, false},
+    {"drag", ScriptCommand::Kind::Drag, 5, false},
+    {"key", ScriptCommand::Kind::Key, 0, true},
+    {"accel", ScriptCommand::Kind::Accel, 3, false},
+    {"shot", ScriptCommand::Kind::Shot, 0, true},
+    {"dump", ScriptCommand::Kind::Dump, 0, true},
     {"quit", ScriptCommand::Kind::Quit, 0, false},
+    {"background", ScriptCommand::Kind::Background, 0, false},
+    {"foreground", ScriptCommand::Kind::Foreground, 0, false},
+    {"context-loss", ScriptCommand::Kind::ContextLoss, 0, false},
 };
 
 std::string parseLine(const std::vector<std::string>& words, ScriptCommand& cmd) {

@@ -2,6 +2,7 @@
 //
 //     T down X Y | T move X Y | T up X Y | T drag X1 Y1 X2 Y2 SECONDS
 //     T key back|menu | T accel X Y Z | T shot FILE.png | T dump FILE.json | T quit
+//     T background | T foreground | T context-loss
 //
 // T is seconds of game time from launch; X Y are frame pixels, origin top-left.
 #pragma once
@@ -12,7 +13,20 @@
 namespace app {
 
 struct ScriptCommand {
-    enum class Kind { Down, Move, Up, Drag, Key, Accel, Shot, Dump, Quit };
+    enum class Kind {
+        Down,
+        Move,
+        Up,
+        Drag,
+        Key,
+        Accel,
+        Shot,
+        Dump,
+        Quit,
+        Background,
+        Foreground,
+        ContextLoss
+    };
     Kind kind = Kind::Quit;
     double time = 0.0;
     float values[5] = {0, 0, 0, 0, 0}; // x y | x1 y1 x2 y2 seconds | x y z

@@ -61,6 +61,18 @@ bool applyScriptEvent(GameHost& host, const ScriptEvent& e, const std::string& o
     }
     case K::Quit:
         return false;
+    case K::Background:
+        host.enterBackground();
+        break;
+    case K::Foreground:
+        host.enterForeground();
+        break;
+    case K::ContextLoss:
+        if (!host.loseContext()) {
+            eng::log("nailspa: no GL context after the context loss; stopping");
+            return false;
+        }
+        break;
     }
     return true;
 }

@@ -43,6 +43,15 @@ void ScriptPlayer::emitCommand(const ScriptCommand& c, std::vector<ScriptEvent>&
     case K::Quit:
         e.kind = ScriptEvent::Kind::Quit;
         break;
+    case K::Background:
+        e.kind = ScriptEvent::Kind::Background;
+        break;
+    case K::Foreground:
+        e.kind = ScriptEvent::Kind::Foreground;
+        break;
+    case K::ContextLoss:
+        e.kind = ScriptEvent::Kind::ContextLoss;
+        break;
     }
     out.push_back(std::move(e));
 }

@@ -10,7 +10,19 @@
 namespace app {
 
 struct ScriptEvent {
-    enum class Kind { TouchDown, TouchMove, TouchUp, Key, Accel, Shot, Dump, Quit };
+    enum class Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        Key,
+        Accel,
+        Shot,
+        Dump,
+        Quit,
+        Background,
+        Foreground,
+        ContextLoss
+    };
     Kind kind = Kind::Quit;
     float x = 0, y = 0, z = 0; // frame pixels (top-left origin) or acceleration in g
     std::string argument;      // key name or output file

@@ -35,7 +35,6 @@ struct WindowLoop {
     GameHost& host;
     SDL_Window* window;
     bool mouseDown = false;
-    bool inBackground = false;
     bool quit = false;
 
     void handle(const SDL_Event& ev) {
@@ -85,19 +84,14 @@ struct WindowLoop {
 
     void handleWindow(const SDL_WindowEvent& w) {
         switch (w.event) {
+        // The host ignores a second background or foreground, whether from the window or a script.
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            if (!inBackground) {
-                inBackground = true;
-                host.enterBackground();
-            }
+            host.enterBackground();
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-            if (inBackground) {
-                inBackground = false;
-                host.enterForeground();
-            }
+            host.enterForeground();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             int dw = 0, dh = 0;
@@ -159,13 +153,16 @@ int runWindow(const AppOptions& options, const InputScript& script) {
         }
         if (loop.quit)
             break;
-        if (loop.inBackground) {
+        const bool away = host.inBackground();
+        // Away, nothing is drawn: shots show the last frame.
+        if (!away)
+            host.frame(static_cast<float>(elapsed));
+        for (const ScriptEvent& e : afterFrame)
+            applyScriptEvent(host, e, options.shotsDir);
+        if (away) {
             SDL_Delay(50);
             continue;
         }
-        host.frame(static_cast<float>(elapsed));
-        for (const ScriptEvent& e : afterFrame)
-            applyScriptEvent(host, e, options.shotsDir);
         host.context().swapBuffers();
         // Without vsync, do not spin a core.
         const double frameTime = static_cast<double>(SDL_GetPerformanceCounter() - nowTicks) / frequency;

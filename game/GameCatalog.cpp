@@ -2,7 +2,9 @@
 
 #include "game/level/GameScene.h"
 #include "game/level/LevelRegistry.h"
+#include "game/levels/LevelFourLayer.h"
 #include "game/levels/LevelOneLayer.h"
+#include "game/levels/LevelTwoLayer.h"
 #include "game/menus/HomeScene.h"
 #include "game/menus/LevelScene.h"
 #include "game/screens/CameraLayer.h"
@@ -18,6 +20,8 @@ void registerGameCatalog() {
     LevelRegistry& levels = LevelRegistry::getInstance();
     // One line per level; a number left out is shown locked and never sold.
     levels.addLevel(1, [] { return LevelOneLayer::create(); });
+    levels.addLevel(2, [] { return LevelTwoLayer::create(); });
+    levels.addLevel(4, [] { return LevelFourLayer::create(); });
 
     levels.setFinishScreen([](FinishedLevel* level) {
         FinishLayer* finish = FinishLayer::create(level);

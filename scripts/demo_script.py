@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Writes app/demo/demo.script: the road of level one on the 768 x 1280 headless frame.
+"""Writes app/demo/demo.script: the road of levels one and two on the 768 x 1280 headless frame.
 
 Home screen, start, level selection, level one played to a full heart bar, next, the finish screen with
-its hearts, OK back to the level selection, then a tap on the house of level two. A shot and a dump
-at each step. Positions are the screens' own (frame pixels, origin top-left).
+its hearts, OK back to the level selection, then the earned hearts unlock level two, which is played to
+a full bar and finished the same way. A shot and a dump at each step. Positions are the screens' own
+(frame pixels, origin top-left).
 """
 import sys
 
-from level_one_script import FRAME_H, Script, play_level_one
+from level_one_script import Script, play_level_one
+from level_two_script import play_level_two
 
 START = (384, 1050)       # home: start button
 LEVEL_ONE = (499, 976)    # level selection: house 1
@@ -28,7 +30,7 @@ def tap(s, point, settle):
 
 def main():
     s = Script()
-    s.lines[0] = "# The bundled demo: the road of level one. nailspa --headless --script this"
+    s.lines[0] = "# The bundled demo: the road of levels one and two. nailspa --headless --script this"
     s.lines[1] = "# Written by scripts/demo_script.py; frame pixels, origin top-left."
     s.stage("01_home")
     tap(s, START, 1.0)
@@ -40,8 +42,13 @@ def main():
     tap(s, FINISH_OK, 2.0)
     s.stage("05_levels_again")
     tap(s, LEVEL_TWO, 1.0)
-    # A level this build cannot open stays locked: no dialog, no charge.
-    s.stage("06_level_two")
+    s.stage("06_unlock")
+    tap(s, UNLOCK_OK, 1.5)
+    play_level_two(s, "07_level_two_")
+    tap(s, NEXT, 3.0)
+    s.stage("08_finish_two")
+    tap(s, FINISH_OK, 2.0)
+    s.stage("09_levels_after_two")
     s.emit("quit")
     out = sys.argv[1] if len(sys.argv) > 1 else "app/demo/demo.script"
     with open(out, "w") as f:

@@ -508,9 +508,13 @@ def _bracelet_card(ctx, w, h, lang, m):
 def tattoo(ctx, w, h, i):
     """Temporary tattoos: soft, bright, child-friendly motifs with a thin dark line."""
     cx, cy, s = w / 2, h / 2, min(w, h) * 0.4
-    if i == 1:
-        I.heart(ctx, cx, cy, s * 2, D.HOT_PINK)
-        D.stroke_line(ctx, [(cx - s * 1.1, cy + s * 0.4), (cx + s * 1.1, cy - s * 0.4)], D.GOLD, 6)
+    if i == 1:  # a heart with an arrow through it, every part outlined
+        tail, head = (cx - s * 1.1, cy + s * 0.55), (cx + s * 0.98, cy - s * 0.47)
+        _arrow_shaft(ctx, tail, (cx, cy + s * 0.01))
+        _arrow_fletching(ctx, tail, s)
+        I.heart(ctx, cx, cy, s * 1.7, D.HOT_PINK)
+        _arrow_shaft(ctx, (cx + s * 0.5, cy - s * 0.23), head)
+        _arrow_head(ctx, head, s)
     elif i == 2:
         sticker(ctx, w, h, 4)  # butterfly
     elif i == 3:
@@ -534,15 +538,54 @@ def tattoo(ctx, w, h, i):
         D.shape(ctx, lambda c: D.heart(c, cx, cy + s * 0.2, s * 0.12), D.PINK, lw=2, shade=0, shine=0)
     elif i == 6:
         sticker(ctx, w, h, 6)  # rainbow
-    elif i == 7:  # unicorn-ish horn with stars: a sparkly swirl
-        for k in range(3):
-            ctx.new_path()
-            ctx.arc(cx, cy, s * (0.35 + 0.3 * k), k, k + 4.2)
-            D.src(ctx, [D.PINK, D.LAVENDER, D.SKY][k])
-            ctx.set_line_width(10)
-            ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-            ctx.stroke()
-        D.sparkle(ctx, cx + s, cy - s, s * 0.3, D.GOLD)
+    elif i == 7:  # a princess crown with gems
+        points = [(cx - s * 0.85, cy + s * 0.35), (cx - s * 0.95, cy - s * 0.5), (cx - s * 0.45, cy - s * 0.05),
+                  (cx, cy - s * 0.75), (cx + s * 0.45, cy - s * 0.05), (cx + s * 0.95, cy - s * 0.5),
+                  (cx + s * 0.85, cy + s * 0.35)]
+        D.shape(ctx, lambda c: _closed_path(c, points), D.GOLD, lw=3.5, shine=0.6)
+        for (x, y), color in zip((points[1], points[3], points[5]), (D.PINK, D.LAVENDER, D.PINK)):
+            D.shape(ctx, lambda c, x=x, y=y: D.circle(c, x, y, s * 0.14), color, lw=3, shade=0, shine=0.8)
+        D.shape(ctx, lambda c: D.rounded_rect(c, cx - s * 0.92, cy + s * 0.2, s * 1.84, s * 0.42, s * 0.14),
+                D.ORANGE, lw=3.5, shine=0.4)
+        for k, color in zip((-1, 0, 1), (D.SKY, D.HOT_PINK, D.MINT)):
+            D.shape(ctx, lambda c, k=k: D.circle(c, cx + k * s * 0.55, cy + s * 0.41, s * (0.16 if k == 0 else 0.12)),
+                    color, lw=2.5, shade=0, shine=0.9)
+        D.sparkle(ctx, cx + s * 0.62, cy - s * 0.78, s * 0.22, D.WHITE)
+
+
+def _closed_path(ctx, points):
+    ctx.move_to(*points[0])
+    for p in points[1:]:
+        ctx.line_to(*p)
+    ctx.close_path()
+
+
+# The tattoo arrow runs from lower left to upper right.
+_ARROW = (0.899, -0.439)
+
+
+def _arrow_shaft(ctx, a, b):
+    D.stroke_line(ctx, [a, b], D.OUTLINE, 12)
+    D.stroke_line(ctx, [a, b], D.GOLD, 6)
+
+
+def _arrow_head(ctx, tip, s):
+    ux, uy = _ARROW
+    px, py = -uy, ux
+    back = (tip[0] - ux * s * 0.3, tip[1] - uy * s * 0.3)
+    pts = [(tip[0] + ux * s * 0.1, tip[1] + uy * s * 0.1), (back[0] + px * s * 0.22, back[1] + py * s * 0.22),
+           (back[0] - px * s * 0.22, back[1] - py * s * 0.22)]
+    D.shape(ctx, lambda c: _closed_path(c, pts), D.GOLD, lw=3, shade=0, shine=0.5)
+
+
+def _arrow_fletching(ctx, tail, s):
+    ux, uy = _ARROW
+    px, py = -uy, ux
+    for d in (-1, 1):
+        root = (tail[0] + ux * s * 0.36, tail[1] + uy * s * 0.36)
+        pts = [root, (tail[0] + ux * s * 0.12 + px * d * s * 0.24, tail[1] + uy * s * 0.12 + py * d * s * 0.24),
+               (tail[0] + px * d * s * 0.24, tail[1] + py * d * s * 0.24), tail]
+        D.shape(ctx, lambda c, pts=pts: _closed_path(c, pts), D.PINK, lw=2.5, shade=0, shine=0)
 
 
 @paints(r"wensheng_sp_([1-7])\.png")

@@ -389,19 +389,26 @@ def stain_size(i):
 
 
 def hangnail(ctx, w, h, finger=1):
-    """Little flakes of dry cuticle."""
+    """A sore hangnail at the foot of the nail: a rosy patch with three torn flaps of dry skin sticking
+    up towards the nail, outlined in a darker red so they read at hand size."""
     i = finger - 1
     ctx.save()
     ctx.translate(w / 2, h / 2)
     ctx.rotate(math.radians(TILT[i]))
-    s = w / 30.0
-    for dx, dy, r in ((-6, 2, 0.0), (0, -1, 0.5), (6, 2, 1.0)):
-        ctx.save()
-        ctx.translate(dx * s, dy * s)
-        ctx.rotate(r - 0.5)
-        D.shape(ctx, lambda c: (c.move_to(-3 * s, 3 * s), c.line_to(0, -6 * s), c.line_to(3 * s, 3 * s),
-                                c.close_path()), "#fbe3d3", lw=1.5, outline="#b5836a", shade=0, shine=0)
-        ctx.restore()
+    s = w / 48.0
+    ctx.scale(s, s)
+    ctx.save()
+    ctx.scale(1.0, 0.5)
+    D.soft_dot(ctx, 0, 8, 22, "#ff8fa3", 0.6, 0, 0.45)
+    ctx.restore()
+    D.stroke_line(ctx, [(-13, 7), (-4, 9), (5, 7), (13, 9)], "#e8596b", 2.2)
+    for x, lean, tall in ((-11, -5, 11), (0, 1, 15), (11, 6, 10)):
+        def flap(c, x=x, lean=lean, tall=tall):
+            c.move_to(x - 4, 7)
+            c.curve_to(x - 3, 2, x + lean - 2, 7 - tall + 3, x + lean, 7 - tall)
+            c.curve_to(x + lean + 1, 7 - tall + 5, x + 3, 3, x + 4, 7)
+            c.close_path()
+        D.shape(ctx, flap, "#fff3ea", lw=2.2, outline="#b4534b", shade=0.15, shine=0)
     ctx.restore()
 
 

@@ -209,26 +209,38 @@ def mask_tube(ctx, w, h, in_use=False):
     ctx.fill()
 
 
-def cleaner(ctx, w, h):
-    """Remover bottle with a cotton pad."""
-    _fit(ctx, w, h, 130, 130)
-    D.shape(ctx, lambda c: D.rounded_rect(c, 22, 6, 36, 26, 6), D.PURPLE, lw=3.5)
-    D.shape(ctx, lambda c: D.rounded_rect(c, 10, 30, 60, 92, 16), "#d0ebff", lw=4, shine=0.9)
-    D.shape(ctx, lambda c: D.rounded_rect(c, 18, 62, 44, 30, 8), D.LAVENDER, lw=3)
-    D.sparkle(ctx, 40, 77, 10)
-    cotton_pad(ctx, 0, 0, at=(92, 96), r=32)
+def _pen(ctx, length):
+    """Nail cleaner pen pointing up, its brush tip at (0, 0) and its end at (0, length)."""
+    D.shape(ctx, lambda c: D.rounded_rect(c, -15, 36, 30, length - 36, 13), D.LAVENDER, lw=3.5, shine=0.8)
+    D.shape(ctx, lambda c: D.rounded_rect(c, -15, length - 22, 30, 22, 11), D.PURPLE, lw=3.5, shine=0.5)
+    # the label: a white band with the sparkle that means "clean"
+    D.shape(ctx, lambda c: D.rounded_rect(c, -11, 50, 22, 26, 6), "#ffffff", lw=2.5, shade=0, shine=0)
+    D.sparkle(ctx, 0, 63, 9, D.PURPLE)
+    D.shape(ctx, lambda c: D.rounded_rect(c, -13, 22, 26, 16, 5), D.SILVER, lw=3, shine=0.9)
+    # soft brush, wet with cleaner
+    D.shape(ctx, lambda c: (c.move_to(-10, 24), c.curve_to(-12, 12, -5, 1, 0, 0), c.curve_to(5, 1, 12, 12, 10, 24),
+                            c.close_path()), "#e7f5ff", lw=3, outline=D.BLUE, shade=0.1, shine=0.9)
+    D.stroke_line(ctx, [(-4, 20), (-2, 8)], D.SKY, 2, alpha=0.8)
+    D.stroke_line(ctx, [(4, 20), (2, 8)], D.SKY, 2, alpha=0.8)
 
 
-def cotton_pad(ctx, w, h, at=None, r=None):
-    cx, cy = at or (w / 2, h / 2)
-    r = r or min(w, h) / 2 - 4
-    D.shape(ctx, lambda c: D.circle(c, cx, cy, r), "#ffffff", lw=3.5, outline="#c0a0c8", shine=0.3)
-    for k in range(6):
-        a = k * math.pi / 3 + 0.3
-        ctx.new_path()
-        D.circle(ctx, cx + r * 0.5 * math.cos(a), cy + r * 0.5 * math.sin(a), r * 0.08)
-        D.src(ctx, "#e9d8ee")
-        ctx.fill()
+def cleaner_pen(ctx, w, h, in_use=False):
+    """The nail cleaner pen. In use its brush tip sits at the picture's centre, the point the game rubs
+    the stains with, and the barrel runs down to the bottom edge, towards the finger holding it; on the
+    tray it lies across the slot, tip up to the left, with a bubble and a sparkle at the tip."""
+    ctx.save()
+    if in_use:
+        ctx.translate(w / 2, h / 2)
+        ctx.scale(w / 100.0, w / 100.0)
+        _pen(ctx, h / 2 / (w / 100.0) - 4)
+    else:
+        _fit(ctx, w, h, 130, 130)
+        D.shape(ctx, lambda c: D.circle(c, 24, 30, 9), "#e7f5ff", lw=2.5, outline=D.SKY, shade=0, shine=0.9)
+        D.sparkle(ctx, 42, 14, 9, D.GOLD)
+        ctx.translate(30, 36)
+        ctx.rotate(math.radians(-45))
+        _pen(ctx, 118)
+    ctx.restore()
 
 
 def pusher(ctx, w, h):
@@ -267,15 +279,22 @@ def clipper_tray(ctx, w, h):
 
 
 def nail_tip(ctx, w, h, cut=False):
-    """The white free edge of a nail: a thin crescent."""
+    """The white free edge of an overgrown nail: a crescent, rounded end up, as wide as the nail. The cut
+    one (which falls away) has a ragged, freshly cut inner edge and a sparkle."""
     def p(c):
-        c.move_to(3, h * 0.35)
-        c.curve_to(w * 0.2, h - 3, w * 0.8, h - 3, w - 3, h * 0.35)
-        c.curve_to(w * 0.8, h * 0.75, w * 0.2, h * 0.75, 3, h * 0.35)
+        c.move_to(3, h * 0.62)
+        c.curve_to(w * 0.12, 2, w * 0.88, 2, w - 3, h * 0.62)
+        if cut:
+            steps = 6
+            for k in range(steps, -1, -1):
+                x = 3 + (w - 6) * k / steps
+                c.line_to(x, h - 3 - (3 if k % 2 else 0))
+        else:
+            c.curve_to(w * 0.8, h - 3, w * 0.2, h - 3, 3, h * 0.62)
         c.close_path()
-    D.shape(ctx, p, "#fff1d6", lw=2, outline="#c99a6b", shade=0, shine=0)
+    D.shape(ctx, p, "#fff1d6", lw=2.5, outline="#b07d4f", shade=0.15, shine=0.7)
     if cut:
-        D.sparkle(ctx, w * 0.85, h * 0.25, 6, D.GOLD)
+        D.sparkle(ctx, w * 0.78, h * 0.3, 6, D.GOLD)
 
 
 def mask_blob(ctx, w, h):

@@ -53,6 +53,14 @@ private:
     bool _clearing = false;
 };
 
+// Keeps the object alive to the end of this frame: for a callback that removes the node it lives in.
+inline void keepUntilFrameEnd(RefCounted* object) {
+    if (object) {
+        object->retain();
+        object->releaseAtFrameEnd();
+    }
+}
+
 // Allocates T, runs init(args...) and returns it pooled, or nullptr when init fails.
 template <class T, class... Args>
 T* makePooled(Args&&... args) {
@@ -87,6 +95,13 @@ public:
         retainObject();
     }
     ~RefPtr() { releaseObject(); }
+
+    // Takes over a reference the caller already owns (a +1 result) without adding one.
+    static RefPtr adopt(T* object) {
+        RefPtr handle;
+        handle._object = object;
+        return handle;
+    }
 
     RefPtr& operator=(T* object) {
         if (object != _object) {

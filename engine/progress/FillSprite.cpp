@@ -128,12 +128,7 @@ void FillSprite::draw(Renderer& renderer, const Transform2D& transform) {
                     static_cast<uint8_t>(own.b * _displayedColor.b / 255)};
     const auto opacity = static_cast<uint8_t>(_sprite->getOpacity() * _displayedOpacity / 255);
     for (Quad& quad : _drawQuads) {
-        for (Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
-            const Vec2 p = transform.apply({v->x, v->y});
-            v->x = p.x;
-            v->y = p.y;
-            setPremultipliedColor(*v, color, opacity);
-        }
+        placeQuad(quad, transform, color, opacity);
     }
     renderer.drawQuads(_sprite->getTexture(), _drawQuads.data(), _drawQuads.size(), _sprite->getBlendFunc(),
                        _sprite->getShaderKind());

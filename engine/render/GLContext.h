@@ -27,6 +27,10 @@ public:
     virtual GLuint defaultFramebuffer() const = 0;
     virtual int getFramebufferWidth() const = 0;
     virtual int getFramebufferHeight() const = 0;
+    // Destroys the GL context and makes a new one on the same surface, as Android does while the app is
+    // away: every GL name of the old context is gone and the generation changes. Destroy the renderers
+    // made on the old context first. False (and no context) when it cannot; the base cannot.
+    virtual bool recreate() { return false; }
 
     // The default framebuffer as an pooled image, row 0 at the top, premultiplied alpha.
     // Reads what has been drawn so far: flush the renderer first.

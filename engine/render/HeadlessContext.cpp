@@ -108,6 +108,12 @@ bool HeadlessContext::init(int width, int height) {
 }
 
 HeadlessContext::~HeadlessContext() {
+    destroyContext();
+    // The display stays initialised: EGL shares one per platform, and terminating it unloads the
+    // driver, which then shows its internal allocations as leaks under the sanitizers.
+}
+
+void HeadlessContext::destroyContext() {
     if (_display == nullptr) {
         return;
     }
@@ -123,12 +129,22 @@ HeadlessContext::~HeadlessContext() {
             glDeleteTextures(1, &_colorTexture);
         }
     }
+    _framebuffer = 0;
+    _depthStencil = 0;
+    _colorTexture = 0;
     eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (_context != nullptr) {
         eglDestroyContext(_display, _context);
+        _context = nullptr;
     }
-    // The display stays initialised: EGL shares one per platform, and terminating it unloads the
-    // driver, which then shows its internal allocations as leaks under the sanitizers.
+}
+
+bool HeadlessContext::recreate() {
+    const int width = _width;
+    const int height = _height;
+    destroyContext();
+    notifyContextLost();
+    return init(width, height);
 }
 
 bool HeadlessContext::makeCurrent() {

@@ -21,12 +21,16 @@ public:
     GLuint defaultFramebuffer() const override { return _framebuffer; }
     int getFramebufferWidth() const override { return _width; }
     int getFramebufferHeight() const override { return _height; }
+    // Same size, new EGL context and default framebuffer.
+    bool recreate() override;
     // Renderer string of the driver, e.g. "llvmpipe (...)".
     std::string rendererName() const;
 
 private:
     HeadlessContext() = default;
     bool init(int width, int height);
+    // Deletes the framebuffer and the EGL context; the display stays.
+    void destroyContext();
 
     void* _display = nullptr; // EGLDisplay
     void* _context = nullptr; // EGLContext

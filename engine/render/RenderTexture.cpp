@@ -4,7 +4,6 @@
 #include "engine/render/Framebuffer.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextureLayout.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/scene/Stage.h"
@@ -71,12 +70,13 @@ void RenderTexture::adoptCurrentRenderer() {
 
 bool RenderTexture::ensureFramebuffer() {
     if (_framebuffer != 0 && _generation == GLContext::generation()) {
-        // Same context: the framebuffer still holds the contents.
-        Bytes().swap(_keptPixels);
+        // Same context: the framebuffer holds the contents, and they may change now.
+        _texture->dropKeptContents();
         adoptCurrentRenderer();
         return true;
     }
-    // A new context (or a first use): the old names, if any, died with the old context.
+    // A new context (or a first use): the old names, if any, died with the old context. The colour
+    // texture makes itself again, transparent or with the contents kept for it.
     _framebuffer = 0;
     _depthStencil = 0;
     const GLuint colour = _texture->getName();
@@ -96,23 +96,30 @@ bool RenderTexture::ensureFramebuffer() {
         releaseFramebuffer();
         return false;
     }
-    // A new render texture is fully transparent, unless it brings back contents from a lost context.
+    // Only depth and stencil start empty; the colour is the texture's.
     glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xff);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 0);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (_keptPixels.size() == static_cast<std::size_t>(_width) * _height * 4) {
-        glBindTexture(GL_TEXTURE_2D, colour);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        replaceRgba(renderTargetTextureLayout(), _width, _height, _keptPixels.data());
-    }
-    Bytes().swap(_keptPixels);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     adoptCurrentRenderer();
     return true;
+}
+
+void RenderTexture::keepContents() {
+    if (_framebuffer == 0 || _generation != GLContext::generation()) {
+        // Nothing drawn in this context: what the texture kept (if anything) is still the latest.
+        return;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    Bytes pixels(_texture->getByteSize());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    _texture->keepRenderTargetContents(std::move(pixels));
 }
 
 void RenderTexture::keepContentsAndForgetRenderer(Renderer* renderer) {
@@ -121,16 +128,15 @@ void RenderTexture::keepContentsAndForgetRenderer(Renderer* renderer) {
     }
     _ownerRenderer = nullptr;
     renderer->unregisterRenderTexture(this);
-    if (_framebuffer == 0 || _generation != GLContext::generation()) {
+    keepContents();
+}
+
+void RenderTexture::forgetRenderer(Renderer* renderer) {
+    if (renderer != _ownerRenderer) {
         return;
     }
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    _keptPixels.resize(static_cast<std::size_t>(_width) * _height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, _keptPixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    _ownerRenderer = nullptr;
+    renderer->unregisterRenderTexture(this);
 }
 
 void RenderTexture::releaseFramebuffer() {

@@ -8,9 +8,13 @@
 //
 // As a node it shows its texture centred on its own position (content size = texture size, anchor
 // (0.5, 0.5)); its sprite can also be a clipping node's stencil or content.
-// Owns its sprite, texture, framebuffer and depth-stencil buffer. When the renderer it was used with
-// is destroyed (while its context is still current) the contents are copied to memory and come back
-// in the next context; a context lost without that warning brings the texture back transparent.
+// Owns its sprite, texture, framebuffer and depth-stencil buffer.
+//
+// Lost context: the contents are copied to memory (keepContents) when the renderer it was used with
+// is destroyed while its context is still current, and when the app goes to the background (the
+// stage asks the renderer); they come back in the next context, whoever draws with the texture
+// first. A context lost with neither warning brings the texture back transparent. Depth and stencil
+// are never kept.
 #pragma once
 
 #include "engine/render/GL.h"
@@ -61,8 +65,13 @@ public:
 
     void draw(Renderer& renderer, const Transform2D& transform) override;
 
-    // Called by a renderer going away: copies the pixels to memory for the next context.
+    // Copies the pixels to memory for a next context; a later drawing into the texture in this context
+    // drops the copy. Needs the context the texture was drawn in to be current.
+    void keepContents();
+    // Called by a renderer going away while its context is current: keepContents, then unregisters.
     void keepContentsAndForgetRenderer(Renderer* renderer);
+    // Called by a renderer whose context is already gone: nothing can be read any more.
+    void forgetRenderer(Renderer* renderer);
 
 private:
     bool ensureFramebuffer();
@@ -80,8 +89,6 @@ private:
     Renderer* _drawingRenderer = nullptr;
     // The renderer whose context holds the framebuffer (not owned; it tells us before it dies).
     Renderer* _ownerRenderer = nullptr;
-    // Contents saved across a context change, in GL row order (bottom first), premultiplied.
-    Bytes _keptPixels;
 };
 
 } // namespace eng

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
 #include "engine/render/GL.h"
 
 #include <cstdint>
@@ -60,6 +61,17 @@ inline void setPremultipliedColor(Vertex& v, const Rgb& color, uint8_t opacity) 
     v.g = static_cast<uint8_t>(color.g * opacity / 255);
     v.b = static_cast<uint8_t>(color.b * opacity / 255);
     v.a = opacity;
+}
+
+// Moves a quad from node space into target space and gives its corners the tint and opacity,
+// premultiplied: what every textured node does to its quads before queuing them.
+inline void placeQuad(Quad& quad, const Transform2D& transform, const Rgb& color, uint8_t opacity) {
+    for (Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        const Vec2 p = transform.apply({v->x, v->y});
+        v->x = p.x;
+        v->y = p.y;
+        setPremultipliedColor(*v, color, opacity);
+    }
 }
 
 } // namespace eng

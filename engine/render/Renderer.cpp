@@ -44,7 +44,8 @@ std::array<float, 16> orthographic(const Size& view) {
 } // namespace
 
 Renderer::Renderer(GLContext& context)
-    : _context(context) {
+    : _context(context)
+    , _generation(GLContext::generation()) {
     for (int i = 0; i < kShaderKindCount; ++i) {
         const ShaderSource source = builtinShaderSource(static_cast<ShaderKind>(i));
         _programs[static_cast<std::size_t>(i)] = ShaderProgram::create(source.vertex, source.fragment);
@@ -70,9 +71,21 @@ Renderer::Renderer(GLContext& context)
 }
 
 Renderer::~Renderer() {
-    flush();
     // Copy before unregistering: keeping contents may not change the list under us.
     const std::vector<RenderTexture*> textures = _renderTextures;
+    if (!isContextAlive()) {
+        // The context went first: its names are gone and nothing can be read back or deleted.
+        for (RenderTexture* texture : textures) {
+            texture->forgetRenderer(this);
+        }
+        for (auto& program : _programs) {
+            if (program) {
+                program->forgetName();
+            }
+        }
+        return;
+    }
+    flush();
     for (RenderTexture* texture : textures) {
         texture->keepContentsAndForgetRenderer(this);
     }
@@ -83,6 +96,16 @@ Renderer::~Renderer() {
     }
     glDeleteBuffers(1, &_vertexBuffer);
     glDeleteBuffers(1, &_indexBuffer);
+}
+
+void Renderer::keepRenderTextureContents() {
+    if (!isContextAlive()) {
+        return;
+    }
+    flush();
+    for (RenderTexture* texture : _renderTextures) {
+        texture->keepContents();
+    }
 }
 
 void Renderer::ensureIndexBuffer() {

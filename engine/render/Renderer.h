@@ -55,13 +55,19 @@ class Renderer {
 public:
     // Compiles the built-in shaders in the context, which must be current.
     explicit Renderer(GLContext& context);
-    // Copies the contents of every render texture used with this renderer to memory first (the
-    // context must still be current), so they come back in the next context.
+    // With its context still current, first copies the contents of every render texture used with it to
+    // memory, so they come back in the next context. When the context has gone already (lost behind our
+    // back) it only lets go: every GL name it held died with the context.
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
     GLContext& context() const { return _context; }
+    // False once the context this renderer was made in has been destroyed or lost.
+    bool isContextAlive() const { return _generation == GLContext::generation(); }
+    // Copies the contents of every render texture drawn with this renderer to memory, for a context that
+    // may be lost while the app is away (background). The context must be current.
+    void keepRenderTextureContents();
 
     // ---- Frame ------------------------------------------------------------------------------------
     // Starts a frame on the default framebuffer with `viewSize` (design units) mapped onto it, clears
@@ -213,6 +219,8 @@ private:
     void applyBlend(const BatchKey& key);
 
     GLContext& _context;
+    // The context generation the renderer's GL names belong to.
+    uint64_t _generation = 0;
     std::array<std::unique_ptr<ShaderProgram>, kShaderKindCount> _programs;
     std::vector<Quad> _quads;
     std::vector<Command> _commands;

@@ -85,6 +85,26 @@ SdlWindowContext::~SdlWindowContext() {
     }
 }
 
+bool SdlWindowContext::recreate() {
+    if (_window == nullptr) {
+        return false;
+    }
+    if (_glContext != nullptr) {
+        SDL_GL_MakeCurrent(_window, nullptr);
+        SDL_GL_DeleteContext(_glContext);
+    }
+    notifyContextLost();
+    // The attributes of the context that worked are still set.
+    _glContext = SDL_GL_CreateContext(_window);
+    if (_glContext == nullptr) {
+        log("window: GL context: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, _glContext);
+    SDL_GL_SetSwapInterval(1);
+    return true;
+}
+
 bool SdlWindowContext::makeCurrent() {
     return SDL_GL_MakeCurrent(_window, _glContext) == 0;
 }

@@ -27,6 +27,8 @@ public:
     // Drawable size in pixels (may exceed the window size on high-density screens).
     int getFramebufferWidth() const override;
     int getFramebufferHeight() const override;
+    // A new GL context on the same window.
+    bool recreate() override;
     SDL_Window* window() const { return _window; }
 
 private:

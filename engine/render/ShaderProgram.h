@@ -27,6 +27,8 @@ public:
     void setAlphaThreshold(float threshold) const;
     bool usesTexture() const { return _textureLocation >= 0; }
     GLuint name() const { return _program; }
+    // The context is gone and the program with it: the destructor deletes nothing.
+    void forgetName() { _program = 0; }
 
     // Which projection the program currently holds, so the renderer sets it only when it changes.
     uint64_t projectionStamp = 0;

@@ -43,6 +43,11 @@ Texture* Texture::create() {
     return texture;
 }
 
+Texture* Texture::createWithImage(const Image* image) {
+    Texture* texture = create();
+    return texture->initWithImage(image) ? texture : nullptr;
+}
+
 Texture::~Texture() {
     releaseGLTexture();
 }
@@ -83,6 +88,8 @@ bool Texture::initAsRenderTarget(int width, int height) {
     _opaque = false;
     _opaqueBits.clear();
     _released = false;
+    _keepPixels = false;
+    Bytes().swap(_pixels);
     return true;
 }
 
@@ -127,6 +134,19 @@ bool Texture::isOpaqueIn(const Rect& region) const {
     return true;
 }
 
+void Texture::keepRenderTargetContents(Bytes pixels) {
+    if (!_renderTarget || _released || pixels.size() != getByteSize()) {
+        return;
+    }
+    _pixels = std::move(pixels);
+}
+
+void Texture::dropKeptContents() {
+    if (_renderTarget) {
+        Bytes().swap(_pixels);
+    }
+}
+
 GLuint Texture::getName() {
     if (_released) {
         return 0;
@@ -146,7 +166,14 @@ bool Texture::upload() {
         return false;
     }
     const uint8_t* data = nullptr;
-    if (!_renderTarget) {
+    // A render target starts transparent: GLES leaves a texture made from no data undefined.
+    Bytes blank;
+    if (_renderTarget) {
+        if (_pixels.size() != getByteSize()) {
+            blank.assign(getByteSize(), 0);
+        }
+        data = blank.empty() ? _pixels.data() : blank.data();
+    } else {
         if (_pixels.empty() && !_sourceFile.empty()) {
             Image image;
             if (!image.initWithImageFile(_sourceFile) || image.getWidth() != _width ||
@@ -175,7 +202,8 @@ bool Texture::upload() {
     applyFilter();
     uploadRgba(_renderTarget ? renderTargetTextureLayout() : pictureTextureLayout(), _width, _height, data);
     if (!_keepPixels) {
-        // File-made textures reload from their file; no need to hold a CPU copy.
+        // File-made textures reload from their file, render targets from a later read-back; no need to
+        // hold a CPU copy.
         Bytes().swap(_pixels);
     }
     return true;

@@ -4,7 +4,9 @@
 // or as the colour buffer of a render texture. The GL texture is created lazily, the first time the
 // renderer needs it, so textures can be made and cached without a GL context (logic-only tests).
 // To survive a lost context the texture keeps what it needs to make itself again: the source file of
-// a file-made texture, the pixels of an image-made one. Render-texture contents are not kept.
+// a file-made texture, the pixels of an image-made one. A render target comes back transparent, or
+// with the contents its render texture read back and handed over (keepRenderTargetContents), whoever
+// draws with it first in the new context.
 // releaseGLTexture frees the GPU memory for good: the texture then draws nothing (and never crashes).
 // Whether every pixel is opaque is found once, when the picture comes in (the renderer then draws it
 // without blending).
@@ -29,13 +31,21 @@ public:
     ~Texture() override;
     // Pooled and uninitialised; call an init.
     static Texture* create();
+    // A pooled texture of the image's pixels, or nullptr when the image is empty or cannot be used.
+    static Texture* createWithImage(const Image* image);
 
     // Copies the pixels (initialising again replaces the picture). False for a null or empty image.
     bool initWithImage(const Image* image);
     // Remembers the file so the texture can be reloaded after a lost context.
     bool initWithImage(const Image* image, const std::string& sourceFile);
-    // An uninitialised colour buffer for a render texture (its contents are never kept).
+    // The colour buffer of a render texture; transparent when first made.
     bool initAsRenderTarget(int width, int height);
+    // Render targets only: pixels (GL row order, bottom row first, premultiplied, width x height x 4)
+    // to upload when the texture is made again in a new context. Ignored when the size is wrong.
+    void keepRenderTargetContents(Bytes pixels);
+    // Forgets kept contents: the live texture has changed since they were read.
+    void dropKeptContents();
+    bool hasKeptContents() const { return _renderTarget && !_pixels.empty(); }
 
     int getPixelWidth() const { return _width; }
     int getPixelHeight() const { return _height; }
@@ -80,7 +90,8 @@ private:
     bool _opaque = false;
     // One bit per pixel, rows of _width bits, set where alpha is full (empty when _opaque).
     std::vector<uint8_t> _opaqueBits;
-    // Premultiplied pixels waiting for upload (image-made textures keep them for a lost context).
+    // Premultiplied pixels waiting for upload (image-made textures keep them for a lost context; a render
+    // target holds its render texture's last read-back until it is uploaded or dropped).
     Bytes _pixels;
     bool _keepPixels = false;
     std::string _sourceFile;

@@ -97,10 +97,4 @@ void uploadRgba(GLenum layout, int width, int height, const uint8_t* rgba) {
                  bytes);
 }
 
-void replaceRgba(GLenum layout, int width, int height, const uint8_t* rgba) {
-    std::vector<uint8_t> copy;
-    const uint8_t* bytes = inLayout(layout, width, height, rgba, copy);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, layout, GL_UNSIGNED_BYTE, bytes);
-}
-
 } // namespace eng

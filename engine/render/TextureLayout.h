@@ -18,7 +18,5 @@ GLenum pictureTextureLayout();
 GLenum renderTargetTextureLayout();
 // glTexImage2D of RGBA bytes (or none, for storage only) into the bound texture, in `layout`.
 void uploadRgba(GLenum layout, int width, int height, const uint8_t* rgba);
-// glTexSubImage2D of a whole texture, from RGBA bytes.
-void replaceRgba(GLenum layout, int width, int height, const uint8_t* rgba);
 
 } // namespace eng

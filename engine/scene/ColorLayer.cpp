@@ -53,14 +53,11 @@ void ColorLayer::draw(Renderer& renderer, const Transform2D& transform) {
         return;
     }
     Quad quad;
-    const Vec2 corners[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
-    Vertex* vertices[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 p = transform.apply(corners[i]);
-        vertices[i]->x = p.x;
-        vertices[i]->y = p.y;
-        setPremultipliedColor(*vertices[i], _displayedColor, _displayedOpacity);
-    }
+    quad.br.x = w;
+    quad.tl.y = h;
+    quad.tr.x = w;
+    quad.tr.y = h;
+    placeQuad(quad, transform, _displayedColor, _displayedOpacity);
     renderer.drawQuads(nullptr, &quad, 1, BlendMode::premultiplied(), ShaderKind::Color);
 }
 

@@ -141,6 +141,10 @@ void Stage::applyPendingScene() {
 
 void Stage::pauseDrawing() {
     _animating = false;
+    // The context may be lost while the app is away, and nothing can be read from it then.
+    if (_renderer != nullptr) {
+        _renderer->keepRenderTextureContents();
+    }
 }
 
 void Stage::resumeDrawing() {

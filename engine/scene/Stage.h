@@ -53,7 +53,8 @@ public:
     void end();
     bool isEnded() const { return _ended; }
 
-    // Background stops drawing and time; the first frame after start has dt 0.
+    // Background stops drawing and time, and has the renderer copy every render texture's contents to
+    // memory, since the context may be lost while the app is away. The first frame after start has dt 0.
     void pauseDrawing();
     void resumeDrawing();
     bool isAnimating() const { return _animating; }

@@ -271,12 +271,7 @@ void Sprite::draw(Renderer& renderer, const Transform2D& transform) {
         return;
     }
     Quad quad = _localQuad;
-    for (Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
-        const Vec2 p = transform.apply({v->x, v->y});
-        v->x = p.x;
-        v->y = p.y;
-        setPremultipliedColor(*v, _displayedColor, _displayedOpacity);
-    }
+    placeQuad(quad, transform, _displayedColor, _displayedOpacity);
     renderer.drawQuads(_texture.get(), &quad, 1, _blend, _shader);
 }
 

@@ -117,8 +117,7 @@ void Label::rebuild() {
     if (!image->initWithRawData(rgba.data(), bitmap.width, bitmap.height, true)) {
         return;
     }
-    Texture* texture = Texture::create();
-    if (texture->initWithImage(image)) {
+    if (Texture* texture = Texture::createWithImage(image)) {
         _texture = texture;
     }
 }
@@ -140,12 +139,7 @@ void Label::draw(Renderer& renderer, const Transform2D& transform) {
                     static_cast<uint8_t>(_textColor.g * _displayedColor.g / 255),
                     static_cast<uint8_t>(_textColor.b * _displayedColor.b / 255)};
     const auto opacity = static_cast<uint8_t>(_textColor.a * _displayedOpacity / 255);
-    for (Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
-        const Vec2 p = transform.apply({v->x, v->y});
-        v->x = p.x;
-        v->y = p.y;
-        setPremultipliedColor(*v, color, opacity);
-    }
+    placeQuad(quad, transform, color, opacity);
     renderer.drawQuads(_texture.get(), &quad, 1, _blend);
 }
 

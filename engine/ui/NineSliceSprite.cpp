@@ -126,12 +126,7 @@ void NineSliceSprite::draw(Renderer& renderer, const Transform2D& transform) {
     }
     _drawQuads = buildLocalQuads();
     for (Quad& quad : _drawQuads) {
-        for (Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
-            const Vec2 p = transform.apply({v->x, v->y});
-            v->x = p.x;
-            v->y = p.y;
-            setPremultipliedColor(*v, _displayedColor, _displayedOpacity);
-        }
+        placeQuad(quad, transform, _displayedColor, _displayedOpacity);
     }
     renderer.drawQuads(_texture.get(), _drawQuads.data(), _drawQuads.size(), _blend);
 }

@@ -121,14 +121,11 @@ eng::Sprite* NailFlash::flatten(eng::Node* container, eng::Image* image, const s
     if (image == nullptr || container == nullptr) {
         return nullptr;
     }
-    auto* texture = new eng::Texture();
-    if (!texture->initWithImage(image)) {
-        texture->release();
+    eng::Texture* texture = eng::Texture::createWithImage(image);
+    if (texture == nullptr) {
         return nullptr;
     }
     eng::Sprite* flat = eng::Sprite::createWithTexture(texture);
-    // The sprite holds its own reference now.
-    texture->release();
     flat->setPosition(perVec2Center(this));
     flat->setName(name);
     clearContainer(container);

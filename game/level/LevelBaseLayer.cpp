@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
 #include "engine/progress/FillSprite.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Stage.h"
@@ -37,11 +38,7 @@ constexpr float kFlashSeconds = 0.3f;
 constexpr float kSaveSettleSeconds = 0.1f;
 } // namespace
 
-LevelBaseLayer::~LevelBaseLayer() {
-    if (m_unFinishImg) {
-        m_unFinishImg->release();
-    }
-}
+LevelBaseLayer::~LevelBaseLayer() = default;
 
 eng::Call* LevelBaseLayer::makeSaveDoneCall() {
     // The saver keeps this call until the file is written, which may be after the level was left in
@@ -251,14 +248,26 @@ void LevelBaseLayer::saveCallOnce(float) {
 }
 
 void LevelBaseLayer::setUnFinishImg(eng::Image* image) {
-    if (image == nullptr || image == m_unFinishImg) {
+    if (image == nullptr) {
         return;
     }
-    image->retain();
-    if (m_unFinishImg) {
-        m_unFinishImg->release();
-    }
     m_unFinishImg = image;
+}
+
+eng::Image* LevelBaseLayer::photographLevel() {
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    eng::RefPtr<eng::RenderTexture> target =
+        eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    if (!target) {
+        return nullptr;
+    }
+    target->setPosition(win.width / 2.0f, win.height / 2.0f);
+    visibleUI(false);
+    target->beginWithClear(0, 0, 0, 0);
+    target->drawNode(this);
+    target->end();
+    visibleUI(true);
+    return target->newImage();
 }
 
 bool LevelBaseLayer::hasPoint(const std::vector<eng::Vec2>& points, const eng::Vec2& p) {

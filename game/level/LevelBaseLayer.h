@@ -12,6 +12,7 @@
 #include "game/shell/PropInfo.h"
 
 #include "engine/actions/InstantActions.h"
+#include "engine/resources/Image.h"
 
 #include <map>
 #include <memory>
@@ -19,7 +20,6 @@
 #include <vector>
 
 namespace eng {
-class Image; // a read-back picture of the level
 class Sprite;
 } // namespace eng
 
@@ -80,12 +80,16 @@ public:
     // save runs (and until 0.1 s after it) is ignored.
     void cameraCallBack() override;
     void saveCallOnce(float dt);
-    eng::Image* getUnFinshImage() const override { return m_unFinishImg; }
+    eng::Image* getUnFinshImage() const override { return m_unFinishImg.get(); }
     // Retains the new picture and releases the old; nullptr is ignored.
     void setUnFinishImg(eng::Image* image);
 
     // True when a point of the list lies nearer than 0.1 to p.
     static bool hasPoint(const std::vector<eng::Vec2>& points, const eng::Vec2& p);
+
+    // The level layer drawn without its frame into a window-sized picture (+1 reference, owned by the
+    // caller); nullptr when no render target can be made. The levels' before and after pictures.
+    eng::Image* photographLevel();
 
     MySprite* getNextBtn() const { return m_nextBtn; }
     MySprite* getHomeBtn() const { return m_homeBtn; }
@@ -125,7 +129,7 @@ protected:
     int m_clipIndex = 0;
     int m_propTagBase = 0;
 
-    eng::Image* m_unFinishImg = nullptr; // retained
+    eng::RefPtr<eng::Image> m_unFinishImg;
 
 private:
     // The hand's box in world coordinates (the hand must exist).

@@ -17,7 +17,6 @@
 #include "engine/base/Random.h"
 #include "engine/events/Touch.h"
 #include "engine/progress/FillSprite.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/FrameAtlas.h"
@@ -236,22 +235,6 @@ void LevelOneLayer::initInjursPos() {
     m_hand->setTotalSweatNum(drops);
     m_tipPoints[kLotion] = {perVec2(kLotionPoint.x, kLotionPoint.y, m_hand)};
     m_totalPointsNum += static_cast<int>(wash.size() * 2) + drops + 1;
-}
-
-eng::Image* LevelOneLayer::photographLevel() {
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
-    eng::RefPtr<eng::RenderTexture> target =
-        eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
-    if (!target) {
-        return nullptr;
-    }
-    target->setPosition(win.width / 2.0f, win.height / 2.0f);
-    visibleUI(false);
-    target->beginWithClear(0, 0, 0, 0);
-    target->drawNode(this);
-    target->end();
-    visibleUI(true);
-    return target->newImage();
 }
 
 void LevelOneLayer::initUnFinishImg() {

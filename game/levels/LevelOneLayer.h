@@ -88,7 +88,6 @@ private:
     eng::Vec2 handPointInLevel(const eng::Vec2& point) const;
     // The towel's tip points: N of the twelve water-drop places, at random.
     std::vector<eng::Vec2> drawWaterDrops(int count) const;
-    eng::Image* photographLevel();
 
     bool m_renderMode = true;
     float m_handWidth = 0.0f;

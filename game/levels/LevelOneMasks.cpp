@@ -229,15 +229,13 @@ void LevelOneMasks::restore(const eng::RefPtr<eng::Image>& image, eng::RenderTex
     if (!image || target == nullptr) {
         return;
     }
-    auto* texture = new eng::Texture();
-    if (texture->initWithImage(image.get())) {
+    if (eng::Texture* texture = eng::Texture::createWithImage(image.get())) {
         eng::Sprite* picture = eng::Sprite::createWithTexture(texture);
         picture->setPosition(at);
         target->begin();
         target->drawNode(picture);
         target->end();
     }
-    texture->release();
 }
 
 void LevelOneMasks::rebuildFoam() {

@@ -185,8 +185,7 @@ void SelectLevelLayer::canCelService() {
         // Held while it leaves: the decline button that called us lives inside it.
         eng::RefPtr<TalkDialog> closing = m_talkDialog;
         closing->detach();
-        closing->retain();
-        closing->releaseAtFrameEnd();
+        eng::keepUntilFrameEnd(closing.get());
         m_talkDialog = nullptr;
     }
     m_talkTimer = 0.0f;

@@ -43,9 +43,6 @@ bool CameraLayer::init(FinishedLevel* level) {
 }
 
 CameraLayer::~CameraLayer() {
-    if (m_image) {
-        m_image->release();
-    }
     eng::FrameAtlas::getInstance().removeSheet(kSheet);
     removeTextureAndDelGLMemoryForKey(kSheetTexture);
 }
@@ -64,12 +61,18 @@ void CameraLayer::initView() {
     }
     frame->setPreferredSize({0.75f * win.width, 0.6f * win.height});
     frame->setAnchorPoint({0.5f, 0.5f});
-    frame->setPosition(perVec2Center(nullptr));
+    // The middle of what the player sees, so both buttons below the frame are within reach.
+    const eng::Stage& stage = eng::Stage::getInstance();
+    const eng::Size visible = stage.getShownSize();
+    frame->setPosition(stage.getShownOrigin() + eng::Vec2(visible.width / 2.0f, visible.height / 2.0f));
     addChild(frame, kFrameZ);
 
     m_view = addClippingView(frame, "rightView");
-    if (m_level && (m_image = m_level->getFinishImage())) {
-        if ((m_pictureSprite = createSpriteFromImage(m_image))) {
+    if (m_level) {
+        m_image = eng::RefPtr<eng::Image>::adopt(m_level->getFinishImage());
+    }
+    if (m_image) {
+        if ((m_pictureSprite = createSpriteFromImage(m_image.get()))) {
             m_pictureSprite->setScale(0.77f);
             m_pictureSprite->setPosition(perVec2(0.5f, 0.52f, m_view));
             m_view->addChild(m_pictureSprite);
@@ -80,8 +83,7 @@ void CameraLayer::initView() {
     const eng::Vec2 below(0.5f * frameSize.width, 0.63f * frameSize.height);
     if (MySprite* back = MySprite::create("#paizhao_4.png", [this](MySprite*) {
             // The button lives in this layer: keep the layer to the end of the frame.
-            retain();
-            releaseAtFrameEnd();
+            eng::keepUntilFrameEnd(this);
             detach();
         })) {
         back->setAnchorPoint({0.0f, 0.5f});
@@ -107,6 +109,6 @@ void CameraLayer::shoot() {
 
 void CameraLayer::applicationWillEnterForeground() {
     if (GameData::getInstance()->getIsWp8()) {
-        refreshSpriteFromImage(m_pictureSprite, m_image);
+        refreshSpriteFromImage(m_pictureSprite, m_image.get());
     }
 }

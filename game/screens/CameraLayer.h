@@ -4,8 +4,9 @@
 //
 // Ownership: the frame, the clipping view, the picture sprite and the buttons belong to the scene graph;
 // the image of the finished hand is owned here. The level is not owned (the level owns this layer). The
-// frame's sheet "img/finishLayer.plist" is loaded here and removed again when this layer goes, since the
-// finish screen that shares it has gone before the photo screen opens.
+// sheet "img/finishLayer.plist" with the frame and both buttons is loaded here and removed again when
+// this layer goes, since the finish screen that shares it has gone before the photo screen opens; no
+// level sheet carries those frames.
 #pragma once
 
 #include "game/shell/BasicLayer.h"
@@ -36,7 +37,7 @@ private:
     void shoot();
 
     FinishedLevel* m_level = nullptr;
-    eng::Image* m_image = nullptr; // owned
+    eng::RefPtr<eng::Image> m_image;
     eng::Sprite* m_pictureSprite = nullptr;
     eng::ui::ScrollView* m_view = nullptr;
 };

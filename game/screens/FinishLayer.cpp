@@ -70,12 +70,6 @@ bool FinishLayer::init(FinishedLevel* level) {
 FinishLayer::~FinishLayer() {
     eng::FrameAtlas::getInstance().removeSheet(kSheet);
     removeTextureAndDelGLMemoryForKey(kSheetTexture);
-    if (m_beforeImage) {
-        m_beforeImage->release();
-    }
-    if (m_afterImage) {
-        m_afterImage->release();
-    }
 }
 
 int FinishLayer::heartsForPercentage(float percentage) {
@@ -108,8 +102,7 @@ void FinishLayer::initView() {
 
     if (MySprite* ok = MySprite::create("#tankuang_8.png", [this](MySprite*) {
             // gameOver removes this screen, the button's own parent: keep both to the end of the frame.
-            retain();
-            releaseAtFrameEnd();
+            eng::keepUntilFrameEnd(this);
             if (m_level) {
                 m_level->gameOver();
             }
@@ -165,15 +158,15 @@ void FinishLayer::addPictures(eng::Sprite* panel) {
         return;
     }
     if (eng::Image* before = m_level->getUnFinshImage()) {
-        before->retain();
         m_beforeImage = before;
         if ((m_beforeSprite = createSpriteFromImage(before))) {
             fitInView(m_beforeSprite, m_leftView);
         }
     }
     // A new picture: ours to release.
-    if ((m_afterImage = m_level->getFinishImage())) {
-        if ((m_afterSprite = createSpriteFromImage(m_afterImage))) {
+    m_afterImage = eng::RefPtr<eng::Image>::adopt(m_level->getFinishImage());
+    if (m_afterImage) {
+        if ((m_afterSprite = createSpriteFromImage(m_afterImage.get()))) {
             fitInView(m_afterSprite, m_rightView);
         }
     }
@@ -237,6 +230,6 @@ void FinishLayer::applicationWillEnterForeground() {
     if (!GameData::getInstance()->getIsWp8()) {
         return;
     }
-    refreshSpriteFromImage(m_beforeSprite, m_beforeImage);
-    refreshSpriteFromImage(m_afterSprite, m_afterImage);
+    refreshSpriteFromImage(m_beforeSprite, m_beforeImage.get());
+    refreshSpriteFromImage(m_afterSprite, m_afterImage.get());
 }

@@ -46,9 +46,9 @@ private:
     FinishedLevel* m_level = nullptr;
     eng::Sprite* m_panel = nullptr;
     eng::Sprite* m_beforeSprite = nullptr;
-    eng::Image* m_beforeImage = nullptr; // one reference held
+    eng::RefPtr<eng::Image> m_beforeImage;
     eng::Sprite* m_afterSprite = nullptr;
-    eng::Image* m_afterImage = nullptr; // owned
+    eng::RefPtr<eng::Image> m_afterImage;
     eng::ui::ScrollView* m_leftView = nullptr;
     eng::ui::ScrollView* m_rightView = nullptr;
 };

@@ -9,13 +9,6 @@ namespace {
 constexpr float kViewShare = 0.96f;
 constexpr int kViewZ = -1;
 
-eng::Texture* textureFromImage(eng::Image* image) {
-    eng::Texture* texture = eng::Texture::create();
-    if (!texture->initWithImage(image)) {
-        return nullptr;
-    }
-    return texture;
-}
 } // namespace
 
 eng::ui::ScrollView* addClippingView(eng::Node* frame, const std::string& name) {
@@ -37,7 +30,7 @@ eng::Sprite* createSpriteFromImage(eng::Image* image) {
     if (image == nullptr) {
         return nullptr;
     }
-    eng::Texture* texture = textureFromImage(image);
+    eng::Texture* texture = eng::Texture::createWithImage(image);
     return texture ? eng::Sprite::createWithTexture(texture) : nullptr;
 }
 
@@ -45,7 +38,7 @@ void refreshSpriteFromImage(eng::Sprite* sprite, eng::Image* image) {
     if (sprite == nullptr || image == nullptr) {
         return;
     }
-    if (eng::Texture* texture = textureFromImage(image)) {
+    if (eng::Texture* texture = eng::Texture::createWithImage(image)) {
         const eng::Size size(static_cast<float>(texture->getPixelWidth()),
                              static_cast<float>(texture->getPixelHeight()));
         sprite->setTexture(texture);

@@ -116,8 +116,7 @@ void UnLockLayer::bindCallBack(eng::Node*) {
     // The confirm button that called us is among these children: keep them alive to the end of the frame.
     std::vector<eng::Node*> old(panel->getChildren().begin(), panel->getChildren().end());
     for (eng::Node* child : old) {
-        child->retain();
-        child->releaseAtFrameEnd();
+        eng::keepUntilFrameEnd(child);
     }
     panel->clearChildren();
     eng::Sprite* notEnough = createSp("#jiesuotankuang_4.png");
@@ -136,7 +135,6 @@ void UnLockLayer::addCloseButton(const char* picture, float fx) {
 
 void UnLockLayer::close() {
     // The button that called us lives in this layer: keep the layer to the end of the frame.
-    retain();
-    releaseAtFrameEnd();
+    eng::keepUntilFrameEnd(this);
     detach();
 }

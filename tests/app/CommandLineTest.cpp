@@ -81,6 +81,7 @@ TEST(script, BadLineNamesItsNumber) {
         {"1 shot ../../etc/x.png\n", "line 1:"},
         {"1 down 1 2 3\n", "line 1:"},
         {"-1 quit\n", "line 1:"},
+        {"1 background\n2 context-loss now\n", "line 2:"},
     };
     for (const auto& [text, prefix] : cases) {
         const auto s = parseInputScript(text);

@@ -69,21 +69,65 @@ assert png[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
 assert struct.unpack(">II", png[16:24]) == (450, 750), struct.unpack(">II", png[16:24])
 PY
     ;;
+window-lifecycle)
+    # The window runner plays background, foreground and a lost context too, and draws on afterwards.
+    # Real time: generous gaps, so a slow frame on a busy machine skips nothing.
+    printf '0.3 context-loss\n0.4 background\n0.5 context-loss\n0.6 foreground\n3.0 shot b.png\n3.0 dump b.json\n4.0 quit\n' > "$work/s.txt"
+    (cd "$work" && SDL_VIDEODRIVER=offscreen "$exe" --quit-after 20 --script s.txt --shots out --writable w 2> err.txt)
+    ! grep -q "no GL context" "$work/err.txt" || fail "$(cat "$work/err.txt")"
+    python3 - "$work/out/b.png" "$work/out/b.json" <<'PY'
+import json, struct, sys, zlib
+png = open(sys.argv[1], "rb").read()
+w, h, depth, kind = struct.unpack(">IIBB", png[16:26])
+assert (w, h, depth, kind) == (450, 750, 8, 6), (w, h, depth, kind)
+data, pos = b"", 8
+while pos < len(png):
+    length, tag = struct.unpack(">I4s", png[pos:pos + 8])
+    if tag == b"IDAT":
+        data += png[pos + 8:pos + 8 + length]
+    pos += 12 + length
+raw = zlib.decompress(data)
+stride = w * 4
+rows, prev = [], bytearray(stride)
+for y in range(h):
+    f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for i in range(stride):
+        a = line[i - 4] if i >= 4 else 0
+        b, c = prev[i], prev[i - 4] if i >= 4 else 0
+        pred = [0, a, b, (a + b) // 2, min((a, b, c), key=lambda v: abs(a + b - c - v))][f]
+        line[i] = (line[i] + pred) & 255
+    rows.append(bytes(line))
+    prev = line
+colours = {row[x:x + 4] for row in rows[::25] for x in range(0, stride, 100)}
+assert len(colours) > 10, "the window draws nothing after the lost context: %d colours" % len(colours)
+assert json.load(open(sys.argv[2]))["scene"] == "HomeScene"
+PY
+    ;;
 demo-road)
-    # The bundled demo plays the road of level one; every game scene it enters shows its level layer.
+    # The bundled demo plays the road of level one, whose hearts unlock level two, then level two;
+    # every game scene it enters shows its level layer.
     demo="$(dirname "$0")/../../app/demo/demo.script"
     (cd "$work" && "$exe" --headless --seed 7 --script "$demo" --shots out --writable w 2>/dev/null)
     python3 - "$work/out" <<'PY'
-import json, sys
+import glob, json, os, sys
 def state(name):
     return json.load(open(f"{sys.argv[1]}/{name}.json"))
-import glob, os
 def names(node):
     yield node.get("name", "")
     for child in node.get("children", []):
         yield from names(child)
+def bar(name):
+    def find(node):
+        if node.get("type") == "FillSprite":
+            return node
+        for child in node.get("children", []):
+            found = find(child)
+            if found:
+                return found
+    return find(state(name)["tree"]).get("percentage")
 expected = {"01_home": "HomeScene", "02_levels": "LevelScene", "03_level_one_06_done": "GameScene",
-            "04_finish": "GameScene", "05_levels_again": "LevelScene"}
+            "04_finish": "GameScene", "05_levels_again": "LevelScene", "07_level_two_01_start": "GameScene",
+            "07_level_two_08_done": "GameScene", "08_finish_two": "GameScene", "09_levels_after_two": "LevelScene"}
 for name, scene in expected.items():
     assert state(name)["scene"] == scene, (name, state(name)["scene"])
 for path in sorted(glob.glob(f"{sys.argv[1]}/*.json")):
@@ -93,10 +137,33 @@ for path in sorted(glob.glob(f"{sys.argv[1]}/*.json")):
 start = state("01_home")["settings"].get("_totalHeratNum", 10)
 finish = state("04_finish")["settings"]
 assert finish["_totalHeratNum"] == start + 3, finish
-# Level two is not in this build: its house sells nothing and opens nothing.
-end = state("06_level_two")
-assert end["scene"] == "LevelScene" and "unLockLayer" not in set(names(end["tree"])), end["scene"]
-assert end["settings"]["_totalHeratNum"] == start + 3 and not end["settings"].get("lockLevle_2"), end["settings"]
+unlocked = state("07_level_two_01_start")["settings"]
+assert unlocked.get("lockLevle_2") is True and unlocked["_totalHeratNum"] == start + 3 - 10, unlocked
+assert bar("07_level_two_01_start") == 0.0 and bar("07_level_two_08_done") == 100.0
+end = state("09_levels_after_two")["settings"]
+assert end["_totalHeratNum"] == start + 3 - 10 + 3, end
+PY
+    ;;
+demo-level-four)
+    # The level-four demo from a stored progress: level four unlocked on screen with hearts, the hand
+    # dressed in every category to a full bar, and a photo saved.
+    repo="$(cd "$(dirname "$0")/../.." && pwd)"
+    demo_dir="$repo/app/demo"
+    mkdir -p "$work/w"
+    cp "$demo_dir/level_four_settings.json" "$work/w/settings.json"
+    (cd "$work" && "$exe" --headless --seed 7 --script "$demo_dir/level_four.script" --shots out --writable w 2>/dev/null)
+    python3 "$repo/scripts/check_level_four.py" "$work/out" "04_level_four_"
+    python3 - "$work/out" <<'PY'
+import json, sys
+def state(name):
+    return json.load(open(f"{sys.argv[1]}/{name}.json"))
+for name, scene in {"01_home": "HomeScene", "02_levels": "LevelScene", "04_level_four_01_start": "GameScene",
+                    "05_09_photo_saved": "GameScene"}.items():
+    assert state(name)["scene"] == scene, (name, state(name)["scene"])
+start = state("01_home")["settings"]
+unlocked = state("04_level_four_01_start")["settings"]
+assert unlocked.get("lockLevle_4") is True, unlocked
+assert unlocked["_totalHeratNum"] == start["_totalHeratNum"] - 40, (start, unlocked)
 PY
     ;;
 start-any-level)

@@ -32,6 +32,25 @@ TEST(base, PooledObjectLivesUntilPoolDrains) {
     EXPECT_EQ(Counted::alive, 0);
 }
 
+TEST(base, AdoptedReferenceAndFrameKeepAliveFreeExactlyOnce) {
+    {
+        // A +1 result handed to a handle: the handle's release is the last one.
+        RefPtr<Counted> owned = RefPtr<Counted>::adopt(new Counted());
+        EXPECT_EQ(owned->getReferenceCount(), 1u);
+        EXPECT_EQ(Counted::alive, 1);
+    }
+    EXPECT_EQ(Counted::alive, 0);
+
+    FramePool pool;
+    Counted* c = new Counted();
+    keepUntilFrameEnd(c);
+    c->release(); // the owner lets go mid-frame, as a node removed by its own button does
+    EXPECT_EQ(Counted::alive, 1);
+    pool.clear();
+    EXPECT_EQ(Counted::alive, 0);
+    keepUntilFrameEnd(nullptr);
+}
+
 TEST(base, FailedInitYieldsNullAndFreesObject) {
     FramePool pool;
     EXPECT_EQ(makePooled<Counted>(-1), nullptr);

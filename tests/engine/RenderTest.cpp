@@ -739,6 +739,53 @@ TEST_F(render, TexturesComeBackAfterTheContextIsLost) {
     EXPECT_TRUE(near(at(image, 8, 56), {0, 0, 255, 255}));
 }
 
+TEST_F(render, RenderTexturesKeptAtBackgroundSurviveAContextLostWithoutWarning) {
+    // One render texture shown as itself, one only through another sprite holding its texture.
+    RenderTexture* shown = RenderTexture::create(16, 16);
+    shown->setPosition(8, 8);
+    shown->beginWithClear(0, 0, 1, 1);
+    shown->end();
+    scene->addChild(shown);
+    const RefPtr<RenderTexture> behind(RenderTexture::create(16, 16));
+    behind->beginWithClear(1, 0, 0, 1);
+    behind->end();
+    Sprite* viewer = Sprite::createWithTexture(behind->getTexture());
+    viewer->setFlippedY(true);
+    viewer->setPosition(40, 8);
+    scene->addChild(viewer);
+    EXPECT_TRUE(near(at(frame(), 8, 8), {0, 0, 255, 255}));
+
+    // Away and back with the context kept: the copy is dropped as soon as the texture is drawn again.
+    Stage& stage = Stage::getInstance();
+    stage.pauseDrawing();
+    EXPECT_TRUE(shown->getTexture()->hasKeptContents());
+    stage.resumeDrawing();
+    frame();
+    EXPECT_FALSE(shown->getTexture()->hasKeptContents());
+
+    // Away again, and this time the context is taken without asking: the renderer finds out only
+    // after a new context and renderer exist, and must not delete their names on its way out.
+    stage.pauseDrawing();
+    std::unique_ptr<Renderer> old = std::move(renderer);
+    stage.setRenderer(nullptr);
+    context.reset();
+    context = HeadlessContext::create(kFrame, kFrame);
+    ASSERT_NE(context, nullptr);
+    renderer = std::make_unique<Renderer>(*context);
+    old.reset();
+    stage.setRenderer(renderer.get());
+    stage.resumeDrawing();
+
+    const Image* image = frame();
+    EXPECT_TRUE(near(at(image, 8, 8), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(at(image, 40, 8), {255, 0, 0, 255}));
+    EXPECT_FALSE(behind->getTexture()->hasKeptContents()) << "uploaded, so no second copy is held";
+    // Still a working target in the new context.
+    behind->beginWithClear(0, 1, 0, 1);
+    behind->end();
+    EXPECT_TRUE(near(at(frame(), 40, 8), {0, 255, 0, 255}));
+}
+
 TEST_F(render, SdlWindowHasStencilAndNoSyntheticInput) {
     // Only one context at a time: drop the headless one first.
     Stage::destroyInstance();

@@ -219,9 +219,9 @@ TEST_F(photo, FailedOrRefusedWritesStillCompleteAndKeepThePreviousPhoto) {
 }
 
 TEST_F(photo, CameraLayerFramesTheFinishedHandAndLeavesOnBack) {
-    writeSheet("img/finishLayer.plist", {{"tankuang_2.png", 300, 200}});
-    addFrame("paizhao_3.png", 100, 60);
-    addFrame("paizhao_4.png", 100, 60);
+    // The frame and both buttons come from the sheet the photo screen loads itself.
+    writeSheet("img/finishLayer.plist",
+               {{"tankuang_2.png", 300, 200}, {"paizhao_3.png", 100, 60}, {"paizhao_4.png", 100, 60}});
     eng::FrameAtlas::getInstance().addSheet("img/gameScene.plist");
     PhotoLevel* level = PhotoLevel::create();
     scene->addChild(level);
@@ -232,12 +232,37 @@ TEST_F(photo, CameraLayerFramesTheFinishedHandAndLeavesOnBack) {
     auto frames9 = findAll<eng::ui::NineSliceSprite>(camera);
     ASSERT_FALSE(frames9.empty());
     EXPECT_EQ(frames9[0]->getContentSize(), eng::Size(0.75f * 768, 0.6f * 1280));
+    EXPECT_EQ(centreOf(frames9[0]), eng::Vec2(384, 640));
     ASSERT_NE(camera->getPictureSprite(), nullptr);
     EXPECT_FLOAT_EQ(camera->getPictureSprite()->getScale(), 0.77f);
     EXPECT_EQ(camera->getPictureSprite()->getContentSize(), eng::Size(200, 100));
 
     key(eng::KeyCode::Back);
     frames();
+    EXPECT_EQ(level->getChildByName("cameraLayer"), nullptr);
+
+    // Both buttons lie wholly on screen, below the frame, and answer where they are drawn.
+    const eng::Rect window(0, 0, 768, 1280);
+    const auto button = [&](CameraLayer* layer, const char* frame) {
+        MySprite* found = nullptr;
+        for (MySprite* sprite : findAll<MySprite>(layer)) {
+            found = shows(sprite, frame) ? sprite : found;
+        }
+        return found;
+    };
+    camera = CameraLayer::create(level);
+    level->addChild(camera, 300, "cameraLayer");
+    frames();
+    for (const char* frame : {"paizhao_3.png", "paizhao_4.png"}) {
+        MySprite* sprite = button(camera, frame);
+        ASSERT_NE(sprite, nullptr) << frame;
+        const eng::Rect box = sprite->getBoundsInParent();
+        EXPECT_TRUE(window.containsPoint(box.origin) &&
+                    window.containsPoint(box.origin + eng::Vec2(box.size.width, box.size.height)))
+            << frame;
+        EXPECT_LT(box.origin.y + box.size.height, 640.0f - 0.3f * 1280.0f + 1.0f) << frame;
+    }
+    tap(centreOf(button(camera, "paizhao_4.png")));
     EXPECT_EQ(level->getChildByName("cameraLayer"), nullptr);
 
     // Shooting hands over to the level, which closes the preview and takes the photo.
@@ -249,6 +274,7 @@ TEST_F(photo, CameraLayerFramesTheFinishedHandAndLeavesOnBack) {
         shoot = shows(button, "paizhao_3.png") ? button : shoot;
     }
     ASSERT_NE(shoot, nullptr);
+    ASSERT_TRUE(window.containsPoint(centreOf(shoot)));
     tap(centreOf(shoot));
     EXPECT_TRUE(level->isSaving());
     EXPECT_EQ(level->getChildByName("cameraLayer"), nullptr);
