@@ -33,10 +33,10 @@
 
 namespace eng {
 
-class Node;
-class PixelCounter;
-class RenderTexture;
-class Texture;
+class Node;          // the node whose draw is queuing (scene/)
+class PixelCounter;  // counts the pixels of queued quads (render/)
+class RenderTexture; // an off-screen target (render/)
+class Texture;       // a picture on the GPU (render/)
 
 // What the renderer may do to shade fewer or cheaper pixels without changing the picture.
 struct PixelSavings {

@@ -94,6 +94,7 @@ TEST_F(pixels, PixelExactSpritesSampleNearestAndLookTheSame) {
         scene->addChild(sprite);
         const Both both = drawBothWays();
         EXPECT_EQ(both.used.nearest, c.exact ? 1u : 0u);
+        EXPECT_EQ(both.used.plain, 1u) << "an untinted sprite draws with the texture alone";
         EXPECT_TRUE(both.saved == both.plain) << "the saving changed the picture";
     }
 }
