@@ -35,6 +35,17 @@ bool parseFrameSize(const std::string& text, eng::Size& out) {
     return true;
 }
 
+// The promotion client checks the address fully; this catches a mistyped option early.
+bool isWebAddress(const std::string& text) {
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::string prefix(scheme);
+        if (text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 eng::Size AppOptions::effectiveFrameSize() const {
@@ -46,7 +57,7 @@ eng::Size AppOptions::effectiveFrameSize() const {
 const char* commandLineUsage() {
     return "usage: nailspa [--headless] [--frame-size WxH] [--resources DIR] [--writable DIR]\n"
            "               [--lang zh|en] [--seed N] [--script FILE] [--shots DIR]\n"
-           "               [--quit-after SECONDS] [--start-level N]\n";
+           "               [--quit-after SECONDS] [--start-level N] [--promotion-url URL]\n";
 }
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
@@ -123,6 +134,14 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                 break;
             }
             o.startLevel = static_cast<int>(n);
+        } else if (a == "--promotion-url") {
+            if (!value(v))
+                break;
+            if (!isWebAddress(v)) {
+                result.error = "bad promotion URL '" + v + "' (expected http://HOST[:PORT] or https://...)";
+                break;
+            }
+            o.promotionUrl = v;
         } else {
             result.error = "unknown option '" + a + "'";
             break;

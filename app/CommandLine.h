@@ -22,6 +22,7 @@ struct AppOptions {
     std::string shotsDir; // folder for relative shot and dump names; empty: the current folder
     std::optional<double> quitAfter;
     std::optional<int> startLevel;
+    std::string promotionUrl; // empty: the built-in promotion server
     bool showHelp = false;
 
     eng::Size effectiveFrameSize() const;

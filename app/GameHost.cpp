@@ -81,7 +81,10 @@ bool GameHost::start(const AppOptions& options, std::unique_ptr<eng::GLContext> 
     stage.setRenderer(_renderer.get());
 
     registerGameCatalog();
-    _game = std::make_unique<GameStartup>();
+    GameConfig config;
+    if (!options.promotionUrl.empty())
+        config.promotion.baseUrl = options.promotionUrl;
+    _game = std::make_unique<GameStartup>(config);
     if (options.seed) {
         // After the start-up object, which seeds from the clock.
         eng::seedTwister(*options.seed);

@@ -4,6 +4,7 @@
 #include "game/level/LevelRegistry.h"
 #include "game/levels/LevelFourLayer.h"
 #include "game/levels/LevelOneLayer.h"
+#include "game/levels/LevelThreeLayer.h"
 #include "game/levels/LevelTwoLayer.h"
 #include "game/menus/HomeScene.h"
 #include "game/menus/LevelScene.h"
@@ -21,6 +22,7 @@ void registerGameCatalog() {
     // One line per level; a number left out is shown locked and never sold.
     levels.addLevel(1, [] { return LevelOneLayer::create(); });
     levels.addLevel(2, [] { return LevelTwoLayer::create(); });
+    levels.addLevel(3, [] { return LevelThreeLayer::create(); });
     levels.addLevel(4, [] { return LevelFourLayer::create(); });
 
     levels.setFinishScreen([](FinishedLevel* level) {

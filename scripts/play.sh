@@ -14,6 +14,12 @@ rm -rf "$root/out/demo/writable"
 mkdir -p "$root/out/demo"
 echo "play: no display; playing the demo headless, screenshots go to $root/out/demo"
 "$exe" --headless --seed 7 --script "$root/app/demo/demo.script" --shots "$root/out/demo" --writable "$root/out/demo/writable" "$@"
+# Level three from a stored progress with enough hearts to unlock it on screen.
+rm -rf "$root/out/demo/level_three"
+mkdir -p "$root/out/demo/level_three/writable"
+cp "$root/app/demo/level_three_settings.json" "$root/out/demo/level_three/writable/settings.json"
+"$exe" --headless --seed 7 --script "$root/app/demo/level_three.script" --shots "$root/out/demo/level_three" \
+    --writable "$root/out/demo/level_three/writable" "$@"
 # Level four from a stored progress with enough hearts to unlock it on screen.
 rm -rf "$root/out/demo/level_four"
 mkdir -p "$root/out/demo/level_four/writable"

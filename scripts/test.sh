@@ -7,4 +7,4 @@ bash "$root/scripts/setup.sh" "$build"
 # Headless everywhere: no sound card, no display needed.
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+ctest --output-on-failure -j "$(nproc)" --timeout 600

@@ -372,8 +372,8 @@ def _lamp_hood(ctx, w, h, front):
     def rim(c):
         c.move_to(6, foot)
         c.curve_to(6, top - 40, w - 6, top - 40, w - 6, foot)
-        c.line_to(w - 60, foot)
-        c.curve_to(w - 60, top + 40, 60, top + 40, 60, foot)
+        c.line_to(w - 50, foot)
+        c.curve_to(w - 50, top + 30, 50, top + 30, 50, foot)
         c.close_path()
     D.shape(ctx, rim, D.PINK, lw=lw, shine=0.5, shine_box=(w * 0.2, top, w * 0.3, 40))
     for k in range(5):
@@ -394,12 +394,23 @@ def _lamp_back(ctx, w, h, lang, m):
 
 @paints(r"jiguang_2\.png")
 def _lamp_glow(ctx, w, h, lang, m):
-    g = cairo.RadialGradient(w / 2, h * 0.4, 0, w / 2, h * 0.4, w / 2)
-    g.add_color_stop_rgba(0, *D.rgb("#d0bfff"), 0.85)
-    g.add_color_stop_rgba(0.6, *D.rgb(D.PURPLE), 0.45)
+    """The lamp's light: a soft violet glow, brightest at the middle and gone well before the picture's
+    edges, so it never shows a box; a few twinkles say it is working."""
+    ctx.save()
+    ctx.translate(w / 2, h / 2)
+    ctx.scale(w / 2 * 0.96, h / 2 * 0.96)
+    g = cairo.RadialGradient(0, 0, 0, 0, 0, 1)
+    g.add_color_stop_rgba(0, *D.rgb("#f8f0ff"), 0.7)
+    g.add_color_stop_rgba(0.3, *D.rgb("#d0bfff"), 0.5)
+    g.add_color_stop_rgba(0.65, *D.rgb(D.PURPLE), 0.2)
     g.add_color_stop_rgba(1, *D.rgb(D.PURPLE), 0)
     ctx.set_source(g)
-    ctx.paint()
+    ctx.new_path()
+    ctx.arc(0, 0, 1, 0, 2 * math.pi)
+    ctx.fill()
+    ctx.restore()
+    for fx, fy, r in ((0.3, 0.35, 14), (0.68, 0.3, 11), (0.55, 0.62, 9), (0.4, 0.7, 7)):
+        D.sparkle(ctx, w * fx, h * fy, r, "#ffffff", 0.8)
 
 
 @paints(r"zhuangshi_biao\.png")

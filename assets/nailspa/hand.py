@@ -276,8 +276,8 @@ def nail_mask(ctx, w, h, shape="yuan", rot=0.0, scale=1.0, cx=None, cy=None):
     ctx.restore()
 
 
-# Thumb nail: the close-up nail at this scale; the copy of the hidden sixth nail covers it.
-THUMB_SCALE = 0.155
+# Thumb nail: the close-up nail at the hidden sixth nail's scale, so the copy of that nail fits it exactly.
+THUMB_SCALE = SHAPE_SCALE[4]
 THUMB_C = (0.508 * THUMB_W, (1 - 0.5183) * THUMB_H)
 
 
@@ -514,31 +514,73 @@ def cracks_overlay(ctx, w, h):
 
 # ---------- close-up finger ----------
 
-SHOUZHI_W, SHOUZHI_H = 400, 1360
+# The nail goes at (0.5, 0.87) of the picture (y up), which puts it between the heart bar and the tool
+# panel; a little of its free edge stands past the fingertip, as a grown nail does.
+SHOUZHI_W, SHOUZHI_H = 400, 1100
+SHOUZHI_NAIL = (SHOUZHI_W / 2, (1 - 0.87) * SHOUZHI_H)
+
+
+def _finger_outline(c, w, h, tip_y, half_top, half_bottom):
+    """Fingertip arc at tip_y, sides widening slightly down to the knuckles, open below the picture."""
+    cx = w / 2
+    r = half_top
+    c.move_to(cx - half_bottom, h + 10)
+    c.curve_to(cx - half_bottom, h * 0.6, cx - half_top, h * 0.45, cx - half_top, tip_y + r)
+    c.curve_to(cx - half_top, tip_y + r * 0.1, cx - r * 0.55, tip_y, cx, tip_y)
+    c.curve_to(cx + r * 0.55, tip_y, cx + half_top, tip_y + r * 0.1, cx + half_top, tip_y + r)
+    c.curve_to(cx + half_top, h * 0.45, cx + half_bottom, h * 0.6, cx + half_bottom, h + 10)
+    c.close_path()
 
 
 def closeup_finger(ctx, w, h, role=1):
+    """The big finger of the nail close-up: fingertip, nail folds, two joints. The nail sprite lies at
+    SHOUZHI_NAIL; the folds hug the widest nail shape."""
     skin = D.SKINS[role]
-    nx, ny = w / 2, (1 - 0.87) * h
-    fw = 300
+    line = D.dark(skin, 0.55)
+    crease = D.dark(skin, 0.32)
+    nx, ny = SHOUZHI_NAIL
+    nw, nh = NAIL_W * 0.85, NAIL_H * 0.9
+    tip_y = ny - nh / 2 + 46
+    half_top, half_bottom = 148, 168
 
     def body(c):
-        c.move_to(w / 2 - fw / 2, h + 10)
-        c.line_to(w / 2 - fw / 2, ny - 20)
-        c.curve_to(w / 2 - fw / 2, ny - 230, w / 2 + fw / 2, ny - 230, w / 2 + fw / 2, ny - 20)
-        c.line_to(w / 2 + fw / 2, h + 10)
-        c.close_path()
-    D.shape(ctx, body, skin, lw=7, outline=D.dark(skin, 0.55), shade=0.15, shine=0.35,
-            shine_box=(w / 2 - fw * 0.38, ny + 60, fw * 0.16, 500))
-    # knuckle creases
-    for y in (ny + 480, ny + 900):
-        for k in (-1, 0, 1):
-            D.stroke_line(ctx, [(w / 2 - 60, y + k * 16), (w / 2 + 60, y + k * 16 - 4)], D.dark(skin, 0.3), 4,
-                          alpha=0.5)
-    # nail groove and a rosy fingertip behind the nail
-    D.soft_dot(ctx, nx, ny - 20, 150, D.mix(skin, "#ff8fa3", 0.5), 0.45, 0, 0.2)
+        _finger_outline(c, w, h, tip_y, half_top, half_bottom)
+    D.shape(ctx, body, skin, lw=7, outline=line, shade=0.16, shine=0.3,
+            shine_box=(w / 2 - half_top * 0.82, ny + 120, half_top * 0.3, 560))
+
+    ctx.save()
     ctx.new_path()
-    ctx.arc(nx, ny + 60, 150, 0.15 * math.pi, 0.85 * math.pi)
-    D.src(ctx, D.dark(skin, 0.3), 0.6)
-    ctx.set_line_width(5)
+    body(ctx)
+    ctx.clip()
+    # rosy fingertip pad and knuckles, a soft light down the middle
+    D.soft_dot(ctx, nx, tip_y + 40, 170, D.mix(skin, "#ff8fa3", 0.5), 0.5, 0, 0.15)
+    for y in (ny + 470, ny + 860):
+        D.soft_dot(ctx, w / 2, y, 120, D.mix(skin, "#ff8fa3", 0.35), 0.35, 0, 0.1)
+    # side folds of skin along the nail and the cuticle fold below it
+    for side in (-1, 1):
+        x = nx + side * (nw / 2 + 14)
+        D.stroke_line(ctx, [(x, ny - nh * 0.18), (x + side * 4, ny + nh * 0.2), (x - side * 10, ny + nh / 2 + 2)],
+                      crease, 5, alpha=0.55)
+    ctx.new_path()
+    ctx.arc(nx, ny + nh / 2 - 70, nw / 2 + 22, 0.12 * math.pi, 0.88 * math.pi)
+    D.src(ctx, crease, 0.6)
+    ctx.set_line_width(6)
     ctx.stroke()
+    ctx.new_path()
+    ctx.arc(nx, ny + nh / 2 - 64, nw / 2 + 40, 0.2 * math.pi, 0.8 * math.pi)
+    D.src(ctx, crease, 0.25)
+    ctx.set_line_width(4)
+    ctx.stroke()
+    # the two joints: a few curved creases each
+    for y, n in ((ny + 470, 3), (ny + 860, 4)):
+        for k in range(n):
+            yy = y + (k - (n - 1) / 2) * 15
+            half = 64 - abs(k - (n - 1) / 2) * 12
+            ctx.new_path()
+            ctx.move_to(w / 2 - half, yy)
+            ctx.curve_to(w / 2 - half / 2, yy + 7, w / 2 + half / 2, yy + 7, w / 2 + half, yy - 2)
+            D.src(ctx, crease, 0.5)
+            ctx.set_line_width(3.5)
+            ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+            ctx.stroke()
+    ctx.restore()

@@ -1,6 +1,7 @@
 // HttpClient: asynchronous GET and POST over libcurl, replies handed back on the main thread.
 //
-// Defaults: 10 s to connect, 30 s for the whole transfer, replies up to 8 MiB.
+// Defaults: 10 s to connect, 30 s for the whole transfer, replies up to 8 MiB (a request may set its own
+// cap, and its own trusted certificates for https).
 // send() queues the request and returns at once; one worker thread runs every transfer (libcurl's multi
 // interface), and each reply is posted to the scheduler's main-thread function queue, so callbacks run
 // only while the main thread steps the scheduler, never on the worker. TLS peer and host verification

@@ -1,6 +1,7 @@
 // One HTTP request and the reply it gets, as the game's code sees them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,6 +26,10 @@ struct HttpRequest {
     std::vector<std::string> headers;
     // Carried unchanged to the reply, so one callback can tell its requests apart.
     std::string tag;
+    // Replies larger than this fail; 0 uses the client's own cap.
+    std::size_t maxResponseSize = 0;
+    // PEM file of the certificates to trust for https; empty uses the system's store.
+    std::string caFile;
     // Runs on the main thread, from the scheduler's function queue. May be empty.
     std::function<void(const HttpResponse&)> callback;
 };

@@ -21,6 +21,10 @@ Stage& Stage::getInstance() {
     return *g_director;
 }
 
+bool Stage::hasInstance() {
+    return g_director != nullptr;
+}
+
 void Stage::destroyInstance() {
     delete g_director;
     g_director = nullptr;

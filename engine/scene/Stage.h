@@ -35,6 +35,8 @@ public:
     static Stage& getInstance();
     // Tears the singleton down (scenes, services, caches registered for shutdown).
     static void destroyInstance();
+    // Whether an instance exists (so code running at shutdown can avoid making a new one).
+    static bool hasInstance();
 
     Scheduler& getScheduler() { return *_scheduler; }
     ActionManager& getActionManager() { return *_actionManager; }

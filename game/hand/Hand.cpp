@@ -1,6 +1,7 @@
 #include "game/hand/Hand.h"
 
 #include "game/hand/NailFlash.h"
+#include "game/hand/NailShape.h"
 #include "game/hand/ParticleBurst.h"
 #include "game/shell/Audio.h"
 #include "game/shell/GameData.h"
@@ -91,19 +92,9 @@ std::string format(const char* pattern, const char* word) {
     return text;
 }
 
+// Hand shape types count from 0.
 const char* shapeWord(int type) {
-    switch (type) {
-    case 1:
-        return "fangyuan";
-    case 2:
-        return "fang";
-    case 3:
-        return "tuoyuan";
-    case 4:
-        return "jian";
-    default:
-        return "yuan";
-    }
+    return nailShapeWord(type + 1);
 }
 
 bool inside(int i, std::size_t size) {

@@ -38,21 +38,12 @@ NailFlash* NailFlash::createByFrameName(const std::string& name) {
     return nail;
 }
 
-NailFlash::~NailFlash() {
-    for (eng::Image** slot : {&m_floorImg, &m_stencilImg, &m_figureFloorImg, &m_figureStencilImg, &m_showImg,
-                              &m_figureShowImg, &m_decorateImg}) {
-        takeImage(*slot, nullptr);
-    }
-}
+NailFlash::~NailFlash() = default;
 
-void NailFlash::takeImage(eng::Image*& slot, eng::Image* image) {
-    if (slot == image) {
-        return;
+void NailFlash::takeImage(eng::RefPtr<eng::Image>& slot, eng::Image* image) {
+    if (slot.get() != image) {
+        slot = eng::RefPtr<eng::Image>::adopt(image);
     }
-    if (slot) {
-        slot->release();
-    }
-    slot = image;
 }
 
 void NailFlash::initView() {
@@ -103,7 +94,7 @@ eng::Image* NailFlash::getDecorateRenderImg() {
     return photograph(m_clipDecroateContainer, "clipp_decorate", m_decorateFloor.get());
 }
 
-void NailFlash::clearContainer(eng::Node* container) {
+void NailFlash::removeLayerContent(eng::Node* container) {
     if (container == nullptr) {
         return;
     }
@@ -128,13 +119,13 @@ eng::Sprite* NailFlash::flatten(eng::Node* container, eng::Image* image, const s
     eng::Sprite* flat = eng::Sprite::createWithTexture(texture);
     flat->setPosition(perVec2Center(this));
     flat->setName(name);
-    clearContainer(container);
+    removeLayerContent(container);
     container->addChild(flat);
     return flat;
 }
 
 void NailFlash::nailRenderToSp() {
-    eng::Sprite* flat = flatten(m_clipNailContainer, m_showImg, "showSp");
+    eng::Sprite* flat = flatten(m_clipNailContainer, m_showImg.get(), "showSp");
     if (flat == nullptr) {
         return;
     }
@@ -144,7 +135,7 @@ void NailFlash::nailRenderToSp() {
 }
 
 void NailFlash::figureRenderToSp() {
-    eng::Sprite* flat = flatten(m_clipFigureContainer, m_figureShowImg, "figureShowSp");
+    eng::Sprite* flat = flatten(m_clipFigureContainer, m_figureShowImg.get(), "figureShowSp");
     if (flat == nullptr) {
         return;
     }
@@ -154,7 +145,7 @@ void NailFlash::figureRenderToSp() {
 }
 
 void NailFlash::decorateRenderToSp() {
-    eng::Sprite* flat = flatten(m_clipDecroateContainer, m_decorateImg, "decorateSp");
+    eng::Sprite* flat = flatten(m_clipDecroateContainer, m_decorateImg.get(), "decorateSp");
     if (flat) {
         m_decorateSp = flat;
     }
@@ -226,9 +217,9 @@ void NailFlash::refresh() {
         m_decroateContainer->clearChildren();
     }
     m_decorateVec.clear();
-    clearContainer(m_clipDecroateContainer);
-    clearContainer(m_clipFigureContainer);
-    clearContainer(m_clipNailContainer);
+    removeLayerContent(m_clipDecroateContainer);
+    removeLayerContent(m_clipFigureContainer);
+    removeLayerContent(m_clipNailContainer);
     setDecorateImg(nullptr);
     setShowImg(nullptr);
     setFigureShowImg(nullptr);

@@ -9,6 +9,7 @@
 // releases the old one. The ornament list points at children of the ornament container.
 #pragma once
 
+#include "engine/resources/Image.h"
 #include "engine/sprites/Sprite.h"
 
 #include <string>
@@ -16,7 +17,6 @@
 
 namespace eng {
 class EventListener; // a touch listener cloned onto each ornament
-class Image;         // read-back pixels of a render texture
 } // namespace eng
 
 class NailFlash : public eng::Sprite {
@@ -45,19 +45,19 @@ public:
     virtual void setFigureShowSp(eng::Sprite* sprite) { m_figureShowSp = sprite; }
     virtual eng::Sprite* getDecorateSp() const { return m_decorateSp; }
     virtual void setDecorateSp(eng::Sprite* sprite) { m_decorateSp = sprite; }
-    virtual eng::Image* getFloorImg() const { return m_floorImg; }
+    virtual eng::Image* getFloorImg() const { return m_floorImg.get(); }
     virtual void setFloorImg(eng::Image* image) { takeImage(m_floorImg, image); }
-    virtual eng::Image* getStencilImg() const { return m_stencilImg; }
+    virtual eng::Image* getStencilImg() const { return m_stencilImg.get(); }
     virtual void setStencilImg(eng::Image* image) { takeImage(m_stencilImg, image); }
-    virtual eng::Image* getFigureFloorImg() const { return m_figureFloorImg; }
+    virtual eng::Image* getFigureFloorImg() const { return m_figureFloorImg.get(); }
     virtual void setFigureFloorImg(eng::Image* image) { takeImage(m_figureFloorImg, image); }
-    virtual eng::Image* getFigureStencilImg() const { return m_figureStencilImg; }
+    virtual eng::Image* getFigureStencilImg() const { return m_figureStencilImg.get(); }
     virtual void setFigureStencilImg(eng::Image* image) { takeImage(m_figureStencilImg, image); }
-    virtual eng::Image* getShowImg() const { return m_showImg; }
+    virtual eng::Image* getShowImg() const { return m_showImg.get(); }
     virtual void setShowImg(eng::Image* image) { takeImage(m_showImg, image); }
-    virtual eng::Image* getFigureShowImg() const { return m_figureShowImg; }
+    virtual eng::Image* getFigureShowImg() const { return m_figureShowImg.get(); }
     virtual void setFigureShowImg(eng::Image* image) { takeImage(m_figureShowImg, image); }
-    virtual eng::Image* getDecorateImg() const { return m_decorateImg; }
+    virtual eng::Image* getDecorateImg() const { return m_decorateImg.get(); }
     virtual void setDecorateImg(eng::Image* image) { takeImage(m_decorateImg, image); }
 
     // Builds the three layer containers, the decorate floor and the ornament container.
@@ -85,6 +85,10 @@ public:
     eng::Sprite* addBottomSp(const std::string& name);
     void delBottomSp();
 
+    // Removes every child of one of the three layer containers; the member pointing at that layer's flat
+    // sprite is cleared with it, so it never points at a removed sprite.
+    void removeLayerContent(eng::Node* container);
+
     // Drops polish, pattern and ornaments (the nail shape changed). The bed and the floor and stencil
     // images stay.
     void refresh();
@@ -93,11 +97,10 @@ public:
     std::vector<eng::Sprite*>& getDecorateVec() { return m_decorateVec; }
 
 private:
-    static void takeImage(eng::Image*& slot, eng::Image* image);
+    // Takes over the caller's reference to image (a +1 result); the same image again changes nothing.
+    static void takeImage(eng::RefPtr<eng::Image>& slot, eng::Image* image);
     eng::Image* photograph(eng::Node* container, const std::string& clipName, eng::Node* fallback);
     eng::Sprite* flatten(eng::Node* container, eng::Image* image, const std::string& name);
-    // Removes a layer's children; the flat sprite pointing into it goes with them.
-    void clearContainer(eng::Node* container);
 
     eng::Node* m_clipFigureContainer = nullptr;   // child, z -3
     eng::Node* m_clipNailContainer = nullptr;     // child, z -5
@@ -108,12 +111,12 @@ private:
     eng::Sprite* m_showSp = nullptr;              // child of the polish container
     eng::Sprite* m_figureShowSp = nullptr;        // child of the pattern container
     eng::Sprite* m_decorateSp = nullptr;          // child of the decoration container
-    eng::Image* m_floorImg = nullptr;             // owned
-    eng::Image* m_stencilImg = nullptr;           // owned
-    eng::Image* m_figureFloorImg = nullptr;       // owned
-    eng::Image* m_figureStencilImg = nullptr;     // owned
-    eng::Image* m_showImg = nullptr;              // owned
-    eng::Image* m_figureShowImg = nullptr;        // owned
-    eng::Image* m_decorateImg = nullptr;          // owned
-    std::vector<eng::Sprite*> m_decorateVec;      // children of the ornament container
+    eng::RefPtr<eng::Image> m_floorImg;
+    eng::RefPtr<eng::Image> m_stencilImg;
+    eng::RefPtr<eng::Image> m_figureFloorImg;
+    eng::RefPtr<eng::Image> m_figureStencilImg;
+    eng::RefPtr<eng::Image> m_showImg;
+    eng::RefPtr<eng::Image> m_figureShowImg;
+    eng::RefPtr<eng::Image> m_decorateImg;
+    std::vector<eng::Sprite*> m_decorateVec; // children of the ornament container
 };

@@ -7,9 +7,11 @@
 #include "game/shell/SceneManager.h"
 #include "game/shell/SpriteHelpers.h"
 
+#include "platform/promotion/CAdMenuButton.h"
 #include "platform/rate/CRateButton.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Button.h"
 
@@ -81,10 +83,21 @@ void HomeLayer::initView() {
         m_soundOffBtn->setTag(musicOn ? 0 : 1);
     }
 
+    const eng::Vec2 ratePlace = perVec2(0.897f, 0.056f, nullptr);
     if (CRateButton* rate = CRateButton::create("kaishi_4.png", "kaishi_4.png")) {
         rate->setAnchorPoint({0.5f, 0.0f});
-        rate->setPosition(perVec2(0.897f, 0.056f, nullptr));
+        rate->setPosition(ratePlace);
         addChild(rate, 100);
+    }
+    // Off screen on purpose: it cannot be touched, but it opens the promotion pop-up once the first
+    // recommendations arrive.
+    if (CAdMenuButton* promotion = CAdMenuButton::create("kaishi_3.png", "")) {
+        const eng::Size win = eng::Stage::getInstance().getScreenSize();
+        const eng::Size size = promotion->getContentSize();
+        promotion->setAnchorPoint({1.0f, 0.0f});
+        promotion->setPosition(eng::Vec2(2 * win.width, 2 * win.height) + ratePlace -
+                               eng::Vec2(size.width / 2, size.height / 2));
+        addChild(promotion, 100);
     }
 
     Audio::getInstance()->playMusic("", true);

@@ -1,6 +1,7 @@
-// HomeLayer: the home screen's content: background, title, the start button (to the level selection)
-// and one sound button that switches music and sound together. The back key quits the app.
-// Both sound buttons are children; only one is visible at a time.
+// HomeLayer: the home screen's content: background, title, the start button (to the level selection),
+// one sound button that switches music and sound together, the rating button and the promotion button
+// (placed off screen; it opens the promotion pop-up when the first recommendations arrive). The back
+// key quits the app. All buttons are children; only one sound button is visible at a time.
 #pragma once
 
 #include "game/shell/BasicLayer.h"

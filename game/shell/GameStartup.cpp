@@ -11,6 +11,8 @@
 #include "guilib/Classes/gui/kzuPhoto.h"
 
 #include "platform/bridge/CPlatformDelegate.h"
+#include "platform/promotion/CHttpServer.h"
+#include "platform/promotion/CMyGamesManager.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
@@ -39,6 +41,8 @@ GameStartup::GameStartup(GameConfig config)
 }
 
 GameStartup::~GameStartup() {
+    CMyGamesManager::releaseInstance();
+    CHttpServer::releaseInstance();
     eng::AudioEngine::destroyInstance();
     CStrinCfg::releaseInstance();
 }
@@ -46,6 +50,15 @@ GameStartup::~GameStartup() {
 std::vector<std::string> GameStartup::launchSearchPaths(bool wp8, bool chinese) {
     const ResourceSet& set = wp8 ? kLowSet : kHighSet;
     return {set.pictures, chinese ? set.chinese : set.english};
+}
+
+void GameStartup::startPromotion() const {
+    CHttpServer::getInstance()->setConfig(m_config.promotion);
+    CMyGamesManager::addLanguage(eng::Language::Chinese);
+    CMyGamesManager::addLanguage(eng::Language::English);
+    CMyGamesManager* client = CMyGamesManager::getInstance();
+    client->setFilterString("Quoraventile");
+    client->doReauestRecommendGames();
 }
 
 void GameStartup::registerResourceUnscrambling() const {
@@ -57,6 +70,7 @@ void GameStartup::registerResourceUnscrambling() const {
 
 bool GameStartup::launch() {
     registerResourceUnscrambling();
+    startPromotion();
     // The banner sits at the top of the screen from launch on.
     CPlatformDelegate* platform = CPlatformDelegate::getInstance();
     platform->setBannerIsAtTop(true);

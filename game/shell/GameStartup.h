@@ -2,8 +2,9 @@
 // calls launch once its view and folders are set up, forwards background and
 // foreground, and destroys it when the process ends.
 //
-// Launch: picture unscrambling, the resource set and design resolution (768 x 1280, fixed height), the
-// language folder, then the home scene. Holds no game state; owns nothing but its configuration.
+// Launch: picture unscrambling, the promotion kick-off, the banner, the resource set and design
+// resolution (768 x 1280, fixed height), the language folder, then the home scene. Holds no game state;
+// owns nothing but its configuration.
 #pragma once
 
 #include "game/shell/GameConfig.h"
@@ -21,7 +22,8 @@ class GameStartup {
 public:
     // Seeds the 48-bit random family with the current time in seconds.
     explicit GameStartup(GameConfig config = {});
-    // Ends the audio engine and releases the string table.
+    // Releases the promotion client (manager, then HTTP client), ends the audio engine and releases the
+    // string table.
     ~GameStartup();
     GameStartup(const GameStartup&) = delete;
     GameStartup& operator=(const GameStartup&) = delete;
@@ -40,6 +42,7 @@ public:
 
 private:
     void registerResourceUnscrambling() const;
+    void startPromotion() const;
 
     GameConfig m_config;
 };

@@ -9,9 +9,10 @@
 using namespace app;
 
 TEST(cli, ParsesEveryOption) {
-    const auto r = parseCommandLine({"--headless", "--frame-size", "320x568", "--resources", "/r",
-                                     "--writable", "/w", "--lang", "zh", "--seed", "42", "--script", "s.txt",
-                                     "--quit-after", "2.5", "--start-level", "3"});
+    const auto r =
+        parseCommandLine({"--headless", "--frame-size", "320x568", "--resources", "/r", "--writable", "/w",
+                          "--lang", "zh", "--seed", "42", "--script", "s.txt", "--quit-after", "2.5",
+                          "--start-level", "3", "--promotion-url", "http://127.0.0.1:8080"});
     ASSERT_TRUE(r.ok()) << r.error;
     const AppOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -23,6 +24,7 @@ TEST(cli, ParsesEveryOption) {
     EXPECT_EQ(o.scriptFile, "s.txt");
     EXPECT_DOUBLE_EQ(o.quitAfter.value(), 2.5);
     EXPECT_EQ(o.startLevel.value(), 3);
+    EXPECT_EQ(o.promotionUrl, "http://127.0.0.1:8080");
 }
 
 TEST(cli, DefaultFrameSizeDependsOnMode) {
@@ -40,6 +42,9 @@ TEST(cli, RejectsBadValues) {
         {"--quit-after", "-2"},
         {"--start-level", "5"},
         {"--script"},
+        {"--promotion-url", "ftp://127.0.0.1"},
+        {"--promotion-url", "127.0.0.1:8080"},
+        {"--promotion-url", "http://"},
         {"--bogus"},
     };
     for (const auto& args : cases)

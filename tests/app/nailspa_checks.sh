@@ -3,8 +3,21 @@
 set -euo pipefail
 exe="$1"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+server_pid=""
+stop_server() { [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true; }
+trap 'stop_server; rm -rf "$work"' EXIT
+# Starts the local promotion server with a scenario; sets $url.
+start_server() {
+    python3 "$(dirname "$0")/../../scripts/promotion_server/server.py" --port 0 --scenario "$1" > "$work/server-$1.out" &
+    server_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/server-$1.out" ] && break
+        sleep 0.05
+    done
+    url="$(sed -n 's/^listening //p' "$work/server-$1.out")"
+    [ -n "$url" ] || fail "the promotion server did not start"
+}
 
 case "${2:-}" in
 bad-script)
@@ -144,6 +157,65 @@ end = state("09_levels_after_two")["settings"]
 assert end["_totalHeratNum"] == start + 3 - 10 + 3, end
 PY
     ;;
+promotion-popup)
+    # Against the local server the home screen opens the promotion pop-up; install hands the store link
+    # to the facade (the desktop refuses to open a market: link and says so); close is not needed then.
+    start_server games
+    # Game time runs ahead of the network headless: leave the downloads plenty of frames.
+    printf '16 dump popup.json\n16.1 down 384 894\n16.2 up 384 894\n17 dump after.json\n17.1 quit\n' > "$work/s.txt"
+    (cd "$work" && "$exe" --headless --script s.txt --shots out --writable w --promotion-url "$url" 2> err.txt)
+    grep -q "event: RecommentInstall" "$work/err.txt" || fail "no install event: $(tail -5 "$work/err.txt")"
+    grep -q "openUrl: refused a link that is not http or https" "$work/err.txt" || fail "store link not handed on"
+    python3 - "$work" <<'PY'
+import json, os, sys
+work = sys.argv[1]
+def find(node, tag):
+    if node.get("tag") == tag:
+        return node
+    for child in node["children"]:
+        hit = find(child, tag)
+        if hit:
+            return hit
+def texts(node):
+    return [node.get("text")] + [t for child in node["children"] for t in texts(child)]
+popup = find(json.load(open(f"{work}/out/popup.json"))["tree"], 1000)
+assert popup, "no pop-up on the home screen"
+assert "Nail Salon" in texts(popup), texts(popup)
+assert find(json.load(open(f"{work}/out/after.json"))["tree"], 1000) is None, "install did not close it"
+assert sorted(os.listdir(f"{work}/w")) == ["cakeshop.png", "nailsalon.png", "settings.json"], os.listdir(f"{work}/w")
+PY
+    ;;
+promotion-hostile)
+    # Hostile servers change nothing but icon files, and the game plays on exactly as without one.
+    printf '1 dump home.json\n1.1 down 384 1050\n1.2 up 384 1050\n3 dump levels.json\n3.1 quit\n' > "$work/s.txt"
+    (cd "$work" && "$exe" --headless --seed 3 --script s.txt --shots plain --writable plain-w 2>/dev/null)
+    for scenario in traversal stall-icon huge-icon huge-body; do
+        start_server "$scenario"
+        (cd "$work" && "$exe" --headless --seed 3 --script s.txt --shots "out-$scenario" --writable "w-$scenario" \
+            --promotion-url "$url" 2>/dev/null)
+        stop_server
+        server_pid=""
+    done
+    [ ! -e /tmp/nailspa-evil.png ] || fail "a file appeared outside the writable folder"
+    python3 - "$work" <<'PY'
+import json, os, re, sys
+work = sys.argv[1]
+plain = {name: json.load(open(f"{work}/plain/{name}.json")) for name in ("home", "levels")}
+for scenario in ("traversal", "stall-icon", "huge-icon", "huge-body"):
+    for name in ("home", "levels"):
+        state = json.load(open(f"{work}/out-{scenario}/{name}.json"))
+        assert state["scene"] == plain[name]["scene"], (scenario, name, state["scene"])
+        assert state["settings"] == plain[name]["settings"], (scenario, name, state["settings"])
+    files = set(os.listdir(f"{work}/w-{scenario}")) - {"settings.json"}
+    assert all(re.fullmatch(r"[A-Za-z0-9][A-Za-z0-9._-]{0,99}\.(png|jpe?g)", f) for f in files), (scenario, files)
+    if scenario != "traversal":
+        assert not files, (scenario, files)
+    assert open(f"{work}/w-{scenario}/settings.json").read() == open(f"{work}/plain-w/settings.json").read()
+leftover = set(os.listdir(work)) - {"s.txt", "plain", "plain-w"} - {f"{p}-{s}" for p in ("out", "w")
+    for s in ("traversal", "stall-icon", "huge-icon", "huge-body")}
+assert all(name.startswith("server-") for name in leftover), leftover
+PY
+    ;;
 demo-level-four)
     # The level-four demo from a stored progress: level four unlocked on screen with hearts, the hand
     # dressed in every category to a full bar, and a photo saved.
@@ -187,6 +259,29 @@ else:
     assert state["settings"].get("_totalHeratNum", 10) == 10, state["settings"]
 PY
     done
+    ;;
+demo-level-three)
+    # The level-three demo from a stored progress: level three unlocked on screen with hearts, five nails
+    # decorated, dried, finished, and the photo screen's shot.
+    repo="$(cd "$(dirname "$0")/../.." && pwd)"
+    mkdir -p "$work/w"
+    cp "$repo/app/demo/level_three_settings.json" "$work/w/settings.json"
+    (cd "$work" && "$exe" --headless --seed 7 --script "$repo/app/demo/level_three.script" --shots out --writable w 2>/dev/null)
+    python3 "$repo/scripts/check_level_three.py" "$work/out" "04_level_three_" "$work/w"
+    python3 - "$work/out" <<'PY'
+import json, sys
+def state(name):
+    return json.load(open(f"{sys.argv[1]}/{name}.json"))
+for name, scene in {"01_home": "HomeScene", "02_levels": "LevelScene", "04_level_three_01_start": "GameScene",
+                    "04_level_three_10_photo_saved": "GameScene"}.items():
+    assert state(name)["scene"] == scene, (name, state(name)["scene"])
+start = state("01_home")["settings"]
+unlocked = state("04_level_three_01_start")["settings"]
+assert unlocked.get("lockLevle_3") is True, unlocked
+assert unlocked["_totalHeratNum"] == start["_totalHeratNum"] - 20, (start, unlocked)
+# A full bar earns three hearts.
+assert state("04_level_three_07_finish")["settings"]["_totalHeratNum"] == unlocked["_totalHeratNum"] + 3
+PY
     ;;
 *)
     fail "unknown check '${2:-}'"

@@ -7,6 +7,10 @@
 #include "game/shell/GameData.h"
 #include "game/shell/SceneManager.h"
 
+#include "platform/promotion/CAdPopView.h"
+#include "platform/promotion/CHttpServer.h"
+#include "platform/promotion/CMyGamesManager.h"
+
 #include "engine/resources/ResourceFiles.h"
 #include "engine/resources/SettingsStore.h"
 
@@ -61,6 +65,11 @@ LevelsForTest::~LevelsForTest() {
 }
 
 void restartSingletons() {
+    // The home screen's promotion button makes the client; it starts afresh too.
+    CMyGamesManager::releaseInstance();
+    CHttpServer::releaseInstance();
+    CMyGamesManager::clearLanguages();
+    CAdPopView::setEnableShowEvent(false);
     GameData::destroyInstance();
     Audio::purgeInstance();
     SceneManager::destroyInstance();

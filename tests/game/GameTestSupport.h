@@ -17,8 +17,8 @@ namespace gametest {
 
 using TempFolder = testsupport::TempFolder;
 
-// Deletes the shell's singletons and the stored-settings store, so the next use reads the disk again:
-// what a new launch of the game sees.
+// Deletes the shell's singletons, the promotion client and the stored-settings store, so the next use reads
+// the disk again: what a new launch of the game sees.
 void restartSingletons();
 
 // Points the file utilities' writable folder at dir and restarts the singletons.

@@ -63,11 +63,12 @@ TEST_F(startup, LaunchSetsResolutionAndSearchPathsByLanguage) {
         std::vector<std::string> paths;
     };
     const std::vector<Case> cases = {
-        {"zh", {"img/high_rc/", "chinese/high_platform/"}},
-        {"zh_TW.UTF-8", {"img/high_rc/", "chinese/high_platform/"}},
-        {"en", {"img/high_rc/", "english/high_platform/"}},
-        {"es", {"img/high_rc/", "english/high_platform/"}},
-        {"xx", {"img/high_rc/", "english/high_platform/"}},
+        // The promotion client adds its picture folder first (Chinese and English have one).
+        {"zh", {"chinese/", "img/high_rc/", "chinese/high_platform/"}},
+        {"zh_TW.UTF-8", {"chinese/", "img/high_rc/", "chinese/high_platform/"}},
+        {"en", {"english/", "img/high_rc/", "english/high_platform/"}},
+        {"es", {"english/", "img/high_rc/", "english/high_platform/"}},
+        {"xx", {"english/", "img/high_rc/", "english/high_platform/"}},
     };
     for (const Case& c : cases) {
         eng::ResourceFiles::getInstance().setResourceRoot(resources.str());

@@ -1,0 +1,787 @@
+#include "game/levels/LevelThreeLayer.h"
+
+#include "game/hand/Hand.h"
+#include "game/hand/NailFlash.h"
+#include "game/hand/NailShape.h"
+#include "game/levels/FingerLayer2.h"
+#include "game/screens/CameraLayer.h"
+#include "game/shell/Audio.h"
+#include "game/shell/BackgroundLayer.h"
+#include "game/shell/ConfirmTap.h"
+#include "game/shell/GameData.h"
+#include "game/shell/MySprite.h"
+#include "game/shell/NodePosition.h"
+#include "game/shell/PButton.h"
+#include "game/shell/SpriteHelpers.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/events/Touch.h"
+#include "engine/progress/FillSprite.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/StencilClip.h"
+#include "engine/resources/Image.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/AnimationLibrary.h"
+#include "engine/sprites/FrameAtlas.h"
+#include "engine/sprites/PlayFrames.h"
+#include "engine/ui/Button.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kHandZ = 50;
+constexpr int kHintZ = 100;
+constexpr int kCloseUpZ = 200;
+constexpr int kCameraZ = 300;
+constexpr int kTotalPoints = 7;
+constexpr int kOpenTasks = 2;
+constexpr int kThumb = 5;
+constexpr int kHiddenNail = 6;
+constexpr float kLampHandScale = 0.9f;
+constexpr float kLampHandDrop = 0.05f;
+
+const char* const kCommonSheet = "img/levelLayer3_2.plist";
+const char* const kCloseUpSheet = "img/levelLayer3_1.plist";
+const char* const kLampSheet = "img/levelLayer3_8.plist";
+const char* const kLampTexture = "img/levelLayer3_8.png";
+const char* const kLowResourceNails = "img/levelLayer3_wp8_nail";
+const char* const kBackground = "img/bg/beijing_sp_3.jpg";
+const char* const kHintAnimation = "handSpClick";
+
+// The shape buttons of the tray: tag 11 + i chooses shape i + 1.
+struct ShapeButton {
+    const char* frame;
+    eng::Vec2 position; // relative to the prop container
+};
+
+constexpr std::array<ShapeButton, kNailShapeCount> kShapeButtons{{
+    {"meijia_y.png", {0.22f, 0.47f}},
+    {"meijia_fy.png", {0.36f, 0.47f}},
+    {"meijia_f.png", {0.5f, 0.47f}},
+    {"meijia_ty.png", {0.64f, 0.47f}},
+    {"meijia_j.png", {0.78f, 0.47f}},
+}};
+
+constexpr std::array<eng::Vec2, 5> kNailPoints{{
+    {0.0684f, 0.7325f},
+    {0.312f, 0.9037f},
+    {0.5127f, 0.9489f},
+    {0.7206f, 0.8765f},
+    {0.9341f, 0.5506f},
+}};
+
+// "img/levelLayer3_%d" with shape + 2: the sheet of one nail shape, without its extension.
+std::string shapeSheet(int shape) {
+    return "img/levelLayer3_" + std::to_string(shape + 2);
+}
+
+std::string thumbOutline(int shape) {
+    return std::string("#muzhi_") + nailShapeWord(shape) + "_3.png";
+}
+
+int clampFinger(int index) {
+    return std::clamp(index, 0, 4);
+}
+
+bool anySet(const std::vector<bool>& flags) {
+    return std::find(flags.begin(), flags.end(), true) != flags.end();
+}
+
+void buildHintAnimation() {
+    std::vector<eng::AtlasFrame*> frames;
+    for (int i = 1; i <= 2; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "shou_dh_%d.png", i);
+        if (eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findFrame(name)) {
+            frames.push_back(frame);
+        }
+    }
+    if (!frames.empty()) {
+        eng::AnimationLibrary::getInstance().addAnimation(
+            eng::Animation::createWithSpriteFrames(frames, 0.5f), kHintAnimation);
+    }
+}
+
+// One layer of a nail as the thumb copy walks it.
+struct NailLayer {
+    eng::Sprite* (NailFlash::*flat)() const;
+    eng::Node* (NailFlash::*container)() const;
+    const char* clipName;
+    void (*flatten)(NailFlash*);
+};
+
+void flattenPolish(NailFlash* nail) {
+    nail->setShowImg(nail->getNailRenderImg());
+    nail->nailRenderToSp();
+}
+
+void flattenPattern(NailFlash* nail) {
+    nail->setFigureShowImg(nail->getFigureRenderImg());
+    nail->figureRenderToSp();
+}
+
+void flattenDecoration(NailFlash* nail) {
+    nail->setDecorateImg(nail->getDecorateRenderImg());
+    nail->decorateRenderToSp();
+}
+
+const std::array<NailLayer, 3> kNailLayers{{
+    {&NailFlash::getShowSp, &NailFlash::getClip_nailContainer, "clipp_finger", &flattenPolish},
+    {&NailFlash::getFigureShowSp, &NailFlash::getClip_figureContainer, "clipp_figure", &flattenPattern},
+    {&NailFlash::getDecorateSp, &NailFlash::getClip_decroateContainer, "clipp_decorate", &flattenDecoration},
+}};
+constexpr std::size_t kPatternLayer = 1;
+
+} // namespace
+
+LevelThreeLayer* LevelThreeLayer::create() {
+    return eng::makePooled<LevelThreeLayer>();
+}
+
+LevelThreeLayer::~LevelThreeLayer() {
+    eng::FrameAtlas& frames = eng::FrameAtlas::getInstance();
+    for (int sheet = 1; sheet <= 8; ++sheet) {
+        const std::string base = "img/levelLayer3_" + std::to_string(sheet);
+        frames.removeSheet(base + ".plist");
+        removeTextureAndDelGLMemoryForKey(base + ".png");
+    }
+    frames.removeSheet(std::string(kLowResourceNails) + ".plist");
+    removeTextureAndDelGLMemoryForKey(std::string(kLowResourceNails) + ".png");
+    char name[64];
+    for (int role = 1; role <= 3; ++role) {
+        std::snprintf(name, sizeof name, "img/bg/meijia_shouzhi_%d.png", role);
+        removeTextureAndDelGLMemoryForKey(name);
+    }
+    for (int i = 1; i <= 7; ++i) {
+        std::snprintf(name, sizeof name, "img/huawen/meijia_bhw_2_%d.png", i);
+        removeTextureAndDelGLMemoryForKey(name);
+    }
+    for (int i = 1; i <= 9; ++i) {
+        std::snprintf(name, sizeof name, "img/tiepian/meijia_qhw_2_%d.png", i);
+        removeTextureAndDelGLMemoryForKey(name);
+    }
+    if (m_fingerBaseLayer) {
+        m_fingerBaseLayer->detach();
+        m_fingerBaseLayer->release();
+        m_fingerBaseLayer = nullptr;
+    }
+}
+
+bool LevelThreeLayer::init() {
+    // The base builds the home and next buttons from this sheet.
+    eng::FrameAtlas::getInstance().addSheet(kCommonSheet);
+    if (!LevelBaseLayer::init()) {
+        return false;
+    }
+    initData();
+    initView();
+    // The before picture shows the hand without hints.
+    initUnFinishImg();
+    initInjursPos();
+    updateHeartPrograss();
+    return true;
+}
+
+// ---- Building -----------------------------------------------------------------------------------------
+
+void LevelThreeLayer::initData() {
+    eng::FrameAtlas& frames = eng::FrameAtlas::getInstance();
+    frames.addSheet(kCommonSheet);
+    if (GameData::getInstance()->getIsWp8()) {
+        frames.addSheet(std::string(kLowResourceNails) + ".plist");
+    } else {
+        frames.addSheet(shapeSheet(1) + ".plist");
+    }
+    m_propTagBase = 10;
+    m_selFingerTag = 1;
+    m_shapeNum = 1;
+    m_curPointsNum = 5;
+    m_propVec.clear();
+    for (const ShapeButton& shape : kShapeButtons) {
+        m_propVec.emplace_back(shape.frame, perVec2(shape.position.x, shape.position.y, m_propContainer),
+                               eng::Vec2{0.5f, 0.5f}, 0.0f, 1.0f, false);
+    }
+}
+
+void LevelThreeLayer::initView() {
+    Hand* hand = Hand::create();
+    hand->setPosition(perVec2(0.5f, 0.41f, nullptr));
+    hand->initShapeFinger();
+    hand->addNailListener();
+    addChild(hand, kHandZ);
+    setHand(hand);
+
+    using TouchEventType = eng::ui::Widget::TouchEventType;
+    for (std::size_t i = 0; i < m_propVec.size(); ++i) {
+        const PropInfo& entry = m_propVec[i];
+        PButton* button =
+            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::PLIST);
+        button->setTouchCallback(
+            [this](eng::RefCounted* sender, TouchEventType event) { prop_callBack(sender, event); });
+        button->setAnchorPoint(entry.anchor);
+        button->setCurAndPrePosition(entry.position);
+        button->setRotation(entry.rotation);
+        button->setScale(entry.scale);
+        button->setTag(m_propTagBase + static_cast<int>(i) + 1);
+        m_propContainer->addChild(button);
+    }
+    getBackgroundLayer()->setBgSprite(kBackground);
+}
+
+void LevelThreeLayer::initInjursPos() {
+    if (m_hand == nullptr) {
+        return;
+    }
+    m_totalPointsNum = kTotalPoints;
+    m_taskMap.clear();
+    m_taskMap[kShapeTask] = std::vector<bool>(5, false);
+    m_taskMap[kDryTask] = std::vector<bool>(1, false);
+    m_fingerDone.fill(false);
+    m_nailPoints.clear();
+    for (const eng::Vec2& point : kNailPoints) {
+        m_nailPoints.push_back(perVec2(point.x, point.y, m_hand));
+    }
+    buildHintAnimation();
+    eng::Animation* animation = eng::AnimationLibrary::getInstance().getAnimation(kHintAnimation);
+    for (const eng::Vec2& point : m_nailPoints) {
+        eng::Sprite* hint = createSp("#shou_dh_1.png");
+        if (animation) {
+            hint->startAction(eng::Loop::create(eng::PlayFrames::create(animation)));
+        }
+        hint->setAnchorPoint({0.0f, 1.0f});
+        hint->setPosition(point);
+        hint->setVisible(false);
+        m_hand->addChild(hint, kHintZ);
+        m_clickTips.push_back(hint);
+    }
+    showClickTip();
+}
+
+// ---- Hints and touches --------------------------------------------------------------------------------
+
+void LevelThreeLayer::showClickTip() {
+    for (eng::Sprite* hint : m_clickTips) {
+        hint->setVisible(true);
+    }
+    if (m_hand) {
+        // One set of markers, however often the hints come back.
+        m_hand->delTipCircles();
+        m_hand->addTipCircles(m_nailPoints, "tool_tips1.png", true);
+    }
+}
+
+void LevelThreeLayer::hideClickTip() {
+    for (eng::Sprite* hint : m_clickTips) {
+        hint->setVisible(false);
+    }
+    if (m_hand) {
+        m_hand->delTipCircles();
+    }
+}
+
+bool LevelThreeLayer::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    if (!m_gameOver) {
+        hideClickTip();
+        m_lastTouch = touch->getLocation();
+    }
+    return true;
+}
+
+void LevelThreeLayer::onTouchMoved(eng::Touch* touch, eng::Event*) {
+    m_lastTouch = touch->getLocation();
+}
+
+void LevelThreeLayer::onTouchEnded(eng::Touch*, eng::Event*) {}
+
+void LevelThreeLayer::onAcceleration(eng::Acceleration*, eng::Event*) {}
+
+// ---- Shapes -------------------------------------------------------------------------------------------
+
+void LevelThreeLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
+    if (event != eng::ui::Widget::TouchEventType::BEGAN) {
+        return;
+    }
+    auto* button = dynamic_cast<eng::Node*>(sender);
+    if (button == nullptr) {
+        return;
+    }
+    showClickTip();
+    const int tag = button->getTag();
+    eng::log("propTag:%d", tag);
+    const int shape = tag - m_propTagBase;
+    // A new shape wipes every nail: with work on the hand, a second tap confirms it.
+    if (shape != m_shapeNum && shape >= 1 && shape <= kNailShapeCount &&
+        (!anyFingerDone() || confirmSecondTap(button))) {
+        applyShape(shape);
+    }
+    Audio::getInstance()->playEffect("audio/sub_button.wav", false);
+}
+
+void LevelThreeLayer::applyShape(int shape) {
+    m_shapeNum = shape;
+    if (!GameData::getInstance()->getIsWp8()) {
+        eng::FrameAtlas::getInstance().addSheet(shapeSheet(shape) + ".plist");
+        removeFrameAndTexture(shape);
+    }
+    if (m_hand) {
+        m_hand->updateShapeFinger(shape - 1);
+    }
+    std::vector<bool>& chosen = m_taskMap[kShapeTask];
+    std::fill(chosen.begin(), chosen.end(), true);
+    m_paintSinceShape = false;
+    updateHeartPrograss();
+}
+
+void LevelThreeLayer::removeFrameAndTexture(int shape) {
+    for (int other = 1; other <= kNailShapeCount; ++other) {
+        if (other == shape) {
+            continue;
+        }
+        const std::string base = shapeSheet(other);
+        eng::FrameAtlas::getInstance().removeSheet(base + ".plist");
+        removeTextureAndDelGLMemoryForKey(base + ".png");
+    }
+}
+
+bool LevelThreeLayer::anyFingerDone() const {
+    return m_paintSinceShape;
+}
+
+// ---- Finger done flags --------------------------------------------------------------------------------
+
+void LevelThreeLayer::setFingerClicked(int index) {
+    m_fingerDone[static_cast<std::size_t>(clampFinger(index))] = true;
+    m_paintSinceShape = true;
+}
+
+bool LevelThreeLayer::getFingerHasClicked(int index) const {
+    return m_fingerDone[static_cast<std::size_t>(clampFinger(index))];
+}
+
+void LevelThreeLayer::setAllFingerClicked() {
+    m_fingerDone.fill(true);
+    m_paintSinceShape = true;
+}
+
+int LevelThreeLayer::getHasNotClickedFingerNum() const {
+    return static_cast<int>(std::count(m_fingerDone.begin(), m_fingerDone.end(), false));
+}
+
+// ---- The close-up -------------------------------------------------------------------------------------
+
+FingerLayer2* LevelThreeLayer::getCloseUp() const {
+    return static_cast<FingerLayer2*>(m_fingerBaseLayer);
+}
+
+void LevelThreeLayer::addFingerLayer(int tag) {
+    eng::log("fingerTag:%d", tag);
+    eng::FrameAtlas::getInstance().addSheet(kCloseUpSheet);
+    const int finger = tag == kThumb ? kHiddenNail : tag;
+    NailFlash* nail = m_hand ? m_hand->getNailFlash(finger) : nullptr;
+    if (nail == nullptr || getParent() == nullptr) {
+        return;
+    }
+    m_selFingerTag = finger;
+    FingerLayer2* closeUp = getCloseUp();
+    if (closeUp == nullptr) {
+        closeUp = FingerLayer2::create();
+        if (closeUp == nullptr) {
+            return;
+        }
+        // Held here as well: the scene may release its children before this layer goes.
+        closeUp->retain();
+        m_fingerBaseLayer = closeUp;
+        getParent()->addChild(closeUp, kCloseUpZ);
+    }
+    const eng::RefPtr<NailFlash> moving(nail);
+    nail->setScale(1.0f);
+    nail->setRotation(0.0f);
+    nail->detach();
+    nail->setVisible(true);
+    closeUp->addNail(nail, finger, m_shapeNum);
+
+    closeUp->setTotalPointsNum(m_totalPointsNum);
+    closeUp->setLevelCurPointsNum(m_curPointsNum);
+    closeUp->resetHadClickMap();
+    closeUp->updateHeartPrograss();
+    setVisible(false);
+    closeUp->setVisible(true);
+}
+
+void LevelThreeLayer::flattenNail(NailFlash* nail) {
+    for (const NailLayer& layer : kNailLayers) {
+        layer.flatten(nail);
+    }
+}
+
+void LevelThreeLayer::delFingerLayer() {
+    setVisible(true);
+    FingerLayer2* closeUp = getCloseUp();
+    if (closeUp == nullptr) {
+        return;
+    }
+    closeUp->setVisible(false);
+    updateHeartPrograss();
+    if (m_hand == nullptr) {
+        return;
+    }
+    std::vector<PropInfo>& layout = m_hand->getNailInfoInfoVec();
+    NailFlash* nail = closeUp->getNailFlash();
+    const int index = m_selFingerTag - 1;
+    if (nail && index >= 0 && static_cast<std::size_t>(index) < layout.size()) {
+        const eng::RefPtr<NailFlash> moving(nail);
+        nail->delBottomSp();
+        nail->delDecorateListener();
+        flattenNail(nail);
+        const PropInfo& entry = layout[static_cast<std::size_t>(index)];
+        nail->setAnchorPoint(entry.anchor);
+        nail->setPosition(entry.position);
+        nail->setRotation(entry.rotation);
+        nail->setScale(entry.scale);
+        nail->detach();
+        m_hand->addChild(nail, 0);
+        closeUp->setNailFlash(nullptr);
+    }
+    copySixthNailToThumb();
+}
+
+void LevelThreeLayer::copySixthNailToThumb() {
+    NailFlash* sixth = m_hand->getNailFlash(kHiddenNail);
+    NailFlash* thumb = m_hand->getNailFlash(kThumb);
+    const std::vector<PropInfo>& layout = m_hand->getNailInfoInfoVec();
+    if (sixth == nullptr || thumb == nullptr || layout.size() < static_cast<std::size_t>(kHiddenNail)) {
+        return;
+    }
+    sixth->setVisible(false);
+    const int width = static_cast<int>(thumb->getContentSize().width);
+    const int height = static_cast<int>(thumb->getContentSize().height);
+    // A thumb without its picture has nothing to paint on.
+    if (width < 1 || height < 1) {
+        return;
+    }
+    const PropInfo& sixthPlace = layout[static_cast<std::size_t>(kHiddenNail - 1)];
+    const bool lowResource = GameData::getInstance()->getIsWp8();
+    for (std::size_t i = 0; i < kNailLayers.size(); ++i) {
+        const NailLayer& layer = kNailLayers[i];
+        if (i == kPatternLayer && lowResource) {
+            continue;
+        }
+        eng::RenderTexture* surface = eng::RenderTexture::create(width, height);
+        if (surface == nullptr) {
+            return;
+        }
+        surface->setPosition(perVec2(0.5f, 0.5f, thumb));
+        if (eng::Sprite* flat = (sixth->*layer.flat)()) {
+            const eng::Vec2 home = flat->getPosition();
+            // Where and how the sixth nail would lie on the thumb.
+            flat->setPosition(perVec2(0.508f, 0.5183f, thumb));
+            flat->setRotation(sixthPlace.rotation);
+            flat->setScale(sixthPlace.scale);
+            surface->beginWithClear(0, 0, 0, 0);
+            surface->drawNode(flat);
+            surface->end();
+            flat->setPosition(home);
+            flat->setRotation(0.0f);
+            flat->setScale(1.0f);
+        }
+        eng::Sprite* stencil = createSp(thumbOutline(m_shapeNum));
+        stencil->setPosition(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f);
+        eng::StencilClip* clip = eng::StencilClip::create(stencil);
+        clip->setInverted(false);
+        clip->setAlphaThreshold(0.0f);
+        clip->setName(layer.clipName);
+        clip->addChild(surface);
+        eng::Node* container = (thumb->*layer.container)();
+        thumb->removeLayerContent(container);
+        container->addChild(clip);
+        layer.flatten(thumb);
+    }
+}
+
+// ---- Progress -----------------------------------------------------------------------------------------
+
+void LevelThreeLayer::updateHeartPrograss() {
+    int open = kOpenTasks;
+    for (const auto& [key, flags] : m_taskMap) {
+        (void)key;
+        if (anySet(flags)) {
+            --open;
+        }
+    }
+    m_curPointsNum = open;
+    const float total = static_cast<float>(m_totalPointsNum);
+    const float left = static_cast<float>(getHasNotClickedFingerNum() + m_curPointsNum);
+    // A level without a hand has no points to show.
+    const float percentage = total > 0.0f ? std::min((total - left) / total * 100.0f, 100.0f) : 0.0f;
+    setPercentage(percentage);
+    if (m_heartProgress) {
+        m_heartProgress->setPercentage(percentage);
+    }
+    blinkNextBtn();
+    if (m_upContainer) {
+        blinkNode(m_upContainer->getChildByName("finishBtn"));
+    }
+}
+
+// ---- The lamp -----------------------------------------------------------------------------------------
+
+void LevelThreeLayer::next_callBack(eng::Node*) {
+    switchToUltraviolet();
+    updateHeartPrograss();
+}
+
+void LevelThreeLayer::moveHandForLamp(bool lampOut) {
+    if (m_hand == nullptr) {
+        return;
+    }
+    const float drop = kLampHandDrop * m_hand->getContentSize().height;
+    m_hand->setScale(lampOut ? kLampHandScale : 1.0f);
+    m_hand->setPositionY(m_hand->getPositionY() + (lampOut ? -drop : drop));
+}
+
+void LevelThreeLayer::switchToUltraviolet() {
+    visUpContainerChildren(false);
+    visPropContainerChildren(false);
+    hideClickTip();
+    if (m_hand) {
+        m_hand->delNailListener();
+    }
+    moveHandForLamp(true);
+    if (m_lampNodes.empty()) {
+        addLampNodes();
+    }
+    showLampNodes(true);
+}
+
+void LevelThreeLayer::addLampNodes() {
+    using TouchEventType = eng::ui::Widget::TouchEventType;
+    const char* const lampFrame = "zhuangshi_anniu_zwx.png";
+    eng::ui::Button* lamp =
+        eng::ui::Button::create(lampFrame, lampFrame, lampFrame, eng::ui::Widget::PictureSource::PLIST);
+    lamp->setPosition(perVec2(0.5f, 0.5f, m_propContainer));
+    lamp->setTouchCallback([this](eng::RefCounted*, TouchEventType event) {
+        if (event == TouchEventType::BEGAN) {
+            uitraviolet_pop(true);
+        }
+    });
+    lamp->setName("lampBtn");
+    m_propContainer->addChild(lamp);
+
+    MySprite* back = MySprite::create("#meijia_fanhui.png", [this](MySprite*) { uitraviolet_back(); });
+    back->setPosition(perVec2(0.18f, 0.32f, m_upContainer));
+    back->setName("lampBackBtn");
+    m_upContainer->addChild(back, 10);
+
+    MySprite* finish = MySprite::create("#anniu_xiayiye.png", [this](MySprite*) { finish_callBack(); });
+    finish->setName("finishBtn");
+    finish->setPosition(perVec2(0.82f, 0.32f, m_upContainer));
+    m_upContainer->addChild(finish, 10);
+
+    m_lampNodes = {lamp, back, finish};
+}
+
+void LevelThreeLayer::showLampNodes(bool visible) {
+    for (eng::Node* node : m_lampNodes) {
+        node->setVisible(visible);
+    }
+}
+
+void LevelThreeLayer::uitraviolet_pop(bool show) {
+    if (m_busy || m_returning) {
+        return;
+    }
+    eng::Node* back = getChildByName("uitravioletBg");
+    eng::Node* front = getChildByName("uitravioletFront");
+    if (back == nullptr || front == nullptr) {
+        if (!show) {
+            return;
+        }
+        eng::FrameAtlas::getInstance().addSheet(kLampSheet);
+        back = createSp("#jiguang_3.png");
+        back->setAnchorPoint({0.5f, 0.0f});
+        back->setName("uitravioletBg");
+        addChild(back, 1);
+        // The hand lies between the two halves of the lamp.
+        front = createSp("#jiguang_1.png");
+        front->setAnchorPoint({0.5f, 0.0f});
+        front->setName("uitravioletFront");
+        addChild(front, 60);
+        eng::Sprite* light = createSp("#jiguang_2.png");
+        light->setPosition(perVec2(0.5f, 0.3f, front));
+        light->setName("uitravioletFlash");
+        front->addChild(light, -1);
+    }
+    m_returning = true;
+    const eng::Vec2 above = perVec2(0.5f, 0.8f, nullptr);
+    if (show) {
+        const float handScale = m_hand ? m_hand->getScale() : 1.0f;
+        const eng::Vec2 over = (m_hand ? m_hand->getPosition() : above) +
+                               eng::Vec2{0.0f, -0.02f * getContentSize().height * handScale};
+        for (eng::Node* part : {back, front}) {
+            part->setVisible(true);
+            part->setPosition(above);
+        }
+        back->startAction(eng::EaseIn::create(eng::MoveTo::create(0.3f, over), 1.0f));
+        front->startAction(eng::Sequence::create(eng::EaseIn::create(eng::MoveTo::create(0.3f, over), 1.0f),
+                                                 eng::Call::create([this] {
+                                                     m_returning = false;
+                                                     uitraviolet_execute();
+                                                 })));
+        return;
+    }
+    back->startAction(eng::Sequence::create(eng::EaseOut::create(eng::MoveTo::create(0.5f, above), 1.0f),
+                                            eng::DetachTarget::create()));
+    front->startAction(eng::Sequence::create(
+        eng::EaseOut::create(eng::MoveTo::create(0.5f, above), 1.0f), eng::Call::create([this] {
+            // Both halves are gone now; only then may their sheet go.
+            for (const char* name : {"uitravioletBg", "uitravioletFront"}) {
+                removeChildByName(name);
+            }
+            eng::FrameAtlas::getInstance().removeSheet(kLampSheet);
+            removeTextureAndDelGLMemoryForKey(kLampTexture);
+            m_returning = false;
+        })));
+}
+
+void LevelThreeLayer::uitraviolet_execute() {
+    m_busy = true;
+    eng::Sprite* watch = createSp("#zhuangshi_biao.png");
+    watch->setName("stopWatch");
+    watch->setPosition(perVec2(0.09f, 0.74f, nullptr));
+    addChild(watch);
+    eng::Sprite* face = createSp("#zhuangshi_biao_1.png");
+    face->setPosition(perVec2Center(watch));
+    watch->addChild(face, 2);
+    eng::Sprite* pointer = createSp("#zhuangshi_biao_2.png");
+    pointer->setAnchorPoint({0.5f, 0.0f});
+    pointer->setName("watchPointer");
+    pointer->setPosition(perVec2Center(watch));
+    // Over the face, or the face would hide it.
+    watch->addChild(pointer, 3);
+    pointer->startAction(eng::Sequence::create(eng::Wait::create(0.2f), eng::RotateBy::create(3.0f, 360.0f),
+                                               eng::Wait::create(0.2f), eng::Call::create([this, watch] {
+                                                   watch->detach();
+                                                   m_busy = false;
+                                                   uitraviolet_pop(false);
+                                                   m_taskMap[kDryTask][0] = true;
+                                                   updateHeartPrograss();
+                                               })));
+}
+
+void LevelThreeLayer::uitraviolet_back() {
+    if (m_busy || m_returning) {
+        return;
+    }
+    visUpContainerChildren(true);
+    visPropContainerChildren(true);
+    showLampNodes(false);
+    if (m_hand) {
+        m_hand->addNailListener();
+    }
+    moveHandForLamp(false);
+}
+
+void LevelThreeLayer::finish_callBack() {
+    if (m_busy || m_returning) {
+        return;
+    }
+    moveHandForLamp(false);
+    levelFinish();
+    if (m_hand) {
+        m_hand->setVisible(false);
+    }
+    // The finish screen covers the level; the lamp's buttons have nothing to do under it.
+    showLampNodes(false);
+}
+
+// ---- Level end and photo ------------------------------------------------------------------------------
+
+void LevelThreeLayer::gameOver() {
+    if (m_hand) {
+        m_hand->setVisible(true);
+    }
+    LevelBaseLayer::gameOver();
+    if (m_propContainer && m_propContainer->getChildByName("cameraBtn") == nullptr) {
+        MySprite* camera = MySprite::create("#paizhao_1.png", [this](MySprite*) { camera_callBack(); });
+        camera->setEndablePlayDefaultSound(false);
+        camera->setPosition(perVec2(0.5f, 0.47f, m_propContainer));
+        camera->setName("cameraBtn");
+        m_propContainer->addChild(camera, 10);
+    }
+    visiblePropContainer(true);
+    visUpContainerChildren(true);
+    showLampNodes(false);
+    if (m_nextBtn) {
+        m_nextBtn->setVisible(false);
+    }
+}
+
+void LevelThreeLayer::camera_callBack() {
+    if (m_saving || getChildByName("cameraLayer")) {
+        return;
+    }
+    CameraLayer* camera = CameraLayer::create(this);
+    if (camera == nullptr) {
+        return;
+    }
+    camera->setName("cameraLayer");
+    addChild(camera, kCameraZ);
+    Audio::getInstance()->playEffect("audio/paizhao.wav", false);
+}
+
+void LevelThreeLayer::home_callBack(eng::Node* sender) {
+    if (m_saving) {
+        return;
+    }
+    // Leaving throws the decorated nails away: while the level runs, a second tap confirms.
+    if (!m_gameOver && anyFingerDone() && !confirmSecondTap(sender)) {
+        return;
+    }
+    LevelBaseLayer::home_callBack(sender);
+}
+
+eng::Image* LevelThreeLayer::photographLevel() {
+    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    eng::RefPtr<eng::RenderTexture> target =
+        eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    if (!target) {
+        return nullptr;
+    }
+    target->setPosition(win.width / 2.0f, win.height / 2.0f);
+    visibleUI(false);
+    target->beginWithClear(0, 0, 0, 0);
+    target->drawNode(this);
+    target->end();
+    visibleUI(true);
+    return target->newImage();
+}
+
+void LevelThreeLayer::initUnFinishImg() {
+    if (eng::Image* before = photographLevel()) {
+        setUnFinishImg(before);
+        before->release();
+    }
+}
+
+eng::Image* LevelThreeLayer::getFinishImage() {
+    return photographLevel();
+}
+
+void LevelThreeLayer::applicationWillEnterForeground() {
+    if (!GameData::getInstance()->getIsWp8() || m_hand == nullptr) {
+        return;
+    }
+    // Low-resource phones may lose the flat textures in the background: rebuild them from the images.
+    const NailFlash* editing = getCloseUp() ? getCloseUp()->getNailFlash() : nullptr;
+    for (NailFlash* nail : m_hand->getNailFlashVec()) {
+        if (nail != editing) {
+            nail->nailRenderToSp();
+            nail->figureRenderToSp();
+            nail->decorateRenderToSp();
+        }
+    }
+}

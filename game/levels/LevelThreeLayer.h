@@ -1,0 +1,105 @@
+// LevelThreeLayer: level three, nail art. The player picks one of five nail shapes from the tray, taps a
+// nail to decorate it in the close-up (FingerLayer2), then dries the nails under the lamp while a
+// stopwatch runs. After the finish screen the level stays with a camera button for the photo screen.
+//
+// Progress: seven tasks, one per nail (the close-up marks them), one for choosing a new shape, one for a
+// lamp run; the bar is their share. The thumb is edited on the hand's hidden sixth nail (a nail picture
+// of the close-up's size), which is copied onto the small thumb nail whenever the close-up closes.
+//
+// Ownership: the hand, the buttons, the hints, the lamp and the stopwatch are nodes of the scene graph
+// (the members point at them). The close-up is a child of the game scene, made on the first nail tap and
+// kept; this layer removes it when it goes. The nail being edited belongs to the close-up while it is
+// open and to the hand otherwise.
+#pragma once
+
+#include "game/level/LevelBaseLayer.h"
+
+#include "engine/ui/Widget.h"
+
+#include <array>
+#include <map>
+#include <vector>
+
+class FingerLayer2; // the nail-art close-up (game/levels)
+class NailFlash;    // a paintable nail (game/hand)
+
+class LevelThreeLayer : public LevelBaseLayer {
+public:
+    // Task-map keys.
+    static constexpr int kShapeTask = 0;
+    static constexpr int kDryTask = 1;
+
+    static LevelThreeLayer* create();
+    ~LevelThreeLayer() override;
+    bool init() override;
+
+    void initData();
+    void initView();
+    void initInjursPos();
+
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+    void onAcceleration(eng::Acceleration* acceleration, eng::Event* event) override;
+
+    // The shape buttons; only the touch down acts.
+    void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event);
+
+    void addFingerLayer(int tag) override;
+    void delFingerLayer() override;
+    void next_callBack(eng::Node* sender) override;
+    void gameOver() override;
+    void initUnFinishImg() override;
+    eng::Image* getFinishImage() override;
+    void home_callBack(eng::Node* sender) override;
+    void updateHeartPrograss() override;
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override;
+
+    // Finger done flags for the close-up; indices from 0, clamped into 0 to 4.
+    void setFingerClicked(int index);
+    bool getFingerHasClicked(int index) const;
+    void setAllFingerClicked();
+    int getHasNotClickedFingerNum() const;
+
+    void showClickTip();
+    void hideClickTip();
+    // Drops the frames and textures of every shape sheet but this shape's.
+    void removeFrameAndTexture(int shape);
+    void switchToUltraviolet();
+    void uitraviolet_pop(bool show);
+    void uitraviolet_execute();
+    void uitraviolet_back();
+    void finish_callBack();
+    void camera_callBack();
+
+    int getShapeNum() const { return m_shapeNum; }
+    bool isBusy() const { return m_busy; }
+    bool isReturning() const { return m_returning; }
+    const std::map<int, std::vector<bool>>& getTaskMap() const { return m_taskMap; }
+    const std::vector<eng::Sprite*>& getClickTips() const { return m_clickTips; }
+    const std::vector<eng::Node*>& getLampNodes() const { return m_lampNodes; }
+    FingerLayer2* getCloseUp() const;
+
+private:
+    // Choosing shape s (1 to 5) on the hand: sheets, nails, task.
+    void applyShape(int shape);
+    // True when some nail has work a new shape would wipe.
+    bool anyFingerDone() const;
+    // Photographs the three layers of a nail and replaces them by flat sprites.
+    static void flattenNail(NailFlash* nail);
+    void copySixthNailToThumb();
+    void addLampNodes();
+    void showLampNodes(bool visible);
+    void moveHandForLamp(bool lampOut);
+    eng::Image* photographLevel();
+
+    int m_shapeNum = 1;
+    std::vector<eng::Node*> m_lampNodes;
+    std::vector<eng::Sprite*> m_clickTips;
+    std::map<int, std::vector<bool>> m_taskMap;
+    std::vector<eng::Vec2> m_nailPoints;
+    std::array<bool, 5> m_fingerDone{};
+    // Some nail was worked on since the shape was last chosen: a new shape would wipe it.
+    bool m_paintSinceShape = false;
+};
