@@ -10,7 +10,8 @@
 // 1 nearest when pixel-exact, 2 opaque without blending, 4 plain texture, 7 all), to weigh each in one run.
 //
 // Every registered level is benchmarked at rest and with its first tray tool rubbing the hand: a new
-// level needs no line here. A screen that is not a level is one line in screens().
+// level needs no line here. A screen that is not a level is one line in screens(), as the close-up of
+// level three is (polishing the first nail).
 // Anything the game logs about a missing picture, sheet or file makes the program exit with failure.
 // With NAILSPA_BENCH_SHOTS=DIR each screen is saved as DIR/NAME.png once reached.
 #include "BenchClock.h"
@@ -19,8 +20,10 @@
 #include "app/GameHost.h"
 
 #include "game/hand/Hand.h"
+#include "game/hand/NailFlash.h"
 #include "game/level/LevelBaseLayer.h"
 #include "game/level/LevelRegistry.h"
+#include "game/levels/FingerLayer2.h"
 #include "game/shell/Audio.h"
 #include "game/shell/BasicLayer.h"
 #include "game/shell/GameData.h"
@@ -62,6 +65,9 @@ constexpr int kSettleFrames = 150;
 constexpr int kCountedFrames = 30;
 constexpr int kContributorsNamed = 4;
 constexpr int kFirstToolTag = 11;
+// The close-up's tool buttons are tagged from 101, polish first.
+constexpr int kCloseUpPolishTag = 101;
+constexpr int kCloseUpLevel = 3;
 
 // Log lines that mean the game drew less than it meant to.
 const char* const kMissingMarks[] = {
@@ -121,6 +127,13 @@ public:
     }
     void down(const eng::Vec2& p) { _host.input().touchDown(0, toFrame(p)); }
     void move(const eng::Vec2& p) { _host.input().touchMove(0, toFrame(p)); }
+    void up(const eng::Vec2& p) { _host.input().touchUp(0, toFrame(p)); }
+    void tap(const eng::Vec2& p) {
+        down(p);
+        frames(1);
+        up(p);
+        frames(1);
+    }
 
     // What the level selection does for a level: pass level and role, then the game scene.
     void enterLevel(int number) {
@@ -141,14 +154,38 @@ public:
         }
         return hand->toWorld({hand->getContentSize().width / 2, hand->getContentSize().height / 2});
     }
+    static eng::Vec2 centreOf(const eng::Node* node) {
+        return node->toWorld({node->getContentSize().width / 2, node->getContentSize().height / 2});
+    }
+    // Level three's close-up of the first nail (what tapping that nail opens), its polish panel up and
+    // the finger on the nail.
+    bool polishInCloseUp() {
+        LevelBaseLayer* layer = level();
+        if (layer == nullptr) {
+            return false;
+        }
+        layer->addFingerLayer(1);
+        frames(kSettleFrames);
+        auto* closeUp = dynamic_cast<FingerLayer2*>(layer->getFingerBaseLayer());
+        const eng::Node* polish = closeUp ? findVisibleTag(closeUp, kCloseUpPolishTag) : nullptr;
+        if (polish == nullptr || closeUp->getNailFlash() == nullptr) {
+            return false;
+        }
+        tap(centreOf(polish));
+        frames(kSettleFrames);
+        _closeUpNail = centreOf(closeUp->getNailFlash());
+        down(_closeUpNail);
+        frames(1);
+        return true;
+    }
+    eng::Vec2 closeUpNail() const { return _closeUpNail; }
     // Takes the level's first tray tool and drags it onto the hand, as a player does.
     bool pickFirstTool() {
         const eng::Node* tool = findVisibleTag(level(), kFirstToolTag);
         if (tool == nullptr) {
             return false;
         }
-        const eng::Vec2 from =
-            tool->toWorld({tool->getContentSize().width / 2, tool->getContentSize().height / 2});
+        const eng::Vec2 from = centreOf(tool);
         const eng::Vec2 to = handCentre();
         down(from);
         frames(1);
@@ -190,6 +227,7 @@ private:
 
     static inline int s_launches = 0;
     std::filesystem::path _writable;
+    eng::Vec2 _closeUpNail;
     app::GameHost _host;
     bool _started = false;
 };
@@ -263,7 +301,14 @@ std::vector<Screen> screens() {
                         return true;
                     },
                     nullptr});
-    // The close-up of level three (polishing one nail) joins here with that level.
+    if (LevelRegistry::getInstance().hasLevel(kCloseUpLevel)) {
+        list.push_back({"close_up_polishing",
+                        [](Game& g) { return g.enterLevel(kCloseUpLevel), g.polishInCloseUp(); },
+                        [](Game& g, int frame) {
+                            const float wiggle = (frame % 2 == 0 ? 1.0f : -1.0f) * 6.0f;
+                            g.move(g.closeUpNail() + eng::Vec2{wiggle, wiggle});
+                        }});
+    }
     return list;
 }
 
