@@ -55,9 +55,29 @@ eng::Size AppOptions::effectiveFrameSize() const {
 }
 
 const char* commandLineUsage() {
-    return "usage: nailspa [--headless] [--frame-size WxH] [--resources DIR] [--writable DIR]\n"
-           "               [--lang zh|en] [--seed N] [--script FILE] [--shots DIR]\n"
-           "               [--quit-after SECONDS] [--start-level N] [--promotion-url URL]\n";
+    return "usage: nailspa [OPTION]...\n"
+           "Nail Spa: a nail spa for children. Mouse = finger, Escape = back, F1 = menu.\n"
+           "\n"
+           "  --headless               play offscreen (no window, no sound card), 768x1280 unless given\n"
+           "  --frame-size WxH         window or frame size in pixels (window default 450x750)\n"
+           "  --resources DIR          the game's resource tree (default: beside the build, or installed)\n"
+           "  --writable DIR           stored settings and photos (default: the per-user data folder)\n"
+           "  --lang zh|en             language of texts and pictures (default: the system's)\n"
+           "  --parental-gate on|off   ask a grown-up before anything leaves the game; stored\n"
+           "  --seed N                 seed the random generators, so a run replays exactly\n"
+           "  --script FILE            play timed touches, shots and dumps from FILE (see app/README.md)\n"
+           "  --shots DIR              folder for the script's shots and dumps (default: current folder)\n"
+           "  --quit-after SECONDS     end the run after this many seconds\n"
+           "  --start-level N          start in level N (1 to 4) instead of the home screen\n"
+           "  --promotion-url URL      the promotion server's base address (http or https; default built "
+           "in)\n"
+           "  --debug-log              write the engine's debug lines to standard error\n"
+           "  --version                print the version and exit\n"
+           "  -h, --help               print this help and exit\n";
+}
+
+const char* versionText() {
+    return "nailspa " NAILSPA_VERSION "\n";
 }
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
@@ -78,6 +98,18 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.showHelp = true;
+        } else if (a == "--version") {
+            o.showVersion = true;
+        } else if (a == "--debug-log") {
+            o.debugLog = true;
+        } else if (a == "--parental-gate") {
+            if (!value(v))
+                break;
+            if (v != "on" && v != "off") {
+                result.error = "bad --parental-gate '" + v + "' (expected on or off)";
+                break;
+            }
+            o.parentalGate = v == "on";
         } else if (a == "--frame-size") {
             if (!value(v))
                 break;

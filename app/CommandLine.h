@@ -22,8 +22,12 @@ struct AppOptions {
     std::string shotsDir; // folder for relative shot and dump names; empty: the current folder
     std::optional<double> quitAfter;
     std::optional<int> startLevel;
+    // --parental-gate on|off: stored before the game starts; unset leaves the stored choice alone.
+    std::optional<bool> parentalGate;
+    bool debugLog = false;    // the engine's running commentary on standard error
     std::string promotionUrl; // empty: the built-in promotion server
     bool showHelp = false;
+    bool showVersion = false;
 
     eng::Size effectiveFrameSize() const;
 };
@@ -35,6 +39,9 @@ struct CommandLineResult {
 };
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+// The synopsis and one line per option.
 const char* commandLineUsage();
+// "nailspa VERSION", the project's version.
+const char* versionText();
 
 } // namespace app

@@ -8,6 +8,8 @@
 #include "game/shell/GameStartup.h"
 #include "game/shell/SceneManager.h"
 
+#include "platform/gate/CParentalGate.h"
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -71,6 +73,8 @@ bool GameHost::start(const AppOptions& options, std::unique_ptr<eng::GLContext> 
     files.setWritableFolder(std::filesystem::absolute(writable, ec).string());
     if (!options.language.empty())
         eng::Device::getInstance().setLanguageOverride(options.language);
+    if (options.parentalGate)
+        CParentalGate::setOn(*options.parentalGate);
 
     _context = std::move(context);
     _renderer = std::make_unique<eng::Renderer>(*_context);

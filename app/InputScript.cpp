@@ -32,6 +32,7 @@ constexpr Grammar kGrammar[] = {
     {"shot", ScriptCommand::Kind::Shot, 0, true},
     {"dump", ScriptCommand::Kind::Dump, 0, true},
     {"quit", ScriptCommand::Kind::Quit, 0, false},
+    {"stage", ScriptCommand::Kind::Stage, 0, true},
     {"background", ScriptCommand::Kind::Background, 0, false},
     {"foreground", ScriptCommand::Kind::Foreground, 0, false},
     {"context-loss", ScriptCommand::Kind::ContextLoss, 0, false},
@@ -51,6 +52,14 @@ std::string parseLine(const std::vector<std::string>& words, ScriptCommand& cmd)
     if (!g)
         return "unknown command '" + words[1] + "'";
     cmd.kind = g->kind;
+    if (cmd.kind == ScriptCommand::Kind::Stage) {
+        // The words of a stage are free text.
+        if (words.size() < 3)
+            return "stage needs words";
+        for (size_t i = 2; i < words.size(); ++i)
+            cmd.argument += (i > 2 ? " " : "") + words[i];
+        return {};
+    }
     const size_t expected = 2 + static_cast<size_t>(g->numbers) + (g->wantsArgument ? 1 : 0);
     if (words.size() != expected)
         return std::string(g->name) + " takes " + std::to_string(expected - 2) + " operand(s)";
@@ -103,6 +112,18 @@ InputScript parseInputScript(const std::string& text) {
     std::stable_sort(script.commands.begin(), script.commands.end(),
                      [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });
     return script;
+}
+
+void numberStages(InputScript& script, const std::string& name) {
+    const auto total =
+        std::count_if(script.commands.begin(), script.commands.end(),
+                      [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::Stage; });
+    int index = 0;
+    for (ScriptCommand& c : script.commands) {
+        if (c.kind == ScriptCommand::Kind::Stage)
+            c.argument =
+                name + " " + std::to_string(++index) + "/" + std::to_string(total) + ": " + c.argument;
+    }
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 //
 //     T down X Y | T move X Y | T up X Y | T drag X1 Y1 X2 Y2 SECONDS
 //     T key back|menu | T accel X Y Z | T shot FILE.png | T dump FILE.json | T quit
+//     T stage WORDS...   (a progress line: the run prints "NAME i/n: WORDS" on standard output)
 //     T background | T foreground | T context-loss
 //
 // T is seconds of game time from launch; X Y are frame pixels, origin top-left.
@@ -22,6 +23,7 @@ struct ScriptCommand {
         Accel,
         Shot,
         Dump,
+        Stage,
         Quit,
         Background,
         Foreground,
@@ -30,7 +32,7 @@ struct ScriptCommand {
     Kind kind = Kind::Quit;
     double time = 0.0;
     float values[5] = {0, 0, 0, 0, 0}; // x y | x1 y1 x2 y2 seconds | x y z
-    std::string argument;              // key name, or the file of shot/dump
+    std::string argument;              // key name, the file of shot/dump, or the stage's line
     int line = 0;
 };
 
@@ -41,5 +43,7 @@ struct InputScript {
 };
 
 InputScript parseInputScript(const std::string& text);
+// Gives each stage its progress line, "name i/n: words", counting the script's stages in time order.
+void numberStages(InputScript& script, const std::string& name);
 
 } // namespace app

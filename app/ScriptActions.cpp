@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include <cstdio>
+
 namespace app {
 
 namespace {
@@ -59,6 +61,11 @@ bool applyScriptEvent(GameHost& host, const ScriptEvent& e, const std::string& o
             eng::log("nailspa: cannot write dump %s", path.c_str());
         break;
     }
+    case K::Stage:
+        // Progress for whoever watches the run; the engine's own lines stay on standard error.
+        std::printf("%s\n", e.argument.c_str());
+        std::fflush(stdout);
+        break;
     case K::Quit:
         return false;
     case K::Background:

@@ -37,6 +37,9 @@ void ScriptPlayer::emitCommand(const ScriptCommand& c, std::vector<ScriptEvent>&
     case K::Shot:
         e.kind = ScriptEvent::Kind::Shot;
         break;
+    case K::Stage:
+        e.kind = ScriptEvent::Kind::Stage;
+        break;
     case K::Dump:
         e.kind = ScriptEvent::Kind::Dump;
         break;

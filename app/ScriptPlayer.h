@@ -18,6 +18,7 @@ struct ScriptEvent {
         Accel,
         Shot,
         Dump,
+        Stage,
         Quit,
         Background,
         Foreground,
@@ -25,7 +26,7 @@ struct ScriptEvent {
     };
     Kind kind = Kind::Quit;
     float x = 0, y = 0, z = 0; // frame pixels (top-left origin) or acceleration in g
-    std::string argument;      // key name or output file
+    std::string argument;      // key name, output file or progress line
 };
 
 class ScriptPlayer {

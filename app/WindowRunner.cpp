@@ -10,6 +10,7 @@
 #include "engine/events/KeyCode.h"
 #include "engine/platform/Device.h"
 #include "engine/render/SdlWindowContext.h"
+#include "engine/resources/Image.h"
 #include "engine/scene/Stage.h"
 
 #include <SDL.h>
@@ -22,6 +23,37 @@ namespace {
 
 constexpr int kMouseTouch = 1;
 constexpr double kFrameLimit = 1.0 / 60.0;
+// Small enough for a corner of the desktop, large enough that every button stays a fingertip wide.
+constexpr int kMinWidth = 300;
+constexpr int kMinHeight = 500;
+constexpr const char* kIcon = "tubiao.png";
+constexpr float kDesignShape = 768.0f / 1280.0f;
+
+const char* windowTitle() {
+    return eng::Device::getInstance().getLanguage() == eng::Language::Chinese ? "美甲沙龙" : "Nail Spa";
+}
+
+// The game's title in the language it plays in, its icon, and the smallest size it is usable at.
+void dressWindow(SDL_Window* window) {
+    SDL_SetWindowTitle(window, windowTitle());
+    SDL_SetWindowMinimumSize(window, kMinWidth, kMinHeight);
+    eng::RefPtr<eng::Image> icon(eng::Image::create());
+    if (!icon->initWithImageFile(kIcon)) {
+        eng::log("window: no icon %s", kIcon);
+        return;
+    }
+    // Decoded pictures are straight-alpha RGBA bytes, the byte order SDL_PIXELFORMAT_RGBA32 names on
+    // any machine.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->getData()),
+                                                              icon->getWidth(), icon->getHeight(), 32,
+                                                              icon->getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        eng::log("window: cannot use the icon (%s)", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
 
 // Mouse positions are window points; the game's frame is the drawable in pixels (HiDPI differs).
 eng::Vec2 toFramePixels(SDL_Window* window, int x, int y) {
@@ -114,7 +146,7 @@ int runWindow(const AppOptions& options, const InputScript& script) {
     const SurfaceAttributes wanted = GameStartup::getSurfaceAttributes();
     const eng::SurfaceFormat format{wanted.red,   wanted.green, wanted.blue,
                                     wanted.alpha, wanted.depth, wanted.stencil};
-    auto context = eng::SdlWindowContext::create("My Game", static_cast<int>(size.width),
+    auto context = eng::SdlWindowContext::create("Nail Spa", static_cast<int>(size.width),
                                                  static_cast<int>(size.height), format);
     if (!context) {
         eng::log("nailspa: cannot open a window");
@@ -122,12 +154,16 @@ int runWindow(const AppOptions& options, const InputScript& script) {
     }
     SDL_Window* window = context->window();
     GameHost host;
+    // A window can be dragged narrower than any phone; screens are then laid out at the design's own
+    // shape and shown whole rather than cut at the sides.
+    eng::Stage::getInstance().setNarrowestLayout(kDesignShape);
     eng::Device::getInstance().setWindow(window);
     if (!host.start(options, std::move(context))) {
         eng::Device::getInstance().setWindow(nullptr);
         return 1;
     }
 
+    dressWindow(window);
     WindowLoop loop{host, window};
     ScriptPlayer player(script.commands);
     const Uint64 frequency = SDL_GetPerformanceFrequency();

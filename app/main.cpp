@@ -4,14 +4,17 @@
 #include "app/InputScript.h"
 #include "app/WindowRunner.h"
 
+#include "engine/base/Log.h"
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 int main(int argc, char** argv) {
     const app::CommandLineResult parsed = app::parseCommandLine({argv + 1, argv + argc});
     if (!parsed.ok()) {
-        std::fprintf(stderr, "nailspa: %s\n%s", parsed.error.c_str(), app::commandLineUsage());
+        std::fprintf(stderr, "nailspa: %s\nTry 'nailspa --help' for the options.\n", parsed.error.c_str());
         return 2;
     }
     const app::AppOptions& options = parsed.options;
@@ -19,6 +22,11 @@ int main(int argc, char** argv) {
         std::fputs(app::commandLineUsage(), stdout);
         return 0;
     }
+    if (options.showVersion) {
+        std::fputs(app::versionText(), stdout);
+        return 0;
+    }
+    eng::setDebugLogEnabled(options.debugLog);
     app::InputScript script;
     if (!options.scriptFile.empty()) {
         std::ifstream in(options.scriptFile, std::ios::binary);
@@ -33,6 +41,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "nailspa: %s: %s\n", options.scriptFile.c_str(), script.error.c_str());
             return 2;
         }
+        app::numberStages(script, std::filesystem::path(options.scriptFile).stem().string());
     }
     return options.headless ? app::runHeadless(options, script) : app::runWindow(options, script);
 }

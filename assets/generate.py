@@ -2,10 +2,12 @@
 """Writes the game's whole resource tree: pictures, sprite sheets, particles, sounds, font, strings.
 
 usage: generate.py --out DIR --scramble-key KEY [--scramble] [--manifest FILE] [--jobs N]
+                   [--icons DIR --icon-name NAME]
 
 Everything the tree holds is listed in manifest.txt; a name without a painter is an error. Without
 --scramble only the subset in nailspa.output.DEFAULT_SCRAMBLED is scrambled (so the game's
-unscrambling runs for real); with it every .png and .jpg is.
+unscrambling runs for real); with it every .png and .jpg is. --icons also writes the game's icon
+(the picture "tubiao.png") as DIR/hicolor/NxN/apps/NAME.png at the desktop's icon sizes.
 """
 import argparse
 import os
@@ -30,6 +32,8 @@ def main(argv=None):
     ap.add_argument("--scramble", action="store_true", help="scramble every picture")
     ap.add_argument("--manifest", default=manifest.DEFAULT_PATH)
     ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: one per core)")
+    ap.add_argument("--icons", help="also write the hicolor icon theme sizes of the game's icon here")
+    ap.add_argument("--icon-name", default="nailspa", help="file name of the icons, without .png")
     args = ap.parse_args(argv)
     m = manifest.load(args.manifest)
     missing = output.unpainted(m)
@@ -38,6 +42,9 @@ def main(argv=None):
         return 1
     count = output.write_tree(m, args.out, args.scramble_key, args.scramble, args.jobs or os.cpu_count() or 1)
     print("generate: %d files in %s" % (count, args.out))
+    if args.icons:
+        written = output.write_icons(args.icons, args.icon_name)
+        print("generate: %d icon sizes in %s" % (written, args.icons))
     return 0
 
 

@@ -5,6 +5,7 @@ Soap over every wash point and across the hand, shower over the same, towel over
 can fall, lotion dropped on its point and rubbed in. A shot and a dump after each stage.
 The geometry is the level's: a 580 x 760 hand centred at (384, 524.8), the tray at y 94 in design units.
 """
+import re
 import sys
 
 FRAME_H = 1280
@@ -32,6 +33,12 @@ def zigzag(rows, x0=0.15, x1=0.85, y0=0.15, y1=0.75):
         fy = y0 + (y1 - y0) * i / max(rows - 1, 1)
         points += [hand(x0, fy), hand(x1, fy)] if i % 2 == 0 else [hand(x1, fy), hand(x0, fy)]
     return points
+
+
+def stage_words(name):
+    """'03_level_one_02_soaped' -> 'level one, soaped': a stage's name as a person reads it."""
+    parts = [p for p in re.split(r"(?:^|_)\d+_", name) if p]
+    return ", ".join(p.replace("_", " ") for p in parts)
 
 
 class Script:
@@ -65,7 +72,9 @@ class Script:
         self.at("up", here)
         self.wait(1.2)  # the tool flies home
 
-    def stage(self, name):
+    def stage(self, name, words=None):
+        """A progress line (the runner prints it), then a shot and a dump named `name`."""
+        self.emit("stage %s" % (words or stage_words(name)))
         self.emit("shot %s.png" % name)
         self.emit("dump %s.json" % name)
         self.wait(0.1)

@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 out="${OUT_DIR:-$root/out/level_one}"
-[ -x "$build/app/nailspa" ] || bash "$root/scripts/setup.sh" "$build"
+[ -x "$build/app/nailspa" ] || bash "$root/scripts/setup.sh" --play "$build"
 rm -rf "$out"
 mkdir -p "$out"
 "$build/app/nailspa" --headless --start-level 1 --seed "${SEED:-7}" --script "$root/app/demo/level_one.script" \

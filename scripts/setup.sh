@@ -1,23 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (only those missing), then configures and builds.
-# Usage: scripts/setup.sh [build-dir] [extra cmake args...]
+# Installs the Debian packages a build needs (only those missing), then configures and builds.
+# Usage: scripts/setup.sh [--play|--test] [build-dir] [extra cmake args...]
+#   --play: what building and playing the game need, and only the game is built.
+#   --test (the default): also the test suite's and the benchmarks' packages, and everything is built.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+mode=test
+case "${1:-}" in
+--play) mode=play; shift ;;
+--test) mode=test; shift ;;
+esac
 build="${1:-$root/build}"
 shift || true
 
+# Building and playing: compiler and tools, the engine's libraries, the resource generator's Python,
+# fonts and encoders.
 packages=(
     build-essential cmake ninja-build pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-mixer-dev
     libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
     libpng-dev libjpeg-dev zlib1g-dev
     libfreetype-dev libharfbuzz-dev
     libcurl4-openssl-dev ca-certificates openssl libtinyxml2-dev nlohmann-json3-dev
-    default-jdk-headless
     python3 python3-cairo python3-numpy sox
     fonts-wqy-microhei fonts-dejavu-core fontconfig libjpeg-turbo-progs
 )
+# Only for the suite and the benchmarks: test frameworks, the JDK the JNI bridge is tested against,
+# and the validators of the installed desktop entry and metainfo.
+test_packages=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    default-jdk-headless
+    desktop-file-utils appstream
+)
+if [ "$mode" = test ]; then
+    packages+=("${test_packages[@]}")
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -32,5 +49,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs="$(nproc)"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-cmake --build "$build" -j "$jobs"
+if [ "$mode" = play ]; then
+    echo "setup: building the game into $build (the first time takes a few minutes)"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+        -DNAILSPA_BUILD_TESTS=OFF -DNAILSPA_BUILD_BENCH=OFF "$@" >/dev/null
+    cmake --build "$build" -j "$jobs" --target nailspa
+else
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+        -DNAILSPA_BUILD_TESTS=ON -DNAILSPA_BUILD_BENCH=ON "$@" >/dev/null
+    cmake --build "$build" -j "$jobs"
+fi

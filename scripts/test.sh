@@ -3,7 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-bash "$root/scripts/setup.sh" "$build"
+bash "$root/scripts/setup.sh" --test "$build"
 # Headless everywhere: no sound card, no display needed.
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 cd "$build"

@@ -464,3 +464,29 @@ def _client(ctx, w, h, lang, m):
         D.shape(ctx, lambda c, d=d: (c.move_to(bx, by), c.line_to(bx + d * 22, by - 14), c.line_to(bx + d * 22, by + 14),
                                       c.close_path()), D.HOT_PINK, lw=3, shine=0.4)
     D.shape(ctx, lambda c: D.circle(c, bx, by, 7), D.HOT_PINK, lw=3, shine=0)
+
+
+@paints(r"tubiao\.png")
+def _app_icon(ctx, w, h, lang, m):
+    """The game's icon (window, desktop menu): a painted nail and a polish bottle on a pink tile, in the
+    title's colours; still readable at 16 px."""
+    s = min(w, h)
+    lw = max(1.0, s * 0.025)
+    D.shape(ctx, lambda c: D.rounded_rect(c, lw, lw, s - 2 * lw, s - 2 * lw, s * 0.22), D.PINK, lw=lw, shine=0.4,
+            shine_box=(s * 0.12, s * 0.06, s * 0.6, s * 0.18))
+    ctx.save()
+    ctx.translate(s * 0.34, s * 0.56)
+    ctx.rotate(-0.25)
+    I.bottle(ctx, 0, 0, s * 0.52, D.HOT_PINK)
+    ctx.restore()
+    ctx.save()
+    ctx.translate(s * 0.66, s * 0.54)
+    ctx.rotate(0.2)
+    fw, fh = s * 0.28, s * 0.5
+    D.shape(ctx, lambda c: D.rounded_rect(c, -fw / 2, -fh * 0.45, fw, fh, fw / 2), "#ffdcc4", lw=lw,
+            outline=D.dark("#ffdcc4", 0.55), shine=0.3)
+    D.shape(ctx, lambda c: D.rounded_rect(c, -fw * 0.36, -fh * 0.38, fw * 0.72, fh * 0.5, fw * 0.36), D.PURPLE,
+            lw=lw, shine=0.8)
+    ctx.restore()
+    if s >= 32:
+        D.sparkle(ctx, s * 0.8, s * 0.18, s * 0.08, D.LEMON)

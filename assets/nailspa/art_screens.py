@@ -82,10 +82,17 @@ def _unused_heart(ctx, w, h, lang, m):
 
 @paints(r"tankuang_7\.png")
 def _finish_banner(ctx, w, h, lang, m):
-    """'Well done' without words: a ribbon carrying three stars and a crown."""
+    """'Well done' without words and without a score (the hearts below show that; nothing here can be
+    counted as one): a ribbon carrying a painted nail among sparkles, under a crown."""
     label_banner(ctx, 0, h * 0.3, w, h * 0.7, D.HOT_PINK)
-    for k, s in enumerate((0.34, 0.46, 0.34)):
-        I.star(ctx, w * (0.33 + 0.17 * k), h * (0.58 - (0.1 if k == 1 else 0)), h * s * 1.3)
+    cy = h * 0.3 + h * 0.7 * 0.4
+    for dx, r in ((-0.3, 0.1), (-0.17, 0.16), (0.17, 0.16), (0.3, 0.1)):
+        D.sparkle(ctx, w / 2 + dx * w, cy, h * r, "#ffffff")
+    nw, nh = h * 0.36, h * 0.5
+    D.shape(ctx, lambda c: D.rounded_rect(c, w / 2 - nw / 2, cy - nh * 0.42, nw, nh, nw / 2), "#ffdcc4", lw=3,
+            outline=D.dark("#ffdcc4", 0.55), shine=0.3)
+    D.shape(ctx, lambda c: D.rounded_rect(c, w / 2 - nw * 0.34, cy - nh * 0.36, nw * 0.68, nh * 0.56, nw * 0.34),
+            D.PURPLE, lw=3, shine=0.8)
     D.shape(ctx, lambda c: (c.move_to(w / 2 - 36, h * 0.28), c.line_to(w / 2 - 36, 6), c.line_to(w / 2 - 14, h * 0.16),
                             c.line_to(w / 2, 2), c.line_to(w / 2 + 14, h * 0.16), c.line_to(w / 2 + 36, 6),
                             c.line_to(w / 2 + 36, h * 0.28), c.close_path()), D.GOLD, lw=3, shine=0.6)
@@ -189,10 +196,16 @@ def _words(ctx, w, h, lang, m):
     size, lw = h * 0.62, h * 0.1
     words = _t(lang, "wenzi_" + k)
     if k == "1":
+        # The invitation is the one text a reading grown-up looks for: large, above the level's name
+        # (the picture is centred where the game puts it; its lower part stays empty over the name).
+        big, blw = h * 0.3, h * 0.05
         if lang == "chinese":
-            D.text(ctx, words, w * 0.07, h * 0.34, size, col, "#ffffff", lw, max_w=w * 0.36, align="left")
+            D.text(ctx, words, w / 2, h * 0.24, big * 1.05, col, "#ffffff", blw, max_w=w * 0.9)
         else:
-            D.text(ctx, words, w / 2, h / 2, size, col, "#ffffff", lw, max_w=w - 2 * pad)
+            # Two lines, split at the middle space.
+            cut = min((i for i, c in enumerate(words) if c == " "), key=lambda i: abs(i - len(words) / 2))
+            for line, y in ((words[:cut], h * 0.15), (words[cut + 1:], h * 0.42)):
+                D.text(ctx, line, w / 2, y, big, col, "#ffffff", blw, max_w=w - 2 * pad)
     elif lang == "chinese":
         # starts just after the phrase's full-width colon, on the phrase's line
         D.text(ctx, words, w * 0.245, h * 0.67, size, col, "#ffffff", lw, max_w=w * 0.78, align="left")
@@ -256,3 +269,17 @@ def _rate_hint(ctx, w, h, lang, m):
 @paints(r"lb_piece05\.png")
 def _message_box(ctx, w, h, lang, m):
     panel(ctx, 0, 0, w, h, rim=D.SKY)
+
+
+# ---------- parental gate (the game writes the question and the numbers) ----------
+
+@paints(r"jiazhang_1\.png")
+def _gate_panel(ctx, w, h, lang, m):
+    panel(ctx, 0, 0, w, h, rim=D.LAVENDER)
+    for x, y in ((46, 46), (w - 46, 46)):
+        D.sparkle(ctx, x, y, 14, D.LEMON)
+
+
+@paints(r"jiazhang_2\.png")
+def _gate_number(ctx, w, h, lang, m):
+    candy_button(ctx, w, h, D.PURPLE, round_=min(w, h) * 0.3)

@@ -134,3 +134,19 @@ def _store(root, results, key, scramble_all):
                 f.write(data)
             n += 1
     return n
+
+
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
+
+
+def write_icons(out, name):
+    """The game's icon at each hicolor size. Small sizes are drawn at 256 and scaled down, so outlines
+    keep their weight relative to the picture."""
+    for n in ICON_SIZES:
+        folder = os.path.join(out, "hicolor", "%dx%d" % (n, n), "apps")
+        os.makedirs(folder, exist_ok=True)
+        big = max(n, 256)
+        surf = render("tubiao.png", (n, n), None, (big, big))
+        with open(os.path.join(folder, name + ".png"), "wb") as f:
+            f.write(images.png_bytes(surf))
+    return len(ICON_SIZES)

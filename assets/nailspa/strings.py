@@ -5,10 +5,20 @@ TEXTS = {
     "english": {
         "saveTip": "The photo has been saved to your album.",
         "saveFaild": "The photo could not be saved.",
+        "gateTitle": "For grown-ups",
+        "gateQuestion": "What is %s plus %s?",
+        "gateNumbers": "zero,one,two,three,four,five,six,seven,eight,nine",
+        "gateOn": "Parental gate on",
+        "gateOff": "Parental gate off",
     },
     "chinese": {
         "saveTip": "照片已保存到相册。",
         "saveFaild": "照片保存失败。",
+        "gateTitle": "请家长回答",
+        "gateQuestion": "%s加%s等于几？",
+        "gateNumbers": "零,壹,贰,叁,肆,伍,陆,柒,捌,玖",
+        "gateOn": "家长锁已打开",
+        "gateOff": "家长锁已关闭",
     },
 }
 

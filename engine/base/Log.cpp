@@ -1,5 +1,6 @@
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -16,6 +17,7 @@ LogSink& sinkStorage() {
     static LogSink sink;
     return sink;
 }
+std::atomic<bool> g_debugEnabled{false};
 
 // Messages often carry outside text (a server's reply); a line break in it must not start a new line.
 std::string asOneLine(const std::string& text) {
@@ -35,9 +37,8 @@ std::string asOneLine(const std::string& text) {
     }
     return line;
 }
-} // namespace
 
-void logLine(const std::string& text) {
+void writeLine(const std::string& text, bool debug) {
     const std::string line = asOneLine(text);
     LogSink sink;
     {
@@ -48,12 +49,13 @@ void logLine(const std::string& text) {
         sink(line);
         return;
     }
+    if (debug && !g_debugEnabled.load(std::memory_order_relaxed)) {
+        return;
+    }
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+std::string formatLine(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     const int needed = std::vsnprintf(nullptr, 0, format, copy);
@@ -64,8 +66,36 @@ void log(const char* format, ...) {
         std::vsnprintf(buffer.data(), buffer.size(), format, args);
         line.assign(buffer.data(), static_cast<size_t>(needed));
     }
+    return line;
+}
+} // namespace
+
+void logLine(const std::string& line) {
+    writeLine(line, false);
+}
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string line = formatLine(format, args);
     va_end(args);
-    logLine(line);
+    writeLine(line, false);
+}
+
+void logDebug(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string line = formatLine(format, args);
+    va_end(args);
+    writeLine(line, true);
+}
+
+void setDebugLogEnabled(bool enabled) {
+    g_debugEnabled.store(enabled, std::memory_order_relaxed);
+}
+
+bool isDebugLogEnabled() {
+    return g_debugEnabled.load(std::memory_order_relaxed);
 }
 
 LogSink setLogSink(LogSink sink) {

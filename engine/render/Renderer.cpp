@@ -31,13 +31,14 @@ bool canHideWhatIsBeneath(const BlendMode& blend) {
     return blend == BlendMode::premultiplied() || blend == BlendMode::straightAlpha();
 }
 
-std::array<float, 16> orthographic(const Size& view) {
+// Maps the rectangle (origin, view) onto clip space.
+std::array<float, 16> orthographic(const Size& view, const Vec2& origin = {}) {
     std::array<float, 16> m{};
     m[0] = 2.0f / view.width;
     m[5] = 2.0f / view.height;
     m[10] = -1.0f;
-    m[12] = -1.0f;
-    m[13] = -1.0f;
+    m[12] = -1.0f - 2.0f * origin.x / view.width;
+    m[13] = -1.0f - 2.0f * origin.y / view.height;
     m[15] = 1.0f;
     return m;
 }
@@ -128,6 +129,11 @@ void Renderer::ensureIndexBuffer() {
 // ---- Frame --------------------------------------------------------------------------------------
 
 void Renderer::beginFrame(const Size& viewSize, const RgbaF& clearColor) {
+    beginFrame(Rect(Vec2(), viewSize), clearColor);
+}
+
+void Renderer::beginFrame(const Rect& view, const RgbaF& clearColor) {
+    const Size& viewSize = view.size;
     flush();
     if (_targets.size() > 1) {
         log("renderer: %zu render targets were left open; closing them", _targets.size() - 1);
@@ -144,7 +150,8 @@ void Renderer::beginFrame(const Size& viewSize, const RgbaF& clearColor) {
     base.viewSize = viewSize.width > 0 && viewSize.height > 0
                         ? viewSize
                         : Size(static_cast<float>(base.width), static_cast<float>(base.height));
-    base.projection = orthographic(base.viewSize);
+    base.viewOrigin = viewSize.width > 0 && viewSize.height > 0 ? view.origin : Vec2();
+    base.projection = orthographic(base.viewSize, base.viewOrigin);
     base.projectionStamp = _nextProjectionStamp++;
     base.stencilDepth = 0;
     base.stencilOverflow = 0;
@@ -664,10 +671,11 @@ void Renderer::popScissor() {
 void Renderer::executeScissorPush(Target& target, const Rect& rect) {
     const float sx = static_cast<float>(target.width) / target.viewSize.width;
     const float sy = static_cast<float>(target.height) / target.viewSize.height;
-    int x0 = static_cast<int>(std::floor(rect.getMinX() * sx + 0.5f));
-    int y0 = static_cast<int>(std::floor(rect.getMinY() * sy + 0.5f));
-    int x1 = static_cast<int>(std::floor(rect.getMaxX() * sx + 0.5f));
-    int y1 = static_cast<int>(std::floor(rect.getMaxY() * sy + 0.5f));
+    const Vec2& o = target.viewOrigin;
+    int x0 = static_cast<int>(std::floor((rect.getMinX() - o.x) * sx + 0.5f));
+    int y0 = static_cast<int>(std::floor((rect.getMinY() - o.y) * sy + 0.5f));
+    int x1 = static_cast<int>(std::floor((rect.getMaxX() - o.x) * sx + 0.5f));
+    int y1 = static_cast<int>(std::floor((rect.getMaxY() - o.y) * sy + 0.5f));
     if (!target.scissors.empty()) {
         const PixelRect& outer = target.scissors.back();
         x0 = std::max(x0, outer.x);

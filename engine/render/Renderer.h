@@ -73,6 +73,8 @@ public:
     // Starts a frame on the default framebuffer with `viewSize` (design units) mapped onto it, clears
     // colour (premultiplied), depth and stencil, and resets the frame's draw-call count.
     void beginFrame(const Size& viewSize, const RgbaF& clearColor);
+    // The same with the rectangle `view` (design units, any origin) mapped onto the framebuffer.
+    void beginFrame(const Rect& view, const RgbaF& clearColor);
     // Flushes the frame.
     void endFrame();
     // Executes everything queued so far into the current target.
@@ -186,6 +188,7 @@ private:
         int width = 0;
         int height = 0;
         Size viewSize;
+        Vec2 viewOrigin; // the design point at the target's bottom-left corner
         uint64_t projectionStamp = 0;
         std::array<float, 16> projection{};
         // Execution-time clip state.

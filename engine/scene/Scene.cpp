@@ -12,8 +12,13 @@ bool Scene::init() {
     if (!Node::init()) {
         return false;
     }
-    setContentSize(Stage::getInstance().getScreenSize());
+    setLayoutSize(Stage::getInstance().takeSizeForNewScene());
     return true;
+}
+
+void Scene::setLayoutSize(const Size& size) {
+    _layoutSize = size;
+    setContentSize(size);
 }
 
 } // namespace eng

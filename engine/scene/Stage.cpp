@@ -163,12 +163,19 @@ void Stage::resumeDrawing() {
 void Stage::setFrameSize(const Size& pixels) {
     _frameSize = pixels;
     updateWinSize();
+    if (!_runningScene) {
+        _winSize = _frameInDesign;
+    }
 }
 
 void Stage::setDesignSize(float width, float height, ScalePolicy policy) {
     _designSize = {width, height};
     _policy = policy;
     updateWinSize();
+    _winSize = _frameInDesign;
+    if (_runningScene) {
+        _runningScene->setLayoutSize(_winSize);
+    }
 }
 
 void Stage::updateWinSize() {
@@ -178,21 +185,57 @@ void Stage::updateWinSize() {
     }
     switch (_policy) {
     case ScalePolicy::FixedHeight:
-        _winSize = {_frameSize.width / _frameSize.height * _designSize.height, _designSize.height};
+        _frameInDesign = {std::max(_frameSize.width / _frameSize.height, _narrowestLayout) *
+                              _designSize.height,
+                          _designSize.height};
         break;
     case ScalePolicy::FixedWidth:
-        _winSize = {_designSize.width, _designSize.width * _frameSize.height / _frameSize.width};
+        _frameInDesign = {_designSize.width, _designSize.width * _frameSize.height / _frameSize.width};
         break;
     case ScalePolicy::ExactFit:
-        _winSize = _designSize;
+        _frameInDesign = _designSize;
         break;
     }
-    _viewScaleX = _frameSize.width / _winSize.width;
-    _viewScaleY = _frameSize.height / _winSize.height;
+}
+
+const Size& Stage::takeSizeForNewScene() {
+    _winSize = _frameInDesign;
+    return _winSize;
+}
+
+Rect Stage::getViewRect() const {
+    const Size layout = _runningScene ? _runningScene->getLayoutSize() : _winSize;
+    if (_policy == ScalePolicy::ExactFit || layout.width <= 0 || layout.height <= 0 ||
+        _frameSize.width <= 0 || _frameSize.height <= 0) {
+        return Rect(Vec2(), layout);
+    }
+    // Pixels per unit at the largest scale where the whole layout fits; the frame at that scale.
+    const float fit = std::min(_frameSize.width / layout.width, _frameSize.height / layout.height);
+    const Size shown(_frameSize.width / fit, _frameSize.height / fit);
+    return Rect((layout.width - shown.width) / 2, (layout.height - shown.height) / 2, shown.width,
+                shown.height);
+}
+
+void Stage::setNarrowestLayout(float widthToHeight) {
+    _narrowestLayout = std::max(0.0f, widthToHeight);
+    updateWinSize();
+    if (!_runningScene) {
+        _winSize = _frameInDesign;
+    }
+}
+
+float Stage::getScaleX() const {
+    return _frameSize.width / getViewRect().size.width;
+}
+
+float Stage::getScaleY() const {
+    return _frameSize.height / getViewRect().size.height;
 }
 
 Vec2 Stage::convertToDesign(const Vec2& framePixel) const {
-    return {framePixel.x / _viewScaleX, (_frameSize.height - framePixel.y) / _viewScaleY};
+    const Rect view = getViewRect();
+    return {view.origin.x + framePixel.x * view.size.width / _frameSize.width,
+            view.origin.y + (_frameSize.height - framePixel.y) * view.size.height / _frameSize.height};
 }
 
 // ---- Frame --------------------------------------------------------------------------------------
@@ -229,7 +272,7 @@ void Stage::drawScene() {
     if (_renderer == nullptr) {
         return;
     }
-    _renderer->beginFrame(_winSize, RgbaF(0.0f, 0.0f, 0.0f, 1.0f));
+    _renderer->beginFrame(getViewRect(), RgbaF(0.0f, 0.0f, 0.0f, 1.0f));
     if (_runningScene) {
         _runningScene->visit(*_renderer, Transform2D::identity());
     }

@@ -62,18 +62,36 @@ public:
     bool isAnimating() const { return _animating; }
 
     // ---- View -------------------------------------------------------------------------------------
+    // A screen is laid out once, for the window size of its time (its scene's layout size). When the
+    // frame changes size under an open screen (a window resized), that screen keeps its layout and is
+    // drawn fitted into the new frame: centred, whole, scaled down if the frame got narrower (bands
+    // where it does not fill). Touches go through the same fit, so they land where things are drawn.
+    // Screens made after the change are laid out for the new size.
+    //
+    // Without a running scene a new frame size applies at once; with one it applies to the next scene
+    // made. A new design size applies at once, to the running scene too.
     void setFrameSize(const Size& pixels);
     const Size& getFrameSize() const { return _frameSize; }
     void setDesignSize(float width, float height, ScalePolicy policy);
     const Size& getDesignSize() const { return _designSize; }
-    // The window in design units.
+    // The window in design units, as the open screen is laid out.
     const Size& getScreenSize() const { return _winSize; }
     Size getShownSize() const { return _winSize; }
     Vec2 getShownOrigin() const { return {}; }
+    // The window in design units as the frame is now (what the next scene is laid out for).
+    const Size& getFrameInDesign() const { return _frameInDesign; }
+    // Under the fixed-height policy, screens are laid out no narrower than this width-to-height ratio
+    // (0, the default: as narrow as the frame); a narrower frame shows them whole, scaled down.
+    void setNarrowestLayout(float widthToHeight);
+    // Called by a scene being made: the size to lay it out for (the frame's size from now on).
+    const Size& takeSizeForNewScene();
+    // The part of the running scene's space shown on the frame: its layout rectangle, widened to the
+    // frame's shape around its centre.
+    Rect getViewRect() const;
     // Design units to frame pixels.
-    float getScaleX() const { return _viewScaleX; }
-    float getScaleY() const { return _viewScaleY; }
-    // Frame pixel (top-left origin, y down) to design units (bottom-left origin, y up).
+    float getScaleX() const;
+    float getScaleY() const;
+    // Frame pixel (top-left origin, y down) to the running scene's design units (bottom-left, y up).
     Vec2 convertToDesign(const Vec2& framePixel) const;
 
     // ---- Clock ------------------------------------------------------------------------------------
@@ -114,10 +132,10 @@ private:
 
     Size _frameSize{768, 1280};
     Size _designSize{768, 1280};
-    Size _winSize{768, 1280};
+    Size _winSize{768, 1280};       // the layout size of screens made until the next change
+    Size _frameInDesign{768, 1280}; // the frame in design units under the policy
     ScalePolicy _policy = ScalePolicy::FixedHeight;
-    float _viewScaleX = 1.0f;
-    float _viewScaleY = 1.0f;
+    float _narrowestLayout = 0.0f;
 
     float _deltaTime = 0.0f;
     float _maxDeltaTime = 0.1f;

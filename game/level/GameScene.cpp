@@ -69,5 +69,5 @@ void GameScene::initView() {
         setCurLayer(level);
         setTouchLayer(touch);
     }
-    eng::log("cur description:%s", eng::TextureStore::getInstance().getCachedTextureInfo().c_str());
+    eng::logDebug("cur description:%s", eng::TextureStore::getInstance().getCachedTextureInfo().c_str());
 }

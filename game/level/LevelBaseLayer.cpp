@@ -192,7 +192,7 @@ void LevelBaseLayer::blinkNextBtn() {
 }
 
 void LevelBaseLayer::levelFinish() {
-    eng::log("levelFinish");
+    eng::logDebug("levelFinish");
     const FinishScreen finish = LevelRegistry::getInstance().createFinishScreen(this);
     if (finish.layer) {
         finish.layer->setName("finishLayer");

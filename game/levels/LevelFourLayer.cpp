@@ -248,7 +248,7 @@ void LevelFourLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::Tou
     if (button == nullptr) {
         return;
     }
-    eng::log("propTag:%d", button->getTag());
+    eng::logDebug("propTag:%d", button->getTag());
     const int category = button->getTag() - m_propTagBase - 1;
     if (category < 0 || category >= kCategories) {
         return;

@@ -267,7 +267,7 @@ void LevelOneLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::Touc
         return;
     }
     const int tag = button->getTag();
-    eng::log("propTag:%d", tag);
+    eng::logDebug("propTag:%d", tag);
     if (m_hand == nullptr || !m_hand->getToothPasteVec().empty() || m_selProp || m_gameOver) {
         return;
     }
@@ -741,11 +741,11 @@ void LevelOneLayer::home_callBack(eng::Node* sender) {
 }
 
 void LevelOneLayer::applicationDidEnterBackground() {
-    eng::log("applicationDidEnterBackground");
+    eng::logDebug("applicationDidEnterBackground");
 }
 
 void LevelOneLayer::applicationWillEnterForeground() {
-    eng::log("applicationWillEnterForeground");
+    eng::logDebug("applicationWillEnterForeground");
     if (GameData::getInstance()->getIsWp8()) {
         removeAndCopy_paomo_add();
         removeAndCopy_paomo_sub();

@@ -311,7 +311,7 @@ void LevelThreeLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::To
     }
     showClickTip();
     const int tag = button->getTag();
-    eng::log("propTag:%d", tag);
+    eng::logDebug("propTag:%d", tag);
     const int shape = tag - m_propTagBase;
     // A new shape wipes every nail: with work on the hand, a second tap confirms it.
     if (shape != m_shapeNum && shape >= 1 && shape <= kNailShapeCount &&
@@ -378,7 +378,7 @@ FingerLayer2* LevelThreeLayer::getCloseUp() const {
 }
 
 void LevelThreeLayer::addFingerLayer(int tag) {
-    eng::log("fingerTag:%d", tag);
+    eng::logDebug("fingerTag:%d", tag);
     eng::FrameAtlas::getInstance().addSheet(kCloseUpSheet);
     const int finger = tag == kThumb ? kHiddenNail : tag;
     NailFlash* nail = m_hand ? m_hand->getNailFlash(finger) : nullptr;

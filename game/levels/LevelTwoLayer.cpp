@@ -250,7 +250,7 @@ void LevelTwoLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::Touc
         return;
     }
     const int tag = button->getTag();
-    eng::log("propTag:%d", tag);
+    eng::logDebug("propTag:%d", tag);
     if (m_selProp || levelEnded() || m_maskRubbing) {
         return;
     }

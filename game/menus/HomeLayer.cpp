@@ -7,17 +7,26 @@
 #include "game/shell/SceneManager.h"
 #include "game/shell/SpriteHelpers.h"
 
+#include "platform/gate/CParentalGate.h"
 #include "platform/promotion/CAdMenuButton.h"
 #include "platform/rate/CRateButton.h"
 
+#include "guilib/Classes/gui/CStrinCfg.h"
+#include "guilib/Classes/gui/kzuUiGlobalData.h"
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 
 namespace {
 
 constexpr const char* kBackground = "img/bg/kaishi_.jpg";
+constexpr const char* kGateHoldKey = "parentalGateHold";
+constexpr const char* kGateNoteName = "parentalGateNote";
 
 eng::ui::Button* makeSoundButton(const std::string& frame) {
     return eng::ui::Button::create(frame, frame, frame, eng::ui::Widget::PictureSource::PLIST);
@@ -104,10 +113,25 @@ void HomeLayer::initView() {
 }
 
 void HomeLayer::music_callBack(eng::RefCounted*, eng::ui::Widget::TouchEventType event) {
-    if (event != eng::ui::Widget::TouchEventType::ENDED) {
+    using Touch = eng::ui::Widget::TouchEventType;
+    if (event == Touch::BEGAN) {
+        m_heldForGate = false;
+        runOnceAfter(
+            [this](float) {
+                m_heldForGate = true;
+                switchParentalGate();
+            },
+            kGateHoldSeconds, kGateHoldKey);
         return;
     }
-    eng::log("music_callBack");
+    if (event == Touch::MOVED) {
+        return;
+    }
+    unschedule(kGateHoldKey);
+    if (event != Touch::ENDED || m_heldForGate) {
+        return;
+    }
+    eng::logDebug("music_callBack");
     Audio* audio = Audio::getInstance();
     const bool musicOn = audio->getMusicCanPlay();
     if (m_soundOnBtn) {
@@ -120,6 +144,35 @@ void HomeLayer::music_callBack(eng::RefCounted*, eng::ui::Widget::TouchEventType
     audio->setMusicCanPlay(!musicOn);
     audio->setSoundCanPlay(!musicOn);
     audio->playEffect("audio/sub_button.wav", false);
+}
+
+void HomeLayer::switchParentalGate() {
+    if (!CParentalGate::isOn()) {
+        CParentalGate::setOn(true);
+        showGateNote(true);
+        return;
+    }
+    const eng::RefPtr<HomeLayer> self(this);
+    CParentalGate::request([self] {
+        CParentalGate::setOn(false);
+        self->showGateNote(false);
+    });
+}
+
+void HomeLayer::showGateNote(bool on) {
+    removeChildByName(kGateNoteName);
+    const std::string key = on ? "gateOn" : "gateOff";
+    const std::string* found = CStrinCfg::getInstance()->find(key);
+    const std::string words = found ? *found : (on ? "Parental gate on" : "Parental gate off");
+    eng::Label* note = eng::Label::createWithFontFile(words, kzuUiGlobalData::getInstance()->m_fontName, 40);
+    if (note == nullptr) {
+        return;
+    }
+    note->setName(kGateNoteName);
+    note->setTextColor({94, 42, 110, 255});
+    note->setPosition(perVec2(0.5f, 0.06f, nullptr));
+    addChild(note, 200);
+    note->startAction(eng::Sequence::create({eng::Wait::create(2.5f), eng::DetachTarget::create()}));
 }
 
 void HomeLayer::onKeyReleased(eng::KeyCode key, eng::Event*) {

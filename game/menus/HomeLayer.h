@@ -1,7 +1,9 @@
 // HomeLayer: the home screen's content: background, title, the start button (to the level selection),
 // one sound button that switches music and sound together, the rating button and the promotion button
 // (placed off screen; it opens the promotion pop-up when the first recommendations arrive). The back
-// key quits the app. All buttons are children; only one sound button is visible at a time.
+// key quits the app. Holding the sound button for kGateHoldSeconds is the grown-up gesture that switches
+// the parental gate (switching it off asks the gate's question first); that press leaves the sound as it
+// was. All buttons and the gate's note are children; only one sound button is visible at a time.
 #pragma once
 
 #include "game/shell/BasicLayer.h"
@@ -19,14 +21,22 @@ public:
     bool init() override;
 
     void initView();
-    // Acts on touch ended only.
+    static constexpr float kGateHoldSeconds = 3.0f;
+
+    // Switches the sound on touch ended, unless the press was held long enough to switch the gate.
     void music_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event);
+    // The grown-up gesture: on at once; off only once the gate's question is answered.
+    void switchParentalGate();
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
 
     eng::ui::Button* getSoundOffButton() const { return m_soundOffBtn; }
     eng::ui::Button* getSoundOnButton() const { return m_soundOnBtn; }
 
 private:
+    // A short line saying which way the gate now stands; removes itself.
+    void showGateNote(bool on);
+
     eng::ui::Button* m_soundOffBtn = nullptr; // a child
     eng::ui::Button* m_soundOnBtn = nullptr;  // a child
+    bool m_heldForGate = false;               // this press switched the gate
 };

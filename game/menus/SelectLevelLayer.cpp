@@ -131,12 +131,12 @@ void SelectLevelLayer::initView() {
         background->addChild(house, kHouseZ, level);
     }
 
-    eng::log("level description:%s", eng::TextureStore::getInstance().getCachedTextureInfo().c_str());
+    eng::logDebug("level description:%s", eng::TextureStore::getInstance().getCachedTextureInfo().c_str());
     schedule([this](float dt) { showTalkDialog(dt); }, 0.0f, kTalkTimerKey);
 }
 
 void SelectLevelLayer::level_callBack(MySprite* sender) {
-    eng::log("level callBack");
+    eng::logDebug("level callBack");
     if (m_starting || sender == nullptr) {
         return;
     }

@@ -82,6 +82,6 @@ std::string CJavaHelper::callStaticString_StringFunction(const std::string& name
     if (!m_backend->hasStaticMethod(m_classPath, name, signature)) {
         return {};
     }
-    eng::log("callStaticString_StringFunction");
+    eng::logDebug("callStaticString_StringFunction");
     return resultOr(callStaticMethod(name, signature, {text}), std::string());
 }

@@ -10,6 +10,7 @@
 #include "platform/bridge/CJavaHelper.h"
 #include "platform/bridge/InstalledGames.h"
 #include "platform/bridge/LinkSchemes.h"
+#include "platform/gate/CParentalGate.h"
 
 namespace {
 constexpr const char* kEnableShakeKey = "EnableShake";
@@ -124,7 +125,7 @@ void CPlatformDelegate::onBannerShow() {
 }
 
 void CPlatformDelegate::_BannerShowcCall(float /*dt*/) {
-    eng::log("_BannerShowcCall:%d", m_bannerShowCall ? 0 : 1);
+    eng::logDebug("_BannerShowcCall:%d", m_bannerShowCall ? 0 : 1);
     eng::Stage::getInstance().getScheduler().unschedule(kBannerShowKey, this);
     m_bannerShowPending = false;
     eng::EventRouter& dispatcher = eng::Stage::getInstance().getEventRouter();
@@ -135,7 +136,7 @@ void CPlatformDelegate::_BannerShowcCall(float /*dt*/) {
         native().setBannerVisible(false);
     }
     if (m_bannerShowCall) {
-        eng::log("m_bannerShowCall execute");
+        eng::logDebug("m_bannerShowCall execute");
         const eng::RefPtr<eng::Call> call = m_bannerShowCall;
         call->execute();
     }
@@ -164,23 +165,26 @@ void CPlatformDelegate::doOpenStoreUrl(const std::string& link) {
         eng::log("doOpenStoreUrl: refused a link with scheme \"%s\"", bridge::linkScheme(link).c_str());
         return;
     }
-    native().doOpenStoreUrl(link);
+    CParentalGate::request([link] { native().doOpenStoreUrl(link); });
 }
 
 void CPlatformDelegate::doRate() {
-    if (m_rateTouchCallBack) {
-        const eng::RefPtr<eng::Call> call = m_rateTouchCallBack;
-        call->execute();
-    }
-    native().doRate();
+    const eng::RefPtr<CPlatformDelegate> self(this);
+    CParentalGate::request([self] {
+        if (self->m_rateTouchCallBack) {
+            const eng::RefPtr<eng::Call> call = self->m_rateTouchCallBack;
+            call->execute();
+        }
+        native().doRate();
+    });
 }
 
 void CPlatformDelegate::doSendEmail() {
-    native().doSendEmail();
+    CParentalGate::request([] { native().doSendEmail(); });
 }
 
 void CPlatformDelegate::showAppWall() {
-    native().showAppWall();
+    CParentalGate::request([] { native().showAppWall(); });
 }
 
 void CPlatformDelegate::doAlert(const std::string& text) {
@@ -193,7 +197,7 @@ bool CPlatformDelegate::doCopyPictureToPhoto(const std::string& fullPath, const 
 
 void CPlatformDelegate::doShareImage(const std::string& first, const std::string& second,
                                      const std::string& third) {
-    native().doShareImage(first, second, third);
+    CParentalGate::request([first, second, third] { native().doShareImage(first, second, third); });
 }
 
 // ---- Vibration ----------------------------------------------------------------------------------

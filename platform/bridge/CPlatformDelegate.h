@@ -1,7 +1,8 @@
 // CPlatformDelegate: the platform facade the game calls for advertisements, analytics events, store
 // pages, the photo album, sharing, vibration and device information. It keeps the banner state, the
 // "EnableShake" switch and three callbacks, and handles the two notices the Java side sends back (the
-// native exports post them to the main thread).
+// native exports post them to the main thread). Everything that takes the player out of the game (store
+// pages, links, mail, the app wall, sharing) goes through the parental gate first (platform/gate).
 //
 // One instance, made on the first getInstance and kept to process exit. It holds one reference to each
 // callback action it is given and owns the video end callback. Main thread only.
@@ -69,6 +70,7 @@ public:
     void doOpenStoreUrl(const std::string& link);
     // Runs the rate touch callback (if any), then asks for the game's store page.
     void doRate();
+    // (These five wait for the parental gate's answer while it is on; unanswered, nothing happens.)
     void doSendEmail();
     void showAppWall();
     void doAlert(const std::string& text);

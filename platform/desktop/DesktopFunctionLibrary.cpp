@@ -34,7 +34,7 @@ bool flag(const Args& args, std::size_t i) {
 }
 
 JavaResult logged(const char* what) {
-    eng::log("desktop: %s (nothing to do here)", what);
+    eng::logDebug("desktop: %s (nothing to do here)", what);
     return std::monostate();
 }
 
@@ -104,22 +104,22 @@ const std::vector<Method>& methods() {
          }},
         {"doEventByName", "(Ljava/lang/String;)V",
          [](auto&, auto&, const Args& a) -> JavaResult {
-             eng::log("event: %s", text(a, 0).c_str());
+             eng::logDebug("event: %s", text(a, 0).c_str());
              return std::monostate();
          }},
         {"doEventVaule", "(Ljava/lang/String;I)V",
          [](auto&, auto&, const Args& a) -> JavaResult {
-             eng::log("event: %s = %d", text(a, 0).c_str(), number(a, 1));
+             eng::logDebug("event: %s = %d", text(a, 0).c_str(), number(a, 1));
              return std::monostate();
          }},
         {"doEventPageStart", "(Ljava/lang/String;)V",
          [](auto&, auto&, const Args& a) -> JavaResult {
-             eng::log("page start: %s", text(a, 0).c_str());
+             eng::logDebug("page start: %s", text(a, 0).c_str());
              return std::monostate();
          }},
         {"doEventPageEnd", "(Ljava/lang/String;)V",
          [](auto&, auto&, const Args& a) -> JavaResult {
-             eng::log("page end: %s", text(a, 0).c_str());
+             eng::logDebug("page end: %s", text(a, 0).c_str());
              return std::monostate();
          }},
         {"doOpenStoreUrl", "(Ljava/lang/String;)V",

@@ -1,5 +1,6 @@
 #include "platform/rate/CRateButton.h"
 
+#include "platform/gate/CParentalGate.h"
 #include "platform/rate/CRateDialog.h"
 
 #include "guilib/Classes/gui/kzuUISpriteEx.h"
@@ -25,6 +26,11 @@ bool CRateButton::init(const std::string& buttonPicture, const std::string&) {
 
 void CRateButton::onRateBtn() {
     if (!isVisible() || (getParent() && !getParent()->isVisible())) {
+        return;
+    }
+    // With the parental gate on, the grown-up's answer stands for the rate dialog's confirmation.
+    if (CParentalGate::isOn()) {
+        CParentalGate::request([] { CRateDialog::rateNow(); });
         return;
     }
     if (CRateDialog* dialog = CRateDialog::create()) {

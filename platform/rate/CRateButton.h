@@ -1,5 +1,6 @@
 // CRateButton: the rating button of the home screen and the level end. Touching it (while it and its
-// screen are shown) opens a CRateDialog on the running scene.
+// screen are shown) opens a CRateDialog on the running scene, or, with the parental gate on, the gate's
+// question, whose right answer rates at once.
 //
 // Ownership: the sprite-button is a child (scene graph). There is no hint sprite in this game.
 #pragma once

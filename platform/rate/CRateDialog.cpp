@@ -47,6 +47,10 @@ void CRateDialog::onRate() {
     }
     m_rated = true;
     hide();
+    rateNow();
+}
+
+void CRateDialog::rateNow() {
     CPlatformDelegate* platform = CPlatformDelegate::getInstance();
     platform->doRate();
     platform->doEventByName("rating-last");

@@ -19,6 +19,8 @@ public:
     kzuUISpriteEx* getRateButton() const { return m_rateButton; }
 
     void onRate();
+    // The rate action without a dialog: the store page, "rating-last", "noShowAgain".
+    static void rateNow();
 
 private:
     kzuUISpriteEx* m_rateButton = nullptr;

@@ -9,10 +9,30 @@
 using namespace app;
 
 TEST(cli, ParsesEveryOption) {
-    const auto r =
-        parseCommandLine({"--headless", "--frame-size", "320x568", "--resources", "/r", "--writable", "/w",
-                          "--lang", "zh", "--seed", "42", "--script", "s.txt", "--quit-after", "2.5",
-                          "--start-level", "3", "--promotion-url", "http://127.0.0.1:8080"});
+    const auto r = parseCommandLine({"--headless",
+                                     "--frame-size",
+                                     "320x568",
+                                     "--resources",
+                                     "/r",
+                                     "--writable",
+                                     "/w",
+                                     "--lang",
+                                     "zh",
+                                     "--seed",
+                                     "42",
+                                     "--script",
+                                     "s.txt",
+                                     "--quit-after",
+                                     "2.5",
+                                     "--start-level",
+                                     "3",
+                                     "--parental-gate",
+                                     "on",
+                                     "--debug-log",
+                                     "--shots",
+                                     "out",
+                                     "--promotion-url",
+                                     "http://127.0.0.1:8080"});
     ASSERT_TRUE(r.ok()) << r.error;
     const AppOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -25,6 +45,33 @@ TEST(cli, ParsesEveryOption) {
     EXPECT_DOUBLE_EQ(o.quitAfter.value(), 2.5);
     EXPECT_EQ(o.startLevel.value(), 3);
     EXPECT_EQ(o.promotionUrl, "http://127.0.0.1:8080");
+    EXPECT_EQ(o.parentalGate, std::optional<bool>(true));
+    EXPECT_TRUE(o.debugLog);
+    EXPECT_EQ(o.shotsDir, "out");
+    EXPECT_EQ(parseCommandLine({"--parental-gate", "off"}).options.parentalGate, std::optional<bool>(false));
+    // Unset leaves the stored choice as it is.
+    EXPECT_FALSE(parseCommandLine({}).options.parentalGate.has_value());
+}
+
+TEST(cli, HelpGivesEveryOptionALineOfItsOwn) {
+    const std::string usage = commandLineUsage();
+    const char* options[] = {"--headless",   "--frame-size",  "--resources",     "--writable",
+                             "--lang",       "--seed",        "--script",        "--shots",
+                             "--quit-after", "--start-level", "--parental-gate", "--debug-log",
+                             "--version",    "--help",        "--promotion-url"};
+    for (const char* name : options) {
+        SCOPED_TRACE(name);
+        const auto at = usage.find(std::string(" ") + name + " ");
+        ASSERT_NE(at, std::string::npos);
+        // Each line: the option, then words saying what it does.
+        const auto start = usage.rfind('\n', at) + 1;
+        const std::string line = usage.substr(start, usage.find('\n', at) - start);
+        EXPECT_GT(line.size(), std::string(name).size() + 20) << line;
+        EXPECT_LE(line.size(), 100u) << line;
+    }
+    EXPECT_TRUE(parseCommandLine({"-h"}).options.showHelp);
+    EXPECT_TRUE(parseCommandLine({"--version"}).options.showVersion);
+    EXPECT_EQ(std::string(versionText()).rfind("nailspa ", 0), 0u);
 }
 
 TEST(cli, DefaultFrameSizeDependsOnMode) {
@@ -41,6 +88,8 @@ TEST(cli, RejectsBadValues) {
         {"--seed", "x"},
         {"--quit-after", "-2"},
         {"--start-level", "5"},
+        {"--parental-gate", "yes"},
+        {"--parental-gate"},
         {"--script"},
         {"--promotion-url", "ftp://127.0.0.1"},
         {"--promotion-url", "127.0.0.1:8080"},
@@ -94,6 +143,19 @@ TEST(script, BadLineNamesItsNumber) {
         EXPECT_EQ(s.error.rfind(prefix, 0), 0u) << s.error;
         EXPECT_TRUE(s.commands.empty());
     }
+}
+
+TEST(script, StagesBecomeNumberedProgressLines) {
+    auto s = parseInputScript("2 stage level one, soaped\n1 stage home\n1.5 shot a.png\n3 stage finish\n");
+    ASSERT_TRUE(s.ok()) << s.error;
+    numberStages(s, "demo");
+    std::vector<std::string> progress;
+    for (const ScriptCommand& c : s.commands)
+        if (c.kind == ScriptCommand::Kind::Stage)
+            progress.push_back(c.argument);
+    EXPECT_EQ(progress, (std::vector<std::string>{"demo 1/3: home", "demo 2/3: level one, soaped",
+                                                  "demo 3/3: finish"}));
+    EXPECT_FALSE(parseInputScript("1 stage\n").ok());
 }
 
 TEST(script, DragBecomesDownMovesUp) {

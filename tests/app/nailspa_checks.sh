@@ -11,7 +11,7 @@ trap 'stop_server; rm -rf "$work"' EXIT
 start_server() {
     python3 "$(dirname "$0")/../../scripts/promotion_server/server.py" --port 0 --scenario "$1" > "$work/server-$1.out" &
     server_pid=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         [ -s "$work/server-$1.out" ] && break
         sleep 0.05
     done
@@ -120,7 +120,20 @@ demo-road)
     # The bundled demo plays the road of level one, whose hearts unlock level two, then level two;
     # every game scene it enters shows its level layer.
     demo="$(dirname "$0")/../../app/demo/demo.script"
-    (cd "$work" && "$exe" --headless --seed 7 --script "$demo" --shots out --writable w 2>/dev/null)
+    (cd "$work" && "$exe" --headless --seed 7 --script "$demo" --shots out --writable w \
+        > "$work/progress.txt" 2> "$work/log.txt")
+    # One progress line per stage, numbered in order; the engine's running commentary stays quiet.
+    python3 - "$work/progress.txt" "$work/log.txt" "$demo" <<'PY'
+import re, sys
+lines = open(sys.argv[1]).read().splitlines()
+stages = [l for l in open(sys.argv[3]) if re.match(r"^[0-9.]+ stage ", l)]
+assert len(lines) == len(stages) > 5, (len(lines), len(stages))
+for i, line in enumerate(lines, 1):
+    assert re.fullmatch(r"demo %d/%d: \S.*" % (i, len(stages)), line), line
+assert lines[0] == "demo 1/%d: home" % len(stages), lines[0]
+chatter = [l for l in open(sys.argv[2]) if re.search(r"TextureStore|description:|propTag|callBack", l)]
+assert not chatter, chatter[:3]
+PY
     python3 - "$work/out" <<'PY'
 import glob, json, os, sys
 def state(name):
@@ -157,13 +170,175 @@ end = state("09_levels_after_two")["settings"]
 assert end["_totalHeratNum"] == start + 3 - 10 + 3, end
 PY
     ;;
+help-version)
+    # Both exit 0; help gives each option a line, version the project's; a bad option is still an error.
+    "$exe" --help > "$work/help.txt" || fail "--help exited $?"
+    for option in --headless --frame-size --resources --writable --lang --parental-gate --seed --script \
+        --shots --quit-after --start-level --promotion-url --debug-log --version --help; do
+        grep -q -- "^ *\(-h, \)\?$option " "$work/help.txt" || fail "--help has no line for $option"
+    done
+    "$exe" --version > "$work/version.txt" || fail "--version exited $?"
+    grep -qx "nailspa ${3:?project version}" "$work/version.txt" || fail "version: $(cat "$work/version.txt")"
+    set +e
+    "$exe" --lang fr 2> "$work/err.txt"
+    status=$?
+    set -e
+    [ "$status" -eq 2 ] || fail "a bad option exited $status"
+    grep -q "bad language 'fr'" "$work/err.txt" || fail "unclear error: $(cat "$work/err.txt")"
+    ;;
+install)
+    # cmake --install puts the program, its resources, the menu entry, the icons and the metainfo under
+    # the prefix, and the desktop's own validators accept the entry and the metainfo.
+    build="${3:?build folder}"
+    cmake --install "$build" --prefix "$work/p" > /dev/null
+    [ -x "$work/p/bin/nailspa" ] || fail "no program installed"
+    [ -d "$work/p/share/nailspa/resources/img" ] || fail "no resources installed"
+    desktop=("$work"/p/share/applications/*.desktop)
+    [ -f "${desktop[0]}" ] || fail "no .desktop entry installed"
+    desktop-file-validate "${desktop[0]}" || fail "desktop-file-validate refused ${desktop[0]}"
+    icon="$(sed -n 's/^Icon=//p' "${desktop[0]}")"
+    for size in 16 32 48 64 128 256 512; do
+        png="$work/p/share/icons/hicolor/${size}x${size}/apps/$icon.png"
+        [ -f "$png" ] || fail "no ${size}px icon $icon"
+        python3 - "$png" "$size" <<'PY'
+import struct, sys
+png = open(sys.argv[1], "rb").read()
+assert png[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+size = int(sys.argv[2])
+assert struct.unpack(">II", png[16:24]) == (size, size), struct.unpack(">II", png[16:24])
+PY
+    done
+    metainfo=("$work"/p/share/metainfo/*.metainfo.xml)
+    [ -f "${metainfo[0]}" ] || fail "no metainfo installed"
+    appstreamcli validate --no-net --pedantic "${metainfo[0]}" || fail "appstreamcli refused ${metainfo[0]}"
+    grep -q "<launchable type=\"desktop-id\">$(basename "${desktop[0]}")</launchable>" "${metainfo[0]}" \
+        || fail "the metainfo does not launch $(basename "${desktop[0]}")"
+    # The installed program finds its installed resources.
+    printf '0.5 dump state.json\n1 quit\n' > "$work/s.txt"
+    (cd "$work" && "$work/p/bin/nailspa" --headless --script s.txt --shots out --writable w 2>/dev/null)
+    grep -q '"HomeScene"' "$work/out/state.json" || fail "the installed game did not start"
+    ;;
+parental-gate)
+    # --parental-gate on is stored; then the home screen's rating button opens the grown-up question, and
+    # nothing leaves the game (no rate request, no event) until the right number is tapped.
+    printf '0.5 dump home.json\n1 quit\n' > "$work/s1.txt"
+    (cd "$work" && "$exe" --headless --parental-gate on --script s1.txt --shots out --writable w 2>/dev/null)
+    rate="$(python3 - "$work/out/home.json" <<'PY'
+import json, sys
+state = json.load(open(sys.argv[1]))
+assert state["settings"].get("parentalGate") is True, state["settings"]
+def find(node):
+    if node["type"] == "CRateButton":
+        return node
+    for child in node["children"]:
+        hit = find(child)
+        if hit:
+            return hit
+def boxes(node):
+    yield node["world"]
+    for child in node["children"]:
+        yield from boxes(child)
+x, y, w, h = next(b for b in boxes(find(state["tree"])) if b[2] > 0)
+print("%.1f %.1f" % (x + w / 2, 1280 - (y + h / 2)))
+PY
+)"
+    # The same seed asks the same question twice: first look at it, then answer it.
+    printf '0.5 down %s\n0.6 up %s\n1.2 dump asked.json\n1.3 down 384 60\n1.4 up 384 60\n2 dump closed.json\n2.1 quit\n' \
+        "$rate" "$rate" > "$work/s2.txt"
+    (cd "$work" && "$exe" --headless --seed 3 --debug-log --script s2.txt --shots out --writable w 2> "$work/err2.txt")
+    answer="$(python3 - "$work/out" <<'PY'
+import json, sys
+def state(name):
+    return json.load(open("%s/%s.json" % (sys.argv[1], name)))
+def walk(node):
+    yield node
+    for child in node["children"]:
+        yield from walk(child)
+asked = list(walk(state("asked")["tree"]))
+types = [n["type"] for n in asked]
+assert types.count("CParentalGateDialog") == 1, "no question"
+assert "CRateDialog" not in types, "the rate dialog opened past the gate"
+words = "zero one two three four five six seven eight nine".split()
+question = next(n["text"] for n in asked if "plus" in n.get("text", ""))
+a, b = [words.index(w.strip("?")) for w in question.split() if w.strip("?") in words]
+button = next(n for n in asked if n["type"] == "kzuUISpriteEx" and
+              any(c.get("text") == str(a + b) for c in n["children"]))
+x, y, w, h = button["world"]
+assert "CParentalGateDialog" not in [n["type"] for n in walk(state("closed")["tree"])], "still asking"
+print("%.1f %.1f" % (x + w / 2, 1280 - (y + h / 2)))
+PY
+)"
+    ! grep -q "desktop: rate\|event: rating-last" "$work/err2.txt" || fail "left the game unanswered"
+    printf '0.5 down %s\n0.6 up %s\n1.2 down %s\n1.3 up %s\n2 quit\n' "$rate" "$rate" "$answer" "$answer" > "$work/s3.txt"
+    (cd "$work" && "$exe" --headless --seed 3 --debug-log --script s3.txt --shots out --writable w 2> "$work/err3.txt")
+    grep -q "desktop: rate" "$work/err3.txt" || fail "the right answer did not rate: $(cat "$work/err3.txt")"
+    grep -q "event: rating-last" "$work/err3.txt" || fail "no rating event after the answer"
+    ;;
+finish-blocks)
+    # Level one with the lotion dropped on the hand (the tool steps of scripts/level_one_script.py), then
+    # next: on the finish screen the player rubs where the lotion and the wrinkles are, and drags from
+    # where the tray was. The level beneath (everything but the finish screen) is the same before and after.
+    PYTHONPATH="$(dirname "$0")/../../scripts" python3 - "$work/s.txt" <<'PY'
+import sys
+from level_one_script import HAND_X, HAND_Y, LOTION, LOTION_NOZZLE, Script, hand
+s = Script()
+lx, ly = hand(*LOTION)
+s.stroke(14, [(lx, ly - LOTION_NOZZLE)], step=1000.0, hold=0.6)
+s.wait(1.0)
+s.emit("down 630 61")
+s.wait(0.1)
+s.emit("up 630 61")
+s.wait(2.0)
+s.emit("dump before.json")
+s.wait(0.1)
+s.emit("drag %.1f %.1f %.1f %.1f 1.5" % (HAND_X, 1280 - HAND_Y, HAND_X + 6, 1280 - HAND_Y + 40))
+s.wait(1.7)
+s.emit("drag 153 1186 384 600 0.8")
+s.wait(1.0)
+s.emit("drag 200 500 600 760 0.8")
+s.wait(1.2)
+s.emit("dump after.json")
+s.wait(0.1)
+s.emit("quit")
+open(sys.argv[1], "w").write("\n".join(s.lines) + "\n")
+PY
+    (cd "$work" && "$exe" --headless --start-level 1 --seed 7 --script s.txt --shots out --writable w 2>/dev/null)
+    python3 - "$work/out" <<'PY'
+import difflib, json, sys
+def level(name):
+    tree = json.load(open("%s/%s.json" % (sys.argv[1], name)))["tree"]
+    def find(node):
+        if node.get("name") == "levelLayer":
+            return node
+        for child in node["children"]:
+            hit = find(child)
+            if hit:
+                return hit
+    found = find(tree)
+    assert found, "no level in " + name
+    return found
+# The guide hand slides back and forth by itself (hidden); nothing else moves without a touch.
+def without_finish(node):
+    node = dict(node)
+    node["children"] = [without_finish(c) for c in node["children"]
+                        if c.get("name") not in ("finishLayer", "guideSp")]
+    return node
+before, after = level("before"), level("after")
+assert any(c.get("name") == "finishLayer" for c in before["children"]), "the finish screen is not open"
+a = json.dumps(without_finish(before), indent=1, sort_keys=True).splitlines()
+b = json.dumps(without_finish(after), indent=1, sort_keys=True).splitlines()
+if a != b:
+    diff = difflib.unified_diff(a, b, lineterm="")
+    sys.exit("the level changed under the finish screen:\n" + "\n".join(list(diff)[:60]))
+PY
+    ;;
 promotion-popup)
     # Against the local server the home screen opens the promotion pop-up; install hands the store link
     # to the facade (the desktop refuses to open a market: link and says so); close is not needed then.
     start_server games
     # Game time runs ahead of the network headless: leave the downloads plenty of frames.
     printf '16 dump popup.json\n16.1 down 384 894\n16.2 up 384 894\n17 dump after.json\n17.1 quit\n' > "$work/s.txt"
-    (cd "$work" && "$exe" --headless --script s.txt --shots out --writable w --promotion-url "$url" 2> err.txt)
+    (cd "$work" && "$exe" --headless --script s.txt --shots out --writable w --promotion-url "$url" --debug-log 2> err.txt)
     grep -q "event: RecommentInstall" "$work/err.txt" || fail "no install event: $(tail -5 "$work/err.txt")"
     grep -q "openUrl: refused a link that is not http or https" "$work/err.txt" || fail "store link not handed on"
     python3 - "$work" <<'PY'

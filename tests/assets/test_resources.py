@@ -312,7 +312,7 @@ class FontsTest(unittest.TestCase):
 
 
 class StringsTest(unittest.TestCase):
-    KEYS = {"saveTip", "saveFaild"}
+    KEYS = {"saveTip", "saveFaild", "gateTitle", "gateQuestion", "gateNumbers", "gateOn", "gateOff"}
 
     def test_every_string_table_has_every_key(self):
         tables = [p for p in MAN.files if p.endswith("config/strMap.xml")]
@@ -325,6 +325,9 @@ class StringsTest(unittest.TestCase):
             self.assertEqual(root[0].tag, "item")
             self.assertEqual(set(items), self.KEYS, p)
             self.assertTrue(all(items.values()), p)
+            # The parental gate writes two number words into its question, from zero to nine.
+            self.assertEqual(items["gateQuestion"].count("%s"), 2, p)
+            self.assertEqual(len(items["gateNumbers"].split(",")), 10, p)
             values[p] = items
         self.assertNotEqual(values["chinese/high_platform/config/strMap.xml"],
                             values["english/high_platform/config/strMap.xml"])

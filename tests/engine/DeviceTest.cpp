@@ -265,3 +265,21 @@ TEST_F(device, EveryLogMessageIsOneLine) {
         EXPECT_EQ(lines[i], cases[i].line);
     }
 }
+
+TEST_F(device, DebugLinesReachStandardErrorOnlyWhenSwitchedOn) {
+    ASSERT_FALSE(isDebugLogEnabled()) << "debug output must be off by default";
+    testing::internal::CaptureStderr();
+    logDebug("TextureStore: %d textures", 3);
+    log("ResourceFiles: file not found: %s", "a.png");
+    setDebugLogEnabled(true);
+    logDebug("propTag:%d", 11);
+    setDebugLogEnabled(false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ResourceFiles: file not found: a.png\npropTag:11\n");
+
+    // A sink sees every line, whatever the switch says.
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    logDebug("levelFinish");
+    setLogSink(nullptr);
+    EXPECT_EQ(lines, std::vector<std::string>{"levelFinish"});
+}

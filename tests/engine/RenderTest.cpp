@@ -854,6 +854,21 @@ TEST_F(render, DesignResolutionIsMappedOntoTheFrame) {
     EXPECT_TRUE(near(at(image, 10, 33), {0, 0, 0, 255})) << "layer ends at design y 16 = pixel 32";
 }
 
+TEST_F(render, ScreenOfAnEarlierFrameSizeIsDrawnCentredWithItsClips) {
+    // The open 64 x 64 screen; the frame becomes twice as wide: the screen fills the middle half,
+    // black bands either side, and a rectangle clip moves with it.
+    ScissorClip* clip = ScissorClip::create({0, 0, 32, 64});
+    clip->addChild(ColorLayer::create({255, 255, 255, 255}, 64, 64));
+    scene->addChild(clip);
+    Stage::getInstance().setFrameSize({2 * kFrame, kFrame});
+    const Image* image = frame();
+    // Frame pixels 0..16 (of the 64 the framebuffer has) are the left band.
+    EXPECT_TRUE(near(at(image, 14, 30), {0, 0, 0, 255})) << "left band";
+    EXPECT_TRUE(near(at(image, 18, 30), {255, 255, 255, 255})) << "the screen's left half";
+    EXPECT_TRUE(near(at(image, 34, 30), {0, 0, 0, 255})) << "clipped at the screen's x 32";
+    EXPECT_TRUE(near(at(image, 50, 30), {0, 0, 0, 255})) << "right band";
+}
+
 TEST_F(render, TintAndGreyscaleShading) {
     struct Case {
         Rgb tint;

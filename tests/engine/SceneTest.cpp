@@ -423,6 +423,66 @@ TEST_F(stage, VisibleSizeFollowsTheScalePolicy) {
     EXPECT_EQ(Scene::create()->getContentSize(), d.getScreenSize());
 }
 
+TEST_F(stage, OpenScreenStaysCentredAndWholeWhenTheFrameChangesSize) {
+    d.setFrameSize({450, 750});
+    d.setDesignSize(768, 1280, ScalePolicy::FixedHeight);
+    d.startWithScene(Scene::create());
+    struct Case {
+        const char* what;
+        Size frame;
+        Rect view;       // the part of the open screen's space shown
+        Size nextLayout; // what a screen made now is laid out for
+    };
+    const Case cases[] = {
+        {"same shape", {900, 1500}, {0, 0, 768, 1280}, {768, 1280}},
+        // Wider: bands at both sides, the screen at its size in the middle.
+        {"wider", {900, 750}, {-384, 0, 1536, 1280}, {1536, 1280}},
+        // Narrower: scaled down to fit the width, bands above and below.
+        {"narrower", {300, 750}, {0, -320, 768, 1920}, {512, 1280}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.setFrameSize(c.frame);
+        // The open screen keeps its layout...
+        EXPECT_EQ(d.getScene()->getLayoutSize(), Size(768, 1280));
+        EXPECT_EQ(d.getScreenSize(), Size(768, 1280));
+        const Rect view = d.getViewRect();
+        EXPECT_TRUE(view.origin.fuzzyEquals(c.view.origin, 0.01f)) << view.origin.x << ", " << view.origin.y;
+        EXPECT_NEAR(view.size.width, c.view.size.width, 0.01f);
+        EXPECT_NEAR(view.size.height, c.view.size.height, 0.01f);
+        // ...and a touch lands where it is drawn: the frame's centre is the screen's centre, and the
+        // screen's corners are inside the frame.
+        EXPECT_TRUE(
+            d.convertToDesign({c.frame.width / 2, c.frame.height / 2}).fuzzyEquals({384, 640}, 0.01f));
+        const Vec2 topLeft = d.convertToDesign({0, 0});
+        const Vec2 bottomRight = d.convertToDesign({c.frame.width, c.frame.height});
+        EXPECT_LE(topLeft.x, 0.01f);
+        EXPECT_GE(topLeft.y, 1280 - 0.01f);
+        EXPECT_GE(bottomRight.x, 768 - 0.01f);
+        EXPECT_LE(bottomRight.y, 0.01f);
+
+        EXPECT_NEAR(d.getFrameInDesign().width, c.nextLayout.width, 0.01f);
+        EXPECT_NEAR(d.getFrameInDesign().height, c.nextLayout.height, 0.01f);
+    }
+    // A screen made after the change is laid out for the frame as it is and fills it.
+    d.setFrameSize({900, 750});
+    d.replaceScene(Scene::create());
+    EXPECT_NEAR(d.getScreenSize().width, 1536, 0.01f);
+    d.step(0);
+    EXPECT_NEAR(d.getScene()->getContentSize().width, 1536, 0.01f);
+    EXPECT_TRUE(d.getViewRect().origin.fuzzyEquals({0, 0}, 0.01f));
+    EXPECT_TRUE(d.convertToDesign({0, 0}).fuzzyEquals({0, 1280}, 0.01f));
+
+    // With a narrowest layout, a screen made for a narrower frame keeps that shape and is shown whole.
+    d.setNarrowestLayout(0.6f);
+    d.setFrameSize({300, 750});
+    d.replaceScene(Scene::create());
+    d.step(0);
+    EXPECT_NEAR(d.getScene()->getLayoutSize().width, 768, 0.01f);
+    EXPECT_TRUE(d.convertToDesign({0, 375}).fuzzyEquals({0, 640}, 0.01f));
+    EXPECT_TRUE(d.convertToDesign({300, 375}).fuzzyEquals({768, 640}, 0.01f));
+}
+
 // ---- scheduler ----------------------------------------------------------------------------------
 
 namespace {

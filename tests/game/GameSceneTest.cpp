@@ -7,8 +7,13 @@
 #include "game/levels/LevelOneLayer.h"
 #include "game/shell/MySprite.h"
 
+#include "guilib/Classes/gui/kzuUIDialog.h"
+
 #include "engine/events/Touch.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Stage.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +91,76 @@ TEST_F(gamescene, TouchesReachTheLevelWithoutBeingSwallowed) {
     EXPECT_EQ(recorder->moved, 1);
     EXPECT_EQ(recorder->ended, 1);
     EXPECT_EQ(pressed, 1) << "the level's own control still got the touch";
+}
+
+TEST_F(gamescene, NothingReachesTheLevelThroughAScreenOrDialogOverIt) {
+    startGame(1);
+    RecordingLevel* recorder = recordInstead();
+    struct Case {
+        const char* what;
+        std::function<eng::Node*()> open;
+    };
+    const Case cases[] = {
+        {"finish screen",
+         [&] {
+             eng::Node* finish = eng::Layer::create();
+             finish->setName("finishLayer");
+             recorder->addChild(finish, 200);
+             return finish;
+         }},
+        {"photo screen",
+         [&] {
+             eng::Node* camera = eng::Layer::create();
+             camera->setName("cameraLayer");
+             recorder->addChild(camera, 200);
+             return camera;
+         }},
+        {"dialog on the scene",
+         [&] {
+             kzuUIDialog* dialog = kzuUIDialog::create("");
+             dialog->show(nullptr);
+             return dialog;
+         }},
+        {"dialog in the level",
+         [&] {
+             kzuUIDialog* dialog = kzuUIDialog::create("");
+             dialog->show(recorder);
+             return dialog;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder->began = recorder->moved = recorder->ended = recorder->shakes = 0;
+        // A drag that starts before the cover opens: its end is not handed over through the cover.
+        touchDown({200, 600});
+        frames();
+        eng::Node* cover = c.open();
+        frames(30);
+        EXPECT_TRUE(scene->getTouchLayer()->isLevelCovered());
+        touchMove({220, 600});
+        touchUp({220, 600});
+        // Rubbing on the cover.
+        touchDown({300, 500});
+        touchMove({400, 520});
+        touchUp({400, 520});
+        input.acceleration(0, 0, -9.8);
+        frames();
+        EXPECT_EQ(recorder->began, 1);
+        EXPECT_EQ(recorder->moved, 0);
+        EXPECT_EQ(recorder->ended, 0);
+        EXPECT_EQ(recorder->shakes, 0);
+
+        // Once it is gone the level feels touches again; a touch begun on the cover stays with it.
+        touchDown({300, 500});
+        cover->detach();
+        frames();
+        EXPECT_FALSE(scene->getTouchLayer()->isLevelCovered());
+        touchMove({310, 500});
+        touchUp({310, 500});
+        tap({300, 500});
+        EXPECT_EQ(recorder->began, 2);
+        EXPECT_EQ(recorder->ended, 1);
+    }
 }
 
 TEST_F(gamescene, OnlyAStrongShakeReachesTheLevel) {

@@ -8,6 +8,8 @@
 #include "game/shell/MySprite.h"
 #include "game/shell/SceneManager.h"
 #include "guilib/Classes/gui/kzuUISpriteEx.h"
+#include "platform/gate/CParentalGate.h"
+#include "platform/gate/CParentalGateDialog.h"
 #include "platform/rate/CRateButton.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -152,6 +154,47 @@ TEST_F(home, SoundButtonSwitchesMusicAndSoundTogether) {
     EXPECT_TRUE(Audio::getInstance()->getSoundCanPlay());
     EXPECT_FALSE(mixer.isMusicPaused()) << "the music resumes where it paused";
     EXPECT_TRUE(mixer.isMusicPlaying());
+}
+
+TEST_F(home, HoldingTheSoundButtonSwitchesTheParentalGateNotTheSound) {
+    writePicture("img/jiazhang_1.png", 560, 460);
+    writePicture("img/jiazhang_2.png", 110, 110);
+    HomeLayer* layer = launchHome();
+    ASSERT_NE(layer, nullptr);
+    const int holdFrames = static_cast<int>(HomeLayer::kGateHoldSeconds * 60.0f) + 2;
+    auto hold = [&](eng::ui::Button* button, int frameCount) {
+        const eng::Vec2 at = centreOf(button);
+        touchDown(at);
+        frames(frameCount);
+        touchUp(at);
+        frames(2);
+    };
+    ASSERT_FALSE(CParentalGate::isOn());
+    // Just short of the hold: an ordinary press, the sound goes off and the gate stays off.
+    hold(layer->getSoundOnButton(), holdFrames - 10);
+    EXPECT_FALSE(CParentalGate::isOn());
+    EXPECT_FALSE(Audio::getInstance()->getMusicCanPlay());
+    // Held: the gate comes on at once, and the sound is left as it was.
+    hold(layer->getSoundOffButton(), holdFrames);
+    EXPECT_TRUE(CParentalGate::isOn());
+    EXPECT_FALSE(Audio::getInstance()->getMusicCanPlay());
+    EXPECT_TRUE(layer->getSoundOffButton()->isVisible());
+    EXPECT_TRUE(eng::SettingsStore::getInstance().getBool(CParentalGate::kSettingKey, false));
+
+    // Switching it off is for grown-ups: the hold asks the question, and only the answer switches it.
+    hold(layer->getSoundOffButton(), holdFrames);
+    CParentalGateDialog* question = CParentalGate::getOpenQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(CParentalGate::isOn());
+    for (int i = 0; i < CParentalGateDialog::kChoiceCount; ++i) {
+        if (question->getChoiceValue(i) == question->getAnswer()) {
+            tap(centreOf(question->getChoiceButton(i)));
+        }
+    }
+    frames(30);
+    EXPECT_FALSE(CParentalGate::isOn());
+    EXPECT_EQ(CParentalGate::getOpenQuestion(), nullptr);
+    EXPECT_FALSE(Audio::getInstance()->getMusicCanPlay()) << "the held presses never touched the sound";
 }
 
 TEST_F(home, StartHidesItselfAndLeadsToTheLevelSelection) {

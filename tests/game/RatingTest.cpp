@@ -1,11 +1,15 @@
-// The rating button and dialog: opening, closing on a touch, and the rate action through the facade.
+// The rating button and dialog: opening, closing on a touch, and the rate action through the facade;
+// with the parental gate on, the question in front of every way out of the game.
 #include "ScreenTestSupport.h"
 
 #include "platform/bridge/CJavaHelper.h"
 #include "platform/bridge/CPlatformDelegate.h"
+#include "platform/gate/CParentalGate.h"
+#include "platform/gate/CParentalGateDialog.h"
 #include "platform/rate/CRateButton.h"
 #include "platform/rate/CRateDialog.h"
 
+#include "guilib/Classes/gui/CStrinCfg.h"
 #include "guilib/Classes/gui/kzuUISpriteEx.h"
 
 #include "engine/actions/InstantActions.h"
@@ -17,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -138,4 +144,162 @@ TEST_F(rating, RatePictureRatesOnceAndRemembersIt) {
     EXPECT_TRUE(noShowAgain());
     gametest::restartSingletons();
     EXPECT_TRUE(noShowAgain());
+}
+
+// ---- With the parental gate on ------------------------------------------------------------------
+
+namespace {
+
+class GateFixture : public RatingFixture {
+protected:
+    void SetUp() override {
+        RatingFixture::SetUp();
+        writePicture("img/jiazhang_1.png", 560, 460);
+        writePicture("img/jiazhang_2.png", 110, 110);
+        CParentalGate::setOn(true);
+    }
+    CParentalGateDialog* question() const {
+        auto open = findAll<CParentalGateDialog>(scene);
+        EXPECT_LE(open.size(), 1u);
+        EXPECT_EQ(open.empty() ? nullptr : open[0], CParentalGate::getOpenQuestion());
+        return open.empty() ? nullptr : open[0];
+    }
+    // Taps the number that is (right) or is not (!right) the answer.
+    void answer(CParentalGateDialog* dialog, bool right) {
+        for (int i = 0; i < CParentalGateDialog::kChoiceCount; ++i) {
+            if ((dialog->getChoiceValue(i) == dialog->getAnswer()) == right) {
+                tap(centreOf(dialog->getChoiceButton(i)));
+                frames(30);
+                return;
+            }
+        }
+        FAIL() << "no such choice";
+    }
+    std::vector<std::string> leavingCalls() const {
+        std::vector<std::string> out;
+        for (const std::string& call : calls) {
+            if (call.rfind("doRate", 0) == 0 || call.rfind("doOpenStoreUrl", 0) == 0 ||
+                call.rfind("doSendEmail", 0) == 0 || call.rfind("showAppWall", 0) == 0) {
+                out.push_back(call);
+            }
+        }
+        return out;
+    }
+};
+using parentalGate = GateFixture;
+
+} // namespace
+
+TEST_F(parentalGate, IsOffUntilSwitchedOnAndRemembered) {
+    CParentalGate::setOn(false);
+    gametest::restartSingletons();
+    EXPECT_FALSE(CParentalGate::isOn());
+    // Off: links go straight out, as the game always did.
+    CPlatformDelegate::getInstance()->doOpenStoreUrl("https://store.example/app");
+    EXPECT_EQ(leavingCalls(), std::vector<std::string>{"doOpenStoreUrl:https://store.example/app"});
+    CParentalGate::setOn(true);
+    gametest::restartSingletons();
+    EXPECT_TRUE(CParentalGate::isOn());
+}
+
+TEST_F(parentalGate, RatingButtonAsksAndOnlyTheRightAnswerRates) {
+    tap(centreOf(button->getRateBtn()));
+    frames(30);
+    CParentalGateDialog* dialog = question();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(findAll<CRateDialog>(scene).empty());
+    EXPECT_TRUE(calls.empty());
+
+    answer(dialog, false);
+    EXPECT_EQ(question(), nullptr);
+    EXPECT_TRUE(calls.empty()) << "a wrong answer let the player out";
+    EXPECT_FALSE(noShowAgain());
+
+    tap(centreOf(button->getRateBtn()));
+    frames(30);
+    dialog = question();
+    ASSERT_NE(dialog, nullptr);
+    answer(dialog, true);
+    EXPECT_EQ(question(), nullptr);
+    // The answer stands for the rate dialog: the rate action runs once, not asked about again.
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"rate touch callback", "doRate", "doEventByName:rating-last"}));
+    EXPECT_TRUE(noShowAgain());
+}
+
+TEST_F(parentalGate, EveryWayOutWaitsForTheAnswer) {
+    CPlatformDelegate* platform = CPlatformDelegate::getInstance();
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        std::string call;
+    };
+    const Case cases[] = {
+        {"store link", [platform] { platform->doOpenStoreUrl("https://store.example/other"); },
+         "doOpenStoreUrl:https://store.example/other"},
+        {"rate", [platform] { platform->doRate(); }, "doRate"},
+        {"mail", [platform] { platform->doSendEmail(); }, "doSendEmail"},
+        {"app wall", [platform] { platform->showAppWall(); }, "showAppWall"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        c.leave();
+        frames(30);
+        CParentalGateDialog* dialog = question();
+        ASSERT_NE(dialog, nullptr);
+        // A second request while the question is open is dropped, not queued.
+        c.leave();
+        frames();
+        EXPECT_EQ(findAll<CParentalGateDialog>(scene).size(), 1u);
+        // A touch beside the numbers closes the question; nothing leaves.
+        tap(dialog->getBackground()->toWorld({20, 20}));
+        frames(30);
+        EXPECT_EQ(question(), nullptr);
+        EXPECT_TRUE(leavingCalls().empty());
+
+        c.leave();
+        frames(30);
+        dialog = question();
+        ASSERT_NE(dialog, nullptr);
+        answer(dialog, true);
+        EXPECT_EQ(leavingCalls(), std::vector<std::string>{c.call});
+    }
+}
+
+TEST_F(parentalGate, QuestionIsASumInWordsWithTheAnswerAmongFourNumbers) {
+    struct Case {
+        std::string language;
+        std::string numbers;
+        std::string question;
+    };
+    const Case cases[] = {
+        {"english", "zero,one,two,three,four,five,six,seven,eight,nine", "What is %s plus %s?"},
+        {"chinese", "零,壹,贰,叁,肆,伍,陆,柒,捌,玖", "%s加%s等于几？"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        std::filesystem::create_directories(resources.path() / "config");
+        std::ofstream(resources.path() / "config/strMap.xml")
+            << "<string><item key=\"gateQuestion\" value=\"" << c.question
+            << "\"/><item key=\"gateNumbers\" value=\"" << c.numbers << "\"/></string>";
+        CStrinCfg::releaseInstance();
+        for (int round = 0; round < 20; ++round) {
+            eng::RefPtr<CParentalGateDialog> dialog(CParentalGateDialog::create([] {}));
+            ASSERT_TRUE(dialog);
+            const std::string& text = dialog->getQuestion();
+            EXPECT_EQ(text.find_first_of("0123456789"), std::string::npos) << text;
+            EXPECT_NE(text, c.question);
+            std::vector<int> values;
+            for (int i = 0; i < CParentalGateDialog::kChoiceCount; ++i) {
+                values.push_back(dialog->getChoiceValue(i));
+            }
+            EXPECT_EQ(std::count(values.begin(), values.end(), dialog->getAnswer()), 1) << text;
+            std::sort(values.begin(), values.end());
+            EXPECT_EQ(std::adjacent_find(values.begin(), values.end()), values.end()) << "a number twice";
+            EXPECT_GT(values.front(), 0);
+            EXPECT_GE(dialog->getAnswer(), 5);
+        }
+    }
+    CStrinCfg::releaseInstance();
 }
