@@ -26,6 +26,7 @@ constexpr Grammar kGrammar[] = {
     {"down", ScriptCommand::Kind::Down, 2, false},
     {"move", ScriptCommand::Kind::Move, 2, false},
     {"up", ScriptCommand::Kind::Up, 2, false},
+    {"cancel", ScriptCommand::Kind::Cancel, 2, false},
     {"drag", ScriptCommand::Kind::Drag, 5, false},
     {"key", ScriptCommand::Kind::Key, 0, true},
     {"accel", ScriptCommand::Kind::Accel, 3, false},

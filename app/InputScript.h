@@ -1,6 +1,6 @@
 // A timed input script: one command per line, `#` starts a comment.
 //
-//     T down X Y | T move X Y | T up X Y | T drag X1 Y1 X2 Y2 SECONDS
+//     T down X Y | T move X Y | T up X Y | T cancel X Y | T drag X1 Y1 X2 Y2 SECONDS
 //     T key back|menu | T accel X Y Z | T shot FILE.png | T dump FILE.json | T quit
 //     T stage WORDS...   (a progress line: the run prints "NAME i/n: WORDS" on standard output)
 //     T background | T foreground | T context-loss
@@ -18,6 +18,7 @@ struct ScriptCommand {
         Down,
         Move,
         Up,
+        Cancel,
         Drag,
         Key,
         Accel,

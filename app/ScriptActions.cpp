@@ -43,6 +43,9 @@ bool applyScriptEvent(GameHost& host, const ScriptEvent& e, const std::string& o
     case K::TouchUp:
         host.input().touchUp(kScriptTouch, {e.x, e.y});
         break;
+    case K::TouchCancel:
+        host.input().touchCancel(kScriptTouch, {e.x, e.y});
+        break;
     case K::Key:
         host.input().key(e.argument == "back" ? eng::KeyCode::Back : eng::KeyCode::Menu);
         break;

@@ -24,6 +24,9 @@ void ScriptPlayer::emitCommand(const ScriptCommand& c, std::vector<ScriptEvent>&
     case K::Up:
         e.kind = ScriptEvent::Kind::TouchUp;
         break;
+    case K::Cancel:
+        e.kind = ScriptEvent::Kind::TouchCancel;
+        break;
     case K::Drag:
         e.kind = ScriptEvent::Kind::TouchDown;
         _drags.push_back({c});

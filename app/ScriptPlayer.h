@@ -14,6 +14,7 @@ struct ScriptEvent {
         TouchDown,
         TouchMove,
         TouchUp,
+        TouchCancel,
         Key,
         Accel,
         Shot,

@@ -35,6 +35,10 @@ test_packages=(
 if [ "$mode" = test ]; then
     packages+=("${test_packages[@]}")
 fi
+# The sanitizer build also builds the fuzz targets, which need clang and its libFuzzer runtime.
+if [ "${SANITIZE:-0}" = 1 ]; then
+    packages+=(clang libclang-rt-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

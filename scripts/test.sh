@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite headless.
+# Usage: scripts/test.sh [extra cmake args...]   (BUILD_DIR picks the build folder)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-bash "$root/scripts/setup.sh" --test "$build"
+bash "$root/scripts/setup.sh" --test "$build" "$@"
 # Headless everywhere: no sound card, no display needed.
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 cd "$build"

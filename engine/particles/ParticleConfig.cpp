@@ -63,6 +63,22 @@ std::optional<Bytes> inflateStream(const Bytes& packed) {
     return out;
 }
 
+// Clamps value into [low, high] (NaN to low) and notes the key when it had to.
+void limit(float& value, float low, float high, const char* key, std::string& clamped) {
+    if (value >= low && value <= high) {
+        return;
+    }
+    clamped += (clamped.empty() ? "" : ", ") + std::string(key) + " " + std::to_string(value);
+    value = value > high ? high : low;
+}
+
+void limitSize(VariedValue& size, const char* key, const char* varianceKey, std::string& clamped) {
+    if (size.value != kKeepStartValue) {
+        limit(size.value, 0.0f, kMaxParticleSize, key, clamped);
+    }
+    limit(size.variance, 0.0f, kMaxParticleSize, varianceKey, clamped);
+}
+
 std::string directoryOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -96,8 +112,14 @@ std::optional<Bytes> decodeEmbeddedImageData(const std::string& base64Text) {
 
 std::optional<ParticleConfig> parseParticleConfig(const PlistDict& dict, const std::string& plistDirectory) {
     ParticleConfig config;
-    config.maxParticles = static_cast<int>(plistGet(dict, "maxParticles").asInt());
+    const int64_t count = plistGet(dict, "maxParticles").asInt();
+    config.maxParticles = static_cast<int>(std::clamp<int64_t>(count, 0, kMaxParticleCount));
+    if (count > kMaxParticleCount) {
+        config.clamped = "maxParticles " + std::to_string(count);
+    }
     config.life = varied(dict, "particleLifespan");
+    limit(config.life.value, 0.0f, kMaxParticleLife, "particleLifespan", config.clamped);
+    limit(config.life.variance, 0.0f, kMaxParticleLife, "particleLifespanVariance", config.clamped);
     if (config.maxParticles <= 0 || config.life.value + config.life.variance <= 0.0f) {
         return std::nullopt;
     }
@@ -107,11 +129,14 @@ std::optional<ParticleConfig> parseParticleConfig(const PlistDict& dict, const s
     }
     const float lifeForRate = std::max(config.life.value, 1e-3f);
     config.emissionRate = number(dict, "emissionRate", static_cast<float>(config.maxParticles) / lifeForRate);
+    limit(config.emissionRate, 0.0f, kMaxEmissionRate, "emissionRate", config.clamped);
     config.angle = varied(dict, "angle");
     config.positionVariance = {number(dict, "sourcePositionVariancex"),
                                number(dict, "sourcePositionVariancey")};
     config.startSize = varied(dict, "startParticleSize");
     config.endSize = varied(dict, "finishParticleSize", kKeepStartValue);
+    limitSize(config.startSize, "startParticleSize", "startParticleSizeVariance", config.clamped);
+    limitSize(config.endSize, "finishParticleSize", "finishParticleSizeVariance", config.clamped);
     config.startColor = variedColor(dict, "startColor");
     config.endColor = variedColor(dict, "finishColor");
     config.startSpin = varied(dict, "rotationStart");
@@ -158,7 +183,8 @@ std::optional<ParticleConfig> parseParticleConfig(const PlistDict& dict, const s
 }
 
 std::optional<ParticleConfig> loadParticleConfigFile(const std::string& filename) {
-    static std::set<std::string> reported; // a missing file is logged once, not on every burst
+    static std::set<std::string> reported;        // a missing file is logged once, not on every burst
+    static std::set<std::string> reportedClamped; // and so is one with values beyond the limits
     ResourceFiles& files = ResourceFiles::getInstance();
     const std::string fullPath = files.resolvePath(filename);
     std::optional<ParticleConfig> config;
@@ -170,6 +196,9 @@ std::optional<ParticleConfig> loadParticleConfigFile(const std::string& filename
     }
     if (!config && reported.insert(filename).second) {
         log("particle: cannot load %s", filename.c_str());
+    }
+    if (config && !config->clamped.empty() && reportedClamped.insert(filename).second) {
+        log("particle: %s is beyond the limits, clamped: %s", filename.c_str(), config->clamped.c_str());
     }
     return config;
 }

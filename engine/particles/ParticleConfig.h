@@ -11,6 +11,9 @@
 //   radius mode: maxRadius(+Variance) (start), minRadius(+Variance) (end, -1 = keep),
 //   rotatePerSecond(+Variance); textureFileName (beside the plist or through the search paths) and
 //   textureImageData (base64 of a gzip- or zlib-compressed, or plain, PNG/JPEG file).
+//
+// Limits: a file is outside input, so the particle count, emission rate, lifespan and sizes (with their
+// variances) are clamped to the limits below (NaN to the lowest); ParticleConfig::clamped says what was.
 #pragma once
 
 #include "engine/base/Color.h"
@@ -38,6 +41,11 @@ struct VariedColor {
     RgbaF variance{0, 0, 0, 0};
     RgbaF sample() const; // each channel clamped to 0..1
 };
+
+constexpr int kMaxParticleCount = 5000;
+constexpr float kMaxEmissionRate = 10000.0f; // particles per second
+constexpr float kMaxParticleLife = 60.0f;    // seconds, value and variance each
+constexpr float kMaxParticleSize = 2048.0f;  // design units, value and variance each
 
 // A value that means "same as the start value" for the end of a particle's life.
 constexpr float kKeepStartValue = -1.0f;
@@ -76,6 +84,9 @@ struct ParticleConfig {
     std::string textureName;     // as written in the file, the texture cache key
     std::string textureFullPath; // "" when no such file exists
     Bytes textureImageData;      // a PNG or JPEG file's bytes, empty when not embedded
+
+    // The keys whose values were clamped to the limits, e.g. "maxParticles 2000000000"; "" when none.
+    std::string clamped;
 };
 
 // nullopt when the dictionary has no usable emitter (no particles or no life).
@@ -83,6 +94,7 @@ struct ParticleConfig {
 std::optional<ParticleConfig> parseParticleConfig(const PlistDict& dict,
                                                   const std::string& plistDirectory = "");
 // Through ResourceFiles; logs once and returns nullopt when the file is missing or not an emitter.
+// Logs once per file when values had to be clamped.
 std::optional<ParticleConfig> loadParticleConfigFile(const std::string& filename);
 
 // Base64 text of a gzip/zlib stream or a plain file, as textureImageData holds it. nullopt on bad input;

@@ -118,7 +118,7 @@ float ParticleEmitter::getDuration() const {
 
 void ParticleEmitter::setEmissionRate(float perSecond) {
     if (_simulation) {
-        _simulation->mutableConfig().emissionRate = std::max(0.0f, perSecond);
+        _simulation->mutableConfig().emissionRate = std::clamp(perSecond, 0.0f, kMaxEmissionRate);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/render/PixelCounter.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/Image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,10 @@ std::array<float, 16> orthographic(const Size& view, const Vec2& origin = {}) {
 Renderer::Renderer(GLContext& context)
     : _context(context)
     , _generation(GLContext::generation()) {
+    // Pictures larger than this context can hold are refused when decoded, not after.
+    GLint largestTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture);
+    Image::setLargestSide(largestTexture);
     for (int i = 0; i < kShaderKindCount; ++i) {
         const ShaderSource source = builtinShaderSource(static_cast<ShaderKind>(i));
         _programs[static_cast<std::size_t>(i)] = ShaderProgram::create(source.vertex, source.fragment);

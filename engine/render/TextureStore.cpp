@@ -49,7 +49,9 @@ Texture* TextureStore::addImage(const std::string& filename) {
     // Read by the caller's name: the unscrambling hook applies to relative names only.
     if (!image.initWithImageFile(filename)) {
         if (_reportedBroken.insert(key).second) {
-            log("texture cache: \"%s\" is not a readable picture", filename.c_str());
+            const std::string& why = image.getFailure();
+            log("texture cache: \"%s\" is not a readable picture%s%s", filename.c_str(),
+                why.empty() ? "" : ": ", why.c_str());
         }
         return nullptr;
     }

@@ -38,12 +38,19 @@ void syncFolder(const std::filesystem::path& folder) {
     }
 }
 
+constexpr const char* kTemporarySuffix = ".tmp-";
+constexpr std::size_t kUniqueChars = 6; // mkostemp's XXXXXX
+
+std::string temporaryPrefix(const std::filesystem::path& target) {
+    return "." + target.filename().string() + kTemporarySuffix;
+}
+
 } // namespace
 
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size) {
     const std::filesystem::path target(path);
     const std::string pattern =
-        (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+        (target.parent_path() / (temporaryPrefix(target) + std::string(kUniqueChars, 'X'))).string();
     std::vector<char> tempName(pattern.begin(), pattern.end());
     tempName.push_back('\0');
 
@@ -63,6 +70,23 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
     }
     syncFolder(target.parent_path());
     return true;
+}
+
+void removeStaleTemporaryFiles(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string prefix = temporaryPrefix(target);
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + kUniqueChars && name.starts_with(prefix) &&
+            it->is_regular_file(error)) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+            log("ResourceFiles: removed %s, left by an interrupted write", name.c_str());
+        }
+    }
 }
 
 } // namespace eng

@@ -10,4 +10,8 @@ namespace eng {
 // target and flushes the folder. On failure the target is untouched and no temporary file is left.
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size);
 
+// Removes the temporary files that writes of path killed half-way left beside it (never path itself).
+// Only for a file one process writes: another writer's temporary file would go too.
+void removeStaleTemporaryFiles(const std::string& path);
+
 } // namespace eng

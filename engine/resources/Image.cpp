@@ -4,6 +4,8 @@
 #include "engine/render/ResourceBytes.h"
 
 #include <png.h>
+
+#include <atomic>
 // libjpeg's header needs stdio's FILE declared first.
 #include <csetjmp>
 #include <cstdio>
@@ -11,6 +13,29 @@
 #include <jpeglib.h>
 
 namespace eng {
+
+namespace {
+std::atomic<int> g_largestSide{Image::kDefaultLargestSide};
+} // namespace
+
+void Image::setLargestSide(int pixels) {
+    if (pixels > 0) {
+        g_largestSide = pixels;
+    }
+}
+
+int Image::getLargestSide() {
+    return g_largestSide;
+}
+
+std::string Image::checkSize(uint64_t width, uint64_t height) {
+    const auto largest = static_cast<uint64_t>(getLargestSide());
+    if (width <= largest && height <= largest && width * height <= kMaxPixels) {
+        return {};
+    }
+    return std::to_string(width) + " x " + std::to_string(height) + " is larger than the largest texture (" +
+           std::to_string(largest) + " a side, " + std::to_string(kMaxPixels) + " pixels)";
+}
 
 Image* Image::create() {
     return makePooled<Image>();
@@ -30,6 +55,7 @@ bool Image::initWithImageData(const uint8_t* data, std::size_t length) {
     _pixels.clear();
     _width = _height = 0;
     _premultiplied = false;
+    _failure.clear();
     if (data == nullptr || length < 8) {
         return false;
     }
@@ -69,6 +95,11 @@ bool Image::decodePNG(const uint8_t* data, std::size_t length) {
     if (!png_image_begin_read_from_memory(&image, data, length)) {
         return false;
     }
+    _failure = checkSize(image.width, image.height);
+    if (!_failure.empty()) {
+        png_image_free(&image);
+        return false;
+    }
     image.format = PNG_FORMAT_RGBA;
     Bytes pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
@@ -95,8 +126,10 @@ void onJpegError(j_common_ptr info) {
 // Warnings about damaged data would go to stderr; the caller already hears about failures.
 void onJpegMessage(j_common_ptr) {}
 
-// Decodes into `out` (RGBA); no C++ objects with destructors live across the setjmp.
-bool decodeJpegInto(const uint8_t* data, std::size_t length, Bytes& out, int& width, int& height) {
+// Decodes into `out` (RGBA); no C++ objects with destructors live across the setjmp. A picture too
+// large is refused after its header (width and height then say its size).
+bool decodeJpegInto(const uint8_t* data, std::size_t length, Bytes& out, int& width, int& height,
+                    bool& tooLarge) {
     jpeg_decompress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
@@ -109,6 +142,14 @@ bool decodeJpegInto(const uint8_t* data, std::size_t length, Bytes& out, int& wi
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(length));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    // Before start_decompress, which may already take buffers of the whole picture's size.
+    width = static_cast<int>(info.image_width);
+    height = static_cast<int>(info.image_height);
+    tooLarge = !Image::checkSize(info.image_width, info.image_height).empty();
+    if (tooLarge) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -140,7 +181,11 @@ bool decodeJpegInto(const uint8_t* data, std::size_t length, Bytes& out, int& wi
 bool Image::decodeJPEG(const uint8_t* data, std::size_t length) {
     Bytes pixels;
     int width = 0, height = 0;
-    if (!decodeJpegInto(data, length, pixels, width, height) || width <= 0 || height <= 0) {
+    bool tooLarge = false;
+    if (!decodeJpegInto(data, length, pixels, width, height, tooLarge) || width <= 0 || height <= 0) {
+        if (tooLarge) {
+            _failure = checkSize(static_cast<uint64_t>(width), static_cast<uint64_t>(height));
+        }
         return false;
     }
     _width = width;

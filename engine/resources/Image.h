@@ -2,18 +2,27 @@
 //
 // Pixels decoded from files are straight alpha. Pixels read back from the GPU are premultiplied
 // (hasPremultipliedAlpha); saving un-premultiplies so saved pictures do not darken.
+//
+// Size limits: a file is outside input, so a picture whose header claims a side longer than the largest
+// texture the renderer can make, or more than kMaxPixels pixels, is refused before any pixel memory is
+// taken (init fails, as for a broken file; getFailure says why).
 #pragma once
 
 #include "engine/base/Color.h"
 #include "engine/base/RefCounted.h"
 #include "engine/resources/ResourceFiles.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace eng {
 
 class Image : public RefCounted {
 public:
+    static constexpr std::size_t kMaxPixels = std::size_t{4096} * 4096;
+    static constexpr int kDefaultLargestSide = 16384;
+
     static Image* create();
     Image();
     bool init() { return true; }
@@ -39,6 +48,16 @@ public:
     std::optional<Bytes> encodePNG(bool toRGB = false) const;
     bool saveToFile(const std::string& fullPath, bool toRGB = false) const;
 
+    // Why the last init failed when the decoder can tell (a picture too large); "" otherwise.
+    const std::string& getFailure() const { return _failure; }
+
+    // The longest side accepted: the renderer sets it from its context's largest texture; until then
+    // kDefaultLargestSide (a common GL maximum), with the pixel cap guarding memory. Any thread.
+    static void setLargestSide(int pixels);
+    static int getLargestSide();
+    // "" when a picture of that size may be decoded, else why not.
+    static std::string checkSize(uint64_t width, uint64_t height);
+
 private:
     bool decodePNG(const uint8_t* data, std::size_t length);
     bool decodeJPEG(const uint8_t* data, std::size_t length);
@@ -47,6 +66,7 @@ private:
     int _height = 0;
     bool _premultiplied = false;
     Bytes _pixels;
+    std::string _failure;
 };
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/resources/SettingsStore.h"
 
 #include "engine/base/Log.h"
+#include "engine/resources/AtomicWrite.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/resources/SettingsFormat.h"
 
@@ -23,6 +24,11 @@ std::unique_ptr<SettingsStore>& instanceStorage() {
 std::mutex& instanceMutex() {
     static std::mutex mutex;
     return mutex;
+}
+
+std::function<void(const std::string&)>& saveObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
 }
 
 std::optional<double> asNumber(const SettingsStore::Value& value) {
@@ -59,6 +65,10 @@ SettingsStore::SettingsStore(std::string filePath)
 // ---- File ---------------------------------------------------------------------------------------
 
 void SettingsStore::load() {
+    // Left by saves that were killed half-way (under this name or the earlier one); nothing else
+    // writes files of those patterns.
+    removeStaleTemporaryFiles(_filePath);
+    removeStaleTemporaryFiles((fs::path(_filePath).parent_path() / kEarlierFileName).string());
     std::error_code error;
     if (!fs::exists(_filePath, error)) {
         takeOverEarlierFile();
@@ -93,14 +103,59 @@ void SettingsStore::takeOverEarlierFile() {
     }
 }
 
-bool SettingsStore::save() const {
+bool SettingsStore::save() {
+    if (_batchDepth > 0) {
+        _unsaved = true;
+        return true;
+    }
+    _unsaved = false;
     const ResourceFiles& files = ResourceFiles::getInstance();
     const std::string folder = fs::path(_filePath).parent_path().string();
     if (!files.createDirectory(folder) || !files.writeText(encodeSettings(_values), _filePath)) {
         log("SettingsStore: cannot save %s", _filePath.c_str());
         return false;
     }
+    if (const auto& observer = saveObserver()) {
+        observer(_filePath);
+    }
     return true;
+}
+
+void SettingsStore::setSaveObserver(std::function<void(const std::string& filePath)> observer) {
+    saveObserver() = std::move(observer);
+}
+
+// ---- Batches ------------------------------------------------------------------------------------
+
+void SettingsStore::beginBatch() {
+    std::lock_guard lock(_mutex);
+    ++_batchDepth;
+}
+
+bool SettingsStore::endBatch() {
+    std::lock_guard lock(_mutex);
+    if (_batchDepth == 0) {
+        return true;
+    }
+    --_batchDepth;
+    return _batchDepth > 0 || !_unsaved || save();
+}
+
+SettingsStore::Batch::Batch()
+    : _store(SettingsStore::getInstance()) {
+    _store.beginBatch();
+}
+
+SettingsStore::Batch::~Batch() {
+    commit();
+}
+
+bool SettingsStore::Batch::commit() {
+    if (!_open) {
+        return true;
+    }
+    _open = false;
+    return _store.endBatch();
 }
 
 bool SettingsStore::store(const std::string& key, Value value) {

@@ -4,6 +4,10 @@
 //   holds a value of another kind (numbers convert among themselves).
 // - Durable at once: every set rewrites the whole file atomically (temporary file, flush, rename), so a
 //   crash right after a set loses nothing and never leaves a torn file. There is no save step.
+// - Batches: sets made while a Batch is open change memory only; the end of the outermost batch writes
+//   the file once, so a crash keeps either all of a multi-key change or none of it.
+// - Temporary files killed saves left beside the file (or beside the earlier one) are removed when the
+//   store opens.
 // - Damage-tolerant: a file that cannot be parsed is renamed aside (same name + ".corrupt") and the
 //   store starts empty, so the game sees its defaults.
 // - Keys and strings may hold any bytes, including NUL and text that is not UTF-8.
@@ -13,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -55,16 +60,43 @@ public:
 
     const std::string& getFilePath() const { return _filePath; }
 
+    // Holds back the writes of the sets made while it lives (on any thread) and writes them at once
+    // when the outermost batch ends. Batches nest. Sets inside a batch return true; commit (or the
+    // destructor) says whether the write worked.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        // Ends the batch now; false when the file could not be written. Later calls do nothing.
+        bool commit();
+
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SettingsStore& _store;
+        bool _open = true;
+    };
+    void beginBatch();
+    bool endBatch();
+
+    // Called on the writing thread after each write of the file, with its path, while the store is
+    // locked (so it must not call the store); tests use it to see every state the disk passes through.
+    // Empty to stop.
+    static void setSaveObserver(std::function<void(const std::string& filePath)> observer);
+
 private:
     explicit SettingsStore(std::string filePath);
     void load();
     void takeOverEarlierFile();
     bool store(const std::string& key, Value value);
-    bool save() const; // caller holds _mutex
+    bool save(); // caller holds _mutex; held back while a batch is open
 
     const std::string _filePath;
     mutable std::mutex _mutex;
     std::map<std::string, Value> _values;
+    int _batchDepth = 0;
+    bool _unsaved = false;
 };
 
 } // namespace eng

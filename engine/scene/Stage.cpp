@@ -1,9 +1,11 @@
 #include "engine/scene/Stage.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
 #include "engine/events/EventRouter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scheduler/MainThreadQueue.h"
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
@@ -38,6 +40,7 @@ Stage::Stage()
 Stage::~Stage() {
     // Scenes go first, while the services their nodes talk to still exist.
     _nextScene.reset();
+    _nextSceneBuild = nullptr;
     if (_runningScene) {
         RefPtr<Scene> scene = std::move(_runningScene);
         if (scene->isRunning()) {
@@ -81,7 +84,20 @@ void Stage::replaceScene(Scene* scene) {
     }
     _sceneStack.back() = scene;
     _nextScene = scene;
+    _nextSceneBuild = nullptr;
     _sendCleanupToOld = true;
+}
+
+void Stage::replaceScene(std::function<Scene*()> build) {
+    if (!build) {
+        return;
+    }
+    if (_sceneStack.empty()) {
+        startWithScene(build());
+        return;
+    }
+    _nextScene.reset();
+    _nextSceneBuild = std::move(build);
 }
 
 void Stage::pushScene(Scene* scene) {
@@ -94,6 +110,7 @@ void Stage::pushScene(Scene* scene) {
     }
     _sceneStack.emplace_back(scene);
     _nextScene = scene;
+    _nextSceneBuild = nullptr;
     _sendCleanupToOld = false;
 }
 
@@ -107,6 +124,7 @@ void Stage::popScene() {
         return;
     }
     _nextScene = _sceneStack.back();
+    _nextSceneBuild = nullptr;
     _sendCleanupToOld = true;
 }
 
@@ -118,12 +136,17 @@ void Stage::applyPendingScene() {
     if (_endPending) {
         _endPending = false;
         _nextScene.reset();
+        _nextSceneBuild = nullptr;
         if (RefPtr<Scene> old = std::move(_runningScene)) {
             old->onExit();
             old->cleanup();
         }
         _sceneStack.clear();
         _ended = true;
+        return;
+    }
+    if (_nextSceneBuild) {
+        buildPendingScene();
         return;
     }
     if (!_nextScene) {
@@ -139,6 +162,27 @@ void Stage::applyPendingScene() {
     _runningScene = std::move(_nextScene);
     _runningScene->onEnter();
     // The old scene is released here, after the new one has entered.
+}
+
+void Stage::buildPendingScene() {
+    const std::function<Scene*()> build = std::move(_nextSceneBuild);
+    _nextSceneBuild = nullptr;
+    if (RefPtr<Scene> old = std::move(_runningScene)) {
+        old->onExit();
+        old->cleanup();
+        if (!_sceneStack.empty()) {
+            _sceneStack.pop_back();
+        }
+        // The last reference goes here, before the next scene is built.
+    }
+    Scene* scene = build();
+    if (scene == nullptr) {
+        log("Stage: the next scene could not be built; nothing runs");
+        return;
+    }
+    _sceneStack.emplace_back(scene);
+    _runningScene = scene;
+    scene->onEnter();
 }
 
 // ---- Background ---------------------------------------------------------------------------------
@@ -257,6 +301,7 @@ void Stage::step(float dt) {
 
     _actionManager->update(dt);
     _scheduler->update(dt);
+    MainThreadQueue::runPending();
     applyPendingScene();
     drawScene();
 

@@ -1,7 +1,8 @@
 // Stage: owns the running scene, the frame loop and the engine's services.
 //
 // One frame (step): input already queued by the platform is delivered, the scheduler ticks (actions
-// first, then updates, timers and the main-thread queue), a pending scene switch is applied, the
+// first, then updates, timers and the main-thread queue), work other threads posted to the
+// MainThreadQueue runs, a pending scene switch is applied, the
 // running scene is drawn, after-draw tasks run (render-texture saves), and the frame pool drains.
 // The clock is whatever dt the caller passes: a fixed step in tests and scripts, wall time in a window.
 #pragma once
@@ -48,6 +49,12 @@ public:
     void startWithScene(Scene* scene);
     // The switch happens at the next frame boundary; the old scene is then exited, cleaned up and released.
     void replaceScene(Scene* scene);
+    // Like replaceScene, but the next scene is built at the frame boundary, after the running one has
+    // exited and been released: the two never live at once, so the old one's clean-up cannot take
+    // sheets or textures the new one loaded. A null result leaves no scene running (logged).
+    void replaceScene(std::function<Scene*()> build);
+    // True from a replace, push, pop or end until the frame boundary applies it.
+    bool isSceneChangePending() const { return _nextScene || _nextSceneBuild || _endPending; }
     void pushScene(Scene* scene);
     void popScene();
     std::size_t getSceneStackSize() const { return _sceneStack.size(); }
@@ -115,6 +122,7 @@ private:
     Stage();
     ~Stage();
     void applyPendingScene();
+    void buildPendingScene();
     void drawScene();
     void updateWinSize();
 
@@ -123,6 +131,7 @@ private:
     std::unique_ptr<EventRouter> _eventDispatcher;
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
+    std::function<Scene*()> _nextSceneBuild;
     std::vector<RefPtr<Scene>> _sceneStack;
     bool _sendCleanupToOld = true;
     bool _ended = false;

@@ -93,6 +93,17 @@ bool readFrame(const PlistDict& d, int format, Rect& rect, bool& rotated, Vec2& 
     }
     return rect.size.width >= 0 && rect.size.height >= 0;
 }
+// The frame's pixels, as stored (a rotated frame lies turned in the texture), inside the texture.
+bool liesInside(const Rect& rect, bool rotated, const Texture* texture) {
+    const float width = rotated ? rect.size.height : rect.size.width;
+    const float height = rotated ? rect.size.width : rect.size.height;
+    const float right = rect.origin.x + width;
+    const float top = rect.origin.y + height;
+    // NaN fails every comparison, so it lies outside too.
+    return rect.origin.x >= 0.0f && rect.origin.y >= 0.0f &&
+           right <= static_cast<float>(texture->getPixelWidth()) &&
+           top <= static_cast<float>(texture->getPixelHeight());
+}
 } // namespace
 
 FrameAtlas& FrameAtlas::getInstance() {
@@ -151,6 +162,9 @@ bool FrameAtlas::addSheet(const std::string& plist, const std::string& textureFi
 
 bool FrameAtlas::addSpriteFramesWithDictionary(const PlistDict& sheet, Texture* texture,
                                                const std::string& sheetKey) {
+    if (texture == nullptr) {
+        return false;
+    }
     const PlistDict& metadata = plistGet(sheet, "metadata").asDict();
     const int format = static_cast<int>(plistGet(metadata, "format").asInt(0));
     if (format < 0 || format > 3) {
@@ -162,12 +176,17 @@ bool FrameAtlas::addSpriteFramesWithDictionary(const PlistDict& sheet, Texture* 
         removeSheet(sheetKey);
     }
     std::vector<std::string>& names = _namesBySheet[sheetKey];
+    std::vector<std::string> outside;
     for (const auto& [name, value] : plistGet(sheet, "frames").asDict()) {
         Rect rect;
         bool rotated = false;
         Vec2 offset;
         Size original;
         if (!readFrame(value.asDict(), format, rect, rotated, offset, original)) {
+            continue;
+        }
+        if (!liesInside(rect, rotated, texture)) {
+            outside.push_back(name);
             continue;
         }
         AtlasFrame* frame = AtlasFrame::createWithTexture(texture, rect, rotated, offset, original);
@@ -179,6 +198,12 @@ bool FrameAtlas::addSpriteFramesWithDictionary(const PlistDict& sheet, Texture* 
                 names.push_back(alias.asString());
             }
         }
+    }
+    if (!outside.empty() && _reportedOutside.insert(sheetKey).second) {
+        log("sprite frames: %zu frames of \"%s\" lie outside its %d x %d texture and are left out "
+            "(the first: \"%s\")",
+            outside.size(), sheetKey.c_str(), texture->getPixelWidth(), texture->getPixelHeight(),
+            outside.front().c_str());
     }
     return true;
 }

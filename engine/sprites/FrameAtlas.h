@@ -4,6 +4,7 @@
 // A name may be listed by several sheets. Each sheet keeps its own entry for the name and a lookup
 // returns the one added last that is still loaded, so removing one sheet never takes away a frame
 // another loaded sheet still provides. Re-adding a sheet always re-inserts its frames.
+// A frame whose rectangle lies outside its texture is left out (logged once per sheet).
 // Holds one reference per frame. A missing frame is logged once per name. Nothing is purged
 // automatically.
 #pragma once
@@ -57,7 +58,8 @@ private:
     std::unordered_map<std::string, std::vector<Entry>> _frames;
     std::unordered_map<std::string, std::vector<std::string>> _namesBySheet;
     std::unordered_set<std::string> _reportedMissing;
-    std::unordered_set<std::string> _reportedBroken; // sheets that failed to load, logged once
+    std::unordered_set<std::string> _reportedBroken;  // sheets that failed to load, logged once
+    std::unordered_set<std::string> _reportedOutside; // sheets with frames outside their texture
 };
 
 } // namespace eng

@@ -9,6 +9,7 @@
 #include "game/shell/SpriteHelpers.h"
 
 #include "engine/base/Color.h"
+#include "engine/resources/SettingsStore.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
 
@@ -103,6 +104,8 @@ void UnLockLayer::bindCallBack(eng::Node*) {
     if (alreadyUnlocked || data->canUnLockLevel(m_selLevel)) {
         m_confirmed = true;
         if (!alreadyUnlocked) {
+            // One write for both: a kill in between must not spend the hearts and keep the lock.
+            eng::SettingsStore::Batch batch;
             data->subHeartUnlockNum(data->getNeedHeartNumByUnLock(m_selLevel));
             data->updateLevelUnclock(m_selLevel);
         }

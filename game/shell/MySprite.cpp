@@ -57,6 +57,9 @@ void MySprite::initListener() {
     m_touchListener->onTouchEnded = [this](eng::Touch* touch, eng::Event*) {
         onTouchEnded(touch);
     };
+    m_touchListener->onTouchCancelled = [this](eng::Touch*, eng::Event*) {
+        onTouchCancelled();
+    };
     dispatcher.addListenerForNode(m_touchListener, this);
 }
 
@@ -146,9 +149,18 @@ bool MySprite::onTouchBegan(eng::Touch* touch) {
 }
 
 void MySprite::onTouchEnded(eng::Touch* touch) {
-    setColor(eng::Rgb::white());
-    changeScale(m_baseScale);
+    restoreLook();
     if (isInside(touch->getLocation()) && !m_calledBegin && isVisibleInScene()) {
         activate();
     }
+}
+
+// The system took the touch away (a call, a system gesture): look as before, do nothing.
+void MySprite::onTouchCancelled() {
+    restoreLook();
+}
+
+void MySprite::restoreLook() {
+    setColor(eng::Rgb::white());
+    changeScale(m_baseScale);
 }

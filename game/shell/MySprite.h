@@ -62,6 +62,8 @@ public:
 private:
     bool onTouchBegan(eng::Touch* touch);
     void onTouchEnded(eng::Touch* touch);
+    void onTouchCancelled();
+    void restoreLook();
     eng::Rect hitArea() const;
     bool isInside(const eng::Vec2& worldPoint) const;
 

@@ -3,6 +3,7 @@
 #include "game/shell/ExitTeardown.h"
 #include "game/shell/SceneRegistry.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
 
@@ -32,16 +33,21 @@ eng::Scene* SceneManager::createScene(const std::string& name) {
 }
 
 void SceneManager::replaceScene(const std::string& name, float) {
-    eng::Scene* scene = createScene(name);
-    if (scene == nullptr) {
+    eng::Stage& stage = eng::Stage::getInstance();
+    if (!stage.getScene()) {
+        stage.startWithScene(createScene(name));
         return;
     }
-    eng::Stage& stage = eng::Stage::getInstance();
-    if (stage.getScene()) {
-        stage.replaceScene(scene);
-    } else {
-        stage.startWithScene(scene);
+    // Two presses in one frame must not build two copies of the next screen: the first one wins.
+    if (stage.isSceneChangePending()) {
+        eng::log("replaceScene %s dropped: a scene change is already on its way", name.c_str());
+        return;
     }
+    if (!SceneRegistry::getInstance().has(name)) {
+        return;
+    }
+    // Built once the running scene is gone, so its clean-up cannot unload what the new one loads.
+    stage.replaceScene([this, name] { return createScene(name); });
 }
 
 void SceneManager::exitSystem() {

@@ -17,8 +17,10 @@ public:
 
     // A new pooled scene, or nullptr for a name the registry does not know.
     eng::Scene* createScene(const std::string& name);
-    // Runs the scene as the first one when none is running, else replaces the running one. The time
-    // is accepted for callers' sake; there is no transition.
+    // Runs the scene as the first one when none is running, else replaces the running one at the next
+    // frame boundary: the old scene is released first, then the new one is built. The first change
+    // asked for in a frame wins; later ones in that frame are dropped (logged). The time is accepted
+    // for callers' sake; there is no transition.
     void replaceScene(const std::string& name, float time = 0.0f);
     // Ends the engine's main loop (the app quits).
     void exitSystem();

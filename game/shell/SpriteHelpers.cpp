@@ -1,6 +1,5 @@
 #include "game/shell/SpriteHelpers.h"
 
-#include "engine/base/RefCounted.h"
 #include "engine/render/TextureStore.h"
 #include "engine/sprites/Sprite.h"
 
@@ -14,12 +13,7 @@ eng::Sprite* createSp(const std::string& name) {
 }
 
 void removeTextureAndDelGLMemoryForKey(const std::string& key) {
-    eng::TextureStore& cache = eng::TextureStore::getInstance();
-    if (eng::Texture* texture = cache.findTexture(key)) {
-        eng::RefPtr<eng::Texture> hold(texture);
-        cache.removeTexture(texture);
-        texture->releaseGLTexture();
-        return;
-    }
-    cache.removeTextureByKey(key);
+    // The graphics memory goes with the texture's last user: at once when only the cache held it, else
+    // with the sprites still showing it (another screen may already be using the same picture).
+    eng::TextureStore::getInstance().removeTextureByKey(key);
 }

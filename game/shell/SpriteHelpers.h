@@ -13,6 +13,7 @@ class Sprite;
 // sprite (never null).
 eng::Sprite* createSp(const std::string& name);
 
-// Removes the cached texture of that key and frees its graphics memory at once (sprites still holding
-// it draw nothing). An uncached key is just removed from the cache.
+// Removes the cached texture of that key. Its graphics memory is freed at once when nothing else holds
+// it, else when its last sprite goes: a closing screen never blanks a picture a live node still shows.
+// An uncached key is just removed from the cache.
 void removeTextureAndDelGLMemoryForKey(const std::string& key);

@@ -1,7 +1,7 @@
 // The two notices the Java side sends back. Java may call them from any of its threads, so each only
-// posts its work to the engine's main-thread queue; the facade is touched on the main thread alone.
-#include "engine/scene/Stage.h"
-#include "engine/scheduler/Scheduler.h"
+// posts its work to the main-thread queue, which reaching creates nothing (not the stage, no
+// singleton); the facade is touched on the main thread alone.
+#include "engine/scheduler/MainThreadQueue.h"
 #include "platform/bridge/CAndroidIosDelegate.h"
 #include "platform/bridge/CPlatformDelegate.h"
 
@@ -11,7 +11,7 @@ extern "C" {
 
 JNIEXPORT void JNICALL Java_cn_quilvane_toolkit_FunctionLibrary_onBannerShow(JNIEnv* /*env*/,
                                                                              jclass /*cls*/) {
-    eng::Stage::getInstance().getScheduler().postToMainThread([] {
+    eng::MainThreadQueue::post([] {
         CAndroidIosDelegate::getInstance();
         CPlatformDelegate::getInstance()->onBannerShow();
     });
@@ -19,7 +19,7 @@ JNIEXPORT void JNICALL Java_cn_quilvane_toolkit_FunctionLibrary_onBannerShow(JNI
 
 JNIEXPORT void JNICALL Java_cn_quilvane_toolkit_FunctionLibrary_onVedioAdEnd(JNIEnv* /*env*/,
                                                                              jclass /*cls*/) {
-    eng::Stage::getInstance().getScheduler().postToMainThread([] {
+    eng::MainThreadQueue::post([] {
         CAndroidIosDelegate::getInstance();
         CPlatformDelegate::getInstance()->doVedioPlayCallBack();
     });

@@ -106,23 +106,26 @@ TEST(script, ParsesCommandsInTimeOrder) {
                                     "0.5 down 10 20   # press\n"
                                     "\n"
                                     "0.6 up 10 20\n"
+                                    "0.7 cancel 11 21\n"
                                     "2 drag 0 0 100 50 0.5\n"
                                     "2 key back\n"
                                     "3 accel 0.1 -0.2 -1\n"
                                     "4 dump state.json\n"
                                     "5 quit\n");
     ASSERT_TRUE(s.ok()) << s.error;
-    ASSERT_EQ(s.commands.size(), 8u);
+    ASSERT_EQ(s.commands.size(), 9u);
     EXPECT_EQ(s.commands[0].kind, ScriptCommand::Kind::Down);
     EXPECT_EQ(s.commands[0].line, 3);
     EXPECT_FLOAT_EQ(s.commands[0].values[1], 20.0f);
-    EXPECT_EQ(s.commands[2].kind, ScriptCommand::Kind::Shot);
-    EXPECT_EQ(s.commands[2].argument, "home.png");
+    EXPECT_EQ(s.commands[2].kind, ScriptCommand::Kind::Cancel);
+    EXPECT_FLOAT_EQ(s.commands[2].values[1], 21.0f);
+    EXPECT_EQ(s.commands[3].kind, ScriptCommand::Kind::Shot);
+    EXPECT_EQ(s.commands[3].argument, "home.png");
     // Equal times keep the file's order.
-    EXPECT_EQ(s.commands[3].kind, ScriptCommand::Kind::Drag);
-    EXPECT_EQ(s.commands[4].kind, ScriptCommand::Kind::Key);
-    EXPECT_FLOAT_EQ(s.commands[3].values[4], 0.5f);
-    EXPECT_FLOAT_EQ(s.commands[5].values[2], -1.0f);
+    EXPECT_EQ(s.commands[4].kind, ScriptCommand::Kind::Drag);
+    EXPECT_EQ(s.commands[5].kind, ScriptCommand::Kind::Key);
+    EXPECT_FLOAT_EQ(s.commands[4].values[4], 0.5f);
+    EXPECT_FLOAT_EQ(s.commands[6].values[2], -1.0f);
 }
 
 TEST(script, BadLineNamesItsNumber) {

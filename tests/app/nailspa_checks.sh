@@ -71,6 +71,30 @@ assert after["settings"].get("music") is False, after["settings"]
 assert shown_buttons(restarted["tree"]) == shown_buttons(after["tree"]), (restarted, after)
 PY
     ;;
+touch-cancel)
+    # A press on the start button that the system cancels starts nothing and leaves the button as it was.
+    printf '0.5 dump before.json\n1.0 down 384 1050\n1.2 dump pressed.json\n1.3 cancel 384 1050\n1.5 dump after.json\n2.5 dump later.json\n3 quit\n' > "$work/s.txt"
+    (cd "$work" && "$exe" --headless --script s.txt --shots out --writable w 2>/dev/null)
+    python3 - "$work/out" <<'PY'
+import json, sys
+def state(name):
+    return json.load(open(f"{sys.argv[1]}/{name}.json"))
+def start_box(tree):
+    found = []
+    def walk(node):
+        if node.get("frame") == "kaishi_5.png":
+            found.append(node["world"])
+        for child in node["children"]:
+            walk(child)
+    walk(tree)
+    assert len(found) == 1, found
+    return found[0]
+before, pressed, after, later = (state(n) for n in ("before", "pressed", "after", "later"))
+assert start_box(pressed["tree"]) != start_box(before["tree"]), "the press did not show"
+assert start_box(after["tree"]) == start_box(before["tree"]), (start_box(after["tree"]), start_box(before["tree"]))
+assert later["scene"] == "HomeScene", later["scene"]
+PY
+    ;;
 window)
     # The windowed runner on SDL's offscreen video driver: default frame size, real clock, quit-after.
     printf '0.3 shot win.png\n' > "$work/s.txt"
@@ -336,9 +360,10 @@ promotion-popup)
     # Against the local server the home screen opens the promotion pop-up; install hands the store link
     # to the facade (the desktop refuses to open a market: link and says so); close is not needed then.
     start_server games
-    # Game time runs ahead of the network headless: leave the downloads plenty of frames.
-    printf '16 dump popup.json\n16.1 down 384 894\n16.2 up 384 894\n17 dump after.json\n17.1 quit\n' > "$work/s.txt"
-    (cd "$work" && "$exe" --headless --script s.txt --shots out --writable w --promotion-url "$url" --debug-log 2> err.txt)
+    # In a window, on the real clock: headless game time would race ahead of the downloads.
+    printf '8 dump popup.json\n8.1 down 384 894\n8.2 up 384 894\n9 dump after.json\n9.1 quit\n' > "$work/s.txt"
+    (cd "$work" && SDL_VIDEODRIVER=offscreen "$exe" --frame-size 768x1280 --quit-after 60 --script s.txt --shots out \
+        --writable w --promotion-url "$url" --debug-log 2> err.txt)
     grep -q "event: RecommentInstall" "$work/err.txt" || fail "no install event: $(tail -5 "$work/err.txt")"
     grep -q "openUrl: refused a link that is not http or https" "$work/err.txt" || fail "store link not handed on"
     python3 - "$work" <<'PY'

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/ResourceFiles.h"
 
+#include "tests/support/Eventually.h"
 #include "tests/support/TempFolder.h"
 
 #include <SDL_mixer.h>
@@ -49,18 +50,7 @@ void writeWav(const std::string& path, double seconds) {
     }
 }
 
-// Waits for something the mixer thread does in real time; fails the test rather than hanging.
-template <typename Condition>
-bool eventually(Condition condition) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > giveUp) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using testsupport::eventually;
 
 class AudioFixture : public ::testing::Test {
 protected:

@@ -4,6 +4,8 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/UrlOpener.h"
 
+#include "tests/support/Eventually.h"
+#include "tests/support/ReadFile.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -46,24 +48,8 @@ private:
     std::optional<std::string> _old;
 };
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-template <typename Condition>
-bool eventually(Condition condition) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > giveUp) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using testsupport::eventually;
+using testsupport::readFile;
 
 class DeviceFixture : public ::testing::Test {
 protected:

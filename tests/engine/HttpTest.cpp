@@ -2,6 +2,7 @@
 #include "engine/scene/Stage.h"
 
 #include "LocalHttpServer.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ using enginetest::ServedReply;
 using enginetest::ServedRequest;
 
 namespace {
+
+using testsupport::eventually;
 
 class HttpFixture : public ::testing::Test {
 protected:
@@ -66,18 +69,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return replies.size() >= count;
-    }
-
-    template <typename Condition>
-    static bool eventually(Condition condition) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > giveUp) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
     }
 
     const HttpResponse* replyTagged(const std::string& tag) const {

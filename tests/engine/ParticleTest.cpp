@@ -293,6 +293,102 @@ TEST_F(particles, MissingFileIsLoggedOnce) {
     EXPECT_NE(lines[0].find("particle/does-not-exist.plist"), std::string::npos);
 }
 
+TEST_F(particles, ValuesBeyondTheLimitsAreClampedAndLoggedOncePerFile) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> entries;
+        int maxParticles;
+        float rate, life, lifeVariance, startSize, endSize;
+        std::string clampedKey; // "" when nothing is clamped
+    };
+    const std::string inf = "<real>1e60</real>";
+    const std::vector<Case> cases = {
+        {{{"maxParticles", "<integer>2000000000</integer>"}, {"particleLifespan", real(1)}},
+         kMaxParticleCount,
+         static_cast<float>(kMaxParticleCount),
+         1,
+         0,
+         0,
+         kKeepStartValue,
+         "maxParticles"},
+        {{{"maxParticles", "<integer>99999999999999</integer>"}, {"particleLifespan", real(1)}},
+         kMaxParticleCount,
+         static_cast<float>(kMaxParticleCount),
+         1,
+         0,
+         0,
+         kKeepStartValue,
+         "maxParticles"},
+        {{{"maxParticles", real(10)},
+          {"particleLifespan", inf},
+          {"particleLifespanVariance", inf},
+          {"emissionRate", inf}},
+         10,
+         kMaxEmissionRate,
+         kMaxParticleLife,
+         kMaxParticleLife,
+         0,
+         kKeepStartValue,
+         "particleLifespan"},
+        {{{"maxParticles", real(10)}, {"particleLifespan", real(1)}, {"emissionRate", "<real>nan</real>"}},
+         10,
+         0,
+         1,
+         0,
+         0,
+         kKeepStartValue,
+         "emissionRate"},
+        {{{"maxParticles", real(10)},
+          {"particleLifespan", real(1)},
+          {"startParticleSize", inf},
+          {"finishParticleSize", real(-5)}},
+         10,
+         10,
+         1,
+         0,
+         kMaxParticleSize,
+         0,
+         "startParticleSize"},
+        {{{"maxParticles", real(40)},
+          {"particleLifespan", real(0.5f)},
+          {"startParticleSize", real(26)},
+          {"finishParticleSize", real(4)}},
+         40,
+         80,
+         0.5f,
+         0,
+         26,
+         4,
+         ""},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const auto config = parseParticleConfig(*parsePropertyList(plist(c.entries)));
+        ASSERT_TRUE(config) << i;
+        EXPECT_EQ(config->maxParticles, c.maxParticles) << i;
+        EXPECT_FLOAT_EQ(config->emissionRate, c.rate) << i;
+        EXPECT_FLOAT_EQ(config->life.value, c.life) << i;
+        EXPECT_FLOAT_EQ(config->life.variance, c.lifeVariance) << i;
+        EXPECT_FLOAT_EQ(config->startSize.value, c.startSize) << i;
+        EXPECT_FLOAT_EQ(config->endSize.value, c.endSize) << i;
+        EXPECT_EQ(config->clamped.rfind(c.clampedKey, 0), 0u) << i << ": " << config->clamped;
+        EXPECT_EQ(config->clamped.empty(), c.clampedKey.empty()) << i;
+    }
+
+    // Through the file, as the game loads it: one line however often it bursts, and it still plays.
+    testsupport::TempFolder folder;
+    std::ofstream(folder.file("huge.plist")) << plist(cases[0].entries);
+    std::vector<std::string> lines;
+    const LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    for (int burst = 0; burst < 3; ++burst) {
+        ParticleEmitter* emitter = ParticleEmitter::create(folder.file("huge.plist"));
+        scene->addChild(emitter);
+    }
+    frame();
+    setLogSink(previous);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("maxParticles 2000000000"), std::string::npos) << lines[0];
+}
+
 TEST_F(particles, BurstFromFileEndsAndRemovesItself) {
     testsupport::TempFolder folder;
     std::filesystem::create_directories(folder.path() / "particle");

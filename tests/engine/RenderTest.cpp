@@ -22,6 +22,10 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -215,6 +219,33 @@ TEST_F(render, SpritesSharingTextureAreBatched) {
     EXPECT_EQ(renderer->getDrawCallsLastFrame(), 10u);
 }
 
+TEST_F(render, SpritesOfOneTextureSplitByBlendAndShader) {
+    const RefPtr<Texture> shared = solidTexture(2, 2, {200, 100, 50, 255});
+    struct Case {
+        const char* what;
+        BlendMode other;
+        ShaderKind otherShader;
+    };
+    const Case cases[] = {
+        {"blend", BlendMode::additive(), ShaderKind::TextureColor},
+        {"shader", BlendMode::premultiplied(), ShaderKind::Grayscale},
+    };
+    for (const Case& c : cases) {
+        scene->clearChildren();
+        for (int i = 0; i < 10; ++i) {
+            Sprite* sprite = Sprite::createWithTexture(shared.get());
+            sprite->setPosition(static_cast<float>(4 * i + 2), 32);
+            if (i % 2 == 1) {
+                sprite->setBlendFunc(c.other);
+                sprite->setShaderKind(c.otherShader);
+            }
+            scene->addChild(sprite);
+        }
+        frame();
+        EXPECT_EQ(renderer->getDrawCallsLastFrame(), 10u) << c.what;
+    }
+}
+
 TEST_F(render, ColorLayerBlendsOverSprites) {
     Sprite* sprite = Sprite::createWithTexture(solidTexture(64, 64, {0, 0, 255, 255}));
     sprite->setAnchorPoint({0, 0});
@@ -303,6 +334,103 @@ TEST_F(render, JpegDecodesOpaqueAndRejectsBrokenData) {
     EXPECT_TRUE(near(image.getPixel(7, 5), {200, 50, 30, 255}, 4));
     EXPECT_FALSE(image.initWithImageData(jpeg.data(), 40)) << "a cut header is an error, not a crash";
     EXPECT_TRUE(image.isEmpty());
+}
+
+namespace {
+// A real picture whose header then claims another size (the pixel data stays the small one's).
+std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height) {
+    const auto png = solidImage(4, 4, {1, 2, 3, 255})->encodePNG();
+    std::vector<uint8_t> bytes(png->begin(), png->end());
+    const auto put = [&](std::size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+        }
+    };
+    put(16, width); // IHDR data follows the signature, the length and the type
+    put(20, height);
+    put(29, static_cast<uint32_t>(crc32(0, bytes.data() + 12, 17)));
+    return bytes;
+}
+
+std::vector<uint8_t> jpegClaiming(uint16_t width, uint16_t height) {
+    std::vector<uint8_t> bytes = solidJpeg(8, 8, {9, 9, 9});
+    for (std::size_t i = 2; i + 9 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) { // start of frame: length, precision, height, width
+            bytes[i + 5] = static_cast<uint8_t>(height >> 8);
+            bytes[i + 6] = static_cast<uint8_t>(height);
+            bytes[i + 7] = static_cast<uint8_t>(width >> 8);
+            bytes[i + 8] = static_cast<uint8_t>(width);
+            break;
+        }
+    }
+    return bytes;
+}
+} // namespace
+
+TEST_F(render, PicturesLargerThanATextureAreRefusedBeforeTheirPixelsAreMade) {
+    const int largest = Image::getLargestSide();
+    GLint glLargest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &glLargest);
+    EXPECT_EQ(largest, glLargest) << "the renderer tells the decoder what its context can hold";
+    const auto wide = solidImage(largest + 1, 1, {1, 2, 3, 255})->encodePNG();
+    const auto fits = solidImage(largest, 1, {1, 2, 3, 255})->encodePNG();
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"png 20000 x 20000", pngClaiming(20000, 20000), false},
+        {"png 5000 x 4000, more pixels than the cap", pngClaiming(5000, 4000), false},
+        {"jpeg 29985 x 8212", jpegClaiming(29985, 8212), false},
+        {"a side one longer than the largest texture", {wide->begin(), wide->end()}, false},
+        {"a side as long as the largest texture", {fits->begin(), fits->end()}, true},
+    };
+    for (const Case& c : cases) {
+        Image image;
+        EXPECT_EQ(image.initWithImageData(c.bytes.data(), c.bytes.size()), c.accepted) << c.what;
+        EXPECT_EQ(image.getFailure().empty(), c.accepted) << c.what << ": " << image.getFailure();
+        EXPECT_EQ(image.isEmpty(), !c.accepted) << c.what;
+    }
+
+    // In a process that cannot take more than half a gigabyte more, the bombs are still just refused.
+#if !defined(__SANITIZE_ADDRESS__)
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t cap = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t{512} << 20);
+        const rlimit limit{cap, cap};
+        setrlimit(RLIMIT_AS, &limit);
+        int refused = 0;
+        try {
+            for (std::size_t i = 0; i < 3; ++i) {
+                Image image;
+                refused += image.initWithImageData(cases[i].bytes.data(), cases[i].bytes.size()) ? 0 : 1;
+            }
+        } catch (...) {
+            _exit(2); // out of memory; the child must never go back into the test
+        }
+        _exit(refused == 3 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+#endif
+
+    // Through the texture store, as a sprite asks for it: a missing picture, one log line.
+    testsupport::TempFolder folder;
+    std::ofstream(folder.file("bomb.png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(cases[0].bytes.data()),
+               static_cast<std::streamsize>(cases[0].bytes.size()));
+    std::vector<std::string> lines;
+    const LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(TextureStore::getInstance().addImage(folder.file("bomb.png")), nullptr);
+    EXPECT_EQ(Sprite::create(folder.file("bomb.png")), nullptr) << "as for a missing picture";
+    setLogSink(previous);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("20000 x 20000"), std::string::npos) << lines[0];
 }
 
 TEST_F(render, RenderTextureStartsTransparentAndKeepsDrawingWithoutClear) {
@@ -634,6 +762,44 @@ TEST_F(render, SpriteSheetsInFormatsTwoAndThree) {
     frames.removeSheet("img/two.plist");
     EXPECT_EQ(frames.findSpriteFrame("shared.png"), nullptr);
     EXPECT_EQ(frames.findSpriteFrame("turned.png"), nullptr);
+}
+
+TEST_F(render, SheetFramesOutsideTheirTextureAreLeftOutWithOneLine) {
+    // An 8 x 4 texture; a rotated frame occupies its rectangle turned (height across).
+    const RefPtr<Texture> texture = solidTexture(8, 4, {255, 255, 255, 255});
+    struct Case {
+        const char* frame;
+        bool rotated;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"{{0,0},{8,4}}", false, true},  {"{{4,2},{4,2}}", false, true},
+        {"{{0,0},{4,8}}", true, true},   {"{{1,0},{8,4}}", false, false},
+        {"{{0,0},{8,5}}", false, false}, {"{{-1,0},{2,2}}", false, false},
+        {"{{0,0},{8,4}}", true, false},  {"{{9000,9000},{1,1}}", false, false},
+    };
+    std::string frames;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        frames += "<key>f" + std::to_string(i) + "</key><dict><key>frame</key><string>" + cases[i].frame +
+                  "</string><key>rotated</key>" + (cases[i].rotated ? "<true/>" : "<false/>") + "</dict>";
+    }
+    const auto sheet =
+        parsePropertyList("<plist><dict><key>frames</key><dict>" + frames +
+                          "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                          "</dict></dict></plist>");
+    ASSERT_TRUE(sheet);
+    std::vector<std::string> lines;
+    const LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    FrameAtlas& atlas = FrameAtlas::getInstance();
+    ASSERT_TRUE(atlas.addSpriteFramesWithDictionary(*sheet, texture.get(), "bad.plist"));
+    ASSERT_TRUE(
+        atlas.addSpriteFramesWithDictionary(*sheet, texture.get(), "bad.plist")); // screen built again
+    setLogSink(previous);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(atlas.findSpriteFrame("f" + std::to_string(i)) != nullptr, cases[i].kept) << cases[i].frame;
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("5 frames of \"bad.plist\""), std::string::npos) << lines[0];
 }
 
 TEST_F(render, SpritePictureChangesKeepTheirBox) {

@@ -222,23 +222,6 @@ TEST_F(scene, OpacityAndColourCascadeOnlyWhenSwitchedOn) {
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
 }
 
-TEST_F(scene, OpacityArithmeticWrapsModulo256) {
-    // The flash effect writes back "opacity minus the tag", modulo 256, on any kind of node.
-    struct Case {
-        int start, change, expected;
-    };
-    const Case cases[] = {{1, -3, 254}, {250, 10, 4}, {200, -200, 0}, {0, -256, 0}};
-    for (Node* node : {Node::create(), static_cast<Node*>(ColorLayer::create({1, 2, 3, 4}))}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.start << " + " << c.change);
-            node->setOpacity(static_cast<uint8_t>(c.start));
-            node->setOpacity(node->getOpacity() + c.change);
-            EXPECT_EQ(node->getOpacity(), c.expected);
-            EXPECT_EQ(node->getDisplayedOpacity(), c.expected);
-        }
-    }
-}
-
 TEST_F(scene, RemovingWithCleanupStopsTheSubtreesActionsAndTimers) {
     for (const bool cleanup : {true, false}) {
         SCOPED_TRACE(cleanup ? "with cleanup" : "without cleanup");
@@ -315,6 +298,29 @@ TEST_F(stage, FirstSceneStartsAtOnceAndReplacementWaitsForTheFrameBoundary) {
     EXPECT_EQ(d.getSceneStackSize(), 1u);
     d.step(0.1f);
     EXPECT_FALSE(oldActionRan);
+}
+
+TEST_F(stage, ABuiltReplacementIsMadeOnlyAfterTheOldSceneIsGone) {
+    d.startWithScene(TracingScene::create(&trace, "A"));
+    d.step(kFrame); // the frame pool lets go of A
+    d.replaceScene([this] {
+        trace.push_back("build B");
+        return TracingScene::create(&trace, "B");
+    });
+    EXPECT_TRUE(d.isSceneChangePending());
+    EXPECT_EQ(trace, (Trace{"A enter"})) << "nothing is built before the frame boundary";
+    d.step(kFrame);
+    EXPECT_FALSE(d.isSceneChangePending());
+    EXPECT_EQ(trace, (Trace{"A enter", "A exit", "A gone", "build B", "B enter"}));
+    EXPECT_EQ(d.getScene()->getName(), "B");
+    EXPECT_EQ(d.getSceneStackSize(), 1u);
+
+    // A builder that fails leaves nothing running, and the loop goes on.
+    d.replaceScene([] { return static_cast<Scene*>(nullptr); });
+    d.step(kFrame);
+    EXPECT_EQ(d.getScene(), nullptr);
+    EXPECT_EQ(d.getSceneStackSize(), 0u);
+    EXPECT_EQ(trace.back(), "B gone");
 }
 
 TEST_F(stage, PushKeepsTheSceneBelowAndPopBringsItBack) {

@@ -2,16 +2,20 @@
 #include "engine/resources/ResourceFiles.h"
 #include "engine/resources/SettingsFormat.h"
 #include "engine/resources/SettingsStore.h"
+#include "tests/support/ReadFile.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace eng;
 using namespace std::string_literals;
@@ -31,6 +35,7 @@ protected:
     }
     void TearDown() override {
         setLogSink(nullptr);
+        SettingsStore::setSaveObserver(nullptr);
         SettingsStore::destroyInstance();
         ResourceFiles::destroyInstance();
     }
@@ -41,12 +46,7 @@ protected:
         return SettingsStore::getInstance();
     }
     std::string filePath() const { return (_dir / "writable" / SettingsStore::kFileName).string(); }
-    static std::string readFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string readFile(const std::string& path) { return testsupport::readFile(path); }
     std::vector<std::string> writableFiles() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(_dir / "writable")) {
@@ -208,4 +208,72 @@ TEST_F(settings, UnknownEntriesInASoundFileAreSkipped) {
         {"music", false}, {"n", int64_t{5}}, {"sound", false}};
     EXPECT_EQ(values, expected);
     EXPECT_FALSE(fs::exists(filePath() + ".corrupt"));
+}
+
+TEST_F(settings, ABatchReachesTheDiskInOneWriteAtItsOutermostEnd) {
+    ASSERT_TRUE(store().setInt("_totalHeratNum", 10));
+    std::vector<std::string> written;
+    SettingsStore::setSaveObserver([&](const std::string& path) { written.push_back(readFile(path)); });
+    {
+        SettingsStore::Batch outer;
+        EXPECT_TRUE(store().setInt("_totalHeratNum", 0));
+        {
+            SettingsStore::Batch inner;
+            EXPECT_TRUE(store().setBool("lockLevle_2", true));
+        }
+        EXPECT_TRUE(store().removeKey("music"));
+        EXPECT_TRUE(written.empty()) << "an inner batch's end writes nothing";
+        EXPECT_EQ(decodeSettings(readFile(filePath()))->size(), 1u) << "the disk still has the old state";
+        EXPECT_TRUE(outer.commit());
+        EXPECT_TRUE(outer.commit()) << "a second commit does nothing";
+    }
+    {
+        SettingsStore::Batch unchanged; // nothing set: nothing written
+    }
+    SettingsStore::setSaveObserver(nullptr);
+    ASSERT_EQ(written.size(), 1u);
+    const std::map<std::string, SettingsStore::Value> expected = {{"_totalHeratNum", int64_t{0}},
+                                                                  {"lockLevle_2", true}};
+    EXPECT_EQ(*decodeSettings(written[0]), expected);
+    EXPECT_EQ(reloaded().getAllValues(), expected);
+}
+
+TEST_F(settings, AProcessKilledInsideABatchKeepsTheOldState) {
+    ASSERT_TRUE(store().setInt("_totalHeratNum", 10));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsStore::Batch batch;
+        store().setInt("_totalHeratNum", 0);
+        store().setBool("lockLevle_2", true);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(reloaded().getInt("_totalHeratNum", -1), 10);
+    EXPECT_FALSE(store().hasKey("lockLevle_2"));
+}
+
+TEST_F(settings, OpeningRemovesOnlyTheTemporaryFilesOfKilledSaves) {
+    ASSERT_TRUE(store().setInt("_totalHeratNum", 25));
+    SettingsStore::destroyInstance();
+    const std::string prefix = "."s + SettingsStore::kFileName + ".tmp-";
+    // Also those of the file's earlier name.
+    const std::vector<std::string> stale = {prefix + "a1B2c3", prefix + "zzzzzz",
+                                            "."s + SettingsStore::kEarlierFileName + ".tmp-Qw3rty"};
+    const std::vector<std::string> kept = {prefix + "toolong", ".other.json.tmp-abcdef",
+                                           std::string(SettingsStore::kFileName) + ".corrupt"};
+    for (const std::string& name : stale) {
+        std::ofstream(_dir / "writable" / name) << "{\"values\": {\"_totalHeratNum\": 9";
+    }
+    for (const std::string& name : kept) {
+        std::ofstream(_dir / "writable" / name) << "x";
+    }
+    setLogSink([](const std::string&) {});
+    EXPECT_EQ(store().getInt("_totalHeratNum", 10), 25);
+    std::vector<std::string> expected = kept;
+    expected.push_back(SettingsStore::kFileName);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(writableFiles(), expected);
 }

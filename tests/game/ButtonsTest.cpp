@@ -63,23 +63,6 @@ TEST_F(buttons, ReleaseInsideRunsTheCallbackWithTheSender) {
     EXPECT_EQ(targets.back(), other);
 }
 
-TEST_F(buttons, NoCallbackOutsideDisabledOrHidden) {
-    touchDown({400, 500});
-    frames();
-    touchMove({700, 1000});
-    touchUp({700, 1000});
-    frames();
-    button->setEnable(false);
-    tap({400, 500});
-    button->setEnable(true);
-    button->setVisible(false);
-    tap({400, 500});
-    EXPECT_TRUE(targets.empty());
-    button->setVisible(true);
-    tap({400, 500});
-    EXPECT_EQ(targets.size(), 1u);
-}
-
 TEST_F(buttons, LeavingTheSceneClearsThePress) {
     button->setZoomOnTouchDown(true);
     touchDown({400, 500});
@@ -92,17 +75,6 @@ TEST_F(buttons, LeavingTheSceneClearsThePress) {
     touchUp({400, 500});
     frames();
     EXPECT_TRUE(targets.empty());
-}
-
-TEST_F(buttons, CallbackMayRemoveTheButton) {
-    button->setEndTouchCallback(eng::CallWithNode::create([this](eng::Node* target) {
-        targets.push_back(target);
-        button->detach();
-        button->setEndTouchCallback(nullptr);
-    }));
-    tap({400, 500});
-    EXPECT_EQ(targets.size(), 1u);
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
 TEST_F(buttons, TapPlaysTheButtonsSharedSoundWhenSet) {

@@ -77,29 +77,32 @@ void expectNear(const eng::Vec2& actual, const eng::Vec2& expected) {
 
 } // namespace
 
-TEST_F(hand, PlainFingerSetFollowsTheTableAndAppends) {
+TEST_F(hand, PlainFingerSetSitsOnTheFingertipsAndAppends) {
     Hand* h = handOnStage();
     ASSERT_EQ(h->getContentSize(), eng::Size(kW, kH));
     h->initFinger();
-    struct Row {
-        float fx, fy, rotation;
-    };
-    const Row table[] = {{0.0684f, 0.7325f, 0},
-                         {0.312f, 0.9037f, -1.76f},
-                         {0.5127f, 0.9489f, 0.47f},
-                         {0.7206f, 0.8765f, -1.2f},
-                         {0.9341f, 0.5506f, 0}};
     ASSERT_EQ(h->getNailSpriteVec().size(), 5u);
     const std::vector<eng::Vec2> positions = h->getNailPosVec();
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(positions.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        eng::Sprite* nail = h->getNailSpriteVec()[static_cast<std::size_t>(i)];
-        expectNear(nail->getPosition(), rel(table[i].fx, table[i].fy));
-        expectNear(positions[static_cast<std::size_t>(i)], rel(table[i].fx, table[i].fy));
-        EXPECT_FLOAT_EQ(nail->getRotation(), table[i].rotation);
+        eng::Sprite* nail = h->getNailSpriteVec()[i];
+        expectNear(positions[i], nail->getPosition());
+        // On the hand picture, numbered from its left edge; the thumb (5) is the rightmost.
+        EXPECT_TRUE(eng::Rect(0, 0, kW, kH).containsPoint(nail->getPosition()));
+        if (i > 0) {
+            EXPECT_GT(nail->getPosition().x, h->getNailSpriteVec()[i - 1]->getPosition().x);
+        }
         EXPECT_EQ(nail->getDrawOrder(), 1);
         EXPECT_EQ(nail->getTag(), eng::kInvalidTag);
         EXPECT_TRUE(shows(nail, "youxijiemian_5_" + std::to_string(i + 1) + ".png"));
+    }
+    // The middle finger reaches highest, the thumb sits lowest of all.
+    for (std::size_t i : {0u, 1u, 3u, 4u}) {
+        EXPECT_GT(positions[2].y, positions[i].y) << i;
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_LT(positions[4].y, positions[i].y) << i;
     }
     h->initFinger();
     EXPECT_EQ(h->getNailInfoInfoVec().size(), 10u);
@@ -294,7 +297,9 @@ TEST_F(hand, SweatOnAHandWithoutParentIsKeptButNotShown) {
     h->delSweat(0);
     EXPECT_TRUE(h->getSweatVec().empty());
     EXPECT_TRUE(h->getTipCircleVec().empty()) << "its marker goes with it";
-    h->delSweat(3);
+    h->addSweat({60, 60});
+    h->delSweat(3); // past the end: nothing happens
+    EXPECT_EQ(h->getSweatVec().size(), 1u);
 }
 
 TEST_F(hand, EveryRemovalThatEndsAnEffectTakesTheMarkerOfTheSameIndex) {

@@ -9,6 +9,8 @@
 #include "game/shell/MySprite.h"
 
 #include "guilib/Classes/gui/kzuPhoto.h"
+#include "platform/bridge/CJavaHelper.h"
+#include "platform/bridge/JavaBackend.h"
 
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
@@ -24,10 +26,32 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 using gametest::LevelFixture;
 
 namespace {
+
+// Stands behind the bridge and counts the Java methods asked for.
+class CountingJava : public bridge::JavaBackend {
+public:
+    explicit CountingJava(std::map<std::string, int>* calls)
+        : m_calls(calls) {}
+    std::optional<bridge::JavaResult> callStatic(const std::string&, const std::string& method,
+                                                 const std::string&,
+                                                 const std::vector<bridge::JavaArg>&) override {
+        ++(*m_calls)[method];
+        return bridge::JavaResult{};
+    }
+    bool hasStaticMethod(const std::string&, const std::string&, const std::string&) override { return true; }
+
+private:
+    std::map<std::string, int>* m_calls;
+};
 
 class levelend : public LevelFixture {
 protected:
@@ -59,9 +83,14 @@ TEST_F(levelend, FinishAddsTheEarnedHeartsAndHidesTheNextButton) {
     EXPECT_FALSE(level->getNextBtn()->isVisible());
     EXPECT_TRUE(level->getUpContainer()->isVisible());
 
-    // The back key with the finish screen open ends the level as OK does, once.
+    // The back key with the finish screen open ends the level as OK does, once, asking for the
+    // interstitial advertisement on the way.
+    std::map<std::string, int> javaCalls;
+    CJavaHelper::getInstance()->setBackend(std::make_unique<CountingJava>(&javaCalls));
     key(eng::KeyCode::Back);
     frames(3);
+    CJavaHelper::getInstance()->setBackend(nullptr);
+    EXPECT_EQ(javaCalls["doShowFullAd"], 1);
     EXPECT_TRUE(level->isGameOver());
     EXPECT_EQ(level->getChildByName("finishLayer"), nullptr);
     EXPECT_EQ(GameData::getInstance()->getTotalHeartNum(), 7);

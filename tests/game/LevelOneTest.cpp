@@ -15,8 +15,12 @@
 #include "engine/render/StencilClip.h"
 #include "engine/resources/Image.h"
 
+#include "engine/scene/Stage.h"
+#include "engine/scheduler/Scheduler.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -190,14 +194,20 @@ TEST_F(leveloneplay, SecondBatchOfDropsNeverLowersTheBar) {
     EXPECT_TRUE(level->getHand()->getSweatVec().empty());
     const float wiped = percentage();
     const int total = level->getTotalPointsNum();
+    // Watched every frame, not only at the ends: new drops must not pull the bar down on the way.
+    float lowest = wiped;
+    eng::Scheduler& scheduler = eng::Stage::getInstance().getScheduler();
+    scheduler.schedule([&](float) { lowest = std::min(lowest, percentage()); }, level, "watchBar", 0.0f,
+                       false);
     dragTool(kShower, {});
     EXPECT_TRUE(level->isReSweat());
     const std::size_t second = level->getHand()->getSweatVec().size();
     EXPECT_GE(second, 5u);
     EXPECT_LE(second, 7u);
     EXPECT_EQ(level->getTotalPointsNum(), total + static_cast<int>(second));
-    EXPECT_GE(percentage(), wiped);
     dragTool(kTowel, towelPoints());
+    scheduler.unschedule("watchBar", level);
+    EXPECT_GE(lowest, wiped);
     EXPECT_GE(percentage(), wiped);
 }
 
@@ -397,4 +407,35 @@ TEST_F(leveloneplay, ReleasedToolFliesHomeInProportionToItsDistance) {
     EXPECT_EQ(level->getSelProp(), nullptr);
     EXPECT_FALSE(soap->isVisible());
     EXPECT_EQ(soap->getPosition(), soap->getPerPosition());
+}
+
+TEST_F(leveloneplay, NoToolCanBePickedWhileTheLastOneFliesHome) {
+    ASSERT_NE(startLevelOne(), nullptr);
+    PButton* soap = level->getPropBtnVec()[0];
+    const eng::Vec2 away = soap->getPerPosition() + eng::Vec2{0.0f, 640.0f};
+    touchDown(trayPoint(kSoap));
+    frames();
+    touchMove(away);
+    frames();
+    touchUp(away);
+    frames();
+    ASSERT_TRUE(level->isReturning());
+    PButton* selected = level->getSelProp();
+
+    // The shower's tray button while the soap is on its way back.
+    touchDown(trayPoint(kShower));
+    frames();
+    EXPECT_TRUE(level->isReturning());
+    EXPECT_EQ(level->getSelProp(), selected) << "the shower was picked mid-flight";
+    touchUp(trayPoint(kShower));
+    frames(30);
+    EXPECT_FALSE(level->isReturning());
+    EXPECT_EQ(soap->getPosition(), soap->getPerPosition());
+
+    // Home again: now it can be picked.
+    touchDown(trayPoint(kShower));
+    frames();
+    EXPECT_NE(level->getSelProp(), nullptr);
+    touchUp(trayPoint(kShower));
+    frames(90);
 }

@@ -61,6 +61,10 @@ void SceneFixture::touchUp(const eng::Vec2& design) {
     input.touchUp(0, toFrame(design));
 }
 
+void SceneFixture::touchCancel(const eng::Vec2& design) {
+    input.touchCancel(0, toFrame(design));
+}
+
 void SceneFixture::tap(const eng::Vec2& design) {
     touchDown(design);
     frames();

@@ -28,6 +28,8 @@ protected:
     void touchDown(const eng::Vec2& design);
     void touchMove(const eng::Vec2& design);
     void touchUp(const eng::Vec2& design);
+    // What a host sends when the system takes a touch away.
+    void touchCancel(const eng::Vec2& design);
     // Down, one frame, up, one frame.
     void tap(const eng::Vec2& design);
     void key(eng::KeyCode key);

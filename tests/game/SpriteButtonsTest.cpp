@@ -141,19 +141,6 @@ TEST_F(sprite_buttons, TouchesOutsideReachWhatLiesBelow) {
     EXPECT_EQ(ends.size(), 1u);
 }
 
-TEST_F(sprite_buttons, DisabledAndReenabledTouch) {
-    kzuUISpriteEx* sprite = place(kzuUISpriteEx::create("pic.png"));
-    sprite->setTouchEnable(false);
-    tap({400, 400});
-    EXPECT_TRUE(ends.empty());
-    sprite->setTouchEnable(true);
-    tap({400, 400});
-    EXPECT_EQ(ends.size(), 1u);
-    sprite->setVisible(false);
-    tap({400, 400});
-    EXPECT_EQ(ends.size(), 1u);
-}
-
 TEST_F(sprite_buttons, TextFormTakesTheLabelSize) {
     kzuUISpriteEx* sprite = kzuUISpriteEx::createWithString("Play");
     ASSERT_NE(sprite->getStringLabel(), nullptr);

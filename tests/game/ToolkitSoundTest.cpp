@@ -10,28 +10,32 @@
 
 #include <gtest/gtest.h>
 
-// Runs first in its process: the toolkit defaults must not exist yet.
+#include <cstdio>
+#include <cstdlib>
+
+// The toolkit defaults are made once per process, so this runs in a fresh one (gtest re-executes the
+// program for the statement), whatever ran before it here.
 TEST(toolkit, FirstToolkitSoundAppliesTheStoredMusicSwitch) {
-    if (kzuUiGlobalData::isCreated()) {
-        GTEST_SKIP() << "needs a process in which the toolkit defaults were not made yet";
-    }
-    gametest::TempFolder resources;
-    gametest::TempFolder writable;
-    eng::ResourceFiles::getInstance().setResourceRoot(resources.str());
-    gametest::useWritableFolder(writable.str());
-    eng::SettingsStore::getInstance().setBool("enableMusic", false);
-    eng::AudioEngine& mixer = eng::AudioEngine::getInstance();
-    mixer.setMusicVolume(1.0f);
-    mixer.setEffectVolume(1.0f);
-
-    kzu_PlayBgMusic("audio/tap.wav", false); // a name with a dot needs no sound extension
-    EXPECT_TRUE(kzuUiGlobalData::isCreated());
-    EXPECT_EQ(mixer.getMusicVolume(), 0.0f) << "the stored switch is off";
-    EXPECT_EQ(mixer.getEffectVolume(), 0.0f);
-
-    kzuUiGlobalData::getInstance()->setEnableMusic(true);
-    gametest::restartSingletons();
-    eng::AudioEngine::destroyInstance();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            gametest::TempFolder resources;
+            gametest::TempFolder writable;
+            eng::ResourceFiles::getInstance().setResourceRoot(resources.str());
+            gametest::useWritableFolder(writable.str());
+            eng::SettingsStore::getInstance().setBool("enableMusic", false);
+            eng::AudioEngine& mixer = eng::AudioEngine::getInstance();
+            mixer.setMusicVolume(1.0f);
+            mixer.setEffectVolume(1.0f);
+            const bool fresh = !kzuUiGlobalData::isCreated();
+            kzu_PlayBgMusic("audio/tap.wav", false); // a name with a dot needs no sound extension
+            // The stored switch is off: both volumes go to zero.
+            const bool applied = kzuUiGlobalData::isCreated() && mixer.getMusicVolume() == 0.0f &&
+                                 mixer.getEffectVolume() == 0.0f;
+            std::fprintf(stderr, "fresh %d applied %d\n", fresh, applied);
+            std::_Exit(fresh && applied ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "fresh 1 applied 1");
 }
 
 TEST(toolkit, SoundNamesVolumesAndMusicSwitch) {

@@ -113,6 +113,13 @@ TEST_F(toolkit_scene, FlashFadesByItsStepThenRunsTheCallbackOnce) {
     EXPECT_EQ(chained, 1);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 
+    // A step larger than the whole opacity wraps below zero (255 - 300 is 211 in a byte) and ends at once.
+    kzu_DoFlash(300, eng::Call::create([&calls] { ++calls; }));
+    frames();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    calls = 2;
+
     // Without a running scene the callback is kept, not run.
     eng::Stage::getInstance().end();
     frames();

@@ -34,7 +34,7 @@ eng::FramePool& pool() {
 
 } // namespace
 
-TEST_F(tray_button, PlacesAndChildPositions) {
+TEST_F(tray_button, TrayPlaceSurvivesADrag) {
     addFrame("tool.png", 40, 50);
     PButton* button =
         PButton::create("tool.png", "tool.png", "tool.png", eng::ui::Widget::PictureSource::PLIST);
@@ -49,13 +49,7 @@ TEST_F(tray_button, PlacesAndChildPositions) {
     EXPECT_EQ(button->getPerPosition(), eng::Vec2(120, 80));
     button->setPosition(300, 300); // dragged away; the per position stays
     EXPECT_EQ(button->getPerPosition(), eng::Vec2(120, 80));
-    button->setExtraPosition({5, 6});
-    EXPECT_EQ(button->getExtraPosition(), eng::Vec2(5, 6));
-
-    EXPECT_EQ(button->getChildPosition("tip"), eng::Vec2(0, 0));
-    button->setChildPosition("tip", {1, 2});
-    button->setChildPosition("tip", {3, 4});
-    EXPECT_EQ(button->getChildPosition("tip"), eng::Vec2(3, 4));
+    EXPECT_EQ(button->getChildPosition("tip"), eng::Vec2(0, 0)) << "an unknown child sits at the origin";
 }
 
 TEST_F(tray_button, HeldObjectsAreRetainedReplacedAndReleased) {

@@ -9,13 +9,19 @@
 #include "game/shell/MySprite.h"
 #include "game/shell/SceneManager.h"
 
+#include "engine/resources/SettingsFormat.h"
+#include "engine/resources/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -156,4 +162,34 @@ TEST_F(unlock, LevelBehindALockedOneShowsTheHintWithOneCloseButton) {
     EXPECT_EQ(selection->getChildByName("unLockLayer"), nullptr);
     EXPECT_EQ(GameData::getInstance()->getTotalHeartNum(), 100);
     EXPECT_FALSE(GameData::getInstance()->getLevelIsUnlocked(4));
+}
+
+// A kill may land after any write: every state the disk passes through has the hearts spent and the
+// level unlocked together, or neither.
+TEST_F(unlock, EveryStateOnDiskHasBothTheSpendAndTheUnlockOrNeither) {
+    GameData::getInstance()->setTotalHeartNum(25);
+    UnLockLayer* dialog = openDialog(2);
+    ASSERT_NE(dialog, nullptr);
+    std::vector<std::map<std::string, eng::SettingsStore::Value>> states;
+    eng::SettingsStore::setSaveObserver([&](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        states.push_back(
+            eng::decodeSettings(text).value_or(std::map<std::string, eng::SettingsStore::Value>{}));
+    });
+    tap(centreOf(findAll<MySprite>(dialog)[1]));
+    eng::SettingsStore::setSaveObserver(nullptr);
+
+    ASSERT_FALSE(states.empty());
+    for (const auto& state : states) {
+        const auto hearts = state.find("_totalHeratNum");
+        const auto lock = state.find("lockLevle_2");
+        ASSERT_NE(hearts, state.end());
+        const bool spent = hearts->second == eng::SettingsStore::Value(int64_t{15});
+        const bool unlocked = lock != state.end() && lock->second == eng::SettingsStore::Value(true);
+        EXPECT_TRUE(spent || hearts->second == eng::SettingsStore::Value(int64_t{25}));
+        EXPECT_EQ(spent, unlocked) << "hearts spent: " << spent << ", level unlocked: " << unlocked;
+    }
+    EXPECT_EQ(storedHearts(), 15);
+    EXPECT_TRUE(GameData::getInstance()->getLevelIsUnlocked(2));
 }

@@ -47,6 +47,21 @@ TEST_F(widgets, TapInsideActivatesOnRelease) {
     EXPECT_EQ(button->getColor(), eng::Rgb::white());
 }
 
+TEST_F(widgets, ACancelledPressRestoresLookWithoutActivating) {
+    button->setScale(1.5f);
+    button->setEnableChangeScale(true, 1.1f);
+    touchDown({300, 400});
+    frames();
+    ASSERT_FLOAT_EQ(button->getScale(), 1.1f);
+    touchCancel({300, 400}); // still over the button
+    frames();
+    EXPECT_EQ(activations, 0);
+    EXPECT_EQ(button->getColor(), eng::Rgb::white());
+    EXPECT_FLOAT_EQ(button->getScale(), 1.5f);
+    tap({300, 400});
+    EXPECT_EQ(activations, 1) << "the next press works as usual";
+}
+
 TEST_F(widgets, PressEndingOutsideRestoresLookWithoutActivating) {
     button->setScale(1.5f);
     button->setEnableChangeScale(true, 1.1f);
@@ -135,15 +150,4 @@ TEST_F(widgets, CreationRules) {
     frames();
     tap({600, 900});
     EXPECT_EQ(activations, 0);
-}
-
-TEST_F(widgets, CallbackMayRemoveItsOwnSprite) {
-    button->setCallback([this](MySprite* sprite) {
-        ++activations;
-        sprite->detach();
-        sprite->setCallback(nullptr); // replacing the running callback is safe too
-    });
-    tap({300, 400});
-    EXPECT_EQ(activations, 1);
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
 }

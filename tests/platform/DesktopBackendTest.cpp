@@ -8,6 +8,7 @@
 #include "platform/bridge/CPlatformDelegate.h"
 #include "platform/desktop/DesktopFunctionLibrary.h"
 #include "platform/desktop/PicturesFolder.h"
+#include "tests/support/ReadFile.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,7 @@ using platformtest::launchFacade;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
+using testsupport::readFile;
 
 void writeFile(const fs::path& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary);

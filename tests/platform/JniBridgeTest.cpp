@@ -466,6 +466,17 @@ TEST_F(JniNotices, VideoEndRunsTheCallbackOnTheMainThreadWhenTheEngineSteps) {
     EXPECT_EQ(runs, 2);
 }
 
+TEST_F(JniNotices, ANoticeFromJavasThreadCreatesNothingAndWaitsForTheStage) {
+    int runs = 0;
+    CPlatformDelegate::getInstance()->setVedioPlayEnd_callBack([&] { ++runs; });
+    eng::Stage::destroyInstance();
+    notice("video");
+    EXPECT_FALSE(eng::Stage::hasInstance()) << "Java's thread must not build the stage";
+    EXPECT_EQ(runs, 0);
+    step(0.016f); // the stage comes up on the main thread and runs the notice
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(JniNotices, BannerShownPostsTheNotificationsOnceAfterATenthOfASecond) {
     CPlatformDelegate& facade = *CPlatformDelegate::getInstance();
     std::vector<std::string> posted;
