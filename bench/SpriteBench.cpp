@@ -1,6 +1,17 @@
-// One whole headless frame of N moving sprites from one small texture at 768 x 1280, finished on the
-// GPU (glFinish) inside each iteration, like SDL's testsprite2 so the figures compare.
-#include "engine/base/Random.h"
+// Whole headless frames of N moving 32 x 32 sprites from one texture at 768 x 1280, made to compare with
+// SDL's testsprite2: the sprites move by whole pixels (one pixel a frame at most, on each axis) and
+// bounce inside the frame.
+//
+// Arguments: sprites, frame policy, savings.
+//   policy 0 (wait): every frame is finished on the GPU (glFinish) before the next starts;
+//   policy 1 (pipelined): frames are queued back to back and drained once every kFramesPerDrain.
+//   savings: the renderer's pixel savings (PixelSavings::fromBits, see Renderer.h): 0 none, 1 nearest
+//   sampling when pixel-exact, 4 plain texture when untinted, 7 all; to weigh each in one run.
+// Counters per frame: frame_ms (wall), cpu_ms (this thread's CPU: the engine's own work, which
+// waiting does not add to), process_cpu_ms (every thread: the rasteriser's too). items_per_second is
+// frames per second, as testsprite2 prints. Compare like with like: wait with wait.
+#include "BenchClock.h"
+
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Image.h"
@@ -21,7 +32,9 @@ namespace {
 constexpr int kWidth = 768;
 constexpr int kHeight = 1280;
 constexpr int kSpriteSize = 32;
+constexpr int kFramesPerDrain = 16;
 
+// A disc on a clear square, like a colour-keyed icon: opaque inside, transparent around.
 Texture* makeSpriteTexture() {
     std::vector<uint8_t> pixels(kSpriteSize * kSpriteSize * 4);
     for (int y = 0; y < kSpriteSize; ++y) {
@@ -42,14 +55,38 @@ Texture* makeSpriteTexture() {
     return texture;
 }
 
+struct Mover {
+    Sprite* sprite;
+    int x, y, dx, dy;
+};
+
+void move(std::vector<Mover>& movers) {
+    for (Mover& m : movers) {
+        m.x += m.dx;
+        m.y += m.dy;
+        if (m.x < 0 || m.x >= kWidth - kSpriteSize) {
+            m.dx = -m.dx;
+            m.x += 2 * m.dx;
+        }
+        if (m.y < 0 || m.y >= kHeight - kSpriteSize) {
+            m.dy = -m.dy;
+            m.y += 2 * m.dy;
+        }
+        m.sprite->setPosition(static_cast<float>(m.x), static_cast<float>(m.y));
+    }
+}
+
 void BM_SpriteFrame(benchmark::State& state) {
     auto context = HeadlessContext::create(kWidth, kHeight);
     if (!context) {
         state.SkipWithError("no headless GL context");
         return;
     }
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const bool pipelined = state.range(1) == 1;
     {
         Renderer renderer(*context);
+        renderer.setPixelSavings(PixelSavings::fromBits(static_cast<int>(state.range(2))));
         Stage& stage = Stage::getInstance();
         stage.setFrameSize({kWidth, kHeight});
         stage.setDesignSize(kWidth, kHeight, ScalePolicy::FixedHeight);
@@ -59,43 +96,54 @@ void BM_SpriteFrame(benchmark::State& state) {
 
         RefPtr<Texture> texture = makeSpriteTexture();
         texture->release();
-        const auto count = static_cast<std::size_t>(state.range(0));
         std::mt19937 random(1);
-        std::uniform_real_distribution<float> across(0.0f, kWidth), down(0.0f, kHeight), speed(-4.0f, 4.0f);
-        struct Mover {
-            Sprite* sprite;
-            Vec2 velocity;
-        };
+        std::uniform_int_distribution<int> across(0, kWidth - kSpriteSize - 1);
+        std::uniform_int_distribution<int> down(0, kHeight - kSpriteSize - 1);
+        std::uniform_int_distribution<int> speed(-1, 1);
         std::vector<Mover> movers;
         movers.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             Sprite* sprite = Sprite::createWithTexture(texture.get());
-            sprite->setPosition(across(random), down(random));
+            sprite->setAnchorPoint({0.0f, 0.0f});
             scene->addChild(sprite);
-            movers.push_back({sprite, {speed(random), speed(random)}});
-        }
-        stage.step(0.0f);
-
-        for (auto _ : state) {
-            for (Mover& m : movers) {
-                Vec2 p = m.sprite->getPosition() + m.velocity;
-                if (p.x < 0 || p.x > kWidth) {
-                    m.velocity.x = -m.velocity.x;
-                }
-                if (p.y < 0 || p.y > kHeight) {
-                    m.velocity.y = -m.velocity.y;
-                }
-                m.sprite->setPosition(p);
+            Mover m{sprite, across(random), down(random), 0, 0};
+            while (m.dx == 0 && m.dy == 0) {
+                m.dx = speed(random);
+                m.dy = speed(random);
             }
-            stage.step(1.0f / 60.0f);
-            glFinish();
+            movers.push_back(m);
         }
+        move(movers);
+        stage.step(0.0f);
+        glFinish();
+
+        bench::FrameClock clock;
+        for (auto _ : state) {
+            const int frames = pipelined ? kFramesPerDrain : 1;
+            for (int f = 0; f < frames; ++f) {
+                move(movers);
+                stage.step(1.0f / 60.0f);
+            }
+            glFinish();
+            clock.addFrames(frames);
+        }
+        clock.report(state);
         state.counters["draw_calls"] = renderer.getDrawCallsLastFrame();
-        state.counters["sprites"] = static_cast<double>(count);
         Stage::destroyInstance();
+    }
+}
+
+void spriteArguments(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"sprites", "pipelined", "savings"});
+    for (int sprites : {1000, 10000, 50000}) {
+        for (int policy : {0, 1}) {
+            for (int savings : {0, 1, 4, 7}) {
+                b->Args({sprites, policy, savings});
+            }
+        }
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_SpriteFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SpriteFrame)->Apply(spriteArguments)->Unit(benchmark::kMillisecond)->UseRealTime();

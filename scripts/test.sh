@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite headless.
-# Usage: scripts/test.sh [extra cmake args...]   (BUILD_DIR picks the build folder)
+# Usage: scripts/test.sh [extra cmake args...]   (BUILD_DIR picks the build folder; CTEST_EXCLUDE, a
+# regular expression, leaves matching tests out)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -8,4 +9,4 @@ bash "$root/scripts/setup.sh" --test "$build" "$@"
 # Headless everywhere: no sound card, no display needed.
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+ctest --output-on-failure -j "$(nproc)" --timeout 600 ${CTEST_EXCLUDE:+-E "$CTEST_EXCLUDE"}

@@ -26,6 +26,25 @@ void main() {
 }
 )";
 
+const char* kTextureOnlyVertex = R"(
+uniform mat4 u_projection;
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* kTextureOnlyFragment = R"(
+uniform sampler2D u_texture;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 const char* kColorVertex = R"(
 uniform mat4 u_projection;
 attribute vec2 a_position;
@@ -82,6 +101,8 @@ ShaderSource builtinShaderSource(ShaderKind kind) {
         return {kTexturedVertex, kAlphaTestFragment};
     case ShaderKind::Grayscale:
         return {kTexturedVertex, kGrayscaleFragment};
+    case ShaderKind::Texture:
+        return {kTextureOnlyVertex, kTextureOnlyFragment};
     }
     return {kTexturedVertex, kTexturedFragment};
 }

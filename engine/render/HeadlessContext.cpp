@@ -1,5 +1,7 @@
 #include "engine/render/HeadlessContext.h"
 
+#include "engine/render/TextureLayout.h"
+
 #include "engine/base/Log.h"
 #include "engine/render/Framebuffer.h"
 
@@ -83,12 +85,12 @@ bool HeadlessContext::init(int width, int height) {
 
     _width = width;
     _height = height;
-    // A texture for colour: RGBA/UNSIGNED_BYTE is renderable in every GLES2.
+    // A texture for colour, in the layout render textures use (RGBA is renderable in every GLES2).
     glGenTextures(1, &_colorTexture);
     glBindTexture(GL_TEXTURE_2D, _colorTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    uploadRgba(renderTargetTextureLayout(), width, height, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
     FramebufferNames names;
     const GLenum status = createFramebufferWithDepthStencil(_colorTexture, width, height, names);

@@ -49,8 +49,11 @@ enum class ShaderKind : uint8_t {
     AlphaTest,
     // TextureColor turned to luminance (0.299, 0.587, 0.114), alpha kept.
     Grayscale,
+    // The texture alone: what the renderer draws TextureColor with when every vertex is white and
+    // opaque (rasterisers can run it as a plain copy).
+    Texture,
 };
-constexpr int kShaderKindCount = 4;
+constexpr int kShaderKindCount = 5;
 
 // Vertex colour for a tint and an opacity, premultiplied.
 inline void setPremultipliedColor(Vertex& v, const Rgb& color, uint8_t opacity) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/BuiltinShaders.h"
+#include "engine/render/PixelCounter.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Image.h"
@@ -16,6 +17,20 @@ namespace {
 // 16-bit indices address 65536 vertices: 16383 quads leave one spare.
 constexpr uint32_t kMaxQuadsPerDraw = 16383;
 constexpr int kStencilBits = 8;
+// Vertices closer than this to a whole pixel (or texel) count as on it.
+constexpr float kWholeTolerance = 1.0f / 1024.0f;
+
+bool isWhole(float value) {
+    return std::fabs(value - std::round(value)) <= kWholeTolerance;
+}
+
+bool isZero(float value) {
+    return std::fabs(value) <= kWholeTolerance;
+}
+
+bool canHideWhatIsBeneath(const BlendMode& blend) {
+    return blend == BlendMode::premultiplied() || blend == BlendMode::straightAlpha();
+}
 
 // Maps the rectangle (origin, view) onto clip space.
 std::array<float, 16> orthographic(const Size& view, const Vec2& origin = {}) {
@@ -132,6 +147,7 @@ void Renderer::beginFrame(const Rect& view, const RgbaF& clearColor) {
     _stencilPasses.clear();
     _stencilPassDepth = 0;
     _drawCalls = 0;
+    _savingsUsed = {};
     Target& base = _targets.front();
     base.framebuffer = _context.defaultFramebuffer();
     base.width = _context.getFramebufferWidth();
@@ -145,6 +161,7 @@ void Renderer::beginFrame(const Rect& view, const RgbaF& clearColor) {
     base.stencilDepth = 0;
     base.stencilOverflow = 0;
     base.scissors.clear();
+    base.queuedScissors.clear();
     bindTarget(base);
     clearCurrentTarget(clearColor, true);
 }
@@ -152,6 +169,11 @@ void Renderer::beginFrame(const Rect& view, const RgbaF& clearColor) {
 void Renderer::endFrame() {
     flush();
     _drawCallsLastFrame = _drawCalls;
+    _savingsUsedLastFrame = _savingsUsed;
+    if (_pixelCounter != nullptr) {
+        const Target& base = _targets.front();
+        _pixelCounter->endFrame(base.width * base.height);
+    }
 }
 
 // ---- Queuing ------------------------------------------------------------------------------------
@@ -172,7 +194,8 @@ void Renderer::drawQuads(Texture* texture, const Quad* quads, std::size_t count,
     } else {
         key.shader = ShaderKind::Color;
     }
-    if (_stencilPassDepth > 0) {
+    const bool stencil = _stencilPassDepth > 0;
+    if (stencil) {
         const float threshold = _stencilPasses.back().alphaThreshold;
         if (key.shader != ShaderKind::Color && threshold < 1.0f) {
             key.shader = ShaderKind::AlphaTest;
@@ -181,11 +204,39 @@ void Renderer::drawQuads(Texture* texture, const Quad* quads, std::size_t count,
             key.shader = ShaderKind::TextureColor;
         }
     }
+    if (texture != nullptr) {
+        key.nearest = !texture->isAntiAliased();
+        if (!key.nearest && _savings.nearestWhenPixelExact) {
+            key.nearest =
+                std::all_of(quads, quads + count, [&](const Quad& q) { return isPixelExact(q, *texture); });
+        }
+    }
+    if (_savings.opaqueWithoutBlending && !stencil && key.shader != ShaderKind::AlphaTest &&
+        canHideWhatIsBeneath(blend) && (texture == nullptr || texture->isOpaque())) {
+        key.opaque = std::all_of(quads, quads + count, [](const Quad& q) {
+            return q.bl.a == 255 && q.br.a == 255 && q.tl.a == 255 && q.tr.a == 255;
+        });
+    }
+    if (_savings.plainTextureWhenUntinted && key.shader == ShaderKind::TextureColor) {
+        auto white = [](const Vertex& v) {
+            return v.r == 255 && v.g == 255 && v.b == 255 && v.a == 255;
+        };
+        key.plain = std::all_of(quads, quads + count, [&](const Quad& q) {
+            return white(q.bl) && white(q.br) && white(q.tl) && white(q.tr);
+        });
+    }
+    if (_pixelCounter != nullptr) {
+        countPixels(quads, count, stencil);
+    }
     const auto first = static_cast<uint32_t>(_quads.size());
     _quads.insert(_quads.end(), quads, quads + count);
     if (!_commands.empty()) {
         Command& last = _commands.back();
-        if (last.type == CommandType::Quads && last.key == key && last.firstQuad + last.quadCount == first) {
+        if (last.type == CommandType::Quads && last.key.sameBatch(key) &&
+            last.firstQuad + last.quadCount == first) {
+            last.key.nearest = last.key.nearest && key.nearest;
+            last.key.opaque = last.key.opaque && key.opaque;
+            last.key.plain = last.key.plain && key.plain;
             last.quadCount += static_cast<uint32_t>(count);
             return;
         }
@@ -196,6 +247,60 @@ void Renderer::drawQuads(Texture* texture, const Quad* quads, std::size_t count,
     command.firstQuad = first;
     command.quadCount = static_cast<uint32_t>(count);
     _commands.push_back(command);
+}
+
+bool Renderer::isPixelExact(const Quad& q, const Texture& texture) const {
+    const Target& target = _targets.back();
+    const float sx = static_cast<float>(target.width) / target.viewSize.width;
+    const float sy = static_cast<float>(target.height) / target.viewSize.height;
+    const float tw = static_cast<float>(texture.getPixelWidth());
+    const float th = static_cast<float>(texture.getPixelHeight());
+    struct Point {
+        float x, y, u, v;
+    };
+    auto at = [&](const Vertex& v) {
+        return Point{v.x * sx, v.y * sy, v.u * tw, v.v * th};
+    };
+    const Point bl = at(q.bl), br = at(q.br), tl = at(q.tl), tr = at(q.tr);
+    for (const Point& p : {bl, br, tl, tr}) {
+        if (!isWhole(p.x) || !isWhole(p.y) || !isWhole(p.u) || !isWhole(p.v)) {
+            return false;
+        }
+    }
+    // A rectangle: the fourth corner completes the other three, in pixels and in texels.
+    if (!isZero(tr.x - (br.x + tl.x - bl.x)) || !isZero(tr.y - (br.y + tl.y - bl.y)) ||
+        !isZero(tr.u - (br.u + tl.u - bl.u)) || !isZero(tr.v - (br.v + tl.v - bl.v))) {
+        return false;
+    }
+    // Each edge runs along one pixel axis and one texel axis, one texel per pixel (flips and quarter
+    // turns keep that; scaling, shearing and other angles do not).
+    auto edgeIsExact = [](const Point& a, const Point& b) {
+        const float dx = b.x - a.x, dy = b.y - a.y, du = b.u - a.u, dv = b.v - a.v;
+        const bool alongPixelAxis = isZero(dx) != isZero(dy);
+        const bool alongTexelAxis = isZero(du) != isZero(dv);
+        return alongPixelAxis && alongTexelAxis &&
+               isZero(std::fabs(dx) + std::fabs(dy) - std::fabs(du) - std::fabs(dv));
+    };
+    return edgeIsExact(bl, br) && edgeIsExact(bl, tl);
+}
+
+void Renderer::countPixels(const Quad* quads, std::size_t count, bool stencil) {
+    const Target& target = _targets.back();
+    const float sx = static_cast<float>(target.width) / target.viewSize.width;
+    const float sy = static_cast<float>(target.height) / target.viewSize.height;
+    PixelCounter::PixelBox box{0.0f, 0.0f, static_cast<float>(target.width),
+                               static_cast<float>(target.height)};
+    if (!target.queuedScissors.empty()) {
+        const Rect& r = target.queuedScissors.back();
+        box.x0 = std::max(box.x0, r.getMinX() * sx);
+        box.y0 = std::max(box.y0, r.getMinY() * sy);
+        box.x1 = std::min(box.x1, r.getMaxX() * sx);
+        box.y1 = std::min(box.y1, r.getMaxY() * sy);
+    }
+    const PixelCounter::Kind kind = stencil               ? PixelCounter::Kind::Stencil
+                                    : _targets.size() > 1 ? PixelCounter::Kind::Offscreen
+                                                          : PixelCounter::Kind::Screen;
+    _pixelCounter->countQuads(quads, count, sx, sy, box, kind, _drawingNode);
 }
 
 void Renderer::addCustomCommand(std::function<void()> function) {
@@ -214,7 +319,27 @@ void Renderer::addCustomCommand(std::function<void()> function) {
 void Renderer::resetStateCache() {
     _boundProgram = nullptr;
     _boundTexture = 0;
+    _boundNearest = false;
     _boundBlend = BlendMode{0, 0};
+    _blendState = 0;
+}
+
+void Renderer::applyBlend(const BatchKey& key) {
+    if (key.opaque || key.blend == BlendMode::disabled()) {
+        if (_blendState != 2) {
+            glDisable(GL_BLEND);
+            _blendState = 2;
+        }
+        return;
+    }
+    if (_blendState != 1) {
+        glEnable(GL_BLEND);
+        _blendState = 1;
+    }
+    if (key.blend != _boundBlend) {
+        glBlendFunc(key.blend.src, key.blend.dst);
+        _boundBlend = key.blend;
+    }
 }
 
 void Renderer::flush() {
@@ -230,7 +355,6 @@ void Renderer::flush() {
     applyClipState(target);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
 
     const std::size_t bytes = _quads.size() * sizeof(Quad);
@@ -253,23 +377,28 @@ void Renderer::flush() {
         switch (command.type) {
         case CommandType::Quads: {
             // Merge the run of quad commands that share a key (they are contiguous in _quads).
+            BatchKey key = command.key;
             uint32_t count = command.quadCount;
             std::size_t j = i + 1;
             while (j < _commands.size() && _commands[j].type == CommandType::Quads &&
-                   _commands[j].key == command.key && _commands[j].firstQuad == command.firstQuad + count) {
+                   _commands[j].key.sameBatch(key) && _commands[j].firstQuad == command.firstQuad + count) {
+                key.nearest = key.nearest && _commands[j].key.nearest;
+                key.opaque = key.opaque && _commands[j].key.opaque;
+                key.plain = key.plain && _commands[j].key.plain;
                 count += _commands[j].quadCount;
                 ++j;
             }
-            drawBatch(command.key, command.firstQuad, count);
+            drawBatch(key, command.firstQuad, count);
             i = j;
             continue;
         }
         case CommandType::Custom:
+            // Custom code sees the usual state: blending on.
+            glEnable(GL_BLEND);
             _customCommands[command.customIndex]();
             resetStateCache();
             glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-            glEnable(GL_BLEND);
             break;
         case CommandType::StencilBegin:
             executeStencilBegin(target, command.inverted);
@@ -289,6 +418,9 @@ void Renderer::flush() {
         }
         ++i;
     }
+    if (_blendState != 1) {
+        glEnable(GL_BLEND);
+    }
     _commands.clear();
     _quads.clear();
     _customCommands.clear();
@@ -296,7 +428,8 @@ void Renderer::flush() {
 }
 
 void Renderer::drawBatch(const BatchKey& key, uint32_t firstQuad, uint32_t quadCount) {
-    ShaderProgram* program = _programs[static_cast<std::size_t>(key.shader)].get();
+    const ShaderKind shader = key.plain ? ShaderKind::Texture : key.shader;
+    ShaderProgram* program = _programs[static_cast<std::size_t>(shader)].get();
     if (program == nullptr) {
         return;
     }
@@ -313,14 +446,19 @@ void Renderer::drawBatch(const BatchKey& key, uint32_t firstQuad, uint32_t quadC
         program->setAlphaThreshold(key.alphaThreshold);
         program->alphaThreshold = key.alphaThreshold;
     }
-    if (program->usesTexture() && key.texture != _boundTexture) {
-        glBindTexture(GL_TEXTURE_2D, key.texture);
-        _boundTexture = key.texture;
+    if (program->usesTexture() && (key.texture != _boundTexture || key.nearest != _boundNearest)) {
+        if (key.texture != _boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, key.texture);
+            _boundTexture = key.texture;
+        }
+        // Set on every bind: the same texture may be drawn both ways (setting an unchanged filter is
+        // free in the driver).
+        const GLint filter = key.nearest ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        _boundNearest = key.nearest;
     }
-    if (key.blend != _boundBlend) {
-        glBlendFunc(key.blend.src, key.blend.dst);
-        _boundBlend = key.blend;
-    }
+    applyBlend(key);
     for (uint32_t done = 0; done < quadCount;) {
         const uint32_t n = std::min(kMaxQuadsPerDraw, quadCount - done);
         // GLES2 has no base vertex: point the attributes at the chunk's first vertex instead.
@@ -334,6 +472,9 @@ void Renderer::drawBatch(const BatchKey& key, uint32_t firstQuad, uint32_t quadC
                               offset + offsetof(Vertex, u));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
         ++_drawCalls;
+        _savingsUsed.nearest += key.nearest && program->usesTexture() ? 1 : 0;
+        _savingsUsed.unblended += _blendState == 2 && key.opaque ? 1 : 0;
+        _savingsUsed.plain += key.plain ? 1 : 0;
         done += n;
     }
 }
@@ -505,6 +646,17 @@ void Renderer::executeStencilEnd(Target& target) {
 }
 
 void Renderer::pushScissor(const Rect& rect) {
+    std::vector<Rect>& queued = _targets.back().queuedScissors;
+    Rect clip = rect;
+    if (!queued.empty()) {
+        const Rect& outer = queued.back();
+        const float x0 = std::max(clip.getMinX(), outer.getMinX());
+        const float y0 = std::max(clip.getMinY(), outer.getMinY());
+        const float x1 = std::min(clip.getMaxX(), outer.getMaxX());
+        const float y1 = std::min(clip.getMaxY(), outer.getMaxY());
+        clip = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+    queued.push_back(clip);
     Command command;
     command.type = CommandType::ScissorPush;
     command.rect = rect;
@@ -512,6 +664,10 @@ void Renderer::pushScissor(const Rect& rect) {
 }
 
 void Renderer::popScissor() {
+    std::vector<Rect>& queued = _targets.back().queuedScissors;
+    if (!queued.empty()) {
+        queued.pop_back();
+    }
     Command command;
     command.type = CommandType::ScissorPop;
     _commands.push_back(command);

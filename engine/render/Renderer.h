@@ -11,6 +11,13 @@
 //
 // Clipping: stencil clips (one stencil bit per nesting level, up to 8) and scissor rectangles are
 // commands too, tracked per target. Not owned: the GLContext, which must outlive the renderer.
+//
+// Pixel savings (each can be switched off, so a benchmark can weigh it): a textured quad that maps one
+// texel onto one target pixel, on whole pixels, samples nearest (the same picture as linear filtering,
+// cheaper to shade); a quad that cannot show what is beneath it (an opaque texture, or no texture, and
+// full vertex alpha) is drawn with blending off; textured quads whose vertices are all white and opaque
+// skip the colour multiply (ShaderKind::Texture). Each applies to a batch only when every quad in it
+// qualifies, so batches never split for them.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -26,8 +33,23 @@
 
 namespace eng {
 
-class RenderTexture;
-class Texture;
+class Node;          // the node whose draw is queuing (scene/)
+class PixelCounter;  // counts the pixels of queued quads (render/)
+class RenderTexture; // an off-screen target (render/)
+class Texture;       // a picture on the GPU (render/)
+
+// What the renderer may do to shade fewer or cheaper pixels without changing the picture.
+struct PixelSavings {
+    bool nearestWhenPixelExact = true;
+    bool opaqueWithoutBlending = true;
+    bool plainTextureWhenUntinted = true;
+
+    static constexpr PixelSavings none() { return {false, false, false}; }
+    // From bits: 1 nearest when pixel-exact, 2 opaque without blending, 4 plain texture (7: all).
+    static constexpr PixelSavings fromBits(int bits) {
+        return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
+    }
+};
 
 class Renderer {
 public:
@@ -60,6 +82,15 @@ public:
     // Draw calls issued since beginFrame, and in the last finished frame.
     unsigned getDrawCalls() const { return _drawCalls; }
     unsigned getDrawCallsLastFrame() const { return _drawCallsLastFrame; }
+    // Of the last finished frame's draw calls: those that sampled nearest (pixel-exact batches, and
+    // textures set to nearest), those drawn without blending for opaque batches, and those drawn with
+    // the texture alone.
+    struct SavingsUsed {
+        unsigned nearest = 0;
+        unsigned unblended = 0;
+        unsigned plain = 0;
+    };
+    const SavingsUsed& getSavingsUsedLastFrame() const { return _savingsUsedLastFrame; }
 
     // ---- Queuing ----------------------------------------------------------------------------------
     // Quads in target space. A null texture draws colour only; a texture whose GPU memory was freed
@@ -69,6 +100,23 @@ public:
                    ShaderKind shader = ShaderKind::TextureColor);
     // Runs `command` at its place in the queue, with the current target bound. It must not queue.
     void addCustomCommand(std::function<void()> command);
+    // The node whose draw is queuing, for the pixel counter. A draw inside another draw keeps the outer
+    // node: beginDrawing returns what endDrawing must be given back.
+    const Node* beginDrawing(const Node* node) {
+        const Node* outer = _drawingNode;
+        if (outer == nullptr) {
+            _drawingNode = node;
+        }
+        return outer;
+    }
+    void endDrawing(const Node* outer) { _drawingNode = outer; }
+
+    // ---- Pixel work -------------------------------------------------------------------------------
+    void setPixelSavings(const PixelSavings& savings) { _savings = savings; }
+    const PixelSavings& getPixelSavings() const { return _savings; }
+    // Counts the pixels of every quad queued from now on (null stops). Not owned; it must stay alive
+    // while it is set.
+    void setPixelCounter(PixelCounter* counter) { _pixelCounter = counter; }
 
     // ---- Render targets ---------------------------------------------------------------------------
     // viewSize: the target-space size mapped onto width x height pixels.
@@ -110,9 +158,17 @@ private:
         ShaderKind shader = ShaderKind::TextureColor;
         float alphaThreshold = 0.0f;
         BlendMode blend;
-        bool operator==(const BatchKey& o) const {
+        // Savings every quad of the batch allows: nearest sampling, blending off, no colour multiply.
+        bool nearest = false;
+        bool opaque = false;
+        bool plain = false;
+        // Same state once the savings are left aside: such batches merge, keeping only shared savings.
+        bool sameBatch(const BatchKey& o) const {
             return texture == o.texture && shader == o.shader && alphaThreshold == o.alphaThreshold &&
                    blend == o.blend;
+        }
+        bool operator==(const BatchKey& o) const {
+            return sameBatch(o) && nearest == o.nearest && opaque == o.opaque && plain == o.plain;
         }
     };
     struct Command {
@@ -142,6 +198,8 @@ private:
         bool stencilPassOpen = false;
         bool stencilPassInverted = false;
         std::vector<PixelRect> scissors;
+        // Queue-time scissors in target space (for counting pixels), intersected.
+        std::vector<Rect> queuedScissors;
     };
     struct StencilPass {
         float alphaThreshold = 1.0f;
@@ -158,6 +216,10 @@ private:
     void executeScissorPush(Target& target, const Rect& rect);
     void executeScissorPop(Target& target);
     void resetStateCache();
+    void countPixels(const Quad* quads, std::size_t count, bool stencil);
+    // True when sampling nearest gives every pixel of the quad the texel linear filtering gives it.
+    bool isPixelExact(const Quad& quad, const Texture& texture) const;
+    void applyBlend(const BatchKey& key);
 
     GLContext& _context;
     // The context generation the renderer's GL names belong to.
@@ -176,12 +238,20 @@ private:
     std::size_t _vertexBufferBytes = 0;
     unsigned _drawCalls = 0;
     unsigned _drawCallsLastFrame = 0;
+    SavingsUsed _savingsUsed;
+    SavingsUsed _savingsUsedLastFrame;
     bool _flushing = false;
+    PixelSavings _savings;
+    PixelCounter* _pixelCounter = nullptr;
+    const Node* _drawingNode = nullptr;
 
     // What GL currently has bound, to skip redundant calls within a flush.
     const ShaderProgram* _boundProgram = nullptr;
     GLuint _boundTexture = 0;
+    bool _boundNearest = false;
     BlendMode _boundBlend{0, 0};
+    // 0 unknown, 1 on, 2 off.
+    uint8_t _blendState = 0;
 };
 
 } // namespace eng

@@ -2,21 +2,36 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/GLContext.h"
+#include "engine/render/TextureLayout.h"
 #include "engine/resources/Image.h"
+
+#include <cmath>
 
 namespace eng {
 
 namespace {
-void premultiply(Bytes& rgba) {
+// True when every pixel is opaque (nothing to change then).
+bool premultiply(Bytes& rgba) {
+    bool opaque = true;
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
         const unsigned a = rgba[i + 3];
         if (a == 255) {
             continue;
         }
+        opaque = false;
         for (std::size_t c = 0; c < 3; ++c) {
             rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
         }
     }
+    return opaque;
+}
+bool allOpaque(const Bytes& rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) {
+            return false;
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -45,9 +60,8 @@ bool Texture::initWithImage(const Image* image) {
     _width = image->getWidth();
     _height = image->getHeight();
     _pixels.assign(image->getData(), image->getData() + image->getDataLen());
-    if (!image->hasPremultipliedAlpha()) {
-        premultiply(_pixels);
-    }
+    _opaque = image->hasPremultipliedAlpha() ? allOpaque(_pixels) : premultiply(_pixels);
+    keepOpaqueBits();
     _keepPixels = _sourceFile.empty();
     _released = false;
     _renderTarget = false;
@@ -71,9 +85,52 @@ bool Texture::initAsRenderTarget(int width, int height) {
     _width = width;
     _height = height;
     _renderTarget = true;
+    _opaque = false;
+    _opaqueBits.clear();
     _released = false;
     _keepPixels = false;
     Bytes().swap(_pixels);
+    return true;
+}
+
+void Texture::keepOpaqueBits() {
+    _opaqueBits.clear();
+    if (_opaque) {
+        return;
+    }
+    const std::size_t rowBytes = (static_cast<std::size_t>(_width) + 7) / 8;
+    _opaqueBits.assign(rowBytes * static_cast<std::size_t>(_height), 0);
+    for (int y = 0; y < _height; ++y) {
+        const uint8_t* row = _pixels.data() + static_cast<std::size_t>(y) * _width * 4;
+        uint8_t* bits = _opaqueBits.data() + static_cast<std::size_t>(y) * rowBytes;
+        for (int x = 0; x < _width; ++x) {
+            if (row[x * 4 + 3] == 255) {
+                bits[x / 8] = static_cast<uint8_t>(bits[x / 8] | (1u << (x % 8)));
+            }
+        }
+    }
+}
+
+bool Texture::isOpaqueIn(const Rect& region) const {
+    const int x0 = static_cast<int>(std::floor(region.getMinX()));
+    const int y0 = static_cast<int>(std::floor(region.getMinY()));
+    const int x1 = static_cast<int>(std::ceil(region.getMaxX()));
+    const int y1 = static_cast<int>(std::ceil(region.getMaxY()));
+    if (_renderTarget || x0 < 0 || y0 < 0 || x1 > _width || y1 > _height || x1 <= x0 || y1 <= y0) {
+        return false;
+    }
+    if (_opaque) {
+        return true;
+    }
+    const std::size_t rowBytes = (static_cast<std::size_t>(_width) + 7) / 8;
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* bits = _opaqueBits.data() + static_cast<std::size_t>(y) * rowBytes;
+        for (int x = x0; x < x1; ++x) {
+            if ((bits[x / 8] & (1u << (x % 8))) == 0) {
+                return false;
+            }
+        }
+    }
     return true;
 }
 
@@ -143,7 +200,7 @@ bool Texture::upload() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     applyFilter();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    uploadRgba(_renderTarget ? renderTargetTextureLayout() : pictureTextureLayout(), _width, _height, data);
     if (!_keepPixels) {
         // File-made textures reload from their file, render targets from a later read-back; no need to
         // hold a CPU copy.

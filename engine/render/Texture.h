@@ -8,6 +8,8 @@
 // with the contents its render texture read back and handed over (keepRenderTargetContents), whoever
 // draws with it first in the new context.
 // releaseGLTexture frees the GPU memory for good: the texture then draws nothing (and never crashes).
+// Whether every pixel is opaque is found once, when the picture comes in (the renderer then draws it
+// without blending).
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -17,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -52,6 +55,11 @@ public:
     // GPU bytes (width x height x 4).
     std::size_t getByteSize() const { return static_cast<std::size_t>(_width) * _height * 4; }
     const std::string& getSourceFile() const { return _sourceFile; }
+    // Every pixel has full alpha (JPEG pictures, PNGs without transparency). Never for render targets.
+    bool isOpaque() const { return _opaque; }
+    // Every pixel of the region (pixels, row 0 at the top) is opaque. From a bit per pixel kept at load
+    // (for pictures that are not opaque throughout); false for render targets and regions outside.
+    bool isOpaqueIn(const Rect& region) const;
 
     // The GL name, uploading first if needed; 0 when the GPU memory was released or there is nothing
     // to upload. Needs a current context.
@@ -70,6 +78,7 @@ private:
     // Deletes the GL texture (if it belongs to the live context) so the next use uploads again.
     void dropGLTexture();
     void applyFilter() const;
+    void keepOpaqueBits();
 
     int _width = 0;
     int _height = 0;
@@ -78,6 +87,9 @@ private:
     bool _linear = true;
     bool _released = false;
     bool _renderTarget = false;
+    bool _opaque = false;
+    // One bit per pixel, rows of _width bits, set where alpha is full (empty when _opaque).
+    std::vector<uint8_t> _opaqueBits;
     // Premultiplied pixels waiting for upload (image-made textures keep them for a lost context; a render
     // target holds its render texture's last read-back until it is uploaded or dropped).
     Bytes _pixels;

@@ -2,6 +2,7 @@
 // For nodes that wrap their own content in something (clipping) but keep the normal order inside.
 #pragma once
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -13,7 +14,9 @@ inline void visitChildrenAndSelf(Node& node, Renderer& renderer, const Transform
     for (; i < children.size() && children[i]->getDrawOrder() < 0; ++i) {
         children[i]->visit(renderer, transform);
     }
+    const Node* outer = renderer.beginDrawing(&node);
     node.draw(renderer, transform);
+    renderer.endDrawing(outer);
     for (; i < children.size(); ++i) {
         children[i]->visit(renderer, transform);
     }

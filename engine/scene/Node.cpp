@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/events/EventRouter.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Stage.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -469,7 +470,9 @@ void Node::visit(Renderer& renderer, const Transform2D& parentTransform) {
     for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i) {
         _children[i]->visit(renderer, transform);
     }
+    const Node* outer = renderer.beginDrawing(this);
     draw(renderer, transform);
+    renderer.endDrawing(outer);
     for (; i < _children.size(); ++i) {
         _children[i]->visit(renderer, transform);
     }

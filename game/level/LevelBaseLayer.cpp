@@ -24,6 +24,9 @@
 #include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr int kPulseTag = 1;
 constexpr int kGuideZ = 101;
@@ -115,11 +118,22 @@ void LevelBaseLayer::onKeyReleased(eng::KeyCode key, eng::Event*) {
     }
 }
 
+void LevelBaseLayer::showBeneathFinish(bool shown) {
+    if (m_hand) {
+        m_hand->setVisible(shown);
+    }
+}
+
+eng::Rect LevelBaseLayer::handWorldBox() const {
+    const eng::Size size = m_hand->getContentSize();
+    const eng::Vec2 a = m_hand->toWorld({0.0f, 0.0f});
+    const eng::Vec2 b = m_hand->toWorld({size.width, size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
 void LevelBaseLayer::gameOver() {
     CPlatformDelegate::getInstance()->doShowInterstitialAd();
-    if (m_hand) {
-        m_hand->setVisible(true);
-    }
+    showBeneathFinish(true);
     m_gameOver = true;
     if (eng::Node* finish = getChildByName("finishLayer")) {
         finish->detach();
@@ -186,6 +200,13 @@ void LevelBaseLayer::levelFinish() {
         GameData* data = GameData::getInstance();
         data->setTotalHeartNum(data->getTotalHeartNum() + finish.gainHeartNum);
         updateHeartLabel();
+        // Nothing a player could see: the panel covers it (its pictures were taken already).
+        const eng::Rect hidden = finish.layer->getHiddenRect();
+        const eng::Rect hand = m_hand ? handWorldBox() : eng::Rect{};
+        if (m_hand && hidden.containsPoint({hand.getMinX(), hand.getMinY()}) &&
+            hidden.containsPoint({hand.getMaxX(), hand.getMaxY()})) {
+            showBeneathFinish(false);
+        }
     }
     visibleUI(false);
     if (m_upContainer) {

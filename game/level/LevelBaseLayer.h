@@ -73,6 +73,9 @@ public:
     // End of the level: the finish screen over the level, the hearts it gives added to the store,
     // the frame hidden but for the top bar, the next button hidden (a rating button takes its place).
     void levelFinish();
+    // Shows or hides what lies wholly beneath an opaque finish screen: the hand by default; levels add
+    // what they lay over it.
+    virtual void showBeneathFinish(bool shown);
     // The photo of the finished level: a flash, then the layer saved as a picture. A request while a
     // save runs (and until 0.1 s after it) is ignored.
     void cameraCallBack() override;
@@ -129,5 +132,8 @@ protected:
     eng::RefPtr<eng::Image> m_unFinishImg;
 
 private:
+    // The hand's box in world coordinates (the hand must exist).
+    eng::Rect handWorldBox() const;
+
     eng::Call* makeSaveDoneCall();
 };

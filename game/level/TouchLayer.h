@@ -9,8 +9,8 @@
 
 #include "game/shell/BasicLayer.h"
 
-#include <set>
 #include <functional>
+#include <set>
 
 class TouchLayer : public BasicLayer {
 public:

@@ -726,6 +726,14 @@ void LevelOneLayer::gameOver() {
     SceneManager::getInstance()->replaceScene("LevelScene", 1.0f);
 }
 
+void LevelOneLayer::showBeneathFinish(bool shown) {
+    LevelBaseLayer::showBeneathFinish(shown);
+    // The foam, dirt and rinse lie on the hand.
+    if (m_masks) {
+        m_masks->setHidden(!shown);
+    }
+}
+
 void LevelOneLayer::home_callBack(eng::Node* sender) {
     if (!m_saving) {
         LevelBaseLayer::home_callBack(sender);

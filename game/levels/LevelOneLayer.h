@@ -40,6 +40,7 @@ public:
     void resetPropPos() override;
     void executeProp(const eng::Vec2& point, int number) override;
     void gameOver() override;
+    void showBeneathFinish(bool shown) override;
     void initUnFinishImg() override;
     void home_callBack(eng::Node* sender) override;
     void next_callBack(eng::Node* sender) override;

@@ -160,6 +160,25 @@ void LevelOneMasks::switchMode(bool foamMode) {
     }
 }
 
+void LevelOneMasks::setHidden(bool hidden) {
+    if (hidden == m_hidden) {
+        return;
+    }
+    m_hidden = hidden;
+    eng::StencilClip* clips[3] = {m_dirtClip.get(), m_foamClip.get(), m_rinseClip.get()};
+    for (int i = 0; i < 3; ++i) {
+        if (clips[i] == nullptr) {
+            continue;
+        }
+        if (hidden) {
+            m_shownBeforeHiding[i] = clips[i]->isVisible();
+            clips[i]->setVisible(false);
+        } else {
+            clips[i]->setVisible(m_shownBeforeHiding[i]);
+        }
+    }
+}
+
 void LevelOneMasks::stamp(eng::Sprite* stampSprite, const eng::Vec2& anchor, const eng::Vec2& levelPoint) {
     if (stampSprite == nullptr) {
         return;

@@ -50,6 +50,9 @@ public:
     void rebuildFoam();
     void rebuildRinse();
 
+    // Hides every clip, remembering which were shown, or shows those again (under the finish screen).
+    void setHidden(bool hidden);
+
     // A level-layer point in mask coordinates.
     eng::Vec2 toMask(const eng::Vec2& levelPoint) const;
 
@@ -79,6 +82,9 @@ private:
     Hand* m_hand;
     eng::RefPtr<eng::Sprite> m_fullFoam;
     bool m_foamMode = true;
+    bool m_hidden = false;
+    // Dirt, foam, rinse clip: shown when hidden.
+    bool m_shownBeforeHiding[3] = {false, false, false};
     int m_width = 0;
     int m_height = 0;
 

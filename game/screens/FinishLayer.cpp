@@ -11,6 +11,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/progress/FillSprite.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
 #include "engine/sprites/FrameAtlas.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/ScrollView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -28,6 +30,8 @@ constexpr const char* kSheetTexture = "img/finishLayer.png";
 constexpr const char* kDigits = "img/shuzi_baise.png";
 constexpr const char* kHeartSound = "audio/get_heart.wav";
 constexpr int kPanelZ = 3;
+// The panel's rounded rim, which may let the level show through.
+constexpr float kPanelBorder = 40.0f;
 constexpr int kHeartZ = 10;
 constexpr int kDigitGlyphs = 11; // "0" to "9" and ":"
 constexpr float kPercentPerHeart = 32.9f;
@@ -78,6 +82,7 @@ void FinishLayer::initView() {
     eng::Sprite* panel = createSp("#tankuang_1.png");
     panel->setPosition(perVec2(0.5f, 0.45f, nullptr));
     addChild(panel, kPanelZ);
+    m_panel = panel;
 
     eng::Sprite* header = createSp("#tankuang_7.png");
     header->setPosition(perVec2(0.5f, 0.87f, panel));
@@ -110,6 +115,34 @@ void FinishLayer::initView() {
     BackgroundLayer* background = getBackgroundLayer();
     background->setName("finshBackground");
     background->addSwallowTouches();
+}
+
+eng::Rect FinishLayer::getHiddenRect() const {
+    // Only where the panel's picture is opaque inside its rim, as the picture itself says.
+    if (m_panel == nullptr || m_panel->getTexture() == nullptr) {
+        return {};
+    }
+    const eng::Rect frame = m_panel->getTextureRect();
+    if (frame.size.width <= 2 * kPanelBorder || frame.size.height <= 2 * kPanelBorder) {
+        return {};
+    }
+    // A frame stored turned a quarter lies across in the sheet.
+    const eng::Size stored =
+        m_panel->isTextureRectRotated() ? eng::Size(frame.size.height, frame.size.width) : frame.size;
+    const eng::Rect inside(frame.origin.x + kPanelBorder, frame.origin.y + kPanelBorder,
+                           stored.width - 2 * kPanelBorder, stored.height - 2 * kPanelBorder);
+    if (!m_panel->getTexture()->isOpaqueIn(inside)) {
+        return {};
+    }
+    // Where the (possibly trimmed) picture is drawn in the panel's own space, rim taken off.
+    const eng::Quad& drawn = m_panel->getLocalQuad();
+    const float x0 = std::min(drawn.bl.x, drawn.tr.x) + kPanelBorder;
+    const float y0 = std::min(drawn.bl.y, drawn.tr.y) + kPanelBorder;
+    const float x1 = std::max(drawn.bl.x, drawn.tr.x) - kPanelBorder;
+    const float y1 = std::max(drawn.bl.y, drawn.tr.y) - kPanelBorder;
+    const eng::Vec2 a = m_panel->toWorld({x0, y0});
+    const eng::Vec2 b = m_panel->toWorld({x1, y1});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
 void FinishLayer::addPictures(eng::Sprite* panel) {

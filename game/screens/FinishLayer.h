@@ -28,6 +28,8 @@ public:
 
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override;
+    // The panel inside its rim, when its picture is opaque there.
+    eng::Rect getHiddenRect() const override;
     virtual int getGainHeartNum() const { return m_gainHeartNum; }
     virtual void setGainHeartNum(int hearts) { m_gainHeartNum = hearts; }
 
@@ -42,6 +44,7 @@ private:
 
     int m_gainHeartNum = 0;
     FinishedLevel* m_level = nullptr;
+    eng::Sprite* m_panel = nullptr;
     eng::Sprite* m_beforeSprite = nullptr;
     eng::RefPtr<eng::Image> m_beforeImage;
     eng::Sprite* m_afterSprite = nullptr;

@@ -17,6 +17,9 @@ public:
 
     // Made and added at z-order -2 on the first call; the same layer afterwards.
     BackgroundLayer* getBackgroundLayer();
+    // The world box this layer hides completely while it is shown (none by default): what lies wholly
+    // inside it need not be drawn.
+    virtual eng::Rect getHiddenRect() const { return {}; }
     // Nothing under this layer gets touches while the background swallows them.
     void addSwallowTouches();
     void removeSwallowTouches();

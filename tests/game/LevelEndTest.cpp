@@ -1,8 +1,10 @@
 // The end of a level: the finish screen with its hearts, game over, and the photo of the finished hand.
 #include "LevelTestSupport.h"
 
+#include "game/hand/Hand.h"
 #include "game/level/GameScene.h"
 #include "game/levels/LevelOneLayer.h"
+#include "game/levels/LevelOneMasks.h"
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
 
@@ -12,6 +14,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
+#include "engine/render/StencilClip.h"
+#include "engine/resources/Image.h"
 #include "engine/resources/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -149,4 +154,61 @@ TEST_F(levelend, LeavingInTheFrameOfThePhotoDoesNotReachTheGoneLevel) {
     EXPECT_FALSE(scheduler.isScheduled("saveCallOnce", gone)) << "the save done call reached a dead level";
     level = nullptr;
     scene = nullptr;
+}
+
+TEST_F(levelend, WhatTheFinishPanelCoversIsNotDrawnAndComesBackAtGameOver) {
+    struct Case {
+        const char* name;
+        int panelWidth, panelHeight;
+        uint8_t panelAlpha;
+        bool covers;
+    };
+    // The hand is 400 x 500 near the middle.
+    const Case cases[] = {
+        {"opaque panel over the hand", 700, 900, 255, true},
+        {"see-through panel", 700, 900, 200, false},
+        {"panel smaller than the hand", 300, 300, 255, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSheet("img/finishLayer.plist", {{"tankuang_1.png", c.panelWidth, c.panelHeight}});
+        std::vector<uint8_t> rgba(static_cast<std::size_t>(c.panelWidth) * c.panelHeight * 4, 180);
+        for (std::size_t i = 3; i < rgba.size(); i += 4) {
+            rgba[i] = c.panelAlpha;
+        }
+        eng::Image panel;
+        panel.initWithRawData(rgba.data(), c.panelWidth, c.panelHeight, false);
+        ASSERT_TRUE(panel.saveToFile(resources.file("img/finishLayer.png")));
+        ASSERT_NE(startLevelOne(), nullptr);
+        const eng::RefPtr<LevelOneLayer> keep(level);
+        LevelOneMasks* masks = level->getMasks();
+        ASSERT_NE(masks, nullptr);
+        eng::Node* clips[] = {masks->dirtClip(), masks->foamClip(), masks->rinseClip()};
+        bool shownBefore[3];
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NE(clips[i], nullptr);
+            shownBefore[i] = clips[i]->isVisible();
+        }
+        level->levelFinish();
+        frames(120);
+        EXPECT_EQ(level->getHand()->isVisible(), !c.covers);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(clips[i]->isVisible(), shownBefore[i] && !c.covers) << i;
+        }
+        // The player sees the same screen either way (two frames at the same moment).
+        eng::Stage::getInstance().step(0.0f);
+        const eng::RefPtr<eng::Image> hidden = context->readPixels();
+        level->showBeneathFinish(true);
+        eng::Stage::getInstance().step(0.0f);
+        const eng::RefPtr<eng::Image> drawn = context->readPixels();
+        ASSERT_EQ(hidden->getDataLen(), drawn->getDataLen());
+        EXPECT_EQ(std::memcmp(hidden->getData(), drawn->getData(), drawn->getDataLen()), 0);
+
+        level->showBeneathFinish(false);
+        level->gameOver();
+        EXPECT_TRUE(level->getHand()->isVisible());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(clips[i]->isVisible(), shownBefore[i]) << i;
+        }
+    }
 }

@@ -1,0 +1,404 @@
+// One frame of every screen of the game, headless at 768 x 1280, the way `nailspa --headless` runs it:
+// the real start-up, the generated resources, the screens reached the way the game reaches them.
+//
+// Each benchmark launches the game afresh (empty caches, a new writable folder), goes to its screen,
+// lets it settle, then times frames drawn to completion (glFinish each frame). Counters per frame:
+// frame_ms, cpu_ms (main thread), process_cpu_ms (all threads), draw_calls, and from a counted pass
+// after the timed one: overdraw (screen pixels shaded / frame pixels), offscreen (render-texture pixels
+// / frame pixels), stencil (clipping-stencil pixels / frame pixels). The label names the nodes that
+// shade most. Argument savings: the renderer's pixel savings as bits (PixelSavings::fromBits: 0 none,
+// 1 nearest when pixel-exact, 2 opaque without blending, 4 plain texture, 7 all), to weigh each in one run.
+//
+// Every registered level is benchmarked at rest and with its first tray tool rubbing the hand: a new
+// level needs no line here. A screen that is not a level is one line in screens(), as the close-up of
+// level three is (polishing the first nail).
+// Anything the game logs about a missing picture, sheet or file makes the program exit with failure.
+// With NAILSPA_BENCH_SHOTS=DIR each screen is saved as DIR/NAME.png once reached.
+#include "BenchClock.h"
+
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+
+#include "game/hand/Hand.h"
+#include "game/hand/NailFlash.h"
+#include "game/level/LevelBaseLayer.h"
+#include "game/level/LevelRegistry.h"
+#include "game/levels/FingerLayer2.h"
+#include "game/shell/Audio.h"
+#include "game/shell/BasicLayer.h"
+#include "game/shell/GameData.h"
+#include "game/shell/SceneManager.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/HeadlessContext.h"
+#include "engine/render/PixelCounter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureStore.h"
+#include "engine/resources/ResourceFiles.h"
+#include "engine/resources/SettingsStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
+#include "engine/sprites/AnimationLibrary.h"
+#include "engine/sprites/FrameAtlas.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 768;
+constexpr int kHeight = 1280;
+constexpr float kFrameTime = 1.0f / 60.0f;
+// Long enough for entry animations and the finish screen's hearts to end.
+constexpr int kSettleFrames = 150;
+constexpr int kCountedFrames = 30;
+constexpr int kContributorsNamed = 4;
+constexpr int kFirstToolTag = 11;
+// The close-up's tool buttons are tagged from 101, polish first.
+constexpr int kCloseUpPolishTag = 101;
+constexpr int kCloseUpLevel = 3;
+
+// Log lines that mean the game drew less than it meant to.
+const char* const kMissingMarks[] = {
+    "not found",     "no frame named", "no texture",   "cannot load",    "cannot reload", "cannot read",
+    "cannot decode", "not a readable", "no animation", "not a property", "incomplete",    "failed",
+};
+
+std::vector<std::string>& missingResources() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// The running game: a fresh launch on its own context and writable folder.
+class Game {
+public:
+    Game() {
+        _writable = std::filesystem::temp_directory_path() /
+                    ("nailspa_bench_" + std::to_string(::getpid()) + "_" + std::to_string(++s_launches));
+        forgetEverything();
+        eng::setLogSink([](const std::string& line) {
+            for (const char* mark : kMissingMarks) {
+                if (line.find(mark) != std::string::npos) {
+                    missingResources().push_back(line);
+                    std::fprintf(stderr, "%s\n", line.c_str());
+                    return;
+                }
+            }
+        });
+        app::AppOptions options;
+        options.headless = true;
+        options.resourcesDir = NAILSPA_BENCH_RESOURCES;
+        options.writableDir = _writable.string();
+        options.seed = 7;
+        _started = _host.start(options, eng::HeadlessContext::create(kWidth, kHeight));
+    }
+    ~Game() {
+        eng::setLogSink(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(_writable, ignored);
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    bool started() const { return _started; }
+    bool saveShot(const std::string& path) const { return _host.saveShot(path); }
+    eng::Renderer& renderer() const { return *eng::Stage::getInstance().getRenderer(); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            _host.frame(kFrameTime);
+        }
+    }
+    // One frame drawn to completion.
+    void finishedFrame() {
+        _host.frame(kFrameTime);
+        glFinish();
+    }
+    void down(const eng::Vec2& p) { _host.input().touchDown(0, toFrame(p)); }
+    void move(const eng::Vec2& p) { _host.input().touchMove(0, toFrame(p)); }
+    void up(const eng::Vec2& p) { _host.input().touchUp(0, toFrame(p)); }
+    void tap(const eng::Vec2& p) {
+        down(p);
+        frames(1);
+        up(p);
+        frames(1);
+    }
+
+    // What the level selection does for a level: pass level and role, then the game scene.
+    void enterLevel(int number) {
+        GameData::getInstance()->setPassLevel(number);
+        GameData::getInstance()->setSelRole(1);
+        SceneManager::getInstance()->replaceScene("GameScene");
+        frames(kSettleFrames);
+    }
+    LevelBaseLayer* level() const {
+        eng::Scene* scene = eng::Stage::getInstance().getScene();
+        return scene ? dynamic_cast<LevelBaseLayer*>(scene->getChildByName("levelLayer")) : nullptr;
+    }
+    eng::Vec2 handCentre() const {
+        LevelBaseLayer* layer = level();
+        eng::Node* hand = layer ? layer->getHand() : nullptr;
+        if (hand == nullptr) {
+            return {kWidth / 2.0f, kHeight / 2.0f};
+        }
+        return hand->toWorld({hand->getContentSize().width / 2, hand->getContentSize().height / 2});
+    }
+    static eng::Vec2 centreOf(const eng::Node* node) {
+        return node->toWorld({node->getContentSize().width / 2, node->getContentSize().height / 2});
+    }
+    // Level three's close-up of the first nail (what tapping that nail opens), its polish panel up and
+    // the finger on the nail.
+    bool polishInCloseUp() {
+        LevelBaseLayer* layer = level();
+        if (layer == nullptr) {
+            return false;
+        }
+        layer->addFingerLayer(1);
+        frames(kSettleFrames);
+        auto* closeUp = dynamic_cast<FingerLayer2*>(layer->getFingerBaseLayer());
+        const eng::Node* polish = closeUp ? findVisibleTag(closeUp, kCloseUpPolishTag) : nullptr;
+        if (polish == nullptr || closeUp->getNailFlash() == nullptr) {
+            return false;
+        }
+        tap(centreOf(polish));
+        frames(kSettleFrames);
+        _closeUpNail = centreOf(closeUp->getNailFlash());
+        down(_closeUpNail);
+        frames(1);
+        return true;
+    }
+    eng::Vec2 closeUpNail() const { return _closeUpNail; }
+    // Takes the level's first tray tool and drags it onto the hand, as a player does.
+    bool pickFirstTool() {
+        const eng::Node* tool = findVisibleTag(level(), kFirstToolTag);
+        if (tool == nullptr) {
+            return false;
+        }
+        const eng::Vec2 from = centreOf(tool);
+        const eng::Vec2 to = handCentre();
+        down(from);
+        frames(1);
+        constexpr int kSteps = 20;
+        for (int i = 1; i <= kSteps; ++i) {
+            move(from + (to - from) * (static_cast<float>(i) / kSteps));
+            frames(1);
+        }
+        return true;
+    }
+
+private:
+    static eng::Vec2 toFrame(const eng::Vec2& design) { return {design.x, kHeight - design.y}; }
+    static const eng::Node* findVisibleTag(const eng::Node* node, int tag) {
+        if (node == nullptr || !node->isVisible()) {
+            return nullptr;
+        }
+        for (const eng::Node* child : node->getChildren()) {
+            if (child->getTag() == tag && child->isVisible()) {
+                return child;
+            }
+            if (const eng::Node* found = findVisibleTag(child, tag)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    // Everything a previous launch in this process left behind, so each screen loads what it needs.
+    static void forgetEverything() {
+        GameData::destroyInstance();
+        Audio::purgeInstance();
+        SceneManager::destroyInstance();
+        eng::SettingsStore::destroyInstance();
+        eng::TextureStore::destroyInstance();
+        eng::FrameAtlas::destroyInstance();
+        eng::AnimationLibrary::destroyInstance();
+        eng::ResourceFiles::destroyInstance();
+    }
+
+    static inline int s_launches = 0;
+    std::filesystem::path _writable;
+    eng::Vec2 _closeUpNail;
+    app::GameHost _host;
+    bool _started = false;
+};
+
+// A screen: how to reach it from launch, and what the player does every frame while it is timed.
+struct Screen {
+    std::string name;
+    std::function<bool(Game&)> reach;
+    std::function<void(Game&, int frame)> eachFrame;
+};
+
+// The level a photo is taken in: the last registered of three and four. Until they exist, level one
+// with level four's sheet loaded, which holds the photo screen's buttons as it does in the game.
+int photoLevel() {
+    for (int number : {4, 3}) {
+        if (LevelRegistry::getInstance().hasLevel(number)) {
+            return number;
+        }
+    }
+    eng::FrameAtlas::getInstance().addSheet("img/levelLayer4_1.plist");
+    return 1;
+}
+
+void rub(Game& game, int frame) {
+    const float wiggle = (frame % 2 == 0 ? 1.0f : -1.0f) * 12.0f;
+    game.move(game.handCentre() + eng::Vec2{wiggle, wiggle / 2});
+}
+
+std::vector<Screen> screens() {
+    std::vector<Screen> list;
+    list.push_back({"home", [](Game& g) { return g.frames(kSettleFrames), true; }, nullptr});
+    list.push_back({"level_selection",
+                    [](Game& g) {
+                        SceneManager::getInstance()->replaceScene("LevelScene");
+                        g.frames(kSettleFrames);
+                        return true;
+                    },
+                    nullptr});
+    for (int number = 1; number <= 4; ++number) {
+        if (!LevelRegistry::getInstance().hasLevel(number)) {
+            continue;
+        }
+        const std::string level = "level_" + std::to_string(number);
+        list.push_back(
+            {level, [number](Game& g) { return g.enterLevel(number), g.level() != nullptr; }, nullptr});
+        list.push_back(
+            {level + "_tool", [number](Game& g) { return g.enterLevel(number), g.pickFirstTool(); }, rub});
+    }
+    list.push_back({"finish",
+                    [](Game& g) {
+                        g.enterLevel(1);
+                        if (LevelBaseLayer* level = g.level()) {
+                            level->levelFinish();
+                        }
+                        g.frames(kSettleFrames);
+                        return g.level() && g.level()->getChildByName("finishLayer");
+                    },
+                    nullptr});
+    list.push_back({"photo",
+                    [](Game& g) {
+                        g.enterLevel(photoLevel());
+                        LevelBaseLayer* level = g.level();
+                        BasicLayer* camera =
+                            level ? LevelRegistry::getInstance().createCameraScreen(level) : nullptr;
+                        if (camera == nullptr) {
+                            return false;
+                        }
+                        camera->setName("cameraLayer");
+                        level->addChild(camera, 1000);
+                        g.frames(kSettleFrames);
+                        return true;
+                    },
+                    nullptr});
+    if (LevelRegistry::getInstance().hasLevel(kCloseUpLevel)) {
+        list.push_back({"close_up_polishing",
+                        [](Game& g) { return g.enterLevel(kCloseUpLevel), g.polishInCloseUp(); },
+                        [](Game& g, int frame) {
+                            const float wiggle = (frame % 2 == 0 ? 1.0f : -1.0f) * 6.0f;
+                            g.move(g.closeUpNail() + eng::Vec2{wiggle, wiggle});
+                        }});
+    }
+    return list;
+}
+
+std::string topContributors(const eng::PixelCounter& counter, double framePixels) {
+    std::ostringstream out;
+    out.precision(2);
+    out << std::fixed;
+    int named = 0;
+    for (const eng::PixelCounter::Contributor& c : counter.contributors()) {
+        if (named++ == kContributorsNamed) {
+            break;
+        }
+        out << (named > 1 ? "; " : "") << c.node << " " << c.pixels.total() / counter.frames() / framePixels;
+    }
+    return out.str();
+}
+
+void runScreen(benchmark::State& state, const Screen& screen) {
+    Game game;
+    if (!game.started()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    game.renderer().setPixelSavings(eng::PixelSavings::fromBits(static_cast<int>(state.range(0))));
+    if (!screen.reach(game)) {
+        state.SkipWithError(("cannot reach " + screen.name).c_str());
+        return;
+    }
+    // Whatever settling queued is drawn before the clock starts.
+    glFinish();
+    if (const char* shots = std::getenv("NAILSPA_BENCH_SHOTS")) {
+        game.saveShot(std::string(shots) + "/" + screen.name + ".png");
+    }
+    int frame = 0;
+    bench::FrameClock clock;
+    for (auto _ : state) {
+        if (screen.eachFrame) {
+            screen.eachFrame(game, frame);
+        }
+        ++frame;
+        game.finishedFrame();
+        clock.addFrames(1);
+    }
+    clock.report(state);
+    state.counters["draw_calls"] = game.renderer().getDrawCallsLastFrame();
+
+    eng::PixelCounter counter;
+    game.renderer().setPixelCounter(&counter);
+    for (int i = 0; i < kCountedFrames; ++i, ++frame) {
+        if (screen.eachFrame) {
+            screen.eachFrame(game, frame);
+        }
+        game.finishedFrame();
+    }
+    game.renderer().setPixelCounter(nullptr);
+    const eng::PixelCounter::Work perFrame = counter.perFramePixels();
+    state.counters["overdraw"] = perFrame.screen;
+    state.counters["offscreen"] = perFrame.offscreen;
+    state.counters["stencil"] = perFrame.stencil;
+    state.SetLabel(topContributors(counter, static_cast<double>(kWidth) * kHeight));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The registries are filled by the game's start-up; one throwaway launch lists the levels.
+    { Game probe; }
+    for (const Screen& screen : screens()) {
+        benchmark::RegisterBenchmark(("Screen/" + screen.name).c_str(),
+                                     [screen](benchmark::State& state) { runScreen(state, screen); })
+            ->ArgName("savings")
+            ->Arg(0)
+            ->Arg(1)
+            ->Arg(2)
+            ->Arg(4)
+            ->Arg(7)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!missingResources().empty()) {
+        std::fprintf(stderr, "game_bench: %zu log lines about missing resources (see above)\n",
+                     missingResources().size());
+        return 1;
+    }
+    return 0;
+}
