@@ -179,6 +179,14 @@ void LevelBaseLayer::blinkNode(eng::Node* node) {
     node->startAction(pulse);
 }
 
+PButton* LevelBaseLayer::pictureOfTag(int tag) const {
+    const int index = tag - m_propTagBase - 1;
+    if (index < 0 || static_cast<std::size_t>(index) >= m_propBtnVec.size()) {
+        return nullptr;
+    }
+    return m_propBtnVec[static_cast<std::size_t>(index)];
+}
+
 void LevelBaseLayer::setHand(Hand* hand) {
     m_hand = hand;
     if (m_hand) {

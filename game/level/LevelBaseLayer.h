@@ -98,6 +98,8 @@ public:
     bool isSaving() const { return m_saving; }
     const std::map<int, std::vector<eng::Vec2>>& getTipPoints() const { return m_tipPoints; }
     PButton* getSelProp() const { return m_selProp; }
+    // The in-use picture (tray button) of the tool with that tag, or nullptr.
+    PButton* pictureOfTag(int tag) const;
     const std::vector<PButton*>& getPropBtnVec() const { return m_propBtnVec; }
     const eng::Vec2& getLastTouch() const { return m_lastTouch; }
 

@@ -250,14 +250,6 @@ eng::Image* LevelOneLayer::getFinishImage() {
 
 // ---- Tools --------------------------------------------------------------------------------------------
 
-PButton* LevelOneLayer::pictureOfTag(int tag) const {
-    const int index = tag - m_propTagBase - 1;
-    if (index < 0 || static_cast<std::size_t>(index) >= m_propBtnVec.size()) {
-        return nullptr;
-    }
-    return m_propBtnVec[static_cast<std::size_t>(index)];
-}
-
 void LevelOneLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
     if (event != eng::ui::Widget::TouchEventType::BEGAN) {
         return;

@@ -76,8 +76,6 @@ public:
     eng::Sprite* getStampSp() const { return m_stampSp.get(); }
 
 private:
-    // The in-use picture of the tool with that tag, or nullptr.
-    PButton* pictureOfTag(int tag) const;
     void startStrokeUpdate(float interval);
     void stopStrokeUpdate();
     void onToolHome();

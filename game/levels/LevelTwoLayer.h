@@ -75,8 +75,6 @@ private:
     static const ToolRule (&toolTable())[4];
     // The row of a tool tag, or nullptr outside 11 to 14.
     static const ToolRule* ruleOf(int tag);
-    // The in-use picture of the tool with that tag, or nullptr.
-    PButton* pictureOfTag(int tag) const;
 
     // ---- What a hit does, one function per tool ----
     void putMaskOn(const Hit& hit);
