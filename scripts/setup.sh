@@ -61,5 +61,7 @@ if [ "$mode" = play ]; then
 else
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
         -DNAILSPA_BUILD_TESTS=ON -DNAILSPA_BUILD_BENCH=ON "$@" >/dev/null
-    cmake --build "$build" -j "$jobs"
+    # The build runs the test programs to list their tests.
+    source "$root/scripts/sanitizer_runs.sh"
+    "${sanitized_run[@]}" cmake --build "$build" -j "$jobs"
 fi

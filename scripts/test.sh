@@ -9,4 +9,5 @@ bash "$root/scripts/setup.sh" --test "$build" "$@"
 # Headless everywhere: no sound card, no display needed.
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600 ${CTEST_EXCLUDE:+-E "$CTEST_EXCLUDE"}
+source "$root/scripts/sanitizer_runs.sh"
+"${sanitized_run[@]}" ctest --output-on-failure -j "$(nproc)" --timeout 600 ${CTEST_EXCLUDE:+-E "$CTEST_EXCLUDE"} "${sanitized_retry[@]}"

@@ -4,6 +4,16 @@ set -euo pipefail
 exe="$1"
 work="$(mktemp -d)"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Runs the game with its log set aside; when it fails, the log's tail says why.
+quiet() {
+    local log="$work/game-log.txt" status=0
+    "$@" 2> "$log" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "FAIL: exit status $status of: $*" >&2
+        tail -n 40 "$log" >&2
+        exit 1
+    fi
+}
 server_pid=""
 stop_server() { [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true; }
 trap 'stop_server; rm -rf "$work"' EXIT
@@ -48,8 +58,8 @@ sound-restart)
     # Switching the sound off on the home screen survives a restart: the off picture shows again.
     printf '0.5 dump before.json\n1.0 down 81 1208\n1.1 up 81 1208\n1.5 dump after.json\n2 quit\n' > "$work/s1.txt"
     printf '0.5 dump restarted.json\n1 quit\n' > "$work/s2.txt"
-    (cd "$work" && "$exe" --headless --script s1.txt --shots out --writable w 2>/dev/null)
-    (cd "$work" && "$exe" --headless --script s2.txt --shots out --writable w 2>/dev/null)
+    (cd "$work" && quiet "$exe" --headless --script s1.txt --shots out --writable w)
+    (cd "$work" && quiet "$exe" --headless --script s2.txt --shots out --writable w)
     python3 - "$work/out" <<'PY'
 import json, sys
 def state(name):
@@ -74,7 +84,7 @@ PY
 touch-cancel)
     # A press on the start button that the system cancels starts nothing and leaves the button as it was.
     printf '0.5 dump before.json\n1.0 down 384 1050\n1.2 dump pressed.json\n1.3 cancel 384 1050\n1.5 dump after.json\n2.5 dump later.json\n3 quit\n' > "$work/s.txt"
-    (cd "$work" && "$exe" --headless --script s.txt --shots out --writable w 2>/dev/null)
+    (cd "$work" && quiet "$exe" --headless --script s.txt --shots out --writable w)
     python3 - "$work/out" <<'PY'
 import json, sys
 def state(name):
@@ -239,14 +249,14 @@ PY
         || fail "the metainfo does not launch $(basename "${desktop[0]}")"
     # The installed program finds its installed resources.
     printf '0.5 dump state.json\n1 quit\n' > "$work/s.txt"
-    (cd "$work" && "$work/p/bin/nailspa" --headless --script s.txt --shots out --writable w 2>/dev/null)
+    (cd "$work" && quiet "$work/p/bin/nailspa" --headless --script s.txt --shots out --writable w)
     grep -q '"HomeScene"' "$work/out/state.json" || fail "the installed game did not start"
     ;;
 parental-gate)
     # --parental-gate on is stored; then the home screen's rating button opens the grown-up question, and
     # nothing leaves the game (no rate request, no event) until the right number is tapped.
     printf '0.5 dump home.json\n1 quit\n' > "$work/s1.txt"
-    (cd "$work" && "$exe" --headless --parental-gate on --script s1.txt --shots out --writable w 2>/dev/null)
+    (cd "$work" && quiet "$exe" --headless --parental-gate on --script s1.txt --shots out --writable w)
     rate="$(python3 - "$work/out/home.json" <<'PY'
 import json, sys
 state = json.load(open(sys.argv[1]))
@@ -326,7 +336,7 @@ s.wait(0.1)
 s.emit("quit")
 open(sys.argv[1], "w").write("\n".join(s.lines) + "\n")
 PY
-    (cd "$work" && "$exe" --headless --start-level 1 --seed 7 --script s.txt --shots out --writable w 2>/dev/null)
+    (cd "$work" && quiet "$exe" --headless --start-level 1 --seed 7 --script s.txt --shots out --writable w)
     python3 - "$work/out" <<'PY'
 import difflib, json, sys
 def level(name):
@@ -388,11 +398,11 @@ PY
 promotion-hostile)
     # Hostile servers change nothing but icon files, and the game plays on exactly as without one.
     printf '1 dump home.json\n1.1 down 384 1050\n1.2 up 384 1050\n3 dump levels.json\n3.1 quit\n' > "$work/s.txt"
-    (cd "$work" && "$exe" --headless --seed 3 --script s.txt --shots plain --writable plain-w 2>/dev/null)
+    (cd "$work" && quiet "$exe" --headless --seed 3 --script s.txt --shots plain --writable plain-w)
     for scenario in traversal stall-icon huge-icon huge-body; do
         start_server "$scenario"
-        (cd "$work" && "$exe" --headless --seed 3 --script s.txt --shots "out-$scenario" --writable "w-$scenario" \
-            --promotion-url "$url" 2>/dev/null)
+        (cd "$work" && quiet "$exe" --headless --seed 3 --script s.txt --shots "out-$scenario" --writable "w-$scenario" \
+            --promotion-url "$url")
         stop_server
         server_pid=""
     done
@@ -423,7 +433,7 @@ demo-level-four)
     demo_dir="$repo/app/demo"
     mkdir -p "$work/w"
     cp "$demo_dir/level_four_settings.json" "$work/w/settings.json"
-    (cd "$work" && "$exe" --headless --seed 7 --script "$demo_dir/level_four.script" --shots out --writable w 2>/dev/null)
+    (cd "$work" && quiet "$exe" --headless --seed 7 --script "$demo_dir/level_four.script" --shots out --writable w)
     python3 "$repo/scripts/check_level_four.py" "$work/out" "04_level_four_"
     python3 - "$work/out" <<'PY'
 import json, sys
@@ -443,8 +453,8 @@ start-any-level)
     # empty game scene. A level this build cannot open charges nothing.
     printf '1.5 dump state.json\n1.6 quit\n' > "$work/s.txt"
     for level in 1 2 3 4; do
-        (cd "$work" && "$exe" --headless --start-level "$level" --script s.txt --shots "out$level" \
-            --writable "w$level" 2>/dev/null)
+        (cd "$work" && quiet "$exe" --headless --start-level "$level" --script s.txt --shots "out$level" \
+            --writable "w$level")
         python3 - "$work/out$level/state.json" "$level" <<'PY'
 import json, sys
 state = json.load(open(sys.argv[1]))
@@ -466,7 +476,7 @@ demo-level-three)
     repo="$(cd "$(dirname "$0")/../.." && pwd)"
     mkdir -p "$work/w"
     cp "$repo/app/demo/level_three_settings.json" "$work/w/settings.json"
-    (cd "$work" && "$exe" --headless --seed 7 --script "$repo/app/demo/level_three.script" --shots out --writable w 2>/dev/null)
+    (cd "$work" && quiet "$exe" --headless --seed 7 --script "$repo/app/demo/level_three.script" --shots out --writable w)
     python3 "$repo/scripts/check_level_three.py" "$work/out" "04_level_three_" "$work/w"
     python3 - "$work/out" <<'PY'
 import json, sys
