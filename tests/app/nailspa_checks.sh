@@ -3,20 +3,22 @@
 set -euo pipefail
 exe="$1"
 work="$(mktemp -d)"
+# Outside $work: some checks look at every file the game leaves there.
+game_log="$(mktemp)"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # Runs the game with its log set aside; when it fails, the log's tail says why.
 quiet() {
-    local log="$work/game-log.txt" status=0
-    "$@" 2> "$log" || status=$?
+    local status=0
+    "$@" 2> "$game_log" || status=$?
     if [ "$status" -ne 0 ]; then
         echo "FAIL: exit status $status of: $*" >&2
-        tail -n 40 "$log" >&2
+        tail -n 40 "$game_log" >&2
         exit 1
     fi
 }
 server_pid=""
 stop_server() { [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true; }
-trap 'stop_server; rm -rf "$work"' EXIT
+trap 'stop_server; rm -rf "$work" "$game_log"' EXIT
 # Starts the local promotion server with a scenario; sets $url.
 start_server() {
     python3 "$(dirname "$0")/../../scripts/promotion_server/server.py" --port 0 --scenario "$1" > "$work/server-$1.out" &
