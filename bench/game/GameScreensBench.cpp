@@ -12,56 +12,37 @@
 // Every registered level is benchmarked at rest and with its first tray tool rubbing the hand: a new
 // level needs no line here. A screen that is not a level is one line in screens(), as the close-up of
 // level three is (polishing the first nail).
-// Anything the game logs about a missing picture, sheet or file makes the program exit with failure.
+// Anything the game logs about a missing picture, sheet or file, in any benchmark of this program (the
+// cold start and level three's in their own files too), makes the program exit with failure.
 // With NAILSPA_BENCH_SHOTS=DIR each screen is saved as DIR/NAME.png once reached.
 #include "BenchClock.h"
+#include "LaunchedGame.h"
+#include "StartupBench.h"
 
-#include "app/CommandLine.h"
-#include "app/GameHost.h"
-
-#include "game/hand/Hand.h"
 #include "game/hand/NailFlash.h"
 #include "game/level/LevelBaseLayer.h"
 #include "game/level/LevelRegistry.h"
 #include "game/levels/FingerLayer2.h"
-#include "game/shell/Audio.h"
 #include "game/shell/BasicLayer.h"
-#include "game/shell/GameData.h"
 #include "game/shell/SceneManager.h"
 
-#include "engine/base/Log.h"
 #include "engine/render/GL.h"
-#include "engine/render/HeadlessContext.h"
 #include "engine/render/PixelCounter.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextureStore.h"
-#include "engine/resources/ResourceFiles.h"
-#include "engine/resources/SettingsStore.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Stage.h"
-#include "engine/sprites/AnimationLibrary.h"
+#include "engine/scene/Node.h"
 #include "engine/sprites/FrameAtlas.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 768;
-constexpr int kHeight = 1280;
-constexpr float kFrameTime = 1.0f / 60.0f;
-// Long enough for entry animations and the finish screen's hearts to end.
-constexpr int kSettleFrames = 150;
 constexpr int kCountedFrames = 30;
 constexpr int kContributorsNamed = 4;
 constexpr int kFirstToolTag = 11;
@@ -69,94 +50,9 @@ constexpr int kFirstToolTag = 11;
 constexpr int kCloseUpPolishTag = 101;
 constexpr int kCloseUpLevel = 3;
 
-// Log lines that mean the game drew less than it meant to.
-const char* const kMissingMarks[] = {
-    "not found",     "no frame named", "no texture",   "cannot load",    "cannot reload", "cannot read",
-    "cannot decode", "not a readable", "no animation", "not a property", "incomplete",    "failed",
-};
-
-std::vector<std::string>& missingResources() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-// The running game: a fresh launch on its own context and writable folder.
-class Game {
+// The running game, and where its screens' players touch.
+class Game : public bench::LaunchedGame {
 public:
-    Game() {
-        _writable = std::filesystem::temp_directory_path() /
-                    ("nailspa_bench_" + std::to_string(::getpid()) + "_" + std::to_string(++s_launches));
-        forgetEverything();
-        eng::setLogSink([](const std::string& line) {
-            for (const char* mark : kMissingMarks) {
-                if (line.find(mark) != std::string::npos) {
-                    missingResources().push_back(line);
-                    std::fprintf(stderr, "%s\n", line.c_str());
-                    return;
-                }
-            }
-        });
-        app::AppOptions options;
-        options.headless = true;
-        options.resourcesDir = NAILSPA_BENCH_RESOURCES;
-        options.writableDir = _writable.string();
-        options.seed = 7;
-        _started = _host.start(options, eng::HeadlessContext::create(kWidth, kHeight));
-    }
-    ~Game() {
-        eng::setLogSink(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(_writable, ignored);
-    }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
-
-    bool started() const { return _started; }
-    bool saveShot(const std::string& path) const { return _host.saveShot(path); }
-    eng::Renderer& renderer() const { return *eng::Stage::getInstance().getRenderer(); }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            _host.frame(kFrameTime);
-        }
-    }
-    // One frame drawn to completion.
-    void finishedFrame() {
-        _host.frame(kFrameTime);
-        glFinish();
-    }
-    void down(const eng::Vec2& p) { _host.input().touchDown(0, toFrame(p)); }
-    void move(const eng::Vec2& p) { _host.input().touchMove(0, toFrame(p)); }
-    void up(const eng::Vec2& p) { _host.input().touchUp(0, toFrame(p)); }
-    void tap(const eng::Vec2& p) {
-        down(p);
-        frames(1);
-        up(p);
-        frames(1);
-    }
-
-    // What the level selection does for a level: pass level and role, then the game scene.
-    void enterLevel(int number) {
-        GameData::getInstance()->setPassLevel(number);
-        GameData::getInstance()->setSelRole(1);
-        SceneManager::getInstance()->replaceScene("GameScene");
-        frames(kSettleFrames);
-    }
-    LevelBaseLayer* level() const {
-        eng::Scene* scene = eng::Stage::getInstance().getScene();
-        return scene ? dynamic_cast<LevelBaseLayer*>(scene->getChildByName("levelLayer")) : nullptr;
-    }
-    eng::Vec2 handCentre() const {
-        LevelBaseLayer* layer = level();
-        eng::Node* hand = layer ? layer->getHand() : nullptr;
-        if (hand == nullptr) {
-            return {kWidth / 2.0f, kHeight / 2.0f};
-        }
-        return hand->toWorld({hand->getContentSize().width / 2, hand->getContentSize().height / 2});
-    }
-    static eng::Vec2 centreOf(const eng::Node* node) {
-        return node->toWorld({node->getContentSize().width / 2, node->getContentSize().height / 2});
-    }
     // Level three's close-up of the first nail (what tapping that nail opens), its polish panel up and
     // the finger on the nail.
     bool polishInCloseUp() {
@@ -165,14 +61,14 @@ public:
             return false;
         }
         layer->addFingerLayer(1);
-        frames(kSettleFrames);
+        frames(bench::kSettleFrames);
         auto* closeUp = dynamic_cast<FingerLayer2*>(layer->getFingerBaseLayer());
         const eng::Node* polish = closeUp ? findVisibleTag(closeUp, kCloseUpPolishTag) : nullptr;
         if (polish == nullptr || closeUp->getNailFlash() == nullptr) {
             return false;
         }
         tap(centreOf(polish));
-        frames(kSettleFrames);
+        frames(bench::kSettleFrames);
         _closeUpNail = centreOf(closeUp->getNailFlash());
         down(_closeUpNail);
         frames(1);
@@ -198,38 +94,7 @@ public:
     }
 
 private:
-    static eng::Vec2 toFrame(const eng::Vec2& design) { return {design.x, kHeight - design.y}; }
-    static const eng::Node* findVisibleTag(const eng::Node* node, int tag) {
-        if (node == nullptr || !node->isVisible()) {
-            return nullptr;
-        }
-        for (const eng::Node* child : node->getChildren()) {
-            if (child->getTag() == tag && child->isVisible()) {
-                return child;
-            }
-            if (const eng::Node* found = findVisibleTag(child, tag)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
-    // Everything a previous launch in this process left behind, so each screen loads what it needs.
-    static void forgetEverything() {
-        GameData::destroyInstance();
-        Audio::purgeInstance();
-        SceneManager::destroyInstance();
-        eng::SettingsStore::destroyInstance();
-        eng::TextureStore::destroyInstance();
-        eng::FrameAtlas::destroyInstance();
-        eng::AnimationLibrary::destroyInstance();
-        eng::ResourceFiles::destroyInstance();
-    }
-
-    static inline int s_launches = 0;
-    std::filesystem::path _writable;
     eng::Vec2 _closeUpNail;
-    app::GameHost _host;
-    bool _started = false;
 };
 
 // A screen: how to reach it from launch, and what the player does every frame while it is timed.
@@ -258,11 +123,11 @@ void rub(Game& game, int frame) {
 
 std::vector<Screen> screens() {
     std::vector<Screen> list;
-    list.push_back({"home", [](Game& g) { return g.frames(kSettleFrames), true; }, nullptr});
+    list.push_back({"home", [](Game& g) { return g.frames(bench::kSettleFrames), true; }, nullptr});
     list.push_back({"level_selection",
                     [](Game& g) {
                         SceneManager::getInstance()->replaceScene("LevelScene");
-                        g.frames(kSettleFrames);
+                        g.frames(bench::kSettleFrames);
                         return true;
                     },
                     nullptr});
@@ -282,7 +147,7 @@ std::vector<Screen> screens() {
                         if (LevelBaseLayer* level = g.level()) {
                             level->levelFinish();
                         }
-                        g.frames(kSettleFrames);
+                        g.frames(bench::kSettleFrames);
                         return g.level() && g.level()->getChildByName("finishLayer");
                     },
                     nullptr});
@@ -297,7 +162,7 @@ std::vector<Screen> screens() {
                         }
                         camera->setName("cameraLayer");
                         level->addChild(camera, 1000);
-                        g.frames(kSettleFrames);
+                        g.frames(bench::kSettleFrames);
                         return true;
                     },
                     nullptr});
@@ -368,13 +233,17 @@ void runScreen(benchmark::State& state, const Screen& screen) {
     state.counters["overdraw"] = perFrame.screen;
     state.counters["offscreen"] = perFrame.offscreen;
     state.counters["stencil"] = perFrame.stencil;
-    state.SetLabel(topContributors(counter, static_cast<double>(kWidth) * kHeight));
+    state.SetLabel(topContributors(counter, static_cast<double>(bench::kFrameWidth) * bench::kFrameHeight));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (const int childStatus = bench::runColdStartChildIfAsked(); childStatus >= 0) {
+        return childStatus;
+    }
+    bench::watchForMissingResources();
     // The registries are filled by the game's start-up; one throwaway launch lists the levels.
     { Game probe; }
     for (const Screen& screen : screens()) {
@@ -395,9 +264,9 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!missingResources().empty()) {
+    if (!bench::missingResources().empty()) {
         std::fprintf(stderr, "game_bench: %zu log lines about missing resources (see above)\n",
-                     missingResources().size());
+                     bench::missingResources().size());
         return 1;
     }
     return 0;

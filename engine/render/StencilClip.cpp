@@ -78,6 +78,13 @@ void StencilClip::visit(Renderer& renderer, const Transform2D& parentTransform) 
         visitChildrenAndSelf(*this, renderer, transform);
         return;
     }
+    if (_stencilEmpty) {
+        // Nothing passes the stencil: an inverted clip lets everything through, a plain one nothing.
+        if (_inverted) {
+            visitChildrenAndSelf(*this, renderer, transform);
+        }
+        return;
+    }
     renderer.beginStencil(_inverted, _alphaThreshold);
     _stencil->visit(renderer, transform);
     renderer.beginClippedContent();

@@ -5,6 +5,11 @@
 // and nests (up to 8 levels, one stencil bit each). Holds one reference to its stencil; a stencil with
 // no parent enters, exits and is cleaned up with this node, one that has a parent elsewhere follows
 // its own tree.
+//
+// A stencil known to count no pixel (a render texture not painted yet, under a threshold below 1) can
+// be declared so with setStencilEmpty: the clip then skips the stencil pass and draws its content
+// unclipped when inverted, or nothing at all otherwise; the same picture for less pixel work. The
+// owner clears the mark before the stencil gets anything that counts.
 #pragma once
 
 #include "engine/scene/Node.h"
@@ -24,6 +29,8 @@ public:
     void setInverted(bool inverted) { _inverted = inverted; }
     float getAlphaThreshold() const { return _alphaThreshold; }
     void setAlphaThreshold(float threshold) { _alphaThreshold = threshold; }
+    bool isStencilEmpty() const { return _stencilEmpty; }
+    void setStencilEmpty(bool empty) { _stencilEmpty = empty; }
 
     void onEnter() override;
     void onExit() override;
@@ -36,6 +43,7 @@ private:
     RefPtr<Node> _stencil;
     bool _inverted = false;
     float _alphaThreshold = 1.0f;
+    bool _stencilEmpty = false;
 };
 
 } // namespace eng

@@ -79,6 +79,14 @@ void LevelOneMasks::initDirt(bool lowResource) {
     }
     dirt->setPosition(m_hand->getPosition());
     m_dirtClip = newClip(m_dirtMask.get(), dirt, true, kDirtZ);
+    markPainted(m_dirtPainted, m_dirtClip.get(), false);
+}
+
+void LevelOneMasks::markPainted(bool& flag, eng::StencilClip* clip, bool painted) {
+    flag = painted;
+    if (clip) {
+        clip->setStencilEmpty(!painted);
+    }
 }
 
 void LevelOneMasks::paintFullFoam(bool clear) {
@@ -109,6 +117,7 @@ void LevelOneMasks::initFoam() {
     paintFullFoam(false);
     m_foamClip = newClip(m_foamMask.get(), m_foamTexture.get(), false, kFoamZ);
     m_foamClip->setVisible(true);
+    markPainted(m_foamPainted, m_foamClip.get(), false);
 }
 
 void LevelOneMasks::initRinse() {
@@ -125,6 +134,8 @@ void LevelOneMasks::initRinse() {
     m_rinseCopy->clear(0, 0, 0, 0);
     m_rinseClip = newClip(m_rinseMask.get(), m_rinseCopy.get(), true, kFoamZ);
     m_rinseClip->setVisible(false);
+    markPainted(m_rinsePainted, m_rinseClip.get(), false);
+    m_rinseCopyHasFoam = false;
 }
 
 void LevelOneMasks::copyClipInto(eng::StencilClip* clip, eng::RenderTexture* target) {
@@ -149,13 +160,16 @@ void LevelOneMasks::switchMode(bool foamMode) {
         m_foamClip->setVisible(true);
         paintFullFoam(true);
         copyClipInto(m_rinseClip.get(), m_foamMask.get());
+        markPainted(m_foamPainted, m_foamClip.get(), m_rinseCopyHasFoam);
         m_rinseClip->setVisible(false);
     } else {
         // The visible foam becomes the rinse copy, which shower and towel stamps erase.
         m_rinseClip->setVisible(true);
         copyClipInto(m_foamClip.get(), m_rinseCopy.get());
+        m_rinseCopyHasFoam = m_foamPainted;
         m_rinseMask->beginWithClear(0, 0, 0, 0);
         m_rinseMask->end();
+        markPainted(m_rinsePainted, m_rinseClip.get(), false);
         m_foamClip->setVisible(false);
     }
 }
@@ -185,18 +199,24 @@ void LevelOneMasks::stamp(eng::Sprite* stampSprite, const eng::Vec2& anchor, con
     }
     stampSprite->setAnchorPoint(anchor);
     stampSprite->setPosition(toMask(levelPoint));
-    auto drawInto = [stampSprite](eng::RenderTexture* mask) {
+    // A stamp wholly off the hand (the tool still over the tray) paints nothing.
+    const eng::Rect maskArea(0.0f, 0.0f, static_cast<float>(m_width), static_cast<float>(m_height));
+    if (!stampSprite->getBoundsInParent().intersectsRect(maskArea)) {
+        return;
+    }
+    auto drawInto = [stampSprite](eng::RenderTexture* mask, bool& painted, eng::StencilClip* clip) {
         if (mask) {
             mask->begin();
             mask->drawNode(stampSprite);
             mask->end();
+            markPainted(painted, clip, true);
         }
     };
     if (m_foamMode) {
-        drawInto(m_foamMask.get());
+        drawInto(m_foamMask.get(), m_foamPainted, m_foamClip.get());
     } else {
-        drawInto(m_dirtMask.get());
-        drawInto(m_rinseMask.get());
+        drawInto(m_dirtMask.get(), m_dirtPainted, m_dirtClip.get());
+        drawInto(m_rinseMask.get(), m_rinsePainted, m_rinseClip.get());
     }
 }
 
@@ -217,25 +237,31 @@ void LevelOneMasks::saveImages() {
     if (m_foamClip && m_foamClip->isVisible()) {
         keep(m_foamTextureImg, m_foamTexture.get());
         keep(m_foamMaskImg, m_foamMask.get());
+        m_foamMaskImgPainted = m_foamPainted;
     }
     if (m_rinseClip && m_rinseClip->isVisible()) {
         keep(m_rinseCopyImg, m_rinseCopy.get());
         keep(m_rinseMaskImg, m_rinseMask.get());
+        m_rinseCopyImgHasFoam = m_rinseCopyHasFoam;
+        m_rinseMaskImgPainted = m_rinsePainted;
     }
 }
 
-void LevelOneMasks::restore(const eng::RefPtr<eng::Image>& image, eng::RenderTexture* target,
+bool LevelOneMasks::restore(const eng::RefPtr<eng::Image>& image, eng::RenderTexture* target,
                             const eng::Vec2& at) {
     if (!image || target == nullptr) {
-        return;
+        return false;
     }
-    if (eng::Texture* texture = eng::Texture::createWithImage(image.get())) {
-        eng::Sprite* picture = eng::Sprite::createWithTexture(texture);
-        picture->setPosition(at);
-        target->begin();
-        target->drawNode(picture);
-        target->end();
+    eng::Texture* texture = eng::Texture::createWithImage(image.get());
+    if (texture == nullptr) {
+        return false;
     }
+    eng::Sprite* picture = eng::Sprite::createWithTexture(texture);
+    picture->setPosition(at);
+    target->begin();
+    target->drawNode(picture);
+    target->end();
+    return true;
 }
 
 void LevelOneMasks::rebuildFoam() {
@@ -248,15 +274,17 @@ void LevelOneMasks::rebuildFoam() {
         return;
     }
     const eng::Vec2 half{static_cast<float>(m_width) / 2.0f, static_cast<float>(m_height) / 2.0f};
+    bool painted = false;
     if (m_foamClip->isVisible()) {
         restore(m_foamTextureImg, texture.get(), half);
-        restore(m_foamMaskImg, mask.get(), half);
+        painted = restore(m_foamMaskImg, mask.get(), half) && m_foamMaskImgPainted;
     }
     m_foamClip->detach();
     m_foamTexture = texture;
     m_foamMask = mask;
     m_foamClip = newClip(m_foamMask.get(), m_foamTexture.get(), false, kFoamZ);
     m_foamClip->setVisible(m_foamMode);
+    markPainted(m_foamPainted, m_foamClip.get(), painted);
 }
 
 void LevelOneMasks::rebuildRinse() {
@@ -269,13 +297,17 @@ void LevelOneMasks::rebuildRinse() {
         return;
     }
     const eng::Vec2 half{static_cast<float>(m_width) / 2.0f, static_cast<float>(m_height) / 2.0f};
+    bool painted = false;
+    bool hasFoam = false;
     if (m_rinseClip->isVisible()) {
-        restore(m_rinseCopyImg, copy.get(), half);
-        restore(m_rinseMaskImg, mask.get(), half);
+        hasFoam = restore(m_rinseCopyImg, copy.get(), half) && m_rinseCopyImgHasFoam;
+        painted = restore(m_rinseMaskImg, mask.get(), half) && m_rinseMaskImgPainted;
     }
     m_rinseClip->detach();
     m_rinseCopy = copy;
     m_rinseMask = mask;
     m_rinseClip = newClip(m_rinseMask.get(), m_rinseCopy.get(), true, kFoamZ);
     m_rinseClip->setVisible(!m_foamMode);
+    markPainted(m_rinsePainted, m_rinseClip.get(), painted);
+    m_rinseCopyHasFoam = hasFoam;
 }

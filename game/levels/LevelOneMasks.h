@@ -9,6 +9,11 @@
 // side, nothing per pixel on the processor. Mask coordinates start at the hand's bottom-left corner, one
 // pixel per design unit.
 //
+// A mask never painted yet (each starts so, and the rinse mask again at every switch to rinsing) marks
+// its clip's stencil empty: the foam clip then draws nothing and the dirt and rinse clips draw their
+// picture unclipped, which is what the blank mask would show, without the stencil pass. The first
+// stamp, a copy into the mask or a restored picture clears the mark.
+//
 // Ownership: the masks, textures and clips are held here (the clips are also children of the level
 // layer, which owns this object and outlives it). The full foam sprite and the kept images are held here.
 // A hand of zero size (missing picture) gets no render textures at all: every operation then does nothing.
@@ -42,7 +47,8 @@ public:
     // True: foam mode (stamps build foam). False: rinse mode (stamps wash foam and dirt).
     void switchMode(bool foamMode);
     bool isFoamMode() const { return m_foamMode; }
-    // Draws the stamp, anchored as given, at a level-layer point into the masks of the current mode.
+    // Draws the stamp, anchored as given, at a level-layer point into the masks of the current mode
+    // (nothing when it lies wholly off the masks).
     void stamp(eng::Sprite* stampSprite, const eng::Vec2& anchor, const eng::Vec2& levelPoint);
     // Keeps images of the visible masks (low-resource mode, end of a stroke).
     void saveImages();
@@ -64,6 +70,10 @@ public:
     eng::RenderTexture* rinseCopy() const { return m_rinseCopy.get(); }
     eng::RenderTexture* rinseMask() const { return m_rinseMask.get(); }
     eng::StencilClip* rinseClip() const { return m_rinseClip.get(); }
+    // Whether anything was drawn into the mask since it was made or last cleared.
+    bool isDirtPainted() const { return m_dirtPainted; }
+    bool isFoamPainted() const { return m_foamPainted; }
+    bool isRinsePainted() const { return m_rinsePainted; }
 
 private:
     // A transparent render texture of the hand's size at the hand's position; nullptr for a zero-size hand.
@@ -75,8 +85,11 @@ private:
     // Draws a clip into a target with the clip moved so that the hand lies at the target's origin.
     void copyClipInto(eng::StencilClip* clip, eng::RenderTexture* target);
     static void keep(eng::RefPtr<eng::Image>& slot, eng::RenderTexture* source);
-    static void restore(const eng::RefPtr<eng::Image>& image, eng::RenderTexture* target,
+    // True when a picture was drawn into the target.
+    static bool restore(const eng::RefPtr<eng::Image>& image, eng::RenderTexture* target,
                         const eng::Vec2& at);
+    // Records whether a mask holds anything and tells its clip (nullptr clips are skipped).
+    static void markPainted(bool& flag, eng::StencilClip* clip, bool painted);
 
     eng::Node* m_levelLayer;
     Hand* m_hand;
@@ -87,6 +100,15 @@ private:
     bool m_shownBeforeHiding[3] = {false, false, false};
     int m_width = 0;
     int m_height = 0;
+    // Whether each mask was drawn into since it was made or cleared; the kept images' flags as kept.
+    bool m_dirtPainted = false;
+    bool m_foamPainted = false;
+    bool m_rinsePainted = false;
+    // The rinse copy holds foam: the foam mask was painted when rinsing began.
+    bool m_rinseCopyHasFoam = false;
+    bool m_foamMaskImgPainted = false;
+    bool m_rinseMaskImgPainted = false;
+    bool m_rinseCopyImgHasFoam = false;
 
     eng::RefPtr<eng::RenderTexture> m_dirtMask;
     eng::RefPtr<eng::StencilClip> m_dirtClip;

@@ -250,3 +250,37 @@ TEST_F(pixels, CounterAddsAreaAfterClippingPerKindAndNode) {
     frame();
     EXPECT_EQ(counter.frames(), 0);
 }
+
+TEST_F(pixels, ClipOverAStencilMarkedEmptySkipsItAndLooksTheSame) {
+    // A mask never painted: under the threshold everywhere, so nothing passes a plain clip and all
+    // passes an inverted one.
+    for (const bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "inverted" : "plain");
+        scene->clearChildren();
+        scene->addChild(Sprite::createWithTexture(noiseTexture(128, 128)));
+        RenderTexture* mask = RenderTexture::create(64, 64);
+        mask->setPosition(40, 50);
+        StencilClip* clip = StencilClip::create(mask);
+        clip->setInverted(inverted);
+        clip->setAlphaThreshold(0.1f);
+        Sprite* content = Sprite::createWithTexture(noiseTexture(90, 70));
+        content->setPosition(50, 60);
+        clip->addChild(content);
+        scene->addChild(clip);
+
+        PixelCounter through;
+        renderer->setPixelCounter(&through);
+        const std::vector<uint8_t> stenciled = bytes(frame());
+        clip->setStencilEmpty(true);
+        PixelCounter skipped;
+        renderer->setPixelCounter(&skipped);
+        const std::vector<uint8_t> marked = bytes(frame());
+        renderer->setPixelCounter(nullptr);
+
+        EXPECT_TRUE(marked == stenciled);
+        EXPECT_GT(through.total().stencil, 0.0);
+        EXPECT_EQ(skipped.total().stencil, 0.0);
+        // The content is drawn only when it shows.
+        EXPECT_NEAR(skipped.total().screen, through.total().screen - (inverted ? 0.0 : 90.0 * 70.0), 0.01);
+    }
+}

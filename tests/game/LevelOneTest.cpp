@@ -11,6 +11,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/progress/FillSprite.h"
+#include "engine/render/PixelCounter.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/StencilClip.h"
 #include "engine/resources/Image.h"
@@ -109,6 +110,70 @@ protected:
 class levelonemasks : public leveloneplay {
 protected:
     bool drawsFrames() const override { return true; }
+
+    // One opaque colour per picture, so a frame tells them apart: skin red, dirt green, foam blue.
+    void paintHandPictures() {
+        paint("img/hand/shou_1.png", 255, 0, 0);
+        paint("img/bg/xiangzao_2.png", 0, 255, 0);
+        paint("img/bg/xiangzao_1.png", 0, 0, 255);
+    }
+    void paint(const char* path, uint8_t r, uint8_t g, uint8_t b) {
+        std::vector<uint8_t> pixels(static_cast<std::size_t>(kHandWidth) * kHandHeight * 4, 255);
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            pixels[i] = r;
+            pixels[i + 1] = g;
+            pixels[i + 2] = b;
+        }
+        eng::RefPtr<eng::Image> image(new eng::Image());
+        image->release();
+        ASSERT_TRUE(image->initWithRawData(pixels.data(), kHandWidth, kHandHeight, false));
+        ASSERT_TRUE(image->saveToFile((resources.path() / path).string()));
+    }
+
+    // The scene as it stands, drawn into a picture without running a frame.
+    std::vector<uint8_t> sceneBytes() {
+        eng::RefPtr<eng::RenderTexture> shot = eng::RenderTexture::create(768, 1280);
+        shot->beginWithClear(0, 0, 0, 1);
+        shot->drawNode(scene);
+        shot->end();
+        eng::Image* image = shot->newImage();
+        std::vector<uint8_t> bytes(image->getData(), image->getData() + image->getDataLen());
+        image->release();
+        return bytes;
+    }
+    std::vector<eng::StencilClip*> clips() const {
+        LevelOneMasks* masks = level->getMasks();
+        std::vector<eng::StencilClip*> all;
+        for (eng::StencilClip* clip : {masks->dirtClip(), masks->foamClip(), masks->rinseClip()}) {
+            if (clip != nullptr) {
+                all.push_back(clip);
+            }
+        }
+        return all;
+    }
+    // The scene drawn with the masks' empty marks, and again with every clip through its stencil as
+    // if each mask held something: they must look the same.
+    void expectSkippedStencilsChangeNothing() {
+        const std::vector<uint8_t> skipping = sceneBytes();
+        std::vector<bool> marks;
+        for (eng::StencilClip* clip : clips()) {
+            marks.push_back(clip->isStencilEmpty());
+            clip->setStencilEmpty(false);
+        }
+        const std::vector<uint8_t> stenciled = sceneBytes();
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            clips()[i]->setStencilEmpty(marks[i]);
+        }
+        EXPECT_TRUE(skipping == stenciled) << "skipping a stencil changed the picture";
+    }
+    // Stencil pixels of one frame.
+    double stencilWork() {
+        eng::PixelCounter counter;
+        renderer->setPixelCounter(&counter);
+        frames();
+        renderer->setPixelCounter(nullptr);
+        return counter.total().stencil;
+    }
 };
 
 } // namespace
@@ -292,22 +357,7 @@ TEST_F(levelonemasks, FoamWhereSoapPassedRinseWashesFoamAndDirt) {
 }
 
 TEST_F(levelonemasks, TheScreenShowsFoamDirtAndCleanSkinWhereTheToolsWent) {
-    // One opaque colour per picture, so the frame tells them apart: skin red, dirt green, foam blue.
-    const auto paint = [this](const char* path, uint8_t r, uint8_t g, uint8_t b) {
-        std::vector<uint8_t> pixels(static_cast<std::size_t>(kHandWidth) * kHandHeight * 4, 255);
-        for (std::size_t i = 0; i < pixels.size(); i += 4) {
-            pixels[i] = r;
-            pixels[i + 1] = g;
-            pixels[i + 2] = b;
-        }
-        eng::RefPtr<eng::Image> image(new eng::Image());
-        image->release();
-        ASSERT_TRUE(image->initWithRawData(pixels.data(), kHandWidth, kHandHeight, false));
-        ASSERT_TRUE(image->saveToFile((resources.path() / path).string()));
-    };
-    paint("img/hand/shou_1.png", 255, 0, 0);
-    paint("img/bg/xiangzao_2.png", 0, 255, 0);
-    paint("img/bg/xiangzao_1.png", 0, 0, 255);
+    paintHandPictures();
     ASSERT_NE(startLevelOne(), nullptr);
     enum class Seen { skin, dirt, foam, other };
     const auto seen = [this](const eng::Vec2& p) {
@@ -340,6 +390,99 @@ TEST_F(levelonemasks, TheScreenShowsFoamDirtAndCleanSkinWhereTheToolsWent) {
     EXPECT_EQ(seen(rinsed), Seen::skin) << "neither the rinsed foam nor the dirt comes back";
     EXPECT_EQ(seen(soaped), Seen::foam);
     EXPECT_EQ(seen(untouched), Seen::foam);
+}
+
+TEST_F(levelonemasks, MasksNeverPaintedSkipTheirStencilsAndNothingSeenChanges) {
+    paintHandPictures();
+    ASSERT_NE(startLevelOne(), nullptr);
+    LevelOneMasks* masks = level->getMasks();
+    ASSERT_NE(masks, nullptr);
+    ASSERT_EQ(clips().size(), 3u);
+
+    // At rest nothing was painted: no stencil is drawn, and the foam clip draws nothing.
+    EXPECT_FALSE(masks->isDirtPainted());
+    EXPECT_FALSE(masks->isFoamPainted());
+    EXPECT_FALSE(masks->isRinsePainted());
+    EXPECT_EQ(stencilWork(), 0.0);
+    expectSkippedStencilsChangeNothing();
+
+    // What each mask holds, as (dirt, foam, rinse) painted.
+    struct Marks {
+        bool dirt, foam, rinse;
+    };
+    struct Step {
+        const char* what;
+        int tool;
+        std::vector<eng::Vec2> path;
+        // Once the tool is picked and held over the tray (the mode switched, nothing stamped on the
+        // hand yet), then after its strokes.
+        Marks picked, stroked;
+    };
+    const Step steps[] = {
+        // The rinse copy takes the (empty) foam: soap afterwards starts from no foam.
+        {"shower before any soap",
+         kShower,
+         {handPoint(0.6f, 0.3f), handPoint(0.7f, 0.3f)},
+         {false, false, false},
+         {true, false, true}},
+        {"soap",
+         kSoap,
+         {handPoint(0.2f, 0.7f), handPoint(0.5f, 0.7f)},
+         {true, false, true},
+         {true, true, true}},
+        // Rinsing starts over from a clear rinse mask.
+        {"shower over part of the foam",
+         kShower,
+         {handPoint(0.25f, 0.7f)},
+         {true, true, false},
+         {true, true, true}},
+        // The foam mask comes back from the rinse copy, which held foam this time.
+        {"soap again", kSoap, {handPoint(0.8f, 0.7f)}, {true, true, true}, {true, true, true}},
+    };
+    const auto expectMarks = [masks](const Marks& marks) {
+        EXPECT_EQ(masks->isDirtPainted(), marks.dirt);
+        EXPECT_EQ(masks->isFoamPainted(), marks.foam);
+        EXPECT_EQ(masks->isRinsePainted(), marks.rinse);
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        dragTool(step.tool, {}, false);
+        expectMarks(step.picked);
+        expectSkippedStencilsChangeNothing();
+        touchUp(trayPoint(step.tool));
+        frames(90);
+        dragTool(step.tool, step.path, true, 20);
+        expectMarks(step.stroked);
+        expectSkippedStencilsChangeNothing();
+    }
+    EXPECT_GT(stencilWork(), 0.0) << "painted masks clip through their stencils";
+}
+
+TEST_F(levelonemasks, LowResourceRebuildKeepsWhetherTheFoamWasPainted) {
+    struct Case {
+        const char* what;
+        bool soapFirst;
+    };
+    for (const Case& c : {Case{"soaped before going away", true}, Case{"nothing painted", false}}) {
+        SCOPED_TRACE(c.what);
+        GameData::getInstance()->setIsWp8(true);
+        paintHandPictures();
+        ASSERT_NE(startLevelOne(), nullptr);
+        LevelOneMasks* masks = level->getMasks();
+        if (c.soapFirst) {
+            dragTool(kSoap, {handPoint(0.3f, 0.3f), handPoint(0.7f, 0.3f)}, true, 20);
+        }
+        eng::RenderTexture* before = masks->foamMask();
+        scene->applicationDidEnterBackground();
+        scene->applicationWillEnterForeground();
+        ASSERT_NE(masks->foamMask(), before) << "rebuilt";
+        EXPECT_EQ(masks->isFoamPainted(), c.soapFirst);
+        EXPECT_EQ(masks->foamClip()->isStencilEmpty(), !c.soapFirst);
+        frames();
+        expectSkippedStencilsChangeNothing();
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(levelonemasks, LowResourceModeKeepsTheMasksAcrossTheBackground) {
