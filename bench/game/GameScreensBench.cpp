@@ -7,7 +7,8 @@
 // after the timed one: overdraw (screen pixels shaded / frame pixels), offscreen (render-texture pixels
 // / frame pixels), stencil (clipping-stencil pixels / frame pixels). The label names the nodes that
 // shade most. Argument savings: the renderer's pixel savings as bits (PixelSavings::fromBits: 0 none,
-// 1 nearest when pixel-exact, 2 opaque without blending, 4 plain texture, 7 all), to weigh each in one run.
+// 1 nearest when pixel-exact, 2 opaque without blending, 4 plain texture, 8 stencils marked empty
+// skipped, 15 all), to weigh each in one run.
 //
 // Every registered level is benchmarked at rest and with its first tray tool rubbing the hand: a new
 // level needs no line here. A screen that is not a level is one line in screens(), as the close-up of
@@ -255,6 +256,8 @@ int main(int argc, char** argv) {
             ->Arg(2)
             ->Arg(4)
             ->Arg(7)
+            ->Arg(8)
+            ->Arg(eng::PixelSavings::kAllBits)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }

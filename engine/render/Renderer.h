@@ -17,7 +17,8 @@
 // cheaper to shade); a quad that cannot show what is beneath it (an opaque texture, or no texture, and
 // full vertex alpha) is drawn with blending off; textured quads whose vertices are all white and opaque
 // skip the colour multiply (ShaderKind::Texture). Each applies to a batch only when every quad in it
-// qualifies, so batches never split for them.
+// qualifies, so batches never split for them. Stencil clips whose owner marked the stencil empty
+// (StencilClip::setStencilEmpty) skip their stencil pass, and their content when it cannot show.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -43,11 +44,14 @@ struct PixelSavings {
     bool nearestWhenPixelExact = true;
     bool opaqueWithoutBlending = true;
     bool plainTextureWhenUntinted = true;
+    bool emptyStencilsSkipped = true;
 
-    static constexpr PixelSavings none() { return {false, false, false}; }
-    // From bits: 1 nearest when pixel-exact, 2 opaque without blending, 4 plain texture (7: all).
+    static constexpr int kAllBits = 15;
+    static constexpr PixelSavings none() { return {false, false, false, false}; }
+    // From bits: 1 nearest when pixel-exact, 2 opaque without blending, 4 plain texture, 8 empty stencils
+    // skipped (15: all).
     static constexpr PixelSavings fromBits(int bits) {
-        return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
+        return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0};
     }
 };
 

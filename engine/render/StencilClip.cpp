@@ -78,7 +78,7 @@ void StencilClip::visit(Renderer& renderer, const Transform2D& parentTransform) 
         visitChildrenAndSelf(*this, renderer, transform);
         return;
     }
-    if (_stencilEmpty) {
+    if (_stencilEmpty && renderer.getPixelSavings().emptyStencilsSkipped) {
         // Nothing passes the stencil: an inverted clip lets everything through, a plain one nothing.
         if (_inverted) {
             visitChildrenAndSelf(*this, renderer, transform);

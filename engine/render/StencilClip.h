@@ -9,7 +9,8 @@
 // A stencil known to count no pixel (a render texture not painted yet, under a threshold below 1) can
 // be declared so with setStencilEmpty: the clip then skips the stencil pass and draws its content
 // unclipped when inverted, or nothing at all otherwise; the same picture for less pixel work. The
-// owner clears the mark before the stencil gets anything that counts.
+// owner clears the mark before the stencil gets anything that counts. (A renderer whose pixel savings
+// leave this out draws the stencil anyway, so a benchmark can weigh it.)
 #pragma once
 
 #include "engine/scene/Node.h"
