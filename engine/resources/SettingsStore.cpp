@@ -80,6 +80,7 @@ void SettingsStore::load() {
     std::optional<std::map<std::string, Value>> values = text ? decodeSettings(*text) : std::nullopt;
     if (values) {
         _values = std::move(*values);
+        _fileHoldsValues = true;
         return;
     }
     // Keep the damaged file for inspection, out of the way of the next save.
@@ -111,7 +112,8 @@ bool SettingsStore::save() {
     _unsaved = false;
     const ResourceFiles& files = ResourceFiles::getInstance();
     const std::string folder = fs::path(_filePath).parent_path().string();
-    if (!files.createDirectory(folder) || !files.writeText(encodeSettings(_values), _filePath)) {
+    _fileHoldsValues = files.createDirectory(folder) && files.writeText(encodeSettings(_values), _filePath);
+    if (!_fileHoldsValues) {
         log("SettingsStore: cannot save %s", _filePath.c_str());
         return false;
     }
@@ -160,6 +162,11 @@ bool SettingsStore::Batch::commit() {
 
 bool SettingsStore::store(const std::string& key, Value value) {
     std::lock_guard lock(_mutex);
+    // The file has it already (the game sets some keys at every launch): a write would change nothing.
+    const auto entry = _values.find(key);
+    if (entry != _values.end() && entry->second == value && _fileHoldsValues && !_unsaved) {
+        return true;
+    }
     _values.insert_or_assign(key, std::move(value));
     return save();
 }

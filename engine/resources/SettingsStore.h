@@ -3,7 +3,8 @@
 // - Types: bool, int, float, double, string; a getter returns its default when the key is absent or
 //   holds a value of another kind (numbers convert among themselves).
 // - Durable at once: every set rewrites the whole file atomically (temporary file, flush, rename), so a
-//   crash right after a set loses nothing and never leaves a torn file. There is no save step.
+//   crash right after a set loses nothing and never leaves a torn file. There is no save step. A set of
+//   the value the file holds already writes nothing.
 // - Batches: sets made while a Batch is open change memory only; the end of the outermost batch writes
 //   the file once, so a crash keeps either all of a multi-key change or none of it.
 // - Temporary files killed saves left beside the file (or beside the earlier one) are removed when the
@@ -97,6 +98,8 @@ private:
     std::map<std::string, Value> _values;
     int _batchDepth = 0;
     bool _unsaved = false;
+    // Every value held is on disk as held (read from the file, or the last write succeeded).
+    bool _fileHoldsValues = false;
 };
 
 } // namespace eng

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <sys/wait.h>
@@ -148,6 +149,47 @@ TEST_F(settings, EverySetIsOnDiskAtOnceWithoutTemporaryFiles) {
     ASSERT_TRUE(store().removeKey("music"));
     EXPECT_TRUE(store().removeKey("music")) << "deleting an absent key is not an error";
     EXPECT_TRUE(reloaded().getBool("music", true));
+}
+
+TEST_F(settings, ASetOfTheValueOnDiskWritesNothingAndAnyOtherSetWrites) {
+    ASSERT_TRUE(store().setBool("lockLevle_1", true));
+    ASSERT_TRUE(store().setInt("_totalHeratNum", 10));
+    reloaded();
+    int writes = 0;
+    SettingsStore::setSaveObserver([&](const std::string&) { ++writes; });
+    struct Case {
+        const char* what;
+        std::function<bool()> set;
+        int writes;
+    };
+    const Case cases[] = {
+        {"the value read from the file", [] { return store().setBool("lockLevle_1", true); }, 0},
+        {"the same number", [] { return store().setInt("_totalHeratNum", 10); }, 0},
+        {"the same number of another kind", [] { return store().setDouble("_totalHeratNum", 10.0); }, 1},
+        {"a new key", [] { return store().setBool("lockLevle_2", true); }, 1},
+        {"a changed value", [] { return store().setBool("lockLevle_1", false); }, 1},
+        {"the value just written", [] { return store().setBool("lockLevle_1", false); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writes = 0;
+        EXPECT_TRUE(c.set());
+        EXPECT_EQ(writes, c.writes);
+    }
+
+    // A write that failed leaves the disk behind memory: the same value is written again.
+    setLogSink([](const std::string&) {});
+    const fs::path folder = _dir / "writable";
+    fs::remove_all(folder);
+    ASSERT_TRUE(ResourceFiles::getInstance().writeText("in the way", folder.string()));
+    EXPECT_FALSE(store().setBool("lockLevle_1", true));
+    fs::remove(folder);
+    writes = 0;
+    EXPECT_TRUE(store().setBool("lockLevle_1", true));
+    EXPECT_EQ(writes, 1);
+    SettingsStore::setSaveObserver(nullptr);
+    EXPECT_TRUE(reloaded().getBool("lockLevle_1", false));
+    EXPECT_EQ(reloaded().getDouble("_totalHeratNum"), 10.0);
 }
 
 TEST_F(settings, CorruptFileGivesDefaultsAndIsSetAside) {
