@@ -70,9 +70,13 @@ void addMissingResource(const std::string& line) {
     missingLines().push_back(line);
 }
 
-LaunchedGame::LaunchedGame(std::unique_ptr<eng::GLContext> context) {
-    _writable = std::filesystem::temp_directory_path() /
-                ("nailspa_bench_" + std::to_string(::getpid()) + "_" + std::to_string(++launchCount()));
+LaunchedGame::LaunchedGame(std::unique_ptr<eng::GLContext> context, const std::filesystem::path& writable)
+    : _writable(writable)
+    , _freshWritable(writable.empty()) {
+    if (_freshWritable) {
+        _writable = std::filesystem::temp_directory_path() /
+                    ("nailspa_bench_" + std::to_string(::getpid()) + "_" + std::to_string(++launchCount()));
+    }
     forgetEverything();
     app::AppOptions options;
     options.headless = true;
@@ -86,6 +90,9 @@ LaunchedGame::LaunchedGame(std::unique_ptr<eng::GLContext> context) {
 }
 
 LaunchedGame::~LaunchedGame() {
+    if (!_freshWritable) {
+        return;
+    }
     std::error_code ignored;
     std::filesystem::remove_all(_writable, ignored);
 }

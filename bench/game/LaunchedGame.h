@@ -7,8 +7,8 @@
 // drew less than it meant to (a missing frame, sheet, picture or file); missingResources() lists them,
 // and the benchmark program fails when any were logged.
 //
-// Ownership: holds the host (which owns the GL context and renderer) and the writable folder, removed
-// when the launch ends. The nodes it returns belong to the running scene.
+// Ownership: holds the host (which owns the GL context and renderer) and a fresh writable folder,
+// removed when the launch ends. The nodes it returns belong to the running scene.
 #pragma once
 
 #include "app/GameHost.h"
@@ -43,8 +43,10 @@ void addMissingResource(const std::string& line);
 
 class LaunchedGame {
 public:
-    // Launches on the given context, or on a new headless one of the frame's size.
-    explicit LaunchedGame(std::unique_ptr<eng::GLContext> context = nullptr);
+    // Launches on the given context, or on a new headless one of the frame's size; in the given writable
+    // folder (a returning player's, kept), or in a fresh one removed at the end.
+    explicit LaunchedGame(std::unique_ptr<eng::GLContext> context = nullptr,
+                          const std::filesystem::path& writable = {});
     ~LaunchedGame();
     LaunchedGame(const LaunchedGame&) = delete;
     LaunchedGame& operator=(const LaunchedGame&) = delete;
@@ -74,6 +76,7 @@ private:
     static void forgetEverything();
 
     std::filesystem::path _writable;
+    bool _freshWritable = false;
     app::GameHost _host;
     bool _started = false;
 };

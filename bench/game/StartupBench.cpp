@@ -1,15 +1,18 @@
 // Cold start: from nothing to the first drawn frame of the home screen, headless at 768 x 1280, the
 // way `nailspa --headless` starts (a new GL context, the real start-up, the generated resources, empty
-// caches, a fresh writable folder). Exit is never timed.
+// caches). Exit is never timed.
 //
 // ColdStartToHome/in_process: launches in this process, again and again (the program and the GL driver
 //   are loaded already).
 // ColdStartToHome/new_process: starts this program anew each time (exec, dynamic loading, the GL
 //   driver's loading and its first context), timed from the spawn until the child has drawn.
+// Argument returning: 0 a first launch (a fresh writable folder each time), 1 a returning player's (the
+// folder one untimed launch left, reused).
 // Counters per start, ms: exec_ms (spawn to main, new process only), context_ms (the GL context),
 // startup_ms (the game's start-up, the home scene built), first_frame_ms (the first frame, drawn to
-// completion), cpu_ms (this thread, in process only). Each start is checked: the home scene is on
-// screen and was drawn.
+// completion), cpu_ms (this thread, in process only), process_cpu_ms (every thread of the process: in
+// process during the start, in a new one from exec to the drawn frame). Each start is checked: the
+// home scene is on screen and was drawn.
 #include "StartupBench.h"
 
 #include "LaunchedGame.h"
@@ -28,6 +31,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,24 +56,53 @@ struct StartTimes {
     double context = 0.0;
     double started = 0.0;
     double drawn = 0.0;
+    // CPU seconds of every thread of the process (the rasteriser's too) when the frame was drawn.
+    double processCpu = 0.0;
     bool home = false;
 };
 
 // A start on this thread: context, start-up, first frame drawn to completion. The game is returned so
 // that its exit happens after the clock stops.
-std::unique_ptr<LaunchedGame> coldStart(StartTimes& times) {
+std::unique_ptr<LaunchedGame> coldStart(StartTimes& times, const std::filesystem::path& writable) {
     times.begun = seconds();
     std::unique_ptr<eng::GLContext> context = eng::HeadlessContext::create(kFrameWidth, kFrameHeight);
     times.context = seconds();
-    auto game = std::make_unique<LaunchedGame>(std::move(context));
+    auto game = std::make_unique<LaunchedGame>(std::move(context), writable);
     times.started = seconds();
     game->finishedFrame();
     times.drawn = seconds();
+    times.processCpu = seconds(CLOCK_PROCESS_CPUTIME_ID);
     const eng::Scene* scene = eng::Stage::getInstance().getScene();
     times.home = game->started() && scene != nullptr && scene->getName() == "HomeScene" &&
                  game->renderer().getDrawCallsLastFrame() > 0;
     return game;
 }
+
+// The writable folder of a returning player: what one launch left there. Empty for first launches.
+class PlayerFolder {
+public:
+    explicit PlayerFolder(bool returning) {
+        if (!returning) {
+            return;
+        }
+        _path =
+            std::filesystem::temp_directory_path() / ("nailspa_bench_player_" + std::to_string(::getpid()));
+        LaunchedGame first(nullptr, _path);
+        first.frames(kSettleFrames);
+    }
+    ~PlayerFolder() {
+        std::error_code ignored;
+        if (!_path.empty()) {
+            std::filesystem::remove_all(_path, ignored);
+        }
+    }
+    PlayerFolder(const PlayerFolder&) = delete;
+    PlayerFolder& operator=(const PlayerFolder&) = delete;
+    const std::filesystem::path& path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
 
 // Sums of the steps over the starts, reported per start.
 struct StepTotals {
@@ -77,6 +110,7 @@ struct StepTotals {
     double context = 0.0;
     double startup = 0.0;
     double firstFrame = 0.0;
+    double processCpu = 0.0;
 
     void add(const StartTimes& t) {
         context += t.context - t.begun;
@@ -91,19 +125,23 @@ struct StepTotals {
         state.counters["context_ms"] = context * perStartMs;
         state.counters["startup_ms"] = startup * perStartMs;
         state.counters["first_frame_ms"] = firstFrame * perStartMs;
+        state.counters["process_cpu_ms"] = processCpu * perStartMs;
     }
 };
 
 void InProcess(benchmark::State& state) {
+    const PlayerFolder folder(state.range(0) != 0);
     StepTotals totals;
     double cpu = 0.0;
     for (auto _ : state) {
         const double cpu0 = seconds(CLOCK_THREAD_CPUTIME_ID);
+        const double processCpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
         StartTimes times;
-        std::unique_ptr<LaunchedGame> game = coldStart(times);
+        std::unique_ptr<LaunchedGame> game = coldStart(times, folder.path());
         cpu += seconds(CLOCK_THREAD_CPUTIME_ID) - cpu0;
         state.SetIterationTime(times.drawn - times.begun);
         totals.add(times);
+        totals.processCpu += times.processCpu - processCpu0;
         if (!times.home) {
             state.SkipWithError("the first frame did not draw the home screen");
             break;
@@ -114,7 +152,8 @@ void InProcess(benchmark::State& state) {
 }
 
 // Runs this program as a cold-start child; false with the reason in `error` when it failed.
-bool spawnChild(double& spawned, StartTimes& times, std::string& error) {
+bool spawnChild(const std::filesystem::path& writable, double& spawned, StartTimes& times,
+                std::string& error) {
     int out[2];
     if (pipe(out) != 0) {
         error = "no pipe";
@@ -129,7 +168,8 @@ bool spawnChild(double& spawned, StartTimes& times, std::string& error) {
     for (char** e = environ; *e != nullptr; ++e) {
         env.push_back(*e);
     }
-    std::string flag = std::string(kChildVariable) + "=1";
+    // The variable's value is the writable folder; empty for a fresh one.
+    std::string flag = std::string(kChildVariable) + "=" + writable.string();
     env.push_back(flag.data());
     env.push_back(nullptr);
     char name[] = "game_bench";
@@ -159,8 +199,8 @@ bool spawnChild(double& spawned, StartTimes& times, std::string& error) {
         }
         return false;
     }
-    if (std::sscanf(text.c_str(), "%lf %lf %lf %lf", &times.begun, &times.context, &times.started,
-                    &times.drawn) != 4) {
+    if (std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf", &times.begun, &times.context, &times.started,
+                    &times.drawn, &times.processCpu) != 5) {
         error = "the child printed no times";
         return false;
     }
@@ -169,18 +209,20 @@ bool spawnChild(double& spawned, StartTimes& times, std::string& error) {
 }
 
 void NewProcess(benchmark::State& state) {
+    const PlayerFolder folder(state.range(0) != 0);
     StepTotals totals;
     for (auto _ : state) {
         double spawned = 0.0;
         StartTimes times;
         std::string error;
-        if (!spawnChild(spawned, times, error)) {
+        if (!spawnChild(folder.path(), spawned, times, error)) {
             state.SkipWithError(error.c_str());
             break;
         }
         state.SetIterationTime(times.drawn - spawned);
         totals.exec += times.begun - spawned;
         totals.add(times);
+        totals.processCpu += times.processCpu;
     }
     totals.report(state, true);
 }
@@ -188,14 +230,16 @@ void NewProcess(benchmark::State& state) {
 } // namespace
 
 int runColdStartChildIfAsked() {
-    if (std::getenv(kChildVariable) == nullptr) {
+    const char* writable = std::getenv(kChildVariable);
+    if (writable == nullptr) {
         return -1;
     }
     const double begun = seconds();
     watchForMissingResources();
     StartTimes times;
-    std::unique_ptr<LaunchedGame> game = coldStart(times);
-    std::printf("%.9f %.9f %.9f %.9f\n", begun, times.context, times.started, times.drawn);
+    std::unique_ptr<LaunchedGame> game = coldStart(times, writable);
+    std::printf("%.9f %.9f %.9f %.9f %.9f\n", begun, times.context, times.started, times.drawn,
+                times.processCpu);
     std::fflush(stdout);
     if (!missingResources().empty()) {
         return 3;
@@ -207,9 +251,15 @@ int runColdStartChildIfAsked() {
 
 BENCHMARK(bench::InProcess)
     ->Name("ColdStartToHome/in_process")
+    ->ArgName("returning")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(bench::NewProcess)
     ->Name("ColdStartToHome/new_process")
+    ->ArgName("returning")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

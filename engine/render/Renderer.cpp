@@ -52,6 +52,13 @@ Renderer::Renderer(GLContext& context)
     GLint largestTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture);
     Image::setLargestSide(largestTexture);
+    for (int i = 0; i < kShaderKindCount; ++i) {
+        const ShaderSource source = builtinShaderSource(static_cast<ShaderKind>(i));
+        _programs[static_cast<std::size_t>(i)] = ShaderProgram::create(source.vertex, source.fragment);
+        if (!_programs[static_cast<std::size_t>(i)]) {
+            log("renderer: built-in shader %d failed", i);
+        }
+    }
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
     ensureIndexBuffer();
@@ -420,24 +427,9 @@ void Renderer::flush() {
     _flushing = false;
 }
 
-ShaderProgram* Renderer::programFor(ShaderKind kind) {
-    const auto index = static_cast<std::size_t>(kind);
-    if (!_programs[index] && !_programFailed[index]) {
-        // Built when first drawn with: a start draws its first frame without compiling shaders it
-        // does not use. create leaves the new program bound; drawBatch binds what it needs after.
-        const ShaderSource source = builtinShaderSource(kind);
-        _programs[index] = ShaderProgram::create(source.vertex, source.fragment);
-        if (!_programs[index]) {
-            _programFailed[index] = true;
-            log("renderer: built-in shader %d failed", static_cast<int>(index));
-        }
-    }
-    return _programs[index].get();
-}
-
 void Renderer::drawBatch(const BatchKey& key, uint32_t firstQuad, uint32_t quadCount) {
     const ShaderKind shader = key.plain ? ShaderKind::Texture : key.shader;
-    ShaderProgram* program = programFor(shader);
+    ShaderProgram* program = _programs[static_cast<std::size_t>(shader)].get();
     if (program == nullptr) {
         return;
     }

@@ -57,7 +57,7 @@ struct PixelSavings {
 
 class Renderer {
 public:
-    // The context must be current. Each built-in shader is compiled the first time a batch needs it.
+    // Compiles the built-in shaders in the context, which must be current.
     explicit Renderer(GLContext& context);
     // With its context still current, first copies the contents of every render texture used with it to
     // memory, so they come back in the next context. When the context has gone already (lost behind our
@@ -214,8 +214,6 @@ private:
     void applyStencilPassState(int level, bool inverted);
     void ensureIndexBuffer();
     void drawBatch(const BatchKey& key, uint32_t firstQuad, uint32_t quadCount);
-    // The built-in program of a kind, compiled on first use; nullptr when it does not compile.
-    ShaderProgram* programFor(ShaderKind kind);
     void executeStencilBegin(Target& target, bool inverted);
     void executeStencilContent(Target& target);
     void executeStencilEnd(Target& target);
@@ -231,7 +229,6 @@ private:
     // The context generation the renderer's GL names belong to.
     uint64_t _generation = 0;
     std::array<std::unique_ptr<ShaderProgram>, kShaderKindCount> _programs;
-    std::array<bool, kShaderKindCount> _programFailed{};
     std::vector<Quad> _quads;
     std::vector<Command> _commands;
     std::vector<std::function<void()>> _customCommands;

@@ -165,7 +165,7 @@ bool Texture::upload() {
     if (_width <= 0 || _height <= 0) {
         return false;
     }
-    const uint8_t* data = nullptr;
+    uint8_t* data = nullptr;
     // A render target starts transparent: GLES leaves a texture made from no data undefined.
     Bytes blank;
     if (_renderTarget) {
@@ -200,7 +200,13 @@ bool Texture::upload() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     applyFilter();
-    uploadRgba(_renderTarget ? renderTargetTextureLayout() : pictureTextureLayout(), _width, _height, data);
+    const GLenum layout = _renderTarget ? renderTargetTextureLayout() : pictureTextureLayout();
+    if (_keepPixels) {
+        uploadRgba(layout, _width, _height, data);
+    } else {
+        // The bytes go right after: swapped into the layout where they lie, not copied first.
+        uploadRgbaInPlace(layout, _width, _height, data);
+    }
     if (!_keepPixels) {
         // File-made textures reload from their file, render targets from a later read-back; no need to
         // hold a CPU copy.

@@ -67,6 +67,12 @@ const Layouts& layouts() {
     return current;
 }
 
+void swapRedAndBlue(uint8_t* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; i += 4) {
+        std::swap(bytes[i], bytes[i + 2]);
+    }
+}
+
 // The bytes to hand GL for `layout`: the same ones for RGBA, a swapped copy for BGRA.
 const uint8_t* inLayout(GLenum layout, int width, int height, const uint8_t* rgba,
                         std::vector<uint8_t>& copy) {
@@ -74,9 +80,7 @@ const uint8_t* inLayout(GLenum layout, int width, int height, const uint8_t* rgb
         return rgba;
     }
     copy.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
-    for (std::size_t i = 0; i < copy.size(); i += 4) {
-        std::swap(copy[i], copy[i + 2]);
-    }
+    swapRedAndBlue(copy.data(), copy.size());
     return copy.data();
 }
 
@@ -95,6 +99,14 @@ void uploadRgba(GLenum layout, int width, int height, const uint8_t* rgba) {
     const uint8_t* bytes = inLayout(layout, width, height, rgba, copy);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(layout), width, height, 0, layout, GL_UNSIGNED_BYTE,
                  bytes);
+}
+
+void uploadRgbaInPlace(GLenum layout, int width, int height, uint8_t* rgba) {
+    if (layout == GL_BGRA_EXT && rgba != nullptr) {
+        swapRedAndBlue(rgba, static_cast<std::size_t>(width) * height * 4);
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(layout), width, height, 0, layout, GL_UNSIGNED_BYTE,
+                 rgba);
 }
 
 } // namespace eng

@@ -18,5 +18,7 @@ GLenum pictureTextureLayout();
 GLenum renderTargetTextureLayout();
 // glTexImage2D of RGBA bytes (or none, for storage only) into the bound texture, in `layout`.
 void uploadRgba(GLenum layout, int width, int height, const uint8_t* rgba);
+// The same for bytes the caller drops right after: they may be put into `layout` in place (no copy).
+void uploadRgbaInPlace(GLenum layout, int width, int height, uint8_t* rgba);
 
 } // namespace eng
