@@ -1,17 +1,33 @@
 #!/usr/bin/env python3
-"""Markdown table of game_bench results: one row per screen, savings off (0) and all on (7) side by side.
+"""Markdown tables of game_bench results: one row per screen, each savings value side by side.
 
-    build/bench/game_bench --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true \\
+    build/bench/game_bench --benchmark_filter='Screen/.*/savings:(0|7|15)/' --benchmark_min_time=0.3 \\
+        --benchmark_repetitions=2 --benchmark_enable_random_interleaving=true \\
         --benchmark_out=frames.json --benchmark_out_format=json
     python3 bench/frame_table.py frames.json
 
-Medians over the repetitions; overdraw, offscreen and stencil are exact (they do not vary).
+Every column shows the savings values found in the file, lowest first (0: the renderer with no pixel
+saving, as before them; 15: all, as the game runs). Medians over the repetitions; draw calls, overdraw,
+offscreen and stencil are exact (they do not vary between repetitions).
 """
 import json
 import re
 import statistics
 import sys
 from collections import defaultdict
+
+KEYS = ("frame_ms", "process_cpu_ms", "cpu_ms", "draw_calls", "overdraw", "offscreen", "stencil")
+
+
+def order(screen):
+    """The order a player meets the screens: home, selection, the levels, then the rest."""
+    first = {"home": 0, "level_selection": 1}
+    level = re.match(r"level_(\d+)(_tool)?$", screen)
+    if screen in first:
+        return (first[screen], 0, screen)
+    if level:
+        return (2, int(level.group(1)) * 2 + (1 if level.group(2) else 0), screen)
+    return (3, 0, screen)
 
 
 def main(path):
@@ -24,31 +40,38 @@ def main(path):
     for run in chosen:
         if run.get("error_occurred"):
             continue
-        m = re.match(r"Screen/(\w+)/savings:(\d)", run["name"])
+        m = re.match(r"Screen/(\w+)/savings:(\d+)", run["name"])
         if not m:
             continue
         screen, savings = m.group(1), int(m.group(2))
-        for key in ("frame_ms", "process_cpu_ms", "cpu_ms", "draw_calls", "overdraw", "offscreen", "stencil"):
+        for key in KEYS:
             rows[screen][(savings, key)].append(run[key])
-        if savings == 7 and run.get("label"):
-            labels[screen] = run["label"]
-    med = lambda screen, savings, key: statistics.median(rows[screen][(savings, key)])
+        labels[(screen, savings)] = run.get("label", "")
     bits = sorted({savings for screen in rows for savings, _ in rows[screen]})
-    each = lambda screen, key: " / ".join(f"{med(screen, b, key):.1f}" for b in bits)
+    screens = sorted(rows, key=order)
+    last = bits[-1]
+
+    def med(screen, savings, key):
+        values = rows[screen][(savings, key)]
+        return statistics.median(values) if values else float("nan")
+
+    def each(screen, key, digits):
+        return " / ".join(f"{med(screen, b, key):.{digits}f}" for b in bits)
+
     names = " / ".join(str(b) for b in bits)
-    print(f"| screen | frame ms, savings {names} | all-thread CPU ms, savings {names} | main-thread CPU ms |"
-          " draw calls | overdraw | offscreen | stencil |")
+    print(f"| screen | frame ms | all-thread CPU ms | main-thread CPU ms | draw calls | overdraw | offscreen "
+          f"| stencil |")
     print("|---|---|---|---|---|---|---|---|")
-    for screen in rows:
-        print(f"| {screen} | {each(screen, 'frame_ms')} | {each(screen, 'process_cpu_ms')} "
-              f"| {med(screen, 7, 'cpu_ms'):.2f} | {med(screen, 7, 'draw_calls'):.0f} "
-              f"| {med(screen, 7, 'overdraw'):.2f} | {med(screen, 7, 'offscreen'):.2f} "
-              f"| {med(screen, 7, 'stencil'):.2f} |")
+    print(f"| savings | {names} | {names} | {last} | {names} | {names} | {names} | {names} |")
+    for screen in screens:
+        print(f"| {screen} | {each(screen, 'frame_ms', 1)} | {each(screen, 'process_cpu_ms', 1)} "
+              f"| {med(screen, last, 'cpu_ms'):.2f} | {each(screen, 'draw_calls', 0)} "
+              f"| {each(screen, 'overdraw', 2)} | {each(screen, 'offscreen', 2)} | {each(screen, 'stencil', 2)} |")
     print()
-    print("| screen | nodes that shade most (multiples of the frame's pixels) |")
+    print(f"| screen | nodes that shade most, savings {last} (multiples of the frame's pixels) |")
     print("|---|---|")
-    for screen, label in labels.items():
-        print(f"| {screen} | {label} |")
+    for screen in screens:
+        print(f"| {screen} | {labels.get((screen, last), '')} |")
 
 
 if __name__ == "__main__":
