@@ -1,5 +1,6 @@
 // Pixel tests of the renderer, drawn headless (EGL surfaceless) and read back.
 #include "engine/base/Log.h"
+#include "engine/render/BatchKey.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -244,6 +245,37 @@ TEST_F(render, SpritesOfOneTextureSplitByBlendAndShader) {
         frame();
         EXPECT_EQ(renderer->getDrawCallsLastFrame(), 10u) << c.what;
     }
+}
+
+// Queued quads only change alpha threshold across a stencil command, which ends the batch anyway, so
+// drawing cannot show it: the key itself must keep thresholds apart, and let savings merge.
+TEST_F(render, BatchKeySplitsOnDrawStateAndMergesOverSavings) {
+    BatchKey base;
+    base.texture = 7;
+    base.shader = ShaderKind::AlphaTest;
+    base.alphaThreshold = 0.5f;
+    struct Case {
+        const char* what;
+        void (*change)(BatchKey&);
+        bool sameBatch;
+    };
+    const Case cases[] = {
+        {"texture", [](BatchKey& k) { k.texture = 8; }, false},
+        {"shader", [](BatchKey& k) { k.shader = ShaderKind::TextureColor; }, false},
+        {"alpha threshold", [](BatchKey& k) { k.alphaThreshold = 0.25f; }, false},
+        {"blend", [](BatchKey& k) { k.blend = BlendMode::additive(); }, false},
+        {"nearest", [](BatchKey& k) { k.nearest = true; }, true},
+        {"opaque", [](BatchKey& k) { k.opaque = true; }, true},
+        {"plain", [](BatchKey& k) { k.plain = true; }, true},
+    };
+    for (const Case& c : cases) {
+        BatchKey other = base;
+        c.change(other);
+        EXPECT_EQ(base.sameBatch(other), c.sameBatch) << c.what;
+        EXPECT_EQ(other.sameBatch(base), c.sameBatch) << c.what;
+        EXPECT_FALSE(base == other) << c.what;
+    }
+    EXPECT_TRUE(base.sameBatch(base));
 }
 
 TEST_F(render, ColorLayerBlendsOverSprites) {

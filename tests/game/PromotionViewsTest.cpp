@@ -19,6 +19,7 @@
 
 #include "tests/support/PromotionServer.h"
 #include "tests/support/RecordingJava.h"
+#include "tests/support/StepUntil.h"
 
 #include "engine/actions/InstantActions.h"
 #include "engine/network/HttpClient.h"
@@ -32,14 +33,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using testsupport::stepUntil;
 
 class PromotionViews : public gametest::ScreenFixture {
 protected:
@@ -85,21 +86,6 @@ protected:
         return scene ? scene->getCurLayer() : nullptr;
     }
 
-    static void frame() {
-        eng::Stage::getInstance().step(1.0f / 60.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    template <class Condition>
-    static bool stepUntil(Condition condition) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > giveUp) {
-                return false;
-            }
-            frame();
-        }
-        return true;
-    }
     // Nothing on its way (requests, downloads, their steps) for a few frames in a row.
     bool settle() {
         int quiet = 0;
