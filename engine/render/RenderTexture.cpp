@@ -166,7 +166,7 @@ void RenderTexture::begin() {
     _drawingRenderer = renderer;
 }
 
-void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+void RenderTexture::beginCleared(float r, float g, float b, float a) {
     begin();
     if (_drawing) {
         _drawingRenderer->clearCurrentTarget(premultiplied(r, g, b, a), true);
@@ -188,7 +188,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
         _drawingRenderer->clearCurrentTarget(premultiplied(r, g, b, a), true);
         return;
     }
-    beginWithClear(r, g, b, a);
+    beginCleared(r, g, b, a);
     end();
 }
 
@@ -218,7 +218,7 @@ Image* RenderTexture::newImage() {
     return image;
 }
 
-bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callback) {
+bool RenderTexture::writePng(const std::string& fileName, SaveCallback callback) {
     if (fileName.empty()) {
         return false;
     }
@@ -227,7 +227,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callbac
     RefPtr<RenderTexture> self(this);
     Stage::getInstance().addAfterDrawTask([self, fullPath, callback = std::move(callback)] {
         Image* image = self->newImage();
-        const bool written = image != nullptr && image->saveToFile(fullPath);
+        const bool written = image != nullptr && image->writePng(fullPath);
         if (image) {
             image->release();
         }
