@@ -383,7 +383,7 @@ TEST_F(lifecycle, ALostContextBringsBackWhatWasKeptWhenTheGameWentAway) {
         << "read back from the dying context";
 }
 
-TEST_F(lifecycle, ALossInFrontIsAnAbsenceTheMusicAndClockFollow) {
+TEST_F(lifecycle, ALossInFrontIsPlayedAsGoingAwayAndBack) {
     // Only an app sent away loses its context on a phone: in front, the loss is played as going away
     // and coming back at once.
     start(std::nullopt);
