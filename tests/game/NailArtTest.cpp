@@ -4,6 +4,7 @@
 
 #include "game/hand/Hand.h"
 #include "game/hand/NailFlash.h"
+#include "game/hand/NailShape.h"
 #include "game/level/GameScene.h"
 #include "game/levels/FingerLayer2.h"
 #include "game/levels/LevelThreeLayer.h"
@@ -97,7 +98,7 @@ TEST_F(nailart, HeartFormulaUsesTheLevelsNumbers) {
     }
 }
 
-TEST_F(nailart, FirstPolishStampInsideTheNailCountsOnceAndPolishStaysInsideTheOutline) {
+TEST_F(nailart, FirstPolishStampInsideTheNailCountsOnce) {
     openPanel(FingerLayer2::kPolish);
     ASSERT_TRUE(closeUp->getCanRenderPolish());
     EXPECT_FALSE(three->getFingerHasClicked(0));
@@ -122,26 +123,41 @@ TEST_F(nailart, FirstPolishStampInsideTheNailCountsOnceAndPolishStaysInsideTheOu
     }
     touchUp(closeUpNailPoint(0.7f, 0.5f));
     EXPECT_FLOAT_EQ(closeUp->getPercentage(), counted);
+}
 
-    // Rubbing everywhere, even far past the rim, colours the nail only inside its outline.
-    rubNail(10);
-    touchDown({100.0f, 600.0f});
-    touchMove({700.0f, 1000.0f});
-    frames();
-    touchUp({700.0f, 1000.0f});
-    eng::Image* photo = polishPhoto();
-    int inside = 0, painted = 0, outside = 0;
-    for (int y = 0; y < kNailHeight; ++y) {
-        for (int x = 0; x < kNailWidth; ++x) {
-            const bool in = insideOutline(1, x, y);
-            inside += in;
-            painted += in && alphaOf(photo, x, y) > 0;
-            outside += !in && alphaOf(photo, x, y) > 0;
+TEST_F(nailart, PolishLiesOnlyInsideTheOutlineOfTheChosenShape) {
+    // Each outline is 8 % smaller than the one before: the round outline kept for a later shape paints
+    // outside it, a smaller shape's outline leaves much of the nail bare.
+    for (int shape = 1; shape <= kNailShapeCount; ++shape) {
+        closeWithBack();
+        chooseShape(shape);
+        ASSERT_EQ(three->getShapeNum(), shape);
+        // A different finger each time, the thumb's hidden nail first.
+        const int finger = shape;
+        ASSERT_EQ(openFinger(finger), closeUp) << "shape " << shape;
+        openPanel(FingerLayer2::kPolish);
+        ASSERT_TRUE(closeUp->getCanRenderPolish());
+
+        // Rubbing everywhere, even far past the rim, colours the nail only inside its outline.
+        rubNail(10);
+        touchDown({100.0f, 600.0f});
+        touchMove({700.0f, 1000.0f});
+        frames();
+        touchUp({700.0f, 1000.0f});
+        eng::Image* photo = polishPhoto();
+        int inside = 0, painted = 0, outside = 0;
+        for (int y = 0; y < kNailHeight; ++y) {
+            for (int x = 0; x < kNailWidth; ++x) {
+                const bool in = insideOutline(shape, x, y);
+                inside += in;
+                painted += in && alphaOf(photo, x, y) > 0;
+                outside += !in && alphaOf(photo, x, y) > 0;
+            }
         }
+        photo->release();
+        EXPECT_EQ(outside, 0) << "shape " << shape;
+        EXPECT_GT(painted, inside * 9 / 10) << "shape " << shape;
     }
-    photo->release();
-    EXPECT_EQ(outside, 0);
-    EXPECT_GT(painted, inside * 9 / 10);
 }
 
 TEST_F(nailart, AFastStrokeLeavesNoGaps) {
@@ -250,15 +266,35 @@ TEST_F(nailart, PanelButtonsIgnoreTapsWhileAPanelSlidesOrIsUp) {
 }
 
 TEST_F(nailart, ALateCallbackOfAPanelSlidingAwayAppliesNothing) {
+    const auto highlighted = [this](int category) {
+        const eng::Node* light = closeUp->getPanel(category)->getChildByName("lightBg");
+        return light != nullptr && light->isVisible();
+    };
     openPanel(FingerLayer2::kPolish);
     CoverView* polishCarousel = closeUp->getCarousel(FingerLayer2::kPolish);
+    const eng::Node* polishPanel = closeUp->getPanel(FingerLayer2::kPolish);
     tap(toolPoint(FingerLayer2::kSticker));
     ASSERT_EQ(closeUp->getCurPanel(), closeUp->getPanel(FingerLayer2::kSticker));
     ASSERT_FALSE(closeUp->getCanRenderPolish());
+    ASSERT_TRUE(highlighted(FingerLayer2::kSticker));
+
+    // A finger lands on the polish row while its panel leaves (it has barely started to go): the
+    // touch-began callback turns nothing off and hides no highlight, neither its own nor the sticker's.
+    const eng::Vec2 onPolishRow = polishPanel->getPosition();
+    ASSERT_TRUE(polishCarousel->isVisibleInScene());
+    touchDown(onPolishRow);
+    frames();
+    EXPECT_FALSE(closeUp->getCanRenderPolish());
+    EXPECT_TRUE(highlighted(FingerLayer2::kSticker));
+    EXPECT_TRUE(highlighted(FingerLayer2::kPolish)) << "the leaving panel keeps its highlight";
+    touchUp(onPolishRow);
+    frames(30);
+
     // The polish row comes to rest while its panel leaves: polish stays off, the sticker panel's
     // highlight stays, nothing is drawn or counted.
     polishCarousel->cardViewEnd_callBack(nullptr);
     EXPECT_FALSE(closeUp->getCanRenderPolish());
+    EXPECT_TRUE(highlighted(FingerLayer2::kSticker));
     EXPECT_FALSE(closeUp->hasAnyClick());
     eng::Image* photo = polishPhoto();
     EXPECT_EQ(coveredPixels(photo), 0);
