@@ -63,7 +63,7 @@ Image* GLContext::readPixels() const {
 
 bool GLContext::saveFramebufferPNG(const std::string& fullPath) const {
     const Image* image = readPixels();
-    return image && image->saveToFile(fullPath);
+    return image && image->writePng(fullPath);
 }
 
 } // namespace eng

@@ -166,7 +166,7 @@ void RenderTexture::begin() {
     _drawingRenderer = renderer;
 }
 
-void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+void RenderTexture::beginCleared(float r, float g, float b, float a) {
     begin();
     if (_drawing) {
         _drawingRenderer->clearCurrentTarget(premultiplied(r, g, b, a), true);
@@ -181,7 +181,7 @@ void RenderTexture::end() {
     _drawingRenderer->popRenderTarget();
     _drawing = false;
     _drawingRenderer = nullptr;
-    if (!Stage::getInstance().isAnimating()) {
+    if (!Stage::getInstance().isDrawing()) {
         // Drawn while the app is away (input still handled): the context may go at any moment, and
         // the copy made on the way out no longer holds the latest.
         keepContents();
@@ -193,7 +193,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
         _drawingRenderer->clearCurrentTarget(premultiplied(r, g, b, a), true);
         return;
     }
-    beginWithClear(r, g, b, a);
+    beginCleared(r, g, b, a);
     end();
 }
 
@@ -223,7 +223,7 @@ Image* RenderTexture::newImage() {
     return image;
 }
 
-bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callback) {
+bool RenderTexture::writePng(const std::string& fileName, SaveCallback callback) {
     if (fileName.empty()) {
         return false;
     }
@@ -232,7 +232,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callbac
     RefPtr<RenderTexture> self(this);
     Stage::getInstance().addAfterDrawTask([self, fullPath, callback = std::move(callback)] {
         Image* image = self->newImage();
-        const bool written = image != nullptr && image->saveToFile(fullPath);
+        const bool written = image != nullptr && image->writePng(fullPath);
         if (image) {
             image->release();
         }

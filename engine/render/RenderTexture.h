@@ -1,7 +1,7 @@
 // RenderTexture: an off-screen RGBA8888 picture with a depth 24 / stencil 8 buffer, one pixel per
 // design unit. It starts fully transparent.
 //
-// Drawing: begin (keeps the contents) or beginWithClear, visit nodes, end. Between begin and end the
+// Drawing: begin (keeps the contents) or beginCleared, visit nodes, end. Between begin and end the
 // texture is the renderer's current target and a node visited with an identity transform lands with
 // its own transform only (pixel (x, y) = point (x, y) in the node's parent space). end executes the
 // queued drawing at once, so the texture holds it right after end ("execute now" is always true).
@@ -46,7 +46,7 @@ public:
 
     void begin();
     // Clears colour, depth and stencil, then begins. Colours are straight alpha, 0..1.
-    void beginWithClear(float r, float g, float b, float a);
+    void beginCleared(float r, float g, float b, float a);
     void end();
     // Clears the colour (and depth and stencil) now, outside begin/end too.
     void clear(float r, float g, float b, float a);
@@ -61,7 +61,7 @@ public:
     // Writes a PNG with alpha to writable folder + fileName after this frame is drawn, then calls
     // callback(this, fullPath) on the main thread. The texture stays alive until that is done. On a
     // write failure the callback is not called (the failure is logged). False if nothing was queued.
-    bool saveToFile(const std::string& fileName, SaveCallback callback = nullptr);
+    bool writePng(const std::string& fileName, SaveCallback callback = nullptr);
 
     void draw(Renderer& renderer, const Transform2D& transform) override;
 

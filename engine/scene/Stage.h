@@ -66,7 +66,7 @@ public:
     // memory, since the context may be lost while the app is away. The first frame after start has dt 0.
     void pauseDrawing();
     void resumeDrawing();
-    bool isAnimating() const { return _animating; }
+    bool isDrawing() const { return _animating; }
 
     // ---- View -------------------------------------------------------------------------------------
     // A screen is laid out once, for the window size of its time (its scene's layout size). When the

@@ -33,7 +33,7 @@ NailFlash* NailFlash::createByFrameName(const std::string& name) {
         return nullptr;
     }
     // A missing frame leaves the empty picture; the layers still work.
-    nail->initWithSpriteFrameName(name);
+    nail->initWithFrameName(name);
     nail->initView();
     return nail;
 }
@@ -73,7 +73,7 @@ eng::Image* NailFlash::photograph(eng::Node* container, const std::string& clipN
     if (content == nullptr) {
         content = fallback;
     }
-    target->beginWithClear(0, 0, 0, 0);
+    target->beginCleared(0, 0, 0, 0);
     if (content) {
         target->drawNode(content);
     }

@@ -271,7 +271,7 @@ eng::Image* LevelBaseLayer::photographLevel() {
     }
     target->setPosition(win.width / 2.0f, win.height / 2.0f);
     visibleUI(false);
-    target->beginWithClear(0, 0, 0, 0);
+    target->beginCleared(0, 0, 0, 0);
     target->drawNode(this);
     target->end();
     visibleUI(true);

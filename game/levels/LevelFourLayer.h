@@ -53,9 +53,9 @@ public:
     void onAcceleration(eng::Acceleration* acceleration, eng::Event* event) override;
 
     // The tray buttons: a touch down opens that category's panel.
-    void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event);
+    void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
     // The ring buttons: a touch down picks the ring up and shows the ten places.
-    void ring_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event);
+    void ring_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
 
     void placeSelProp() override;
     void resetPropPos() override;

@@ -43,7 +43,7 @@ public:
     void onAcceleration(eng::Acceleration* acceleration, eng::Event* event) override;
 
     // The shape buttons; only the touch down acts.
-    void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event);
+    void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
 
     void addFingerLayer(int tag) override;
     void delFingerLayer() override;

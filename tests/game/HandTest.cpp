@@ -65,7 +65,7 @@ protected:
         return made;
     }
     static bool shows(eng::Sprite* sprite, const std::string& frame) {
-        return sprite->isFrameDisplayed(eng::FrameAtlas::getInstance().findFrame(frame));
+        return sprite->showsFrame(eng::FrameAtlas::getInstance().findFrame(frame));
     }
     static eng::Vec2 rel(float fx, float fy) { return {fx * kW, fy * kH}; }
 };

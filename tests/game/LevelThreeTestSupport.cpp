@@ -226,7 +226,7 @@ eng::Image* LevelThreeFixture::lookOf(NailFlash* nail) {
     nail->setRotation(0.0f);
     nail->setScale(1.0f);
     nail->setVisible(true);
-    target->beginWithClear(0, 0, 0, 0);
+    target->beginCleared(0, 0, 0, 0);
     target->drawNode(nail);
     target->end();
     nail->setPosition(position);

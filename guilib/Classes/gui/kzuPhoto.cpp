@@ -137,7 +137,7 @@ void saveNode(eng::Node* node, SaveRequest request, const std::string& fileName,
     const std::string fullPath = eng::ResourceFiles::getInstance().getWritableFolder() + prefix + name;
     eng::Stage::getInstance().addAfterDrawTask([texture, request = std::move(request), fullPath] {
         eng::Image* image = texture->newImage();
-        const bool written = image != nullptr && image->saveToFile(fullPath);
+        const bool written = image != nullptr && image->writePng(fullPath);
         if (image) {
             image->release();
         }
