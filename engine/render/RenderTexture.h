@@ -54,10 +54,9 @@ public:
     // Draws a node subtree into the texture with the node's own transform; call between begin and end.
     void drawNode(Node* node);
 
-    // A new image of the contents (+1 reference, the caller releases it), row 0 at the top,
-    // premultiplied. Anything queued for this texture is executed first. With no renderer the image
-    // is transparent, never empty.
-    Image* newImage();
+    // A new image of the contents, row 0 at the top, premultiplied. Anything queued for this texture is
+    // executed first. With no renderer the image is transparent, never empty.
+    RefPtr<Image> copyToImage();
     // Writes a PNG with alpha to writable folder + fileName after this frame is drawn, then calls
     // callback(this, fullPath) on the main thread. The texture stays alive until that is done. On a
     // write failure the callback is not called (the failure is logged). False if nothing was queued.

@@ -212,7 +212,7 @@ void LevelThreeFixture::rubNail(int rows) {
     frames();
 }
 
-eng::Image* LevelThreeFixture::lookOf(NailFlash* nail) {
+eng::RefPtr<eng::Image> LevelThreeFixture::lookOf(NailFlash* nail) {
     const int width = static_cast<int>(nail->getContentSize().width);
     const int height = static_cast<int>(nail->getContentSize().height);
     eng::RefPtr<eng::RenderTexture> target = eng::RenderTexture::create(width, height);
@@ -234,7 +234,7 @@ eng::Image* LevelThreeFixture::lookOf(NailFlash* nail) {
     nail->setRotation(rotation);
     nail->setScale(scale);
     nail->setVisible(visible);
-    return target->newImage();
+    return target->copyToImage();
 }
 
 int LevelThreeFixture::largestDifference(const eng::Image* a, const eng::Image* b) {

@@ -62,7 +62,7 @@ protected:
 
     // The nail's whole look (bed, layers, its own picture, ornaments) drawn upright at scale 1 into a
     // picture of its size; a +1 image the caller releases. The nail is put back as it was.
-    static eng::Image* lookOf(NailFlash* nail);
+    static eng::RefPtr<eng::Image> lookOf(NailFlash* nail);
     // Largest difference of any channel between two images of one size (255 when sizes differ).
     static int largestDifference(const eng::Image* a, const eng::Image* b);
     // Alpha of an image pixel, (x, y) from the bottom-left corner.

@@ -39,7 +39,7 @@ protected:
     }
     NailFlash* nail() const { return closeUp->getNailFlash(); }
     // The polish layer as the close-up cuts it (a +1 image).
-    eng::Image* polishPhoto() const { return nail()->getNailRenderImg(); }
+    eng::RefPtr<eng::Image> polishPhoto() const { return nail()->getNailRenderImg(); }
     int coveredPixels(const eng::Image* image) const {
         int covered = 0;
         for (int y = 0; y < image->getHeight(); ++y) {
@@ -144,17 +144,16 @@ TEST_F(nailart, PolishLiesOnlyInsideTheOutlineOfTheChosenShape) {
         touchMove({700.0f, 1000.0f});
         frames();
         touchUp({700.0f, 1000.0f});
-        eng::Image* photo = polishPhoto();
+        const eng::RefPtr<eng::Image> photo = polishPhoto();
         int inside = 0, painted = 0, outside = 0;
         for (int y = 0; y < kNailHeight; ++y) {
             for (int x = 0; x < kNailWidth; ++x) {
                 const bool in = insideOutline(shape, x, y);
                 inside += in;
-                painted += in && alphaOf(photo, x, y) > 0;
-                outside += !in && alphaOf(photo, x, y) > 0;
+                painted += in && alphaOf(photo.get(), x, y) > 0;
+                outside += !in && alphaOf(photo.get(), x, y) > 0;
             }
         }
-        photo->release();
         EXPECT_EQ(outside, 0) << "shape " << shape;
         EXPECT_GT(painted, inside * 9 / 10) << "shape " << shape;
     }
@@ -169,11 +168,10 @@ TEST_F(nailart, AFastStrokeLeavesNoGaps) {
     frames();
     touchUp(closeUpNailPoint(0.9f, 0.5f));
     frames();
-    eng::Image* photo = polishPhoto();
+    const eng::RefPtr<eng::Image> photo = polishPhoto();
     for (int x = 15; x <= 85; x += 5) {
-        EXPECT_GT(alphaOf(photo, x, kNailHeight / 2), 0) << "gap at x " << x;
+        EXPECT_GT(alphaOf(photo.get(), x, kNailHeight / 2), 0) << "gap at x " << x;
     }
-    photo->release();
 }
 
 TEST_F(nailart, ChoosingPatternsAndStickers) {
@@ -188,21 +186,18 @@ TEST_F(nailart, ChoosingPatternsAndStickers) {
     EXPECT_TRUE(three->getFingerHasClicked(0));
     // Nothing but the store held the big picture: it is gone as soon as it was drawn.
     EXPECT_EQ(store.findTexture("img/huawen/meijia_bhw_2_3.png"), nullptr);
-    eng::Image* pattern = nail()->getFigureRenderImg();
-    EXPECT_GT(alphaOf(pattern, kNailWidth / 2, kNailHeight / 2), 0);
-    EXPECT_EQ(alphaOf(pattern, 0, 0), 0) << "cut to the outline";
-    pattern->release();
+    const eng::RefPtr<eng::Image> pattern = nail()->getFigureRenderImg();
+    EXPECT_GT(alphaOf(pattern.get(), kNailWidth / 2, kNailHeight / 2), 0);
+    EXPECT_EQ(alphaOf(pattern.get(), 0, 0), 0) << "cut to the outline";
 
     // A sticker lies in the polish layer.
     openPanel(FingerLayer2::kSticker);
-    eng::Image* bare = polishPhoto();
-    EXPECT_EQ(alphaOf(bare, kNailWidth / 2, kNailHeight / 2), 0);
-    bare->release();
+    const eng::RefPtr<eng::Image> bare = polishPhoto();
+    EXPECT_EQ(alphaOf(bare.get(), kNailWidth / 2, kNailHeight / 2), 0);
     choose(FingerLayer2::kSticker, 4);
-    eng::Image* sticker = polishPhoto();
-    EXPECT_GT(alphaOf(sticker, kNailWidth / 2, kNailHeight / 2), 0);
-    EXPECT_EQ(alphaOf(sticker, 10, kNailHeight / 2), 0) << "a 40-wide sticker at the centre";
-    sticker->release();
+    const eng::RefPtr<eng::Image> sticker = polishPhoto();
+    EXPECT_GT(alphaOf(sticker.get(), kNailWidth / 2, kNailHeight / 2), 0);
+    EXPECT_EQ(alphaOf(sticker.get(), 10, kNailHeight / 2), 0) << "a 40-wide sticker at the centre";
     EXPECT_EQ(store.findTexture("img/tiepian/meijia_qhw_2_5.png"), nullptr);
 }
 
@@ -216,9 +211,8 @@ TEST_F(nailart, OrnamentsArePlacedByATapAndDraggedByTheirOwnTouch) {
     tap(closeUpNailPoint(-0.3f, 0.5f));
     ASSERT_EQ(ornaments.size(), 1u);
     EXPECT_FALSE(closeUp->hasAnyClick());
-    eng::Image* decoration = nail()->getDecorateRenderImg();
-    EXPECT_EQ(coveredPixels(decoration), 0);
-    decoration->release();
+    const eng::RefPtr<eng::Image> decoration = nail()->getDecorateRenderImg();
+    EXPECT_EQ(coveredPixels(decoration.get()), 0);
 
     tap(closeUpNailPoint(0.5f, 0.5f));
     ASSERT_EQ(ornaments.size(), 2u);
@@ -296,9 +290,8 @@ TEST_F(nailart, ALateCallbackOfAPanelSlidingAwayAppliesNothing) {
     EXPECT_FALSE(closeUp->getCanRenderPolish());
     EXPECT_TRUE(highlighted(FingerLayer2::kSticker));
     EXPECT_FALSE(closeUp->hasAnyClick());
-    eng::Image* photo = polishPhoto();
-    EXPECT_EQ(coveredPixels(photo), 0);
-    photo->release();
+    const eng::RefPtr<eng::Image> photo = polishPhoto();
+    EXPECT_EQ(coveredPixels(photo.get()), 0);
 }
 
 TEST_F(nailart, WipeNeedsASecondTapAndLeavesTheBarAlone) {
@@ -310,13 +303,11 @@ TEST_F(nailart, WipeNeedsASecondTapAndLeavesTheBarAlone) {
     const float bar = closeUp->getPercentage();
 
     tap(upPoint(0.82f));
-    eng::Image* kept = polishPhoto();
-    EXPECT_GT(coveredPixels(kept), 0) << "one tap only arms the wipe";
-    kept->release();
+    const eng::RefPtr<eng::Image> kept = polishPhoto();
+    EXPECT_GT(coveredPixels(kept.get()), 0) << "one tap only arms the wipe";
     tap(upPoint(0.82f));
-    eng::Image* wiped = polishPhoto();
-    EXPECT_EQ(coveredPixels(wiped), 0);
-    wiped->release();
+    const eng::RefPtr<eng::Image> wiped = polishPhoto();
+    EXPECT_EQ(coveredPixels(wiped.get()), 0);
     EXPECT_TRUE(nail()->getDecorateVec().empty());
     EXPECT_EQ(nail()->getDecroateContainer()->getChildrenCount(), 0u);
     EXPECT_FLOAT_EQ(closeUp->getPercentage(), bar);
@@ -329,9 +320,8 @@ TEST_F(nailart, WipeNeedsASecondTapAndLeavesTheBarAlone) {
     tap(upPoint(0.82f));
     frames(150);
     tap(upPoint(0.82f));
-    eng::Image* again = polishPhoto();
-    EXPECT_GT(coveredPixels(again), 0);
-    again->release();
+    const eng::RefPtr<eng::Image> again = polishPhoto();
+    EXPECT_GT(coveredPixels(again.get()), 0);
 }
 
 TEST_F(nailart, ApplyToAllCopiesTheLookToEveryOtherNailIncludingTheHiddenOne) {
@@ -339,7 +329,7 @@ TEST_F(nailart, ApplyToAllCopiesTheLookToEveryOtherNailIncludingTheHiddenOne) {
     rubNail(6);
     openPanel(FingerLayer2::kOrnament);
     tap(closeUpNailPoint(0.4f, 0.6f));
-    eng::Image* mine = nail()->getNailRenderImg();
+    const eng::RefPtr<eng::Image> mine = nail()->getNailRenderImg();
 
     closeUp->applyRender();
     const std::vector<NailFlash*>& nails = three->getHand()->getNailFlashVec();
@@ -349,9 +339,8 @@ TEST_F(nailart, ApplyToAllCopiesTheLookToEveryOtherNailIncludingTheHiddenOne) {
         EXPECT_NE(nails[i]->getFigureShowSp(), nullptr);
         EXPECT_NE(nails[i]->getDecorateSp(), nullptr);
         EXPECT_EQ(nails[i]->getDecorateVec().size(), 1u);
-        EXPECT_EQ(largestDifference(nails[i]->getShowImg(), mine), 0) << "nail " << i + 1;
+        EXPECT_EQ(largestDifference(nails[i]->getShowImg(), mine.get()), 0) << "nail " << i + 1;
     }
-    mine->release();
     EXPECT_EQ(three->getHasNotClickedFingerNum(), 0);
     EXPECT_EQ(nail()->getClip_nailContainer()->getChildByName("clipp_finger") != nullptr, true)
         << "the nail under edit keeps its live surfaces";
@@ -383,22 +372,19 @@ TEST_F(nailart, ANailBackOnTheHandLooksAsItDidInTheCloseUp) {
     openPanel(FingerLayer2::kOrnament);
     tap(closeUpNailPoint(0.5f, 0.7f));
     NailFlash* edited = nail();
-    eng::Image* shown = lookOf(edited);
+    const eng::RefPtr<eng::Image> shown = lookOf(edited);
 
     closeWithBack();
     ASSERT_EQ(edited->getParent(), three->getHand());
     EXPECT_NEAR(edited->getScale(), 0.1418f, 1e-4f);
-    eng::Image* onHand = lookOf(edited);
-    EXPECT_LE(largestDifference(shown, onHand), 2);
-    EXPECT_GT(coveredPixels(onHand), 0);
-    shown->release();
+    const eng::RefPtr<eng::Image> onHand = lookOf(edited);
+    EXPECT_LE(largestDifference(shown.get(), onHand.get()), 2);
+    EXPECT_GT(coveredPixels(onHand.get()), 0);
 
     // Opened again, the nail carries its look into new surfaces.
     ASSERT_EQ(openFinger(1), closeUp);
-    eng::Image* reopened = lookOf(edited);
-    EXPECT_LE(largestDifference(reopened, onHand), 2);
-    reopened->release();
-    onHand->release();
+    const eng::RefPtr<eng::Image> reopened = lookOf(edited);
+    EXPECT_LE(largestDifference(reopened.get(), onHand.get()), 2);
 }
 
 TEST_F(nailart, ANailWithoutPictureOrOutlineGetsNoSurfaces) {
