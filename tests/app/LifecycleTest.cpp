@@ -377,7 +377,7 @@ TEST_F(lifecycle, ALostContextBringsBackWhatWasKeptWhenTheGameWentAway) {
     EXPECT_EQ(glIsTexture(name), GL_FALSE) << "a GL name outlived its context";
     host->enterForeground();
     frames(1);
-    const auto contents = eng::RefPtr<eng::Image>::adopt(canvas->newImage());
+    const auto contents = canvas->copyToImage();
     const eng::Rgba middle = contents->getPixel(8, 8);
     EXPECT_EQ(std::vector<int>({middle.r, middle.g, middle.b, middle.a}), std::vector<int>({255, 0, 0, 255}))
         << "read back from the dying context";
