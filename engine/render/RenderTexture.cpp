@@ -181,6 +181,11 @@ void RenderTexture::end() {
     _drawingRenderer->popRenderTarget();
     _drawing = false;
     _drawingRenderer = nullptr;
+    if (!Stage::getInstance().isDrawing()) {
+        // Drawn while the app is away (input still handled): the context may go at any moment, and
+        // the copy made on the way out no longer holds the latest.
+        keepContents();
+    }
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {

@@ -11,10 +11,10 @@
 // Owns its sprite, texture, framebuffer and depth-stencil buffer.
 //
 // Lost context: the contents are copied to memory (keepContents) when the renderer it was used with
-// is destroyed while its context is still current, and when the app goes to the background (the
-// stage asks the renderer); they come back in the next context, whoever draws with the texture
-// first. A context lost with neither warning brings the texture back transparent. Depth and stencil
-// are never kept.
+// is destroyed while its context is still current, when the app goes to the background (the stage
+// asks the renderer), and at each end of a drawing while the app is away; they come back in the next
+// context, whoever draws with the texture first. A context lost with neither warning brings the
+// texture back transparent. Depth and stencil are never kept.
 #pragma once
 
 #include "engine/render/GL.h"

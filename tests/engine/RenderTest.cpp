@@ -977,6 +977,32 @@ TEST_F(render, RenderTexturesKeptAtBackgroundSurviveAContextLostWithoutWarning) 
     EXPECT_TRUE(near(at(frame(), 40, 8), {0, 255, 0, 255}));
 }
 
+TEST_F(render, RenderTexturesDrawnWhileAwaySurviveAContextLostThere) {
+    RenderTexture* shown = RenderTexture::create(16, 16);
+    shown->setPosition(8, 8);
+    shown->beginCleared(0, 0, 1, 1);
+    shown->end();
+    scene->addChild(shown);
+    frame();
+    // Away, and drawn into afterwards (input is still handled): the copy made on the way out is stale.
+    Stage& stage = Stage::getInstance();
+    stage.pauseDrawing();
+    shown->beginCleared(0, 1, 0, 1);
+    shown->end();
+    EXPECT_TRUE(shown->getTexture()->hasKeptContents());
+
+    std::unique_ptr<Renderer> old = std::move(renderer);
+    stage.setRenderer(nullptr);
+    context.reset();
+    context = HeadlessContext::create(kFrame, kFrame);
+    ASSERT_NE(context, nullptr);
+    old.reset();
+    renderer = std::make_unique<Renderer>(*context);
+    stage.setRenderer(renderer.get());
+    stage.resumeDrawing();
+    EXPECT_TRUE(near(at(frame(), 8, 8), {0, 255, 0, 255})) << "what was drawn while away";
+}
+
 TEST_F(render, SdlWindowHasStencilAndNoSyntheticInput) {
     // Only one context at a time: drop the headless one first.
     Stage::destroyInstance();
