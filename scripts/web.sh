@@ -4,6 +4,7 @@
 #   bash scripts/web.sh build    only build; prints the folder that holds the page
 #   bash scripts/web.sh test     build, then play the page in headless Chromium (tests/web/smoke.mjs)
 #   bash scripts/web.sh tools    only install emscripten, Chromium and the test's npm packages
+#   bash scripts/web.sh sources  only print the source versions a build of the libraries would fetch now
 # The web libraries are built once from Debian's source packages (pinned below) into a cache folder outside
 # the clone: $NAILSPA_WEB_CACHE, else $XDG_CACHE_HOME/nailspa-web, else ~/.cache/nailspa-web.
 set -euo pipefail
@@ -14,7 +15,9 @@ cache="${NAILSPA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nailspa-web}"
 jobs="${WEB_JOBS:-$(nproc)}"
 port="${WEB_PORT:-8765}"
 
-# Source package = version. Changing one rebuilds the libraries (the stamp below names them all).
+# Source package = version. A suite keeps only its newest version, so when a pinned one has gone the newest
+# of the same upstream release is fetched (else the newest there is). The cache stamp names the versions
+# actually fetched: a changed one rebuilds the libraries.
 sources=(
     zlib=1:1.2.13.dfsg-1
     libpng1.6=1.6.39-2+deb12u5
@@ -62,10 +65,11 @@ setup_emscripten() {
     fi
 }
 
-# apt-get source through a private configuration: deb-src lines for the suites the machine already uses.
-fetch_sources() {
-    local apt="$cache/apt" src="$1"
-    mkdir -p "$apt/lists/partial" "$apt/etc/sources.list.d" "$src"
+# apt-get through a private configuration: deb-src lines for the suites the machine already uses.
+apt_opts=()
+setup_apt() {
+    local apt="$cache/apt"
+    mkdir -p "$apt/lists/partial" "$apt/etc/sources.list.d"
     : >"$apt/etc/sources.list"
     local f
     for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
@@ -74,11 +78,48 @@ fetch_sources() {
     for f in /etc/apt/sources.list.d/*.sources; do
         [ -f "$f" ] && grep -q debian "$f" && sed 's/^Types: deb$/Types: deb-src/' "$f" >"$apt/etc/sources.list.d/$(basename "$f")"
     done
-    local opts=(-o "Dir::Etc::sourcelist=$apt/etc/sources.list" -o "Dir::Etc::sourceparts=$apt/etc/sources.list.d"
+    apt_opts=(-o "Dir::Etc::sourcelist=$apt/etc/sources.list" -o "Dir::Etc::sourceparts=$apt/etc/sources.list.d"
         -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache=")
-    apt-get "${opts[@]}" update -qq
-    (cd "$src" && apt-get "${opts[@]}" source -qq "${sources[@]}" >/dev/null 2>&1) ||
-        { echo "web: cannot fetch the pinned sources: ${sources[*]}" >&2; exit 1; }
+    apt-get "${apt_opts[@]}" update -qq
+}
+
+# The version to fetch for name=pinned: the pinned one while the archive has it, else the newest of the
+# same upstream release (epoch and upstream part equal), else the newest there is. Empty when none.
+pick_version() {
+    local name="${1%%=*}" pinned="${1#*=}" v best="" same=""
+    local -a versions
+    mapfile -t versions < <(apt-cache "${apt_opts[@]}" showsrc --only-source "$name" 2>/dev/null |
+        awk -v n="$name" '/^Package: /{p=$2} /^Version: /{if (p==n) print $2}' | sort -u)
+    for v in "${versions[@]}"; do
+        [ "$v" = "$pinned" ] && { echo "$pinned"; return; }
+        if [ -z "$best" ] || dpkg --compare-versions "$v" gt "$best"; then best="$v"; fi
+        if [ "${v%-*}" = "${pinned%-*}" ] && { [ -z "$same" ] || dpkg --compare-versions "$v" gt "$same"; }; then
+            same="$v"
+        fi
+    done
+    echo "${same:-$best}"
+}
+
+# Fills `fetch` with name=version for each pinned source, saying which differ from the pins.
+resolve_sources() {
+    fetch=()
+    local s v
+    for s in "${sources[@]}"; do
+        v="$(pick_version "$s")"
+        if [ -z "$v" ]; then
+            echo "web: the archive has no source package ${s%%=*}" >&2
+            exit 1
+        fi
+        [ "$v" = "${s#*=}" ] || echo "web: ${s#*=} of ${s%%=*} is no longer in the archive; fetching $v" >&2
+        fetch+=("${s%%=*}=$v")
+    done
+}
+
+fetch_sources() {
+    local src="$1"
+    mkdir -p "$src"
+    (cd "$src" && apt-get "${apt_opts[@]}" source -qq "${fetch[@]}" >/dev/null 2>&1) ||
+        { echo "web: cannot fetch the sources: ${fetch[*]}" >&2; exit 1; }
 }
 
 cmake_dep() { # folder, extra cmake args...
@@ -98,14 +139,30 @@ fail_log() {
     exit 1
 }
 
-build_deps() {
-    local stamp_text
-    stamp_text="$(printf '%s\n' "${sources[@]}" "$(emcc --version | head -1)")"
+# Sets deps (the cache folder of one set of sources) and prefix for name=version arguments.
+use_deps() {
+    stamp_text="$(printf '%s\n' "$@" "$(emcc --version | head -1)")"
     deps="$cache/deps-$(printf '%s' "$stamp_text" | sha1sum | cut -c1-12)"
     prefix="$deps/prefix"
-    if [ -f "$deps/done" ]; then
-        return
+}
+
+build_deps() {
+    local stamp_text
+    # Built from the pinned sources before, or from what was fetched for these pins when some had gone:
+    # then the archive is not asked again.
+    use_deps "${sources[@]}"
+    [ -f "$deps/done" ] && return
+    local fetched_for="$cache/fetched-${deps##*/deps-}"
+    if [ -f "$fetched_for" ]; then
+        mapfile -t fetch <"$fetched_for"
+        use_deps "${fetch[@]}"
+        [ -f "$deps/done" ] && return
     fi
+    setup_apt
+    resolve_sources
+    printf '%s\n' "${fetch[@]}" >"$fetched_for"
+    use_deps "${fetch[@]}"
+    [ -f "$deps/done" ] && return
     echo "web: building the web libraries into $deps (once)"
     rm -rf "$deps"
     local src="$deps/src"
@@ -148,10 +205,16 @@ PC
     mkdir -p "$prefix/share/cmake"
     cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
     rm -rf "$src"
-    touch "$deps/done"
+    printf '%s\n' "$stamp_text" >"$deps/done"
 }
 
 build_game() {
+    # Found libraries stay in CMake's cache: a build folder made for another set of them starts afresh.
+    if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$build/web-prefix" 2>/dev/null)" != "$prefix" ]; then
+        rm -f "$build/CMakeCache.txt"
+    fi
+    mkdir -p "$build"
+    printf '%s\n' "$prefix" >"$build/web-prefix"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WebToolchain.cmake" -DNAILSPA_WEB_PREFIX="$prefix" \
         -DNAILSPA_BUILD_TESTS=OFF -DNAILSPA_BUILD_BENCH=OFF -DNAILSPA_WERROR=OFF >/dev/null
@@ -167,6 +230,12 @@ install_test_tools() {
 setup_emscripten
 if [ "$mode" = tools ]; then
     install_test_tools
+    exit 0
+fi
+if [ "$mode" = sources ]; then
+    setup_apt
+    resolve_sources
+    printf '%s\n' "${fetch[@]}"
     exit 0
 fi
 build_deps
@@ -185,7 +254,7 @@ test)
     exec node "$root/tests/web/smoke.mjs" "$page" "${WEB_SHOTS_DIR:-$root/out/web}"
     ;;
 *)
-    echo "usage: scripts/web.sh [build|serve|test]" >&2
+    echo "usage: scripts/web.sh [build|serve|test|tools|sources]" >&2
     exit 2
     ;;
 esac
