@@ -4,7 +4,6 @@
 #   bash scripts/web.sh build    only build; prints the folder that holds the page
 #   bash scripts/web.sh test     build, then play the page in headless Chromium (tests/web/smoke.mjs)
 #   bash scripts/web.sh tools    only install emscripten, Chromium and the test's npm packages
-#   bash scripts/web.sh sources  only print the source versions a build of the libraries would fetch now
 # The web libraries are built once from Debian's source packages (pinned below) into a cache folder outside
 # the clone: $NAILSPA_WEB_CACHE, else $XDG_CACHE_HOME/nailspa-web, else ~/.cache/nailspa-web.
 set -euo pipefail
@@ -15,9 +14,10 @@ cache="${NAILSPA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nailspa-web}"
 jobs="${WEB_JOBS:-$(nproc)}"
 port="${WEB_PORT:-8765}"
 
-# Source package = version. A suite keeps only its newest version, so when a pinned one has gone the newest
-# of the same upstream release is fetched (else the newest there is). The cache stamp names the versions
-# actually fetched: a changed one rebuilds the libraries.
+# Source package = version. A suite keeps only its newest version, and a mirror may not serve all its index
+# names yet: when the pinned one cannot be fetched the newest of the same upstream release that can be is
+# used, else the newest of any. The cache stamp names the versions actually fetched: a changed one rebuilds
+# the libraries.
 sources=(
     zlib=1:1.2.13.dfsg-1
     libpng1.6=1.6.39-2+deb12u5
@@ -83,43 +83,56 @@ setup_apt() {
     apt-get "${apt_opts[@]}" update -qq
 }
 
-# The version to fetch for name=pinned: the pinned one while the archive has it, else the newest of the
-# same upstream release (epoch and upstream part equal), else the newest there is. Empty when none.
-pick_version() {
-    local name="${1%%=*}" pinned="${1#*=}" v best="" same=""
-    local -a versions
-    mapfile -t versions < <(apt-cache "${apt_opts[@]}" showsrc --only-source "$name" 2>/dev/null |
+# The versions to try for name=pinned, best first: the pinned one, then the archive's others of the same
+# upstream release (epoch and upstream part equal), then the rest, each newest first.
+candidates() {
+    local name="${1%%=*}" pinned="${1#*=}" v
+    local -a same=() rest=()
+    echo "$pinned"
+    while read -r v; do
+        [ "$v" = "$pinned" ] && continue
+        if [ "${v%-*}" = "${pinned%-*}" ]; then same+=("$v"); else rest+=("$v"); fi
+    done < <(apt-cache "${apt_opts[@]}" showsrc --only-source "$name" 2>/dev/null |
         awk -v n="$name" '/^Package: /{p=$2} /^Version: /{if (p==n) print $2}' | sort -u)
-    for v in "${versions[@]}"; do
-        [ "$v" = "$pinned" ] && { echo "$pinned"; return; }
-        if [ -z "$best" ] || dpkg --compare-versions "$v" gt "$best"; then best="$v"; fi
-        if [ "${v%-*}" = "${pinned%-*}" ] && { [ -z "$same" ] || dpkg --compare-versions "$v" gt "$same"; }; then
-            same="$v"
-        fi
-    done
-    echo "${same:-$best}"
+    newest_first "${same[@]}"
+    newest_first "${rest[@]}"
 }
 
-# Fills `fetch` with name=version for each pinned source, saying which differ from the pins.
-resolve_sources() {
+# Prints Debian versions in dpkg's order, newest first (a handful, so an insertion sort).
+newest_first() {
+    local -a out=()
+    local v i j
+    for v in "$@"; do
+        out+=("$v")
+        for ((i = ${#out[@]} - 1; i > 0; i--)); do
+            j=$((i - 1))
+            dpkg --compare-versions "${out[i]}" gt "${out[j]}" || break
+            v="${out[i]}" && out[i]="${out[j]}" && out[j]="$v"
+        done
+    done
+    [ ${#out[@]} -eq 0 ] || printf '%s\n' "${out[@]}"
+}
+
+# Fetches and unpacks each source into the folder, filling `fetch` with the name=version of each.
+fetch_sources() {
+    local src="$1" s v c
     fetch=()
-    local s v
+    mkdir -p "$src"
     for s in "${sources[@]}"; do
-        v="$(pick_version "$s")"
+        v=""
+        while read -r c; do
+            if (cd "$src" && apt-get "${apt_opts[@]}" source -qq "${s%%=*}=$c" >>fetch.log 2>&1); then
+                v="$c"
+                break
+            fi
+        done < <(candidates "$s")
         if [ -z "$v" ]; then
-            echo "web: the archive has no source package ${s%%=*}" >&2
-            exit 1
+            echo "web: cannot fetch any version of the source package ${s%%=*}" >&2
+            fail_log "$src/fetch.log"
         fi
-        [ "$v" = "${s#*=}" ] || echo "web: ${s#*=} of ${s%%=*} is no longer in the archive; fetching $v" >&2
+        [ "$v" = "${s#*=}" ] || echo "web: ${s#*=} of ${s%%=*} cannot be fetched; fetched $v" >&2
         fetch+=("${s%%=*}=$v")
     done
-}
-
-fetch_sources() {
-    local src="$1"
-    mkdir -p "$src"
-    (cd "$src" && apt-get "${apt_opts[@]}" source -qq "${fetch[@]}" >/dev/null 2>&1) ||
-        { echo "web: cannot fetch the sources: ${fetch[*]}" >&2; exit 1; }
 }
 
 cmake_dep() { # folder, extra cmake args...
@@ -159,14 +172,20 @@ build_deps() {
         [ -f "$deps/done" ] && return
     fi
     setup_apt
-    resolve_sources
+    local src="$cache/src.tmp"
+    rm -rf "$src"
+    fetch_sources "$src"
     printf '%s\n' "${fetch[@]}" >"$fetched_for"
     use_deps "${fetch[@]}"
-    [ -f "$deps/done" ] && return
+    if [ -f "$deps/done" ]; then
+        rm -rf "$src"
+        return
+    fi
     echo "web: building the web libraries into $deps (once)"
     rm -rf "$deps"
-    local src="$deps/src"
-    fetch_sources "$src"
+    mkdir -p "$deps"
+    mv "$src" "$deps/src"
+    src="$deps/src"
     export EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
     (cd "$src"/zlib-*/ && CHOST= emconfigure ./configure --static --prefix="$prefix" >web-configure.log 2>&1 &&
         emmake make -j "$jobs" libz.a >web-build.log 2>&1 && emmake make install >/dev/null 2>&1) ||
@@ -232,12 +251,6 @@ if [ "$mode" = tools ]; then
     install_test_tools
     exit 0
 fi
-if [ "$mode" = sources ]; then
-    setup_apt
-    resolve_sources
-    printf '%s\n' "${fetch[@]}"
-    exit 0
-fi
 build_deps
 build_game
 page="$build/app"
@@ -254,7 +267,7 @@ test)
     exec node "$root/tests/web/smoke.mjs" "$page" "${WEB_SHOTS_DIR:-$root/out/web}"
     ;;
 *)
-    echo "usage: scripts/web.sh [build|serve|test|tools|sources]" >&2
+    echo "usage: scripts/web.sh [build|serve|test|tools]" >&2
     exit 2
     ;;
 esac
