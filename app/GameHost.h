@@ -45,9 +45,11 @@ public:
     bool inBackground() const { return _inBackground; }
     // Told after each real change (a repeated one is not), with the new state.
     void setAwayListener(std::function<void(bool away)> listener) { _awayListener = std::move(listener); }
-    // The GL context and its renderer are destroyed and made again, as Android does behind the game's
-    // back: the game is not told, the engine finds every GL name gone. False when no new context could
-    // be made (nothing can be drawn any more).
+    // The GL context is destroyed with every GL name in it, then its renderer, and both are made again,
+    // as Android does behind the game's back: the loss itself is not told, the engine finds the names
+    // gone. What was painted comes back from the copies kept when the game went to the background;
+    // called while in front, the game goes away and comes back around the loss, as only an app sent
+    // away loses its context there. False when no new context could be made (nothing can be drawn).
     bool loseContext();
 
     // The last drawn frame as a PNG at `path`.

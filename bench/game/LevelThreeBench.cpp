@@ -63,10 +63,10 @@ public:
         for (const char* folder : {"img/hand", "img/bg", "img/huawen", "img/tiepian"}) {
             fs::create_directories(_root / folder);
         }
-        solidImage(580, 760)->saveToFile((_root / "img/hand/shou_1.png").string());
-        solidImage(400, 1100)->saveToFile((_root / "img/bg/meijia_shouzhi_1.png").string());
-        solidImage(260, 340)->saveToFile((_root / "img/huawen/meijia_bhw_2_3.png").string());
-        solidImage(200, 200)->saveToFile((_root / "img/tiepian/meijia_qhw_2_2.png").string());
+        solidImage(580, 760)->writePng((_root / "img/hand/shou_1.png").string());
+        solidImage(400, 1100)->writePng((_root / "img/bg/meijia_shouzhi_1.png").string());
+        solidImage(260, 340)->writePng((_root / "img/huawen/meijia_bhw_2_3.png").string());
+        solidImage(200, 200)->writePng((_root / "img/tiepian/meijia_qhw_2_2.png").string());
         eng::ResourceFiles::getInstance().setResourceRoot(_root.string() + "/");
         eng::ResourceFiles::getInstance().setWritableFolder(_root.string() + "/");
         _context = eng::HeadlessContext::create(768, 1280);

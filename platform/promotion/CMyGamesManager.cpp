@@ -91,9 +91,9 @@ void CMyGamesManager::addLanguageFolder() const {
     const bool listed =
         std::find(m_useLanguages.begin(), m_useLanguages.end(), language) != m_useLanguages.end();
     if (!listed) {
-        eng::ResourceFiles::getInstance().addSearchPath("english");
+        eng::ResourceFiles::getInstance().addLookupFolder("english");
     } else if (const char* folder = languageFolder(language)) {
-        eng::ResourceFiles::getInstance().addSearchPath(folder);
+        eng::ResourceFiles::getInstance().addLookupFolder(folder);
     }
 }
 

@@ -303,7 +303,7 @@ TEST_F(levelonemasks, TheScreenShowsFoamDirtAndCleanSkinWhereTheToolsWent) {
         eng::RefPtr<eng::Image> image(new eng::Image());
         image->release();
         ASSERT_TRUE(image->initWithRawData(pixels.data(), kHandWidth, kHandHeight, false));
-        ASSERT_TRUE(image->saveToFile((resources.path() / path).string()));
+        ASSERT_TRUE(image->writePng((resources.path() / path).string()));
     };
     paint("img/hand/shou_1.png", 255, 0, 0);
     paint("img/bg/xiangzao_2.png", 0, 255, 0);
