@@ -127,6 +127,8 @@ void GameHost::enterBackground() {
         return;
     _inBackground = true;
     _game->enterBackground();
+    if (_awayListener)
+        _awayListener(true);
 }
 
 void GameHost::enterForeground() {
@@ -134,6 +136,8 @@ void GameHost::enterForeground() {
         return;
     _inBackground = false;
     _game->enterForeground();
+    if (_awayListener)
+        _awayListener(false);
 }
 
 bool GameHost::loseContext() {

@@ -2,7 +2,8 @@
 //
 // Owns the context, the renderer and the game's start-up object; lends the renderer to the stage.
 // Input from the platform (window events or a script) goes through `input()`; `frame(dt)` runs one
-// stage step. Shots read the default framebuffer after the frame has been drawn.
+// stage step. Shots read the default framebuffer after the frame has been drawn. Holds a copy of the
+// away listener the platform sets.
 #pragma once
 
 #include "app/CommandLine.h"
@@ -10,6 +11,7 @@
 
 #include "engine/events/InputInjector.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +43,8 @@ public:
     void enterBackground();
     void enterForeground();
     bool inBackground() const { return _inBackground; }
+    // Told after each real change (a repeated one is not), with the new state.
+    void setAwayListener(std::function<void(bool away)> listener) { _awayListener = std::move(listener); }
     // The GL context is destroyed with every GL name in it, then its renderer, and both are made again,
     // as Android does behind the game's back: the loss itself is not told, the engine finds the names
     // gone. What was painted comes back from the copies kept when the game went to the background;
@@ -63,6 +67,7 @@ private:
     eng::InputInjector _input;
     StateDump _dumper;
     bool _inBackground = false;
+    std::function<void(bool)> _awayListener;
 };
 
 } // namespace app
