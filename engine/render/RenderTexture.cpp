@@ -181,6 +181,11 @@ void RenderTexture::end() {
     _drawingRenderer->popRenderTarget();
     _drawing = false;
     _drawingRenderer = nullptr;
+    if (!Stage::getInstance().isDrawing()) {
+        // Drawn while the app is away (input still handled): the context may go at any moment, and
+        // the copy made on the way out no longer holds the latest.
+        keepContents();
+    }
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
@@ -198,11 +203,11 @@ void RenderTexture::drawNode(Node* node) {
     }
 }
 
-Image* RenderTexture::newImage() {
+RefPtr<Image> RenderTexture::copyToImage() {
     Renderer* renderer = _drawing ? _drawingRenderer : Stage::getInstance().getRenderer();
     if (renderer == nullptr || !ensureFramebuffer()) {
         std::vector<uint8_t> transparent(static_cast<std::size_t>(_width) * _height * 4, 0);
-        auto* image = new Image();
+        auto image = RefPtr<Image>::adopt(new Image());
         image->initWithRawData(transparent.data(), _width, _height, true);
         return image;
     }
@@ -213,7 +218,7 @@ Image* RenderTexture::newImage() {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    Image* image = readBoundFramebuffer(_width, _height);
+    RefPtr<Image> image = readBoundFramebuffer(_width, _height);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     return image;
 }
@@ -226,11 +231,8 @@ bool RenderTexture::writePng(const std::string& fileName, SaveCallback callback)
     // Held until the save and its callback are done, even if only the frame pool owned it.
     RefPtr<RenderTexture> self(this);
     Stage::getInstance().addAfterDrawTask([self, fullPath, callback = std::move(callback)] {
-        Image* image = self->newImage();
-        const bool written = image != nullptr && image->writePng(fullPath);
-        if (image) {
-            image->release();
-        }
+        const RefPtr<Image> image = self->copyToImage();
+        const bool written = image && image->writePng(fullPath);
         if (!written) {
             log("render texture: cannot save %s", fullPath.c_str());
             return;

@@ -83,8 +83,6 @@ public:
     const Size& getDesignSize() const { return _designSize; }
     // The window in design units, as the open screen is laid out.
     const Size& getScreenSize() const { return _winSize; }
-    Size getShownSize() const { return _winSize; }
-    Vec2 getShownOrigin() const { return {}; }
     // The window in design units as the frame is now (what the next scene is laid out for).
     const Size& getFrameInDesign() const { return _frameInDesign; }
     // Under the fixed-height policy, screens are laid out no narrower than this width-to-height ratio

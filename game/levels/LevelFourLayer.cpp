@@ -211,30 +211,11 @@ void LevelFourLayer::initInjursPos() {
     m_totalPointsNum = total;
 }
 
-eng::Image* LevelFourLayer::photographLevel() {
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
-    eng::RefPtr<eng::RenderTexture> target =
-        eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
-    if (!target) {
-        return nullptr;
-    }
-    target->setPosition(win.width / 2.0f, win.height / 2.0f);
-    visibleUI(false);
-    target->beginCleared(0, 0, 0, 0);
-    target->drawNode(this);
-    target->end();
-    visibleUI(true);
-    return target->newImage();
-}
-
 void LevelFourLayer::initUnFinishImg() {
-    if (eng::Image* before = photographLevel()) {
-        setUnFinishImg(before);
-        before->release();
-    }
+    setUnFinishImg(photographLevel().get());
 }
 
-eng::Image* LevelFourLayer::getFinishImage() {
+eng::RefPtr<eng::Image> LevelFourLayer::getFinishImage() {
     return photographLevel();
 }
 

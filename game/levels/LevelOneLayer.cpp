@@ -238,13 +238,10 @@ void LevelOneLayer::initInjursPos() {
 }
 
 void LevelOneLayer::initUnFinishImg() {
-    if (eng::Image* before = photographLevel()) {
-        setUnFinishImg(before);
-        before->release();
-    }
+    setUnFinishImg(photographLevel().get());
 }
 
-eng::Image* LevelOneLayer::getFinishImage() {
+eng::RefPtr<eng::Image> LevelOneLayer::getFinishImage() {
     return photographLevel();
 }
 

@@ -44,7 +44,7 @@ public:
     void initUnFinishImg() override;
     void home_callBack(eng::Node* sender) override;
     void next_callBack(eng::Node* sender) override;
-    eng::Image* getFinishImage() override;
+    eng::RefPtr<eng::Image> getFinishImage() override;
     void updateHeartPrograss() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

@@ -224,10 +224,7 @@ void LevelOneMasks::keep(eng::RefPtr<eng::Image>& slot, eng::RenderTexture* sour
     if (source == nullptr) {
         return;
     }
-    eng::Image* image = source->newImage();
-    slot = image;
-    // newImage handed us one reference; the handle took its own.
-    image->release();
+    slot = source->copyToImage();
 }
 
 void LevelOneMasks::saveImages() {

@@ -101,8 +101,8 @@ void buildHintAnimation() {
         }
     }
     if (!frames.empty()) {
-        eng::AnimationLibrary::getInstance().addAnimation(
-            eng::Animation::createWithFrames(frames, 0.5f), kHintAnimation);
+        eng::AnimationLibrary::getInstance().addAnimation(eng::Animation::createWithFrames(frames, 0.5f),
+                                                          kHintAnimation);
     }
 }
 
@@ -166,7 +166,6 @@ LevelThreeLayer::~LevelThreeLayer() {
     }
     if (m_fingerBaseLayer) {
         m_fingerBaseLayer->detach();
-        m_fingerBaseLayer->release();
         m_fingerBaseLayer = nullptr;
     }
 }
@@ -374,7 +373,7 @@ int LevelThreeLayer::getHasNotClickedFingerNum() const {
 // ---- The close-up -------------------------------------------------------------------------------------
 
 FingerLayer2* LevelThreeLayer::getCloseUp() const {
-    return static_cast<FingerLayer2*>(m_fingerBaseLayer);
+    return static_cast<FingerLayer2*>(m_fingerBaseLayer.get());
 }
 
 void LevelThreeLayer::addFingerLayer(int tag) {
@@ -392,8 +391,6 @@ void LevelThreeLayer::addFingerLayer(int tag) {
         if (closeUp == nullptr) {
             return;
         }
-        // Held here as well: the scene may release its children before this layer goes.
-        closeUp->retain();
         m_fingerBaseLayer = closeUp;
         getParent()->addChild(closeUp, kCloseUpZ);
     }
@@ -744,30 +741,11 @@ void LevelThreeLayer::home_callBack(eng::Node* sender) {
     LevelBaseLayer::home_callBack(sender);
 }
 
-eng::Image* LevelThreeLayer::photographLevel() {
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
-    eng::RefPtr<eng::RenderTexture> target =
-        eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
-    if (!target) {
-        return nullptr;
-    }
-    target->setPosition(win.width / 2.0f, win.height / 2.0f);
-    visibleUI(false);
-    target->beginCleared(0, 0, 0, 0);
-    target->drawNode(this);
-    target->end();
-    visibleUI(true);
-    return target->newImage();
-}
-
 void LevelThreeLayer::initUnFinishImg() {
-    if (eng::Image* before = photographLevel()) {
-        setUnFinishImg(before);
-        before->release();
-    }
+    setUnFinishImg(photographLevel().get());
 }
 
-eng::Image* LevelThreeLayer::getFinishImage() {
+eng::RefPtr<eng::Image> LevelThreeLayer::getFinishImage() {
     return photographLevel();
 }
 

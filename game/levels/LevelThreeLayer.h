@@ -50,7 +50,7 @@ public:
     void next_callBack(eng::Node* sender) override;
     void gameOver() override;
     void initUnFinishImg() override;
-    eng::Image* getFinishImage() override;
+    eng::RefPtr<eng::Image> getFinishImage() override;
     void home_callBack(eng::Node* sender) override;
     void updateHeartPrograss() override;
     void applicationDidEnterBackground() override {}
@@ -92,7 +92,6 @@ private:
     void addLampNodes();
     void showLampNodes(bool visible);
     void moveHandForLamp(bool lampOut);
-    eng::Image* photographLevel();
 
     int m_shapeNum = 1;
     std::vector<eng::Node*> m_lampNodes;

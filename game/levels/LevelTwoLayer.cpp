@@ -223,11 +223,10 @@ void LevelTwoLayer::initInjursPos() {
 }
 
 void LevelTwoLayer::initUnFinishImg() {
-    const eng::RefPtr<eng::Image> before = eng::RefPtr<eng::Image>::adopt(photographLevel());
-    setUnFinishImg(before.get());
+    setUnFinishImg(photographLevel().get());
 }
 
-eng::Image* LevelTwoLayer::getFinishImage() {
+eng::RefPtr<eng::Image> LevelTwoLayer::getFinishImage() {
     return photographLevel();
 }
 

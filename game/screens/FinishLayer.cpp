@@ -164,7 +164,7 @@ void FinishLayer::addPictures(eng::Sprite* panel) {
         }
     }
     // A new picture: ours to release.
-    m_afterImage = eng::RefPtr<eng::Image>::adopt(m_level->getFinishImage());
+    m_afterImage = m_level->getFinishImage();
     if (m_afterImage) {
         if ((m_afterSprite = createSpriteFromImage(m_afterImage.get()))) {
             fitInView(m_afterSprite, m_rightView);

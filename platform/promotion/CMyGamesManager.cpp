@@ -71,6 +71,8 @@ CMyGamesManager::CMyGamesManager() {
     server->regHandler("4", this, &CMyGamesManager::onMoreFinished);
     m_installed = CPlatformDelegate::getInstance()->getInstalledGames(kMakerFilter);
     addLanguageFolder();
+    // No download of this process runs yet: any temporary icon file is a killed run's.
+    promotion::removeDownloadLeftovers(eng::ResourceFiles::getInstance().getWritableFolder());
     // Download threads post to this Stage's scheduler: they must end before it does.
     eng::Stage::getInstance().addShutdownHook([] {
         if (CMyGamesManager::hasInstance()) {

@@ -1,5 +1,6 @@
 // Pixel tests of the renderer, drawn headless (EGL surfaceless) and read back.
 #include "engine/base/Log.h"
+#include "engine/render/BatchKey.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -246,6 +247,37 @@ TEST_F(render, SpritesOfOneTextureSplitByBlendAndShader) {
     }
 }
 
+// Queued quads only change alpha threshold across a stencil command, which ends the batch anyway, so
+// drawing cannot show it: the key itself must keep thresholds apart, and let savings merge.
+TEST_F(render, BatchKeySplitsOnDrawStateAndMergesOverSavings) {
+    BatchKey base;
+    base.texture = 7;
+    base.shader = ShaderKind::AlphaTest;
+    base.alphaThreshold = 0.5f;
+    struct Case {
+        const char* what;
+        void (*change)(BatchKey&);
+        bool sameBatch;
+    };
+    const Case cases[] = {
+        {"texture", [](BatchKey& k) { k.texture = 8; }, false},
+        {"shader", [](BatchKey& k) { k.shader = ShaderKind::TextureColor; }, false},
+        {"alpha threshold", [](BatchKey& k) { k.alphaThreshold = 0.25f; }, false},
+        {"blend", [](BatchKey& k) { k.blend = BlendMode::additive(); }, false},
+        {"nearest", [](BatchKey& k) { k.nearest = true; }, true},
+        {"opaque", [](BatchKey& k) { k.opaque = true; }, true},
+        {"plain", [](BatchKey& k) { k.plain = true; }, true},
+    };
+    for (const Case& c : cases) {
+        BatchKey other = base;
+        c.change(other);
+        EXPECT_EQ(base.sameBatch(other), c.sameBatch) << c.what;
+        EXPECT_EQ(other.sameBatch(base), c.sameBatch) << c.what;
+        EXPECT_FALSE(base == other) << c.what;
+    }
+    EXPECT_TRUE(base.sameBatch(base));
+}
+
 TEST_F(render, ColorLayerBlendsOverSprites) {
     Sprite* sprite = Sprite::createWithTexture(solidTexture(64, 64, {0, 0, 255, 255}));
     sprite->setAnchorPoint({0, 0});
@@ -436,9 +468,8 @@ TEST_F(render, PicturesLargerThanATextureAreRefusedBeforeTheirPixelsAreMade) {
 TEST_F(render, RenderTextureStartsTransparentAndKeepsDrawingWithoutClear) {
     RenderTexture* target = RenderTexture::create(32, 16);
     ASSERT_NE(target, nullptr);
-    Image* empty = target->newImage();
+    const RefPtr<Image> empty = target->copyToImage();
     EXPECT_TRUE(near(empty->getPixel(5, 5), {0, 0, 0, 0}, 0));
-    empty->release();
 
     Sprite* stamp = Sprite::createWithTexture(solidTexture(8, 8, {255, 255, 255, 255}));
     stamp->setColor({255, 0, 0});
@@ -455,12 +486,11 @@ TEST_F(render, RenderTextureStartsTransparentAndKeepsDrawingWithoutClear) {
     target->drawNode(stamp);
     target->end();
 
-    Image* image = target->newImage();
+    const RefPtr<Image> image = target->copyToImage();
     // Row 0 of the image is the top row.
     EXPECT_TRUE(near(image->getPixel(2, 2), {255, 0, 0, 255}));
     EXPECT_TRUE(near(image->getPixel(28, 13), {0, 0, 255, 255}));
     EXPECT_TRUE(near(image->getPixel(2, 13), {0, 0, 0, 0}, 0));
-    image->release();
 
     // Shown in the scene, centred on its position, upright.
     target->setPosition(32, 32);
@@ -471,10 +501,9 @@ TEST_F(render, RenderTextureStartsTransparentAndKeepsDrawingWithoutClear) {
     EXPECT_TRUE(near(at(screen, 17, 25), {0, 0, 0, 255}));
 
     // The image turned into a texture and a sprite shows the same picture.
-    Image* copy = target->newImage();
+    const RefPtr<Image> copy = target->copyToImage();
     auto* texture = new Texture();
-    ASSERT_TRUE(texture->initWithImage(copy));
-    copy->release();
+    ASSERT_TRUE(texture->initWithImage(copy.get()));
     scene->clearChildren();
     Sprite* shown = Sprite::createWithTexture(texture);
     texture->release();
@@ -504,13 +533,12 @@ TEST_F(render, DrawingIntoATextureUsesTheNodesOwnTransformAndVisibilityOnly) {
         photo->beginCleared(0, 0, 0, 0);
         photo->drawNode(nail);
         photo->end();
-        Image* image = photo->newImage();
+        const RefPtr<Image> image = photo->copyToImage();
         SCOPED_TRACE(nailVisible ? "nail shown" : "nail hidden");
         const Rgba inside = nailVisible ? Rgba{0, 255, 0, 255} : Rgba{0, 0, 0, 0};
         EXPECT_TRUE(near(image->getPixel(6, 15 - 10), inside));
         EXPECT_TRUE(near(image->getPixel(2, 15 - 10), {0, 0, 0, 0}, 0));
         EXPECT_TRUE(near(image->getPixel(6, 15 - 2), {0, 0, 0, 0}, 0));
-        image->release();
     }
 }
 
@@ -521,10 +549,9 @@ TEST_F(render, ReadBackExecutesQueuedDrawingFirst) {
     target->beginCleared(0, 0, 0, 0);
     target->drawNode(stamp);
     // Still inside begin/end: the read must execute the queued sprite itself.
-    Image* image = target->newImage();
+    const RefPtr<Image> image = target->copyToImage();
     target->end();
     EXPECT_TRUE(near(image->getPixel(4, 4), {0, 255, 0, 255}));
-    image->release();
 }
 
 TEST_F(render, ClippingHonoursAlphaThresholdAndInversion) {
@@ -630,10 +657,9 @@ TEST_F(render, RenderTextureAsStencilShowsOnlyStampedArea) {
     photo->beginCleared(0, 0, 0, 0);
     photo->drawNode(clip.get());
     photo->end();
-    Image* picture = photo->newImage();
+    const RefPtr<Image> picture = photo->copyToImage();
     EXPECT_TRUE(near(picture->getPixel(40, 63 - 40), {255, 255, 0, 255}));
     EXPECT_TRUE(near(picture->getPixel(40, 63 - 12), {0, 0, 0, 0}));
-    picture->release();
 }
 
 TEST_F(render, RectangleClipFollowsTransformAndNests) {
@@ -655,11 +681,10 @@ TEST_F(render, RectangleClipFollowsTransformAndNests) {
     photo->beginCleared(0, 0, 0, 0);
     photo->drawNode(outer);
     photo->end();
-    Image* picture = photo->newImage();
+    const RefPtr<Image> picture = photo->copyToImage();
     EXPECT_TRUE(near(picture->getPixel(30, 63 - 30), {255, 0, 255, 255}));
     EXPECT_TRUE(near(picture->getPixel(20, 63 - 30), {0, 0, 0, 0}));
     EXPECT_TRUE(near(picture->getPixel(30, 63 - 44), {0, 0, 0, 0}));
-    picture->release();
 }
 
 TEST_F(render, SaveToFileWritesStraightAlphaAfterTheFrame) {
@@ -671,10 +696,10 @@ TEST_F(render, SaveToFileWritesStraightAlphaAfterTheFrame) {
         target->beginCleared(1.0f, 0, 0, 0.5f); // half-transparent red
         target->end();
         ASSERT_TRUE(target->writePng("photo.png",
-                                       [&savedPath, target](RenderTexture* rt, const std::string& fullPath) {
-                                           EXPECT_EQ(rt, target);
-                                           savedPath = fullPath;
-                                       }));
+                                     [&savedPath, target](RenderTexture* rt, const std::string& fullPath) {
+                                         EXPECT_EQ(rt, target);
+                                         savedPath = fullPath;
+                                     }));
         EXPECT_TRUE(savedPath.empty()) << "written only after the frame";
     }
     // The render texture was only pooled; the save keeps it alive through the frame.
@@ -952,6 +977,32 @@ TEST_F(render, RenderTexturesKeptAtBackgroundSurviveAContextLostWithoutWarning) 
     EXPECT_TRUE(near(at(frame(), 40, 8), {0, 255, 0, 255}));
 }
 
+TEST_F(render, RenderTexturesDrawnWhileAwaySurviveAContextLostThere) {
+    RenderTexture* shown = RenderTexture::create(16, 16);
+    shown->setPosition(8, 8);
+    shown->beginCleared(0, 0, 1, 1);
+    shown->end();
+    scene->addChild(shown);
+    frame();
+    // Away, and drawn into afterwards (input is still handled): the copy made on the way out is stale.
+    Stage& stage = Stage::getInstance();
+    stage.pauseDrawing();
+    shown->beginCleared(0, 1, 0, 1);
+    shown->end();
+    EXPECT_TRUE(shown->getTexture()->hasKeptContents());
+
+    std::unique_ptr<Renderer> old = std::move(renderer);
+    stage.setRenderer(nullptr);
+    context.reset();
+    context = HeadlessContext::create(kFrame, kFrame);
+    ASSERT_NE(context, nullptr);
+    old.reset();
+    renderer = std::make_unique<Renderer>(*context);
+    stage.setRenderer(renderer.get());
+    stage.resumeDrawing();
+    EXPECT_TRUE(near(at(frame(), 8, 8), {0, 255, 0, 255})) << "what was drawn while away";
+}
+
 TEST_F(render, SdlWindowHasStencilAndNoSyntheticInput) {
     // Only one context at a time: drop the headless one first.
     Stage::destroyInstance();
@@ -1097,9 +1148,8 @@ TEST_F(render, DrawingIntoATextureMidClipKeepsTheClip) {
     EXPECT_TRUE(near(at(image, 16, 16), {0, 255, 0, 255}));
     EXPECT_TRUE(near(at(image, 48, 16), {0, 0, 0, 255}));
     EXPECT_TRUE(near(at(image, 16, 48), {0, 0, 0, 255}));
-    Image* painted = painter->target->newImage();
+    const RefPtr<Image> painted = painter->target->copyToImage();
     EXPECT_TRUE(near(painted->getPixel(1, 1), {255, 255, 255, 255}));
-    painted->release();
 }
 
 TEST_F(render, StencilRunsWithItsClipUnlessItLivesElsewhere) {

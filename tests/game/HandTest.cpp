@@ -29,7 +29,7 @@ class SpyLevel : public LevelBaseLayer {
 public:
     static SpyLevel* create() { return eng::makePooled<SpyLevel>(); }
     void initUnFinishImg() override {}
-    eng::Image* getFinishImage() override { return nullptr; }
+    eng::RefPtr<eng::Image> getFinishImage() override { return nullptr; }
     void addFingerLayer(int tag) override { opened.push_back(tag); }
     std::vector<int> opened;
 };
