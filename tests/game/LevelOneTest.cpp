@@ -136,9 +136,8 @@ protected:
         shot->beginCleared(0, 0, 0, 1);
         shot->drawNode(scene);
         shot->end();
-        eng::Image* image = shot->newImage();
+        const eng::RefPtr<eng::Image> image = shot->copyToImage();
         std::vector<uint8_t> bytes(image->getData(), image->getData() + image->getDataLen());
-        image->release();
         return bytes;
     }
     std::vector<eng::StencilClip*> clips() const {
