@@ -127,6 +127,8 @@ void GameHost::enterBackground() {
         return;
     _inBackground = true;
     _game->enterBackground();
+    if (_awayListener)
+        _awayListener(true);
 }
 
 void GameHost::enterForeground() {
@@ -134,21 +136,31 @@ void GameHost::enterForeground() {
         return;
     _inBackground = false;
     _game->enterForeground();
+    if (_awayListener)
+        _awayListener(false);
 }
 
 bool GameHost::loseContext() {
     if (!_context)
         return false;
+    // Android takes the context only from an app it has sent away, and the game keeps its pictures
+    // when it goes: one in front goes away and comes back around the loss.
+    const bool inFront = !_inBackground;
+    enterBackground();
     eng::Stage& stage = eng::Stage::getInstance();
     stage.setRenderer(nullptr);
-    // The dying renderer reads its render textures back while the context is still current.
+    // The context goes first, with every GL name in it; the renderer then finds it gone and only lets
+    // go, reading nothing back.
+    const bool made = _context->recreate();
     _renderer.reset();
-    if (!_context->recreate()) {
+    if (!made) {
         eng::log("nailspa: cannot make a new GL context");
         return false;
     }
     _renderer = std::make_unique<eng::Renderer>(*_context);
     stage.setRenderer(_renderer.get());
+    if (inFront)
+        enterForeground();
     return true;
 }
 

@@ -2,7 +2,8 @@
 //
 // Owns the context, the renderer and the game's start-up object; lends the renderer to the stage.
 // Input from the platform (window events or a script) goes through `input()`; `frame(dt)` runs one
-// stage step. Shots read the default framebuffer after the frame has been drawn.
+// stage step. Shots read the default framebuffer after the frame has been drawn. Holds a copy of the
+// away listener the platform sets.
 #pragma once
 
 #include "app/CommandLine.h"
@@ -10,6 +11,7 @@
 
 #include "engine/events/InputInjector.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,9 +43,13 @@ public:
     void enterBackground();
     void enterForeground();
     bool inBackground() const { return _inBackground; }
-    // The GL context and its renderer are destroyed and made again, as Android does behind the game's
-    // back: the game is not told, the engine finds every GL name gone. False when no new context could
-    // be made (nothing can be drawn any more).
+    // Told after each real change (a repeated one is not), with the new state.
+    void setAwayListener(std::function<void(bool away)> listener) { _awayListener = std::move(listener); }
+    // The GL context is destroyed with every GL name in it, then its renderer, and both are made again,
+    // as Android does behind the game's back: the loss itself is not told, the engine finds the names
+    // gone. What was painted comes back from the copies kept when the game went to the background;
+    // called while in front, the game goes away and comes back around the loss, as only an app sent
+    // away loses its context there. False when no new context could be made (nothing can be drawn).
     bool loseContext();
 
     // The last drawn frame as a PNG at `path`.
@@ -61,6 +67,7 @@ private:
     eng::InputInjector _input;
     StateDump _dumper;
     bool _inBackground = false;
+    std::function<void(bool)> _awayListener;
 };
 
 } // namespace app

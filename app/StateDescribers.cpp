@@ -35,7 +35,7 @@ void addStandardDescribers(StateDump& dumper) {
         else if (const auto* button = dynamic_cast<const eng::ui::Button*>(&node)) {
             // The picture the player sees now: the visible one of the three renderers.
             for (const eng::Sprite* renderer :
-                 {button->getRendererDisabled(), button->getRendererClicked(), button->getRendererNormal()}) {
+                 {button->getDisabledSprite(), button->getPressedSprite(), button->getNormalSprite()}) {
                 if (renderer && renderer->isVisible()) {
                     out["frame"] = pictureOf(*renderer);
                     break;

@@ -19,16 +19,20 @@
 #include <vector>
 
 #ifdef __EMSCRIPTEN__
+#include "engine/audio/AudioEngine.h"
 #include "engine/platform/WebPage.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 namespace app {
 
 namespace {
 
-constexpr double kFrameLimit = 1.0 / 60.0;
+#ifndef __EMSCRIPTEN__
+constexpr double kFrameLimit = 1.0 / 60.0; // the page is paced by the browser's animation frames
+#endif
 // Small enough for a corner of the desktop, large enough that every button stays a fingertip wide.
 constexpr int kMinWidth = 300;
 constexpr int kMinHeight = 500;
@@ -78,7 +82,9 @@ struct WindowLoop {
 
     void handleWindow(const SDL_WindowEvent& w) {
         switch (w.event) {
+#ifndef __EMSCRIPTEN__
         // The host ignores a second background or foreground, whether from the window or a script.
+        // A page is told by its visibility instead (see pageVisibilityChanged).
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             host.enterBackground();
@@ -87,6 +93,7 @@ struct WindowLoop {
         case SDL_WINDOWEVENT_SHOWN:
             host.enterForeground();
             break;
+#endif
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             int dw = 0, dh = 0;
             SDL_GL_GetDrawableSize(window, &dw, &dh);
@@ -170,6 +177,28 @@ struct WindowRun {
 };
 
 #ifdef __EMSCRIPTEN__
+// A hidden tab gets no animation frames, so SDL's hidden and shown events would wait for the tab to
+// show again while the music played on: the page's visibility reaches the game at once instead.
+EM_BOOL pageVisibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void* run) {
+    GameHost& host = static_cast<WindowRun*>(run)->host;
+    if (e->hidden)
+        host.enterBackground();
+    else
+        host.enterForeground();
+    return EM_FALSE;
+}
+
+// The page shows whether the game is away, whether its music plays and how often it went either way.
+void reportAwayToPage(bool away) {
+    // Commas only inside parentheses: EM_ASM is a macro.
+    EM_ASM(
+        {
+            const changes = (window.nailspaAway ? window.nailspaAway.changes : 0) + 1;
+            window.nailspaAway = ({away : $0 != 0, musicPlaying : $1 != 0, changes : changes});
+        },
+        away ? 1 : 0, eng::AudioEngine::getInstance().isMusicPlaying() ? 1 : 0);
+}
+
 void stepInPage(void* run) {
     auto* r = static_cast<WindowRun*>(run);
     if (!r->step()) {
@@ -213,6 +242,12 @@ int runWindow(const AppOptions& options, const InputScript& script) {
     run->player = std::make_unique<ScriptPlayer>(script.commands);
     run->start = run->last = SDL_GetPerformanceCounter();
 #ifdef __EMSCRIPTEN__
+    run->host.setAwayListener(reportAwayToPage);
+    emscripten_set_visibilitychange_callback(run.get(), false, pageVisibilityChanged);
+    // A page opened in a tab behind the current one starts away.
+    EmscriptenVisibilityChangeEvent visibility{};
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
+        run->host.enterBackground();
     emscripten_set_main_loop_arg(stepInPage, run.release(), 0, false);
     return 0;
 #else

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Seed corpora for the fuzz targets, made from the generated resources (small files only)."""
+"""Seed corpora for the fuzz targets, made from the generated resources and the repository's own sample
+files (promotion server replies, demo settings); small files only."""
 import os
 import shutil
 import sys
@@ -33,6 +34,8 @@ picks = {
     "Unscramble": files(resources, scrambled),
     "Image": files(resources, ends(".png", ".jpg")),
     "InputScript": files(os.path.join(repo, "app", "demo"), ends(".script")),
+    "Json": files(os.path.join(repo, "scripts", "promotion_server", "fixtures"), ends(".json")),
+    "Settings": files(os.path.join(repo, "app", "demo"), ends("_settings.json")),
 }
 shutil.rmtree(out, ignore_errors=True)
 for name, paths in picks.items():

@@ -14,7 +14,10 @@ cache="${NAILSPA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nailspa-web}"
 jobs="${WEB_JOBS:-$(nproc)}"
 port="${WEB_PORT:-8765}"
 
-# Source package = version. Changing one rebuilds the libraries (the stamp below names them all).
+# Source package = version. A suite keeps only its newest version, and a mirror may not serve all its index
+# names yet: when the pinned one cannot be fetched the newest of the same upstream release that can be is
+# used, else the newest of any. The cache stamp names the versions actually fetched: a changed one rebuilds
+# the libraries.
 sources=(
     zlib=1:1.2.13.dfsg-1
     libpng1.6=1.6.39-2+deb12u5
@@ -62,10 +65,11 @@ setup_emscripten() {
     fi
 }
 
-# apt-get source through a private configuration: deb-src lines for the suites the machine already uses.
-fetch_sources() {
-    local apt="$cache/apt" src="$1"
-    mkdir -p "$apt/lists/partial" "$apt/etc/sources.list.d" "$src"
+# apt-get through a private configuration: deb-src lines for the suites the machine already uses.
+apt_opts=()
+setup_apt() {
+    local apt="$cache/apt"
+    mkdir -p "$apt/lists/partial" "$apt/etc/sources.list.d"
     : >"$apt/etc/sources.list"
     local f
     for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
@@ -74,11 +78,61 @@ fetch_sources() {
     for f in /etc/apt/sources.list.d/*.sources; do
         [ -f "$f" ] && grep -q debian "$f" && sed 's/^Types: deb$/Types: deb-src/' "$f" >"$apt/etc/sources.list.d/$(basename "$f")"
     done
-    local opts=(-o "Dir::Etc::sourcelist=$apt/etc/sources.list" -o "Dir::Etc::sourceparts=$apt/etc/sources.list.d"
+    apt_opts=(-o "Dir::Etc::sourcelist=$apt/etc/sources.list" -o "Dir::Etc::sourceparts=$apt/etc/sources.list.d"
         -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache=")
-    apt-get "${opts[@]}" update -qq
-    (cd "$src" && apt-get "${opts[@]}" source -qq "${sources[@]}" >/dev/null 2>&1) ||
-        { echo "web: cannot fetch the pinned sources: ${sources[*]}" >&2; exit 1; }
+    apt-get "${apt_opts[@]}" update -qq
+}
+
+# The versions to try for name=pinned, best first: the pinned one, then the archive's others of the same
+# upstream release (epoch and upstream part equal), then the rest, each newest first.
+candidates() {
+    local name="${1%%=*}" pinned="${1#*=}" v
+    local -a same=() rest=()
+    echo "$pinned"
+    while read -r v; do
+        [ "$v" = "$pinned" ] && continue
+        if [ "${v%-*}" = "${pinned%-*}" ]; then same+=("$v"); else rest+=("$v"); fi
+    done < <(apt-cache "${apt_opts[@]}" showsrc --only-source "$name" 2>/dev/null |
+        awk -v n="$name" '/^Package: /{p=$2} /^Version: /{if (p==n) print $2}' | sort -u)
+    newest_first "${same[@]}"
+    newest_first "${rest[@]}"
+}
+
+# Prints Debian versions in dpkg's order, newest first (a handful, so an insertion sort).
+newest_first() {
+    local -a out=()
+    local v i j
+    for v in "$@"; do
+        out+=("$v")
+        for ((i = ${#out[@]} - 1; i > 0; i--)); do
+            j=$((i - 1))
+            dpkg --compare-versions "${out[i]}" gt "${out[j]}" || break
+            v="${out[i]}" && out[i]="${out[j]}" && out[j]="$v"
+        done
+    done
+    [ ${#out[@]} -eq 0 ] || printf '%s\n' "${out[@]}"
+}
+
+# Fetches and unpacks each source into the folder, filling `fetch` with the name=version of each.
+fetch_sources() {
+    local src="$1" s v c
+    fetch=()
+    mkdir -p "$src"
+    for s in "${sources[@]}"; do
+        v=""
+        while read -r c; do
+            if (cd "$src" && apt-get "${apt_opts[@]}" source -qq "${s%%=*}=$c" >>fetch.log 2>&1); then
+                v="$c"
+                break
+            fi
+        done < <(candidates "$s")
+        if [ -z "$v" ]; then
+            echo "web: cannot fetch any version of the source package ${s%%=*}" >&2
+            fail_log "$src/fetch.log"
+        fi
+        [ "$v" = "${s#*=}" ] || echo "web: ${s#*=} of ${s%%=*} cannot be fetched; fetched $v" >&2
+        fetch+=("${s%%=*}=$v")
+    done
 }
 
 cmake_dep() { # folder, extra cmake args...
@@ -98,18 +152,40 @@ fail_log() {
     exit 1
 }
 
-build_deps() {
-    local stamp_text
-    stamp_text="$(printf '%s\n' "${sources[@]}" "$(emcc --version | head -1)")"
+# Sets deps (the cache folder of one set of sources) and prefix for name=version arguments.
+use_deps() {
+    stamp_text="$(printf '%s\n' "$@" "$(emcc --version | head -1)")"
     deps="$cache/deps-$(printf '%s' "$stamp_text" | sha1sum | cut -c1-12)"
     prefix="$deps/prefix"
+}
+
+build_deps() {
+    local stamp_text
+    # Built from the pinned sources before, or from what was fetched for these pins when some had gone:
+    # then the archive is not asked again.
+    use_deps "${sources[@]}"
+    [ -f "$deps/done" ] && return
+    local fetched_for="$cache/fetched-${deps##*/deps-}"
+    if [ -f "$fetched_for" ]; then
+        mapfile -t fetch <"$fetched_for"
+        use_deps "${fetch[@]}"
+        [ -f "$deps/done" ] && return
+    fi
+    setup_apt
+    local src="$cache/src.tmp"
+    rm -rf "$src"
+    fetch_sources "$src"
+    printf '%s\n' "${fetch[@]}" >"$fetched_for"
+    use_deps "${fetch[@]}"
     if [ -f "$deps/done" ]; then
+        rm -rf "$src"
         return
     fi
     echo "web: building the web libraries into $deps (once)"
     rm -rf "$deps"
-    local src="$deps/src"
-    fetch_sources "$src"
+    mkdir -p "$deps"
+    mv "$src" "$deps/src"
+    src="$deps/src"
     export EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
     (cd "$src"/zlib-*/ && CHOST= emconfigure ./configure --static --prefix="$prefix" >web-configure.log 2>&1 &&
         emmake make -j "$jobs" libz.a >web-build.log 2>&1 && emmake make install >/dev/null 2>&1) ||
@@ -148,10 +224,16 @@ PC
     mkdir -p "$prefix/share/cmake"
     cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
     rm -rf "$src"
-    touch "$deps/done"
+    printf '%s\n' "$stamp_text" >"$deps/done"
 }
 
 build_game() {
+    # Found libraries stay in CMake's cache: a build folder made for another set of them starts afresh.
+    if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$build/web-prefix" 2>/dev/null)" != "$prefix" ]; then
+        rm -f "$build/CMakeCache.txt"
+    fi
+    mkdir -p "$build"
+    printf '%s\n' "$prefix" >"$build/web-prefix"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WebToolchain.cmake" -DNAILSPA_WEB_PREFIX="$prefix" \
         -DNAILSPA_BUILD_TESTS=OFF -DNAILSPA_BUILD_BENCH=OFF -DNAILSPA_WERROR=OFF >/dev/null
@@ -185,7 +267,7 @@ test)
     exec node "$root/tests/web/smoke.mjs" "$page" "${WEB_SHOTS_DIR:-$root/out/web}"
     ;;
 *)
-    echo "usage: scripts/web.sh [build|serve|test]" >&2
+    echo "usage: scripts/web.sh [build|serve|test|tools]" >&2
     exit 2
     ;;
 esac

@@ -235,6 +235,9 @@ def _ad_bg(ctx, w, h, lang, m):
     # a soft frame where the promoted game's icon goes, (187.5, 410) from the bottom-left
     ix, iy = 187.5, h - 410
     D.shape(ctx, lambda c: D.rounded_rect(c, ix - 130, iy - 130, 260, 260, 36), "#e7f5ff", lw=4, shade=0.08, shine=0)
+    # the game's name is drawn in white, centred at (515, 420) and up to 360 wide: a deep plate keeps it legible
+    nx, ny = 515, h - 420
+    D.shape(ctx, lambda c: D.rounded_rect(c, nx - 180, ny - 70, 360, 140, 40), "#7048e8", lw=4, shade=0.18, shine=0.25)
 
 
 @paints(r"ad_title\.png")

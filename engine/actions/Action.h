@@ -51,7 +51,7 @@ public:
     // Lets a stored callback action be executed on a chosen node (see Call::execute).
     void setTarget(Node* target) { _target = target; }
     // The node the action was last started on; kept after stop.
-    Node* getOriginalTarget() const { return _originalTarget; }
+    Node* getFirstTarget() const { return _originalTarget; }
 
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }

@@ -74,7 +74,7 @@ struct ActionManager::Impl {
     }
 
     bool isRunning(const Action* action) const {
-        const TargetRecord* record = find(action->getOriginalTarget());
+        const TargetRecord* record = find(action->getFirstTarget());
         if (record == nullptr) {
             return false;
         }
@@ -154,7 +154,7 @@ void ActionManager::removeAction(Action* action) {
     if (action == nullptr) {
         return;
     }
-    TargetRecord* record = _impl->find(action->getOriginalTarget());
+    TargetRecord* record = _impl->find(action->getFirstTarget());
     if (record == nullptr) {
         return;
     }

@@ -82,7 +82,7 @@ public:
 
     Repeat* clone() const override;
     Repeat* reverse() const override;
-    FiniteAction* getInnerAction() const { return _inner.get(); }
+    FiniteAction* getWrappedAction() const { return _inner.get(); }
 
 protected:
     std::size_t partCount() const override { return _times; }
@@ -131,7 +131,7 @@ public:
     void stop() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
-    TimedAction* getInnerAction() const { return _inner.get(); }
+    TimedAction* getWrappedAction() const { return _inner.get(); }
 
 private:
     RefPtr<TimedAction> _inner;

@@ -21,7 +21,7 @@ public:
     void stop() override;
     void update(float t) override;
 
-    TimedAction* getInnerAction() const { return _inner.get(); }
+    TimedAction* getWrappedAction() const { return _inner.get(); }
     float getRate() const { return _rate; }
 
 protected:

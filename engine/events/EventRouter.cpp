@@ -254,12 +254,12 @@ Snapshot EventRouter::Impl::snapshot(const GroupKey& key) const {
 
 void EventRouter::Impl::dispatchTouch(TouchEvent& event) {
     // Both snapshots up front: a listener added by a one-by-one handler must not get this event either.
-    const Snapshot oneByOne = snapshot({EventListener::Type::SingleTouch, {}});
-    const Snapshot allAtOnce = snapshot({EventListener::Type::MultiTouch, {}});
+    const Snapshot singleTouch = snapshot({EventListener::Type::SingleTouch, {}});
+    const Snapshot multiTouch = snapshot({EventListener::Type::MultiTouch, {}});
 
     std::vector<Touch*> notSwallowed;
     for (Touch* touch : event.getTouches()) {
-        const bool swallowed = dispatchSingleTouch(touch, oneByOne, event);
+        const bool swallowed = dispatchSingleTouch(touch, singleTouch, event);
         if (event.isStopped()) {
             return;
         }
@@ -268,7 +268,7 @@ void EventRouter::Impl::dispatchTouch(TouchEvent& event) {
         }
     }
     if (!notSwallowed.empty()) {
-        dispatchMultiTouch(notSwallowed, allAtOnce, event);
+        dispatchMultiTouch(notSwallowed, multiTouch, event);
     }
 }
 

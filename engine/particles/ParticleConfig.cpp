@@ -144,7 +144,7 @@ std::optional<ParticleConfig> parseParticleConfig(const PlistDict& dict, const s
     config.blendSource = static_cast<uint32_t>(plistGet(dict, "blendFuncSource").asInt(config.blendSource));
     config.blendDestination =
         static_cast<uint32_t>(plistGet(dict, "blendFuncDestination").asInt(config.blendDestination));
-    config.mode = plistGet(dict, "emitterType").asInt() == 1 ? EmitterMode::RADIUS : EmitterMode::GRAVITY;
+    config.mode = plistGet(dict, "emitterType").asInt() == 1 ? EmitterKind::Orbit : EmitterKind::Gravity;
 
     config.gravity = {number(dict, "gravityx"), number(dict, "gravityy")};
     config.speed = varied(dict, "speed");

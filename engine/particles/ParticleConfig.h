@@ -26,7 +26,7 @@
 
 namespace eng {
 
-enum class EmitterMode { GRAVITY = 0, RADIUS = 1 };
+enum class EmitterKind { Gravity = 0, Orbit = 1 };
 
 // A value and the most it may randomly differ by (uniform in value ± variance).
 struct VariedValue {
@@ -66,7 +66,7 @@ struct ParticleConfig {
     VariedValue endSpin;
     uint32_t blendSource = 1;        // GL_ONE
     uint32_t blendDestination = 771; // GL_ONE_MINUS_SRC_ALPHA
-    EmitterMode mode = EmitterMode::GRAVITY;
+    EmitterKind mode = EmitterKind::Gravity;
 
     // Gravity mode.
     Vec2 gravity;

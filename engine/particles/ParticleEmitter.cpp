@@ -116,13 +116,13 @@ float ParticleEmitter::getDuration() const {
     return _simulation ? _simulation->config().duration : 0.0f;
 }
 
-void ParticleEmitter::setEmissionRate(float perSecond) {
+void ParticleEmitter::setParticlesPerSecond(float perSecond) {
     if (_simulation) {
         _simulation->mutableConfig().emissionRate = std::clamp(perSecond, 0.0f, kMaxEmissionRate);
     }
 }
 
-float ParticleEmitter::getEmissionRate() const {
+float ParticleEmitter::getParticlesPerSecond() const {
     return _simulation ? _simulation->config().emissionRate : 0.0f;
 }
 
@@ -132,11 +132,11 @@ const ParticleConfig* ParticleEmitter::getConfig() const {
 
 Vec2 ParticleEmitter::currentOrigin() const {
     switch (_positionType) {
-    case PositionType::FREE:
+    case ParticleSpace::World:
         return toWorld(getAnchorPointInPoints());
-    case PositionType::RELATIVE:
+    case ParticleSpace::Parent:
         return getPosition();
-    case PositionType::GROUPED:
+    case ParticleSpace::Emitter:
         break;
     }
     return {};
@@ -161,9 +161,9 @@ void ParticleEmitter::draw(Renderer& renderer, const Transform2D& transform) {
     // Particle origins are in world or parent space; bring each one's offset from the emitter into
     // this node's space (the linear part of the inverse transform; translations cancel in a difference).
     Transform2D toLocal = Transform2D::identity();
-    if (_positionType == PositionType::FREE) {
+    if (_positionType == ParticleSpace::World) {
         toLocal = getWorldToLocal();
-    } else if (_positionType == PositionType::RELATIVE) {
+    } else if (_positionType == ParticleSpace::Parent) {
         toLocal = getParentToLocal();
     }
     toLocal.tx = 0.0f;

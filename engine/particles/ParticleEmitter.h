@@ -1,8 +1,8 @@
 // ParticleEmitter: a node that runs a particle emitter (ParticleSimulation) every frame and draws its
 // particles as textured, coloured, rotated squares in one batch.
 //
-// Position types: FREE particles stay where they were born in the world when the emitter moves;
-// RELATIVE ones stay put in the parent's space (they follow the parent, not the emitter); GROUPED ones
+// Particle spaces: World particles stay where they were born in the world when the emitter moves;
+// Parent ones stay put in the parent's space (they follow the parent, not the emitter); Emitter ones
 // move with the emitter. With auto-remove on, a system whose emission has ended (finite duration or
 // stopEmitting) removes itself from its parent once its last particle has died. The system holds one
 // reference to its texture; a file that cannot be loaded gives a system that emits nothing (logged once).
@@ -21,7 +21,7 @@ namespace eng {
 
 class ParticleEmitter : public Node {
 public:
-    enum class PositionType { FREE, RELATIVE, GROUPED };
+    enum class ParticleSpace { World, Parent, Emitter };
 
     // From an emitter plist found through the search paths. Never null: a missing file gives an idle system.
     static ParticleEmitter* create(const std::string& plistFile);
@@ -32,8 +32,8 @@ public:
 
     void setDetachWhenDone(bool autoRemove) { _autoRemoveOnFinish = autoRemove; }
     bool detachesWhenDone() const { return _autoRemoveOnFinish; }
-    void setPositionType(PositionType type) { _positionType = type; }
-    PositionType getPositionType() const { return _positionType; }
+    void setParticleSpace(ParticleSpace type) { _positionType = type; }
+    ParticleSpace getParticleSpace() const { return _positionType; }
 
     // Stops emitting; live particles play out.
     void stopEmitting();
@@ -44,14 +44,14 @@ public:
     // -1 = forever.
     void setDuration(float seconds);
     float getDuration() const;
-    void setEmissionRate(float perSecond);
-    float getEmissionRate() const;
+    void setParticlesPerSecond(float perSecond);
+    float getParticlesPerSecond() const;
     const ParticleConfig* getConfig() const;
 
     void setTexture(Texture* texture) { _texture = texture; }
     Texture* getTexture() const { return _texture.get(); }
-    void setBlendFunc(const BlendMode& blend) { _blend = blend; }
-    const BlendMode& getBlendFunc() const { return _blend; }
+    void setBlendMode(const BlendMode& blend) { _blend = blend; }
+    const BlendMode& getBlendMode() const { return _blend; }
 
     void update(float dt) override;
     void draw(Renderer& renderer, const Transform2D& transform) override;
@@ -64,7 +64,7 @@ private:
     std::unique_ptr<ParticleSimulation> _simulation;
     RefPtr<Texture> _texture;
     BlendMode _blend = BlendMode::premultiplied();
-    PositionType _positionType = PositionType::FREE;
+    ParticleSpace _positionType = ParticleSpace::World;
     bool _autoRemoveOnFinish = false;
     std::vector<Quad> _quads; // reused every frame
 };

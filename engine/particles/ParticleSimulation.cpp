@@ -56,7 +56,7 @@ void ParticleSimulation::emit(const Vec2& emitterOrigin) {
     p.rotationDelta = (c.endSpin.sample() - p.rotation) / life;
 
     const float angle = degreesToRadians(c.angle.sample());
-    if (c.mode == EmitterMode::GRAVITY) {
+    if (c.mode == EmitterKind::Gravity) {
         const float speed = c.speed.sample();
         p.velocity = Vec2{std::cos(angle), std::sin(angle)} * speed;
         p.radialAcceleration = c.radialAcceleration.sample();
@@ -76,7 +76,7 @@ void ParticleSimulation::emit(const Vec2& emitterOrigin) {
 }
 
 void ParticleSimulation::advance(Particle& p, float dt) const {
-    if (_config.mode == EmitterMode::GRAVITY) {
+    if (_config.mode == EmitterKind::Gravity) {
         const Vec2 radial = p.position.normalized();
         const Vec2 tangential{-radial.y, radial.x};
         const Vec2 acceleration =
@@ -91,7 +91,7 @@ void ParticleSimulation::advance(Particle& p, float dt) const {
         p.radius += p.radiusDelta * dt;
         p.position = Vec2{std::cos(p.angle), std::sin(p.angle)} * p.radius;
     }
-    if (!_config.rotationIsDir || _config.mode == EmitterMode::RADIUS) {
+    if (!_config.rotationIsDir || _config.mode == EmitterKind::Orbit) {
         p.rotation += p.rotationDelta * dt;
     }
     p.color = {std::clamp(p.color.r + p.colorDelta.r * dt, 0.0f, 1.0f),

@@ -55,11 +55,11 @@ void FillSprite::setPercentage(float percentage) {
     _percentage = std::clamp(percentage, 0.0f, 100.0f);
 }
 
-void FillSprite::setMidpoint(const Vec2& midpoint) {
+void FillSprite::setFillOrigin(const Vec2& midpoint) {
     _midpoint = {std::clamp(midpoint.x, 0.0f, 1.0f), std::clamp(midpoint.y, 0.0f, 1.0f)};
 }
 
-void FillSprite::setBarChangeRate(const Vec2& rate) {
+void FillSprite::setFillAxes(const Vec2& rate) {
     _barChangeRate = {std::clamp(rate.x, 0.0f, 1.0f), std::clamp(rate.y, 0.0f, 1.0f)};
 }
 
@@ -77,7 +77,7 @@ std::vector<Quad> FillSprite::buildLocalQuads() const {
         return Vec2{n.x * size.width, n.y * size.height};
     };
 
-    if (_type == Type::BAR) {
+    if (_type == FillShape::Bar) {
         const Rect r = progressBarRect(_percentage, _midpoint, _barChangeRate);
         // The visible part of a trimmed frame is the intersection with its drawn box.
         std::vector<Vec2> area =
@@ -130,7 +130,7 @@ void FillSprite::draw(Renderer& renderer, const Transform2D& transform) {
     for (Quad& quad : _drawQuads) {
         placeQuad(quad, transform, color, opacity);
     }
-    renderer.drawQuads(_sprite->getTexture(), _drawQuads.data(), _drawQuads.size(), _sprite->getBlendFunc(),
+    renderer.drawQuads(_sprite->getTexture(), _drawQuads.data(), _drawQuads.size(), _sprite->getBlendMode(),
                        _sprite->getShaderKind());
 }
 

@@ -17,7 +17,7 @@ namespace eng {
 
 class FillSprite : public Node {
 public:
-    enum class Type { RADIAL, BAR };
+    enum class FillShape { Sweep, Bar };
 
     // A null sprite gives an empty timer.
     static FillSprite* create(Sprite* sprite);
@@ -26,20 +26,20 @@ public:
 
     void setSprite(Sprite* sprite);
     Sprite* getSprite() const { return _sprite.get(); }
-    void setType(Type type) { _type = type; }
-    Type getType() const { return _type; }
+    void setShape(FillShape shape) { _type = shape; }
+    FillShape getShape() const { return _type; }
     // Clamped to 0..100.
     void setPercentage(float percentage);
     float getPercentage() const { return _percentage; }
     // Normalised to the sprite's box.
-    void setMidpoint(const Vec2& midpoint);
-    const Vec2& getMidpoint() const { return _midpoint; }
+    void setFillOrigin(const Vec2& midpoint);
+    const Vec2& getFillOrigin() const { return _midpoint; }
     // Bar only: 1 on an axis follows the percentage, 0 keeps the full length.
-    void setBarChangeRate(const Vec2& rate);
-    const Vec2& getBarChangeRate() const { return _barChangeRate; }
+    void setFillAxes(const Vec2& rate);
+    const Vec2& getFillAxes() const { return _barChangeRate; }
     // Radial only: counter-clockwise when true.
-    void setReverseDirection(bool reverse) { _reverse = reverse; }
-    bool isReverseDirection() const { return _reverse; }
+    void setFillReversed(bool reverse) { _reverse = reverse; }
+    bool isFillReversed() const { return _reverse; }
 
     // The quads drawn, in node space (bar: at most one; radial: one per fan triangle).
     std::vector<Quad> buildLocalQuads() const;
@@ -48,7 +48,7 @@ public:
 
 private:
     RefPtr<Sprite> _sprite;
-    Type _type = Type::RADIAL;
+    FillShape _type = FillShape::Sweep;
     float _percentage = 0.0f;
     Vec2 _midpoint{0.5f, 0.5f};
     Vec2 _barChangeRate{1.0f, 1.0f};

@@ -30,7 +30,7 @@ void GLContext::notifyContextLost() {
     ++generationCounter();
 }
 
-Image* readBoundFramebuffer(int width, int height) {
+RefPtr<Image> readBoundFramebuffer(int width, int height) {
     if (width <= 0 || height <= 0) {
         return nullptr;
     }
@@ -44,7 +44,7 @@ Image* readBoundFramebuffer(int width, int height) {
         std::memcpy(topDown.data() + rowBytes * static_cast<std::size_t>(y),
                     bottomUp.data() + rowBytes * static_cast<std::size_t>(height - 1 - y), rowBytes);
     }
-    auto* image = new Image();
+    auto image = RefPtr<Image>::adopt(new Image());
     image->initWithRawData(topDown.data(), width, height, true);
     return image;
 }
@@ -53,17 +53,15 @@ Image* GLContext::readPixels() const {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebuffer());
-    Image* image = readBoundFramebuffer(getFramebufferWidth(), getFramebufferHeight());
+    const RefPtr<Image> image = readBoundFramebuffer(getFramebufferWidth(), getFramebufferHeight());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    if (image) {
-        image->releaseAtFrameEnd();
-    }
-    return image;
+    keepUntilFrameEnd(image.get());
+    return image.get();
 }
 
 bool GLContext::saveFramebufferPNG(const std::string& fullPath) const {
     const Image* image = readPixels();
-    return image && image->saveToFile(fullPath);
+    return image && image->writePng(fullPath);
 }
 
 } // namespace eng

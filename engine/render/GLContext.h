@@ -5,6 +5,7 @@
 // un-premultiplies when it saves a PNG, so saved pictures do not darken.
 #pragma once
 
+#include "engine/base/RefCounted.h"
 #include "engine/render/GL.h"
 
 #include <cstdint>
@@ -48,7 +49,7 @@ protected:
     GLContext();
 };
 
-// Reads width x height pixels of the bound framebuffer into a new top-row-first image (+1 reference).
-Image* readBoundFramebuffer(int width, int height);
+// Reads width x height pixels of the bound framebuffer into a new top-row-first image.
+RefPtr<Image> readBoundFramebuffer(int width, int height);
 
 } // namespace eng

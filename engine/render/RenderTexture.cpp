@@ -166,7 +166,7 @@ void RenderTexture::begin() {
     _drawingRenderer = renderer;
 }
 
-void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+void RenderTexture::beginCleared(float r, float g, float b, float a) {
     begin();
     if (_drawing) {
         _drawingRenderer->clearCurrentTarget(premultiplied(r, g, b, a), true);
@@ -181,6 +181,11 @@ void RenderTexture::end() {
     _drawingRenderer->popRenderTarget();
     _drawing = false;
     _drawingRenderer = nullptr;
+    if (!Stage::getInstance().isDrawing()) {
+        // Drawn while the app is away (input still handled): the context may go at any moment, and
+        // the copy made on the way out no longer holds the latest.
+        keepContents();
+    }
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
@@ -188,7 +193,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
         _drawingRenderer->clearCurrentTarget(premultiplied(r, g, b, a), true);
         return;
     }
-    beginWithClear(r, g, b, a);
+    beginCleared(r, g, b, a);
     end();
 }
 
@@ -198,11 +203,11 @@ void RenderTexture::drawNode(Node* node) {
     }
 }
 
-Image* RenderTexture::newImage() {
+RefPtr<Image> RenderTexture::copyToImage() {
     Renderer* renderer = _drawing ? _drawingRenderer : Stage::getInstance().getRenderer();
     if (renderer == nullptr || !ensureFramebuffer()) {
         std::vector<uint8_t> transparent(static_cast<std::size_t>(_width) * _height * 4, 0);
-        auto* image = new Image();
+        auto image = RefPtr<Image>::adopt(new Image());
         image->initWithRawData(transparent.data(), _width, _height, true);
         return image;
     }
@@ -213,12 +218,12 @@ Image* RenderTexture::newImage() {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    Image* image = readBoundFramebuffer(_width, _height);
+    RefPtr<Image> image = readBoundFramebuffer(_width, _height);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     return image;
 }
 
-bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callback) {
+bool RenderTexture::writePng(const std::string& fileName, SaveCallback callback) {
     if (fileName.empty()) {
         return false;
     }
@@ -226,11 +231,8 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callbac
     // Held until the save and its callback are done, even if only the frame pool owned it.
     RefPtr<RenderTexture> self(this);
     Stage::getInstance().addAfterDrawTask([self, fullPath, callback = std::move(callback)] {
-        Image* image = self->newImage();
-        const bool written = image != nullptr && image->saveToFile(fullPath);
-        if (image) {
-            image->release();
-        }
+        const RefPtr<Image> image = self->copyToImage();
+        const bool written = image && image->writePng(fullPath);
         if (!written) {
             log("render texture: cannot save %s", fullPath.c_str());
             return;

@@ -1,7 +1,7 @@
 // RenderTexture: an off-screen RGBA8888 picture with a depth 24 / stencil 8 buffer, one pixel per
 // design unit. It starts fully transparent.
 //
-// Drawing: begin (keeps the contents) or beginWithClear, visit nodes, end. Between begin and end the
+// Drawing: begin (keeps the contents) or beginCleared, visit nodes, end. Between begin and end the
 // texture is the renderer's current target and a node visited with an identity transform lands with
 // its own transform only (pixel (x, y) = point (x, y) in the node's parent space). end executes the
 // queued drawing at once, so the texture holds it right after end ("execute now" is always true).
@@ -11,10 +11,10 @@
 // Owns its sprite, texture, framebuffer and depth-stencil buffer.
 //
 // Lost context: the contents are copied to memory (keepContents) when the renderer it was used with
-// is destroyed while its context is still current, and when the app goes to the background (the
-// stage asks the renderer); they come back in the next context, whoever draws with the texture
-// first. A context lost with neither warning brings the texture back transparent. Depth and stencil
-// are never kept.
+// is destroyed while its context is still current, when the app goes to the background (the stage
+// asks the renderer), and at each end of a drawing while the app is away; they come back in the next
+// context, whoever draws with the texture first. A context lost with neither warning brings the
+// texture back transparent. Depth and stencil are never kept.
 #pragma once
 
 #include "engine/render/GL.h"
@@ -46,7 +46,7 @@ public:
 
     void begin();
     // Clears colour, depth and stencil, then begins. Colours are straight alpha, 0..1.
-    void beginWithClear(float r, float g, float b, float a);
+    void beginCleared(float r, float g, float b, float a);
     void end();
     // Clears the colour (and depth and stencil) now, outside begin/end too.
     void clear(float r, float g, float b, float a);
@@ -54,14 +54,13 @@ public:
     // Draws a node subtree into the texture with the node's own transform; call between begin and end.
     void drawNode(Node* node);
 
-    // A new image of the contents (+1 reference, the caller releases it), row 0 at the top,
-    // premultiplied. Anything queued for this texture is executed first. With no renderer the image
-    // is transparent, never empty.
-    Image* newImage();
+    // A new image of the contents, row 0 at the top, premultiplied. Anything queued for this texture is
+    // executed first. With no renderer the image is transparent, never empty.
+    RefPtr<Image> copyToImage();
     // Writes a PNG with alpha to writable folder + fileName after this frame is drawn, then calls
     // callback(this, fullPath) on the main thread. The texture stays alive until that is done. On a
     // write failure the callback is not called (the failure is logged). False if nothing was queued.
-    bool saveToFile(const std::string& fileName, SaveCallback callback = nullptr);
+    bool writePng(const std::string& fileName, SaveCallback callback = nullptr);
 
     void draw(Renderer& renderer, const Transform2D& transform) override;
 

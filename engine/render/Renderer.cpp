@@ -443,7 +443,7 @@ void Renderer::drawBatch(const BatchKey& key, uint32_t firstQuad, uint32_t quadC
         program->projectionStamp = target.projectionStamp;
     }
     if (key.shader == ShaderKind::AlphaTest && program->alphaThreshold != key.alphaThreshold) {
-        program->setAlphaThreshold(key.alphaThreshold);
+        program->setMaskAlphaCutoff(key.alphaThreshold);
         program->alphaThreshold = key.alphaThreshold;
     }
     if (program->usesTexture() && (key.texture != _boundTexture || key.nearest != _boundNearest)) {

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/render/BatchKey.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/ShaderProgram.h"
@@ -156,24 +157,6 @@ private:
         StencilEnd,
         ScissorPush,
         ScissorPop
-    };
-    struct BatchKey {
-        GLuint texture = 0;
-        ShaderKind shader = ShaderKind::TextureColor;
-        float alphaThreshold = 0.0f;
-        BlendMode blend;
-        // Savings every quad of the batch allows: nearest sampling, blending off, no colour multiply.
-        bool nearest = false;
-        bool opaque = false;
-        bool plain = false;
-        // Same state once the savings are left aside: such batches merge, keeping only shared savings.
-        bool sameBatch(const BatchKey& o) const {
-            return texture == o.texture && shader == o.shader && alphaThreshold == o.alphaThreshold &&
-                   blend == o.blend;
-        }
-        bool operator==(const BatchKey& o) const {
-            return sameBatch(o) && nearest == o.nearest && opaque == o.opaque && plain == o.plain;
-        }
     };
     struct Command {
         CommandType type = CommandType::Quads;

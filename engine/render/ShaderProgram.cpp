@@ -78,7 +78,7 @@ void ShaderProgram::setProjection(const float* matrix) const {
     glUniformMatrix4fv(_projectionLocation, 1, GL_FALSE, matrix);
 }
 
-void ShaderProgram::setAlphaThreshold(float threshold) const {
+void ShaderProgram::setMaskAlphaCutoff(float threshold) const {
     if (_thresholdLocation >= 0) {
         glUniform1f(_thresholdLocation, threshold);
     }

@@ -24,7 +24,7 @@ public:
     void use() const { glUseProgram(_program); }
     // Column-major 4x4.
     void setProjection(const float* matrix) const;
-    void setAlphaThreshold(float threshold) const;
+    void setMaskAlphaCutoff(float threshold) const;
     bool usesTexture() const { return _textureLocation >= 0; }
     GLuint name() const { return _program; }
     // The context is gone and the program with it: the destructor deletes nothing.

@@ -24,7 +24,7 @@ bool StencilClip::init(Node* stencil) {
     if (!Node::init()) {
         return false;
     }
-    setStencil(stencil);
+    setMaskNode(stencil);
     return true;
 }
 
@@ -33,7 +33,7 @@ bool StencilClip::ownsStencilLifeCycle() const {
     return _stencil && _stencil->getParent() == nullptr;
 }
 
-void StencilClip::setStencil(Node* stencil) {
+void StencilClip::setMaskNode(Node* stencil) {
     if (stencil == _stencil.get()) {
         return;
     }

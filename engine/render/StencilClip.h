@@ -24,12 +24,12 @@ public:
     bool init() override;
     bool init(Node* stencil);
 
-    Node* getStencil() const { return _stencil.get(); }
-    void setStencil(Node* stencil);
+    Node* getMaskNode() const { return _stencil.get(); }
+    void setMaskNode(Node* stencil);
     bool isInverted() const { return _inverted; }
     void setInverted(bool inverted) { _inverted = inverted; }
-    float getAlphaThreshold() const { return _alphaThreshold; }
-    void setAlphaThreshold(float threshold) { _alphaThreshold = threshold; }
+    float getMaskAlphaCutoff() const { return _alphaThreshold; }
+    void setMaskAlphaCutoff(float threshold) { _alphaThreshold = threshold; }
     bool isStencilEmpty() const { return _stencilEmpty; }
     void setStencilEmpty(bool empty) { _stencilEmpty = empty; }
 

@@ -235,7 +235,7 @@ std::optional<Bytes> Image::encodePNG(bool toRGB) const {
     return encoded;
 }
 
-bool Image::saveToFile(const std::string& fullPath, bool toRGB) const {
+bool Image::writePng(const std::string& fullPath, bool toRGB) const {
     const std::optional<Bytes> png = encodePNG(toRGB);
     if (!png) {
         return false;

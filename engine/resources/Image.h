@@ -46,7 +46,7 @@ public:
 
     // PNG with alpha (straight), or RGB when toRGB.
     std::optional<Bytes> encodePNG(bool toRGB = false) const;
-    bool saveToFile(const std::string& fullPath, bool toRGB = false) const;
+    bool writePng(const std::string& fullPath, bool toRGB = false) const;
 
     // Why the last init failed when the decoder can tell (a picture too large); "" otherwise.
     const std::string& getFailure() const { return _failure; }

@@ -115,7 +115,7 @@ void ResourceFiles::setResourceRoot(const std::string& path) {
     purgeCachedEntries();
 }
 
-void ResourceFiles::setSearchPaths(const std::vector<std::string>& paths) {
+void ResourceFiles::setLookupFolders(const std::vector<std::string>& paths) {
     _searchPaths.clear();
     for (const auto& path : paths) {
         _searchPaths.push_back(normalisedDirectory(path));
@@ -126,7 +126,7 @@ void ResourceFiles::setSearchPaths(const std::vector<std::string>& paths) {
     purgeCachedEntries();
 }
 
-void ResourceFiles::addSearchPath(const std::string& path, bool front) {
+void ResourceFiles::addLookupFolder(const std::string& path, bool front) {
     const std::string directory = normalisedDirectory(path);
     if (front) {
         _searchPaths.insert(_searchPaths.begin(), directory);

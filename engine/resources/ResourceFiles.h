@@ -43,10 +43,10 @@ public:
     const std::string& getDefaultResourceRootPath() const { return _resourceRoot; }
     // Relative entries are taken under the resource root; each stored path is absolute and ends with
     // "/". When the new list lacks the root it is kept at the end, so root-relative names still resolve.
-    void setSearchPaths(const std::vector<std::string>& paths);
+    void setLookupFolders(const std::vector<std::string>& paths);
     // Appends (or, with front, prepends) one path.
-    void addSearchPath(const std::string& path, bool front = false);
-    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+    void addLookupFolder(const std::string& path, bool front = false);
+    const std::vector<std::string>& getLookupFolders() const { return _searchPaths; }
 
     // The full path of a resource, or "" when no search path has it (logged once per name). Absolute
     // names pass unchanged.

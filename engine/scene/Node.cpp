@@ -102,8 +102,8 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->_orderOfArrival = nextOrderOfArrival();
     _children.push_back(child);
     _childrenNeedSort = true;
-    child->updateDisplayedOpacity(_cascadeOpacity ? _displayedOpacity : 255);
-    child->updateDisplayedColor(_cascadeColor ? _displayedColor : Rgb::white());
+    child->propagateOpacity(_cascadeOpacity ? _displayedOpacity : 255);
+    child->propagateColor(_cascadeColor ? _displayedColor : Rgb::white());
     if (_running) {
         child->onEnter();
     }
@@ -305,29 +305,29 @@ void Node::setVisible(bool visible) {
 void Node::setColor(const Rgb& color) {
     _color = color;
     const bool inherit = _parent && _parent->_cascadeColor;
-    updateDisplayedColor(inherit ? _parent->_displayedColor : Rgb::white());
+    propagateColor(inherit ? _parent->_displayedColor : Rgb::white());
 }
 
 void Node::setOpacity(uint8_t opacity) {
     _opacity = opacity;
     const bool inherit = _parent && _parent->_cascadeOpacity;
-    updateDisplayedOpacity(inherit ? _parent->_displayedOpacity : 255);
+    propagateOpacity(inherit ? _parent->_displayedOpacity : 255);
 }
 
-void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+void Node::propagateOpacity(uint8_t parentOpacity) {
     _displayedOpacity = multiplyOpacity(_opacity, parentOpacity);
     if (_cascadeOpacity) {
         for (Node* child : _children) {
-            child->updateDisplayedOpacity(_displayedOpacity);
+            child->propagateOpacity(_displayedOpacity);
         }
     }
 }
 
-void Node::updateDisplayedColor(const Rgb& parentColor) {
+void Node::propagateColor(const Rgb& parentColor) {
     _displayedColor = multiplyColor(_color, parentColor);
     if (_cascadeColor) {
         for (Node* child : _children) {
-            child->updateDisplayedColor(_displayedColor);
+            child->propagateColor(_displayedColor);
         }
     }
 }
@@ -335,14 +335,14 @@ void Node::updateDisplayedColor(const Rgb& parentColor) {
 void Node::setOpacityInherited(bool enabled) {
     _cascadeOpacity = enabled;
     for (Node* child : _children) {
-        child->updateDisplayedOpacity(enabled ? _displayedOpacity : 255);
+        child->propagateOpacity(enabled ? _displayedOpacity : 255);
     }
 }
 
 void Node::setColorInherited(bool enabled) {
     _cascadeColor = enabled;
     for (Node* child : _children) {
-        child->updateDisplayedColor(enabled ? _displayedColor : Rgb::white());
+        child->propagateColor(enabled ? _displayedColor : Rgb::white());
     }
 }
 

@@ -115,8 +115,8 @@ public:
     bool isOpacityInherited() const { return _cascadeOpacity; }
     void setColorInherited(bool enabled);
     bool isColorInherited() const { return _cascadeColor; }
-    virtual void updateDisplayedOpacity(uint8_t parentOpacity);
-    virtual void updateDisplayedColor(const Rgb& parentColor);
+    virtual void propagateOpacity(uint8_t parentOpacity);
+    virtual void propagateColor(const Rgb& parentColor);
 
     // ---- Identity ---------------------------------------------------------------------------------
     void setTag(int tag) { _tag = tag; }

@@ -66,7 +66,7 @@ public:
     // memory, since the context may be lost while the app is away. The first frame after start has dt 0.
     void pauseDrawing();
     void resumeDrawing();
-    bool isAnimating() const { return _animating; }
+    bool isDrawing() const { return _animating; }
 
     // ---- View -------------------------------------------------------------------------------------
     // A screen is laid out once, for the window size of its time (its scene's layout size). When the
@@ -83,8 +83,6 @@ public:
     const Size& getDesignSize() const { return _designSize; }
     // The window in design units, as the open screen is laid out.
     const Size& getScreenSize() const { return _winSize; }
-    Size getShownSize() const { return _winSize; }
-    Vec2 getShownOrigin() const { return {}; }
     // The window in design units as the frame is now (what the next scene is laid out for).
     const Size& getFrameInDesign() const { return _frameInDesign; }
     // Under the fixed-height policy, screens are laid out no narrower than this width-to-height ratio

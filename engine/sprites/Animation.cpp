@@ -10,13 +10,13 @@ Animation* Animation::create() {
     return makePooled<Animation>();
 }
 
-Animation* Animation::createWithSpriteFrames(const std::vector<AtlasFrame*>& frames, float delayPerUnit,
+Animation* Animation::createWithFrames(const std::vector<AtlasFrame*>& frames, float delayPerUnit,
                                              unsigned loops) {
     Animation* animation = create();
     for (AtlasFrame* frame : frames) {
         animation->addFrame(frame);
     }
-    animation->setDelayPerUnit(delayPerUnit);
+    animation->setFrameDelay(delayPerUnit);
     animation->setLoops(loops);
     return animation;
 }
@@ -36,7 +36,7 @@ void Animation::addFrame(AtlasFrame* frame, float delayUnits) {
     }
 }
 
-bool Animation::addSpriteFrameWithFile(const std::string& filename) {
+bool Animation::addFrameFromFile(const std::string& filename) {
     Texture* texture = TextureStore::getInstance().addImage(filename);
     if (texture == nullptr) {
         return false;
@@ -50,7 +50,7 @@ void Animation::addSpriteFrameWithTexture(Texture* texture, const Rect& rect) {
     addFrame(AtlasFrame::createWithTexture(texture, rect));
 }
 
-float Animation::getTotalDelayUnits() const {
+float Animation::getTotalFrameUnits() const {
     float units = 0.0f;
     for (const Frame& frame : _frames) {
         units += frame.delayUnits;

@@ -20,7 +20,7 @@ public:
 
     static Animation* create();
     // Each frame one unit long.
-    static Animation* createWithSpriteFrames(const std::vector<AtlasFrame*>& frames, float delayPerUnit,
+    static Animation* createWithFrames(const std::vector<AtlasFrame*>& frames, float delayPerUnit,
                                              unsigned loops = 1);
     Animation();
     bool init() { return true; }
@@ -28,19 +28,19 @@ public:
 
     void addFrame(AtlasFrame* frame, float delayUnits = 1.0f);
     // The whole picture of the file as a frame; false when it cannot be loaded.
-    bool addSpriteFrameWithFile(const std::string& filename);
+    bool addFrameFromFile(const std::string& filename);
     void addSpriteFrameWithTexture(Texture* texture, const Rect& rect);
     const std::vector<Frame>& getFrames() const { return _frames; }
 
-    void setDelayPerUnit(float seconds) { _delayPerUnit = seconds; }
-    float getDelayPerUnit() const { return _delayPerUnit; }
-    float getTotalDelayUnits() const;
+    void setFrameDelay(float seconds) { _delayPerUnit = seconds; }
+    float getFrameDelay() const { return _delayPerUnit; }
+    float getTotalFrameUnits() const;
     // One loop, in seconds.
-    float getDuration() const { return getTotalDelayUnits() * _delayPerUnit; }
+    float getDuration() const { return getTotalFrameUnits() * _delayPerUnit; }
     void setLoops(unsigned loops) { _loops = loops; }
     unsigned getLoops() const { return _loops; }
-    void setRestoreOriginalFrame(bool restore) { _restoreOriginalFrame = restore; }
-    bool getRestoreOriginalFrame() const { return _restoreOriginalFrame; }
+    void setRestoresFirstFrame(bool restore) { _restoreOriginalFrame = restore; }
+    bool restoresFirstFrame() const { return _restoreOriginalFrame; }
 
 private:
     std::vector<Frame> _frames;

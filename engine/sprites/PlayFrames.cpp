@@ -18,7 +18,7 @@ bool PlayFrames::init(Animation* animation) {
         return false;
     }
     _animation = animation;
-    const float units = animation->getTotalDelayUnits();
+    const float units = animation->getTotalFrameUnits();
     _frameStarts.clear();
     float accumulated = 0.0f;
     for (const Animation::Frame& frame : animation->getFrames()) {
@@ -38,9 +38,9 @@ PlayFrames* PlayFrames::reverse() const {
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
         reversed->addFrame(it->spriteFrame.get(), it->delayUnits);
     }
-    reversed->setDelayPerUnit(_animation->getDelayPerUnit());
+    reversed->setFrameDelay(_animation->getFrameDelay());
     reversed->setLoops(_animation->getLoops());
-    reversed->setRestoreOriginalFrame(_animation->getRestoreOriginalFrame());
+    reversed->setRestoresFirstFrame(_animation->restoresFirstFrame());
     return create(reversed);
 }
 
@@ -52,14 +52,14 @@ void PlayFrames::startOn(Node* target) {
     TimedAction::startOn(target);
     _currentFrame = -1;
     _originalFrame = nullptr;
-    if (Sprite* s = sprite(); s != nullptr && _animation->getRestoreOriginalFrame()) {
-        _originalFrame = s->getSpriteFrame();
+    if (Sprite* s = sprite(); s != nullptr && _animation->restoresFirstFrame()) {
+        _originalFrame = s->getAtlasFrame();
     }
 }
 
 void PlayFrames::stop() {
     if (Sprite* s = sprite(); s != nullptr && _originalFrame) {
-        s->setSpriteFrame(_originalFrame.get());
+        s->setAtlasFrame(_originalFrame.get());
     }
     _originalFrame = nullptr;
     TimedAction::stop();
@@ -83,7 +83,7 @@ void PlayFrames::update(float t) {
     }
     if (index != _currentFrame) {
         _currentFrame = index;
-        s->setSpriteFrame(frames[static_cast<std::size_t>(index)].spriteFrame.get());
+        s->setAtlasFrame(frames[static_cast<std::size_t>(index)].spriteFrame.get());
     }
 }
 

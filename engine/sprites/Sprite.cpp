@@ -41,10 +41,10 @@ Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect, bool rotat
     return createOrNull([&](Sprite& s) { return s.initWithTexture(texture, rect, rotated); });
 }
 Sprite* Sprite::createWithSpriteFrame(AtlasFrame* frame) {
-    return createOrNull([&](Sprite& s) { return s.initWithSpriteFrame(frame); });
+    return createOrNull([&](Sprite& s) { return s.initWithAtlasFrame(frame); });
 }
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
-    return createOrNull([&](Sprite& s) { return s.initWithSpriteFrameName(frameName); });
+    return createOrNull([&](Sprite& s) { return s.initWithFrameName(frameName); });
 }
 
 bool Sprite::init() {
@@ -54,7 +54,7 @@ bool Sprite::init() {
     _pictureName.clear();
     _texture = nullptr;
     _frameOffset = Vec2{};
-    setTextureRect(Rect{}, false, Size{});
+    setPictureRect(Rect{}, false, Size{});
     return true;
 }
 
@@ -95,26 +95,26 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
         return false;
     }
     _texture = texture;
-    setTextureRect(rect, rotated, rect.size);
+    setPictureRect(rect, rotated, rect.size);
     return true;
 }
 
-bool Sprite::initWithSpriteFrame(AtlasFrame* frame) {
+bool Sprite::initWithAtlasFrame(AtlasFrame* frame) {
     init();
     if (frame == nullptr) {
         return false;
     }
-    setSpriteFrame(frame);
+    setAtlasFrame(frame);
     return true;
 }
 
-bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
+bool Sprite::initWithFrameName(const std::string& frameName) {
     init();
     AtlasFrame* frame = FrameAtlas::getInstance().findFrame(frameName);
     if (frame == nullptr) {
         return false;
     }
-    const bool ok = initWithSpriteFrame(frame);
+    const bool ok = initWithAtlasFrame(frame);
     _pictureName = frameName;
     return ok;
 }
@@ -132,7 +132,7 @@ void Sprite::setTexture(Texture* texture) {
     if (!hadTexture || _rect.size.width <= 0 || _rect.size.height <= 0) {
         const Size size = texture->getContentSize();
         _frameOffset = Vec2{};
-        setTextureRect(Rect{0, 0, size.width, size.height}, false, size);
+        setPictureRect(Rect{0, 0, size.width, size.height}, false, size);
         return;
     }
     updateLocalQuad();
@@ -145,39 +145,39 @@ void Sprite::setTexture(const std::string& filename) {
     }
 }
 
-void Sprite::setTextureRect(const Rect& rect) {
-    setTextureRect(rect, false, rect.size);
+void Sprite::setPictureRect(const Rect& rect) {
+    setPictureRect(rect, false, rect.size);
 }
 
-void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+void Sprite::setPictureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     _rect = rect;
     _rectRotated = rotated;
     setContentSize(untrimmedSize);
     updateLocalQuad();
 }
 
-void Sprite::setSpriteFrame(AtlasFrame* frame) {
+void Sprite::setAtlasFrame(AtlasFrame* frame) {
     if (frame == nullptr) {
         return;
     }
     _pictureName.clear();
     _texture = frame->getTexture();
     _frameOffset = frame->getOffset();
-    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+    setPictureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
 }
 
-void Sprite::setSpriteFrame(const std::string& frameName) {
+void Sprite::setAtlasFrame(const std::string& frameName) {
     if (AtlasFrame* frame = FrameAtlas::getInstance().findFrame(frameName)) {
-        setSpriteFrame(frame);
+        setAtlasFrame(frame);
         _pictureName = frameName;
     }
 }
 
-AtlasFrame* Sprite::getSpriteFrame() const {
+AtlasFrame* Sprite::getAtlasFrame() const {
     return AtlasFrame::createWithTexture(_texture.get(), _rect, _rectRotated, _frameOffset, _contentSize);
 }
 
-bool Sprite::isFrameDisplayed(const AtlasFrame* frame) const {
+bool Sprite::showsFrame(const AtlasFrame* frame) const {
     return frame != nullptr && frame->getTexture() == _texture.get() && frame->getRect() == _rect;
 }
 

@@ -36,8 +36,8 @@ public:
     virtual bool initWithFile(const std::string& filename, const Rect& rect);
     virtual bool initWithTexture(Texture* texture);
     virtual bool initWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
-    virtual bool initWithSpriteFrame(AtlasFrame* frame);
-    virtual bool initWithSpriteFrameName(const std::string& frameName);
+    virtual bool initWithAtlasFrame(AtlasFrame* frame);
+    virtual bool initWithFrameName(const std::string& frameName);
 
     // ---- Picture ----------------------------------------------------------------------------------
     // Keeps the current texture rectangle; a sprite that had no texture takes the whole new texture.
@@ -46,17 +46,17 @@ public:
     void setTexture(const std::string& filename);
     Texture* getTexture() const { return _texture.get(); }
     // The content size becomes the rectangle's size.
-    void setTextureRect(const Rect& rect);
-    void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
-    const Rect& getTextureRect() const { return _rect; }
+    void setPictureRect(const Rect& rect);
+    void setPictureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
+    const Rect& getPictureRect() const { return _rect; }
     bool isTextureRectRotated() const { return _rectRotated; }
     // Content size becomes the frame's original size.
-    virtual void setSpriteFrame(AtlasFrame* frame);
+    virtual void setAtlasFrame(AtlasFrame* frame);
     // A missing frame is logged (once) and leaves the sprite unchanged.
-    void setSpriteFrame(const std::string& frameName);
+    void setAtlasFrame(const std::string& frameName);
     // A new pooled frame describing the current texture and rectangle.
-    AtlasFrame* getSpriteFrame() const;
-    bool isFrameDisplayed(const AtlasFrame* frame) const;
+    AtlasFrame* getAtlasFrame() const;
+    bool showsFrame(const AtlasFrame* frame) const;
     // The frame name or picture file the shown picture was set by; empty when set from a texture or
     // frame object (the inspector reports the texture's file then).
     const std::string& getPictureName() const { return _pictureName; }
@@ -66,8 +66,8 @@ public:
     bool isFlippedX() const { return _flippedX; }
     bool isFlippedY() const { return _flippedY; }
 
-    void setBlendFunc(const BlendMode& blend) { _blend = blend; }
-    const BlendMode& getBlendFunc() const { return _blend; }
+    void setBlendMode(const BlendMode& blend) { _blend = blend; }
+    const BlendMode& getBlendMode() const { return _blend; }
     void setShaderKind(ShaderKind shader) { _shader = shader; }
     ShaderKind getShaderKind() const { return _shader; }
 

@@ -62,8 +62,8 @@ public:
     // The coverage-only texture (white, premultiplied); null for an empty string.
     Texture* getTexture() const { return _texture.get(); }
 
-    void setBlendFunc(const BlendMode& blend) { _blend = blend; }
-    const BlendMode& getBlendFunc() const { return _blend; }
+    void setBlendMode(const BlendMode& blend) { _blend = blend; }
+    const BlendMode& getBlendMode() const { return _blend; }
 
     void draw(Renderer& renderer, const Transform2D& transform) override;
 

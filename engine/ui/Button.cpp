@@ -29,7 +29,7 @@ Button::~Button() {
 }
 
 bool Button::init() {
-    return init("", "", "", PictureSource::LOCAL);
+    return init("", "", "", PictureSource::File);
 }
 
 bool Button::init(const std::string& normal, const std::string& pressed, const std::string& disabled,
@@ -48,8 +48,8 @@ bool Button::init(const std::string& normal, const std::string& pressed, const s
 void Button::loadInto(Sprite& sprite, const std::string& name, PictureSource type) {
     if (name.empty()) {
         sprite.init(); // empty: the normal picture stands in
-    } else if (type == PictureSource::PLIST) {
-        sprite.initWithSpriteFrameName(name);
+    } else if (type == PictureSource::Atlas) {
+        sprite.initWithFrameName(name);
     } else {
         sprite.initWithFile(name);
     }
@@ -78,7 +78,7 @@ void Button::setDisabledPicture(const std::string& name, PictureSource type) {
     refreshLook();
 }
 
-Sprite* Button::getShownRenderer() const {
+Sprite* Button::getShownSprite() const {
     if (!isEnabled() && hasPicture(_disabled.get())) {
         return _disabled.get();
     }
@@ -88,12 +88,12 @@ Sprite* Button::getShownRenderer() const {
     return _normal.get();
 }
 
-void Button::setPressedActionEnabled(bool enabled) {
-    _pressedActionEnabled = enabled;
+void Button::setPressZoomEnabled(bool enabled) {
+    _pressZoomEnabled = enabled;
     refreshLook();
 }
 
-void Button::setZoomScale(float scale) {
+void Button::setPressZoom(float scale) {
     _zoomScale = scale;
     refreshLook();
 }
@@ -103,14 +103,14 @@ void Button::refreshLook() {
         return; // still constructing
     }
     const Vec2 centre{_contentSize.width * 0.5f, _contentSize.height * 0.5f};
-    const bool zoomed = _pressedActionEnabled && isEnabled() && isHighlighted();
-    Sprite* shown = getShownRenderer();
+    const bool zoomed = _pressZoomEnabled && isEnabled() && isHighlighted();
+    Sprite* shown = getShownSprite();
     for (Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()}) {
         sprite->setAnchorPoint({0.5f, 0.5f});
         sprite->setPosition(centre);
         sprite->setScale(sprite == shown && zoomed ? 1.0f + _zoomScale : 1.0f);
-        sprite->updateDisplayedOpacity(_displayedOpacity);
-        sprite->updateDisplayedColor(_displayedColor);
+        sprite->propagateOpacity(_displayedOpacity);
+        sprite->propagateColor(_displayedColor);
     }
 }
 
@@ -133,26 +133,26 @@ void Button::onExit() {
     Widget::onExit();
 }
 
-void Button::updateDisplayedOpacity(uint8_t parentOpacity) {
-    Widget::updateDisplayedOpacity(parentOpacity);
+void Button::propagateOpacity(uint8_t parentOpacity) {
+    Widget::propagateOpacity(parentOpacity);
     for (Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()}) {
         if (sprite) {
-            sprite->updateDisplayedOpacity(_displayedOpacity);
+            sprite->propagateOpacity(_displayedOpacity);
         }
     }
 }
 
-void Button::updateDisplayedColor(const Rgb& parentColor) {
-    Widget::updateDisplayedColor(parentColor);
+void Button::propagateColor(const Rgb& parentColor) {
+    Widget::propagateColor(parentColor);
     for (Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()}) {
         if (sprite) {
-            sprite->updateDisplayedColor(_displayedColor);
+            sprite->propagateColor(_displayedColor);
         }
     }
 }
 
 void Button::draw(Renderer& renderer, const Transform2D& transform) {
-    if (Sprite* shown = getShownRenderer()) {
+    if (Sprite* shown = getShownSprite()) {
         shown->visit(renderer, transform);
     }
 }

@@ -20,36 +20,36 @@ public:
     static Button* create();
     // Null only when allocation fails; missing pictures leave empty renderers (logged by the caches).
     static Button* create(const std::string& normal, const std::string& pressed = "",
-                          const std::string& disabled = "", PictureSource type = PictureSource::LOCAL);
+                          const std::string& disabled = "", PictureSource type = PictureSource::File);
     Button();
     ~Button() override;
     bool init() override;
     virtual bool init(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                      PictureSource type = PictureSource::LOCAL);
+                      PictureSource type = PictureSource::File);
 
     // Reloads the three pictures.
     void setPictures(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                     PictureSource type = PictureSource::LOCAL);
-    void setNormalPicture(const std::string& name, PictureSource type = PictureSource::LOCAL);
-    void setPressedPicture(const std::string& name, PictureSource type = PictureSource::LOCAL);
-    void setDisabledPicture(const std::string& name, PictureSource type = PictureSource::LOCAL);
+                     PictureSource type = PictureSource::File);
+    void setNormalPicture(const std::string& name, PictureSource type = PictureSource::File);
+    void setPressedPicture(const std::string& name, PictureSource type = PictureSource::File);
+    void setDisabledPicture(const std::string& name, PictureSource type = PictureSource::File);
 
-    Sprite* getRendererNormal() const { return _normal.get(); }
-    Sprite* getRendererClicked() const { return _pressed.get(); }
-    Sprite* getRendererDisabled() const { return _disabled.get(); }
+    Sprite* getNormalSprite() const { return _normal.get(); }
+    Sprite* getPressedSprite() const { return _pressed.get(); }
+    Sprite* getDisabledSprite() const { return _disabled.get(); }
     // The renderer drawn in the current state.
-    Sprite* getShownRenderer() const;
+    Sprite* getShownSprite() const;
 
-    void setPressedActionEnabled(bool enabled);
-    bool isPressedActionEnabled() const { return _pressedActionEnabled; }
+    void setPressZoomEnabled(bool enabled);
+    bool isPressZoomEnabled() const { return _pressZoomEnabled; }
     // Added to the scale while pressed (0.1 = 10 % larger).
-    void setZoomScale(float scale);
-    float getZoomScale() const { return _zoomScale; }
+    void setPressZoom(float scale);
+    float getPressZoom() const { return _zoomScale; }
 
     void onEnter() override;
     void onExit() override;
-    void updateDisplayedOpacity(uint8_t parentOpacity) override;
-    void updateDisplayedColor(const Rgb& parentColor) override;
+    void propagateOpacity(uint8_t parentOpacity) override;
+    void propagateColor(const Rgb& parentColor) override;
     void draw(Renderer& renderer, const Transform2D& transform) override;
 
 protected:
@@ -66,7 +66,7 @@ private:
     RefPtr<Sprite> _normal;
     RefPtr<Sprite> _pressed;
     RefPtr<Sprite> _disabled;
-    bool _pressedActionEnabled = false;
+    bool _pressZoomEnabled = false;
     float _zoomScale = 0.1f;
 };
 

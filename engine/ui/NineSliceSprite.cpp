@@ -19,14 +19,14 @@ NineSliceSprite* NineSliceSprite::create(const std::string& file, const Rect& ca
 
 NineSliceSprite* NineSliceSprite::createWithSpriteFrame(AtlasFrame* frame, const Rect& capInsets) {
     NineSliceSprite* sprite = create();
-    sprite->initWithSpriteFrame(frame, capInsets);
+    sprite->initWithAtlasFrame(frame, capInsets);
     return sprite;
 }
 
 NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& frameName,
                                                             const Rect& capInsets) {
     NineSliceSprite* sprite = create();
-    sprite->initWithSpriteFrameName(frameName, capInsets);
+    sprite->initWithFrameName(frameName, capInsets);
     return sprite;
 }
 
@@ -60,7 +60,7 @@ bool NineSliceSprite::initWithFile(const std::string& file, const Rect& capInset
     return usePicture(texture, whole, false, capInsets);
 }
 
-bool NineSliceSprite::initWithSpriteFrame(AtlasFrame* frame, const Rect& capInsets) {
+bool NineSliceSprite::initWithAtlasFrame(AtlasFrame* frame, const Rect& capInsets) {
     if (!frame) {
         _capInsets = capInsets;
         return false;
@@ -68,12 +68,12 @@ bool NineSliceSprite::initWithSpriteFrame(AtlasFrame* frame, const Rect& capInse
     return usePicture(frame->getTexture(), frame->getRect(), frame->isRotated(), capInsets);
 }
 
-bool NineSliceSprite::initWithSpriteFrameName(const std::string& frameName, const Rect& capInsets) {
-    return initWithSpriteFrame(FrameAtlas::getInstance().findFrame(frameName), capInsets);
+bool NineSliceSprite::initWithFrameName(const std::string& frameName, const Rect& capInsets) {
+    return initWithAtlasFrame(FrameAtlas::getInstance().findFrame(frameName), capInsets);
 }
 
-void NineSliceSprite::setSpriteFrame(AtlasFrame* frame) {
-    initWithSpriteFrame(frame, _capInsets);
+void NineSliceSprite::setAtlasFrame(AtlasFrame* frame) {
+    initWithAtlasFrame(frame, _capInsets);
 }
 
 void NineSliceSprite::setCapInsets(const Rect& capInsets) {

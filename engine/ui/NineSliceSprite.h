@@ -28,9 +28,9 @@ public:
 
     // Each keeps the preferred size when one was set, else takes the picture's size. False when missing.
     bool initWithFile(const std::string& file, const Rect& capInsets = Rect{});
-    bool initWithSpriteFrame(AtlasFrame* frame, const Rect& capInsets = Rect{});
-    bool initWithSpriteFrameName(const std::string& frameName, const Rect& capInsets = Rect{});
-    void setSpriteFrame(AtlasFrame* frame);
+    bool initWithAtlasFrame(AtlasFrame* frame, const Rect& capInsets = Rect{});
+    bool initWithFrameName(const std::string& frameName, const Rect& capInsets = Rect{});
+    void setAtlasFrame(AtlasFrame* frame);
 
     void setPreferredSize(const Size& size) { setContentSize(size); }
     // The content size is the preferred size.
@@ -45,8 +45,8 @@ public:
     Size getOriginalSize() const { return _pictureRect.size; }
     Texture* getTexture() const { return _texture.get(); }
 
-    void setBlendFunc(const BlendMode& blend) { _blend = blend; }
-    const BlendMode& getBlendFunc() const { return _blend; }
+    void setBlendMode(const BlendMode& blend) { _blend = blend; }
+    const BlendMode& getBlendMode() const { return _blend; }
 
     // The quads in node space; for tests.
     std::vector<Quad> buildLocalQuads() const;

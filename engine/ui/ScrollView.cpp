@@ -72,7 +72,7 @@ void ScrollView::setContainer(Node* container) {
     Node::addChild(_container, 0); // the two-argument form: the others forward to our overrides
 }
 
-void ScrollView::setInnerContainerSize(const Size& size) {
+void ScrollView::setContainerSize(const Size& size) {
     const Size& view = getViewSize();
     const Size inner{std::max(size.width, view.width), std::max(size.height, view.height)};
     _container->setContentSize(inner);
@@ -82,7 +82,7 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     onScrolled();
 }
 
-const Size& ScrollView::getInnerContainerSize() const {
+const Size& ScrollView::getContainerSize() const {
     return _container->getContentSize();
 }
 
@@ -90,7 +90,7 @@ void ScrollView::onContentSizeChanged() {
     Widget::onContentSizeChanged();
     // Callers may size the inner container before the view: keep it top-aligned and at least as big.
     if (_container && _innerTopAligned) {
-        setInnerContainerSize(_container->getContentSize());
+        setContainerSize(_container->getContentSize());
     }
 }
 
@@ -111,7 +111,7 @@ Vec2 ScrollView::getContentOffset() const {
     return _container->getPosition();
 }
 
-Vec2 ScrollView::minContainerOffset() const {
+Vec2 ScrollView::lowestContainerOffset() const {
     const Size& view = getViewSize();
     const Size& inner = _container->getContentSize();
     return {std::min(0.0f, view.width - inner.width * _container->getScaleX()),
@@ -119,8 +119,8 @@ Vec2 ScrollView::minContainerOffset() const {
 }
 
 Vec2 ScrollView::clampedOffset(const Vec2& offset) const {
-    const Vec2 low = minContainerOffset();
-    const Vec2 high = maxContainerOffset();
+    const Vec2 low = lowestContainerOffset();
+    const Vec2 high = highestContainerOffset();
     return {std::clamp(offset.x, low.x, high.x), std::clamp(offset.y, low.y, high.y)};
 }
 

@@ -14,9 +14,9 @@ namespace eng::ui {
 
 class ScrollView;
 
-class ScrollViewDelegate {
+class ScrollObserver {
 public:
-    virtual ~ScrollViewDelegate() = default;
+    virtual ~ScrollObserver() = default;
     virtual void onViewScrolled(ScrollView* view) { (void)view; }
     virtual void onViewZoomed(ScrollView* view) { (void)view; }
 };
@@ -41,15 +41,15 @@ public:
     Node* getInnerContainer() const { return _container; }
     // Never smaller than the view; the container's top edge stays at the view's top (also when the view
     // is resized afterwards, until an offset is set).
-    void setInnerContainerSize(const Size& size);
-    const Size& getInnerContainerSize() const;
+    void setContainerSize(const Size& size);
+    const Size& getContainerSize() const;
 
     // ---- Offset -----------------------------------------------------------------------------------
     // Animated moves glide there over 0.15 s (also unclamped).
     void setContentOffset(const Vec2& offset, bool animated = false);
     Vec2 getContentOffset() const;
-    Vec2 minContainerOffset() const;
-    Vec2 maxContainerOffset() const { return {0.0f, 0.0f}; }
+    Vec2 lowestContainerOffset() const;
+    Vec2 highestContainerOffset() const { return {0.0f, 0.0f}; }
     // Stops gliding and animated moves.
     void stopScrolling();
 
@@ -63,8 +63,8 @@ public:
     void setClippingEnabled(bool enabled) { _clipping = enabled; }
     bool isClippingEnabled() const { return _clipping; }
     void setClippingToBounds(bool enabled) { _clipping = enabled; }
-    void setDelegate(ScrollViewDelegate* delegate) { _delegate = delegate; }
-    ScrollViewDelegate* getDelegate() const { return _delegate; }
+    void setDelegate(ScrollObserver* delegate) { _delegate = delegate; }
+    ScrollObserver* getDelegate() const { return _delegate; }
     bool isDragging() const { return _dragging; }
     // True once the claimed touch has moved the content (taps stay false).
     bool isTouchMoved() const { return _touchMoved; }
@@ -105,12 +105,12 @@ private:
     bool _clipping = true;
     bool _dragging = false;
     bool _touchMoved = false;
-    bool _innerTopAligned = false; // placed by setInnerContainerSize, not by an offset
+    bool _innerTopAligned = false; // placed by setContainerSize, not by an offset
     Vec2 _velocity;                // design units per second, from the last moves
     Vec2 _animationFrom;
     Vec2 _animationTo;
     float _animationTime = 0.0f;
-    ScrollViewDelegate* _delegate = nullptr;
+    ScrollObserver* _delegate = nullptr;
 };
 
 } // namespace eng::ui

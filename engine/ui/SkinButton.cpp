@@ -72,8 +72,8 @@ void SkinButton::refreshLook() {
         if (background) {
             background->setAnchorPoint({0.5f, 0.5f});
             background->setPosition(centre);
-            background->updateDisplayedOpacity(_displayedOpacity);
-            background->updateDisplayedColor(_displayedColor);
+            background->propagateOpacity(_displayedOpacity);
+            background->propagateColor(_displayedColor);
         }
     }
     const bool zoom = _zoomOnTouchDown && isEnabled() && isHighlighted();
@@ -145,20 +145,20 @@ void SkinButton::onExit() {
     Widget::onExit();
 }
 
-void SkinButton::updateDisplayedOpacity(uint8_t parentOpacity) {
-    Widget::updateDisplayedOpacity(parentOpacity);
+void SkinButton::propagateOpacity(uint8_t parentOpacity) {
+    Widget::propagateOpacity(parentOpacity);
     for (const auto& background : _backgrounds) {
         if (background) {
-            background->updateDisplayedOpacity(_displayedOpacity);
+            background->propagateOpacity(_displayedOpacity);
         }
     }
 }
 
-void SkinButton::updateDisplayedColor(const Rgb& parentColor) {
-    Widget::updateDisplayedColor(parentColor);
+void SkinButton::propagateColor(const Rgb& parentColor) {
+    Widget::propagateColor(parentColor);
     for (const auto& background : _backgrounds) {
         if (background) {
-            background->updateDisplayedColor(_displayedColor);
+            background->propagateColor(_displayedColor);
         }
     }
 }

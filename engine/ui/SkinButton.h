@@ -1,8 +1,8 @@
 // ui::SkinButton: a button made of one background node per state (normal, highlighted, disabled),
 // for widgets that build their own pictures. Highlighted while a claimed touch lies inside; with zoom on
 // touch-down the button itself grows to 1.1 while highlighted. Leaving the scene clears the highlight
-// and puts the scale back to 1. Touch rules: ui::Widget; control events map BEGAN to PRESSED, MOVED
-// to drag inside/outside, ENDED to RELEASED_INSIDE and CANCELED to RELEASED_OUTSIDE (or PRESS_CANCELLED).
+// and puts the scale back to 1. Touch rules: ui::Widget; control events map Began to PRESSED, Moved
+// to drag inside/outside, Ended to RELEASED_INSIDE and Cancelled to RELEASED_OUTSIDE (or PRESS_CANCELLED).
 //
 // The backgrounds are owned by the button (retained), drawn below its children with z >= 0 and above
 // those with z < 0, like ui::Button's pictures. A state without a background shows the normal one.
@@ -56,8 +56,8 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    void updateDisplayedOpacity(uint8_t parentOpacity) override;
-    void updateDisplayedColor(const Rgb& parentColor) override;
+    void propagateOpacity(uint8_t parentOpacity) override;
+    void propagateColor(const Rgb& parentColor) override;
     void draw(Renderer& renderer, const Transform2D& transform) override;
 
 protected:

@@ -18,7 +18,7 @@ bool TableViewCell::init() {
     return true;
 }
 
-TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize, Node* container) {
+TableView* TableView::create(TableRowSource* dataSource, const Size& viewSize, Node* container) {
     auto* table = new TableView();
     table->_dataSource = dataSource;
     if (!table->initWithViewSize(viewSize, container)) {
@@ -40,7 +40,7 @@ bool TableView::initWithViewSize(const Size& viewSize, Node* container) {
     return true;
 }
 
-void TableView::setDelegate(TableViewDelegate* delegate) {
+void TableView::setDelegate(TableObserver* delegate) {
     _tableDelegate = delegate;
     ScrollView::setDelegate(delegate);
 }
@@ -136,7 +136,7 @@ void TableView::recycle(long idx) {
 }
 
 void TableView::placeCell(TableViewCell* cell, long idx) {
-    cell->setIdx(idx);
+    cell->setRow(idx);
     cell->setAnchorPoint({0.0f, 0.0f});
     cell->setPosition(offsetFromIndex(idx));
     if (cell->getParent() != getContainer()) {
@@ -174,7 +174,7 @@ void TableView::insertCellAtIndex(long idx) {
     std::map<long, RefPtr<TableViewCell>> shifted;
     for (auto& [i, cell] : _cellsOnScreen) {
         const long to = i >= idx ? i + 1 : i;
-        cell->setIdx(to);
+        cell->setRow(to);
         shifted[to] = cell;
     }
     _cellsOnScreen = std::move(shifted);
@@ -195,7 +195,7 @@ void TableView::removeCellAtIndex(long idx) {
     std::map<long, RefPtr<TableViewCell>> shifted;
     for (auto& [i, cell] : _cellsOnScreen) {
         const long to = i > idx ? i - 1 : i;
-        cell->setIdx(to);
+        cell->setRow(to);
         shifted[to] = cell;
     }
     _cellsOnScreen = std::move(shifted);
@@ -294,7 +294,7 @@ void TableView::onTouchEnded(Touch* touch, Event* event) {
     const bool tap = !isTouchMoved() && hitTest(touch->getLocation());
     ScrollView::onTouchEnded(touch, event);
     unhighlightTouchedCell();
-    if (cell && tap && cell->getIdx() >= 0 && _tableDelegate) {
+    if (cell && tap && cell->getRow() >= 0 && _tableDelegate) {
         _tableDelegate->onCellTouched(this, cell.get());
     }
 }

@@ -20,17 +20,17 @@ public:
     static TableViewCell* create();
     bool init() override;
     // The index the cell shows; -1 while it waits in the reuse queue.
-    long getIdx() const { return _idx; }
-    void setIdx(long idx) { _idx = idx; }
+    long getRow() const { return _idx; }
+    void setRow(long idx) { _idx = idx; }
     void reset() { _idx = -1; }
 
 private:
     long _idx = -1;
 };
 
-class TableViewDataSource {
+class TableRowSource {
 public:
-    virtual ~TableViewDataSource() = default;
+    virtual ~TableRowSource() = default;
     virtual Size cellSizeAt(TableView* table, long idx) {
         (void)idx;
         return defaultCellSize(table);
@@ -44,7 +44,7 @@ public:
     virtual long cellCount(TableView* table) = 0;
 };
 
-class TableViewDelegate : public ScrollViewDelegate {
+class TableObserver : public ScrollObserver {
 public:
     // A tap (a touch that did not scroll) released on a cell.
     virtual void onCellTouched(TableView* table, TableViewCell* cell) = 0;
@@ -57,16 +57,16 @@ class TableView : public ScrollView {
 public:
     enum class RowOrder { TOP_DOWN, BOTTOM_UP };
 
-    static TableView* create(TableViewDataSource* dataSource, const Size& viewSize,
+    static TableView* create(TableRowSource* dataSource, const Size& viewSize,
                              Node* container = nullptr);
     TableView();
     bool initWithViewSize(const Size& viewSize, Node* container = nullptr) override;
 
-    void setDataSource(TableViewDataSource* dataSource) { _dataSource = dataSource; }
-    TableViewDataSource* getDataSource() const { return _dataSource; }
+    void setDataSource(TableRowSource* dataSource) { _dataSource = dataSource; }
+    TableRowSource* getDataSource() const { return _dataSource; }
     // Also the scroll view's delegate.
-    void setDelegate(TableViewDelegate* delegate);
-    TableViewDelegate* getDelegate() const { return _tableDelegate; }
+    void setDelegate(TableObserver* delegate);
+    TableObserver* getDelegate() const { return _tableDelegate; }
     void setRowOrder(RowOrder order);
     RowOrder getRowOrder() const { return _fillOrder; }
 
@@ -104,8 +104,8 @@ private:
     void placeCell(TableViewCell* cell, long idx);
     void unhighlightTouchedCell();
 
-    TableViewDataSource* _dataSource = nullptr;
-    TableViewDelegate* _tableDelegate = nullptr;
+    TableRowSource* _dataSource = nullptr;
+    TableObserver* _tableDelegate = nullptr;
     RowOrder _fillOrder = RowOrder::BOTTOM_UP;
     std::vector<float> _starts; // cell i spans [_starts[i], _starts[i + 1]) along the axis
     std::map<long, RefPtr<TableViewCell>> _cellsOnScreen;

@@ -112,11 +112,11 @@ bool Widget::isVisibleInScene() const {
     return true;
 }
 
-void Widget::emit(TouchEventType type) {
+void Widget::emit(TouchPhase type) {
     if (_touchCallback) {
         // The callback may drop the last outside reference to this widget (the dispatcher keeps it alive
         // until the handler returns); keep a copy so the callable itself outlives the call.
-        const TouchEventCallback callback = _touchCallback;
+        const TouchPhaseCallback callback = _touchCallback;
         callback(this, type);
     }
 }
@@ -126,24 +126,24 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
         return false;
     }
     setHighlighted(true);
-    emit(TouchEventType::BEGAN);
+    emit(TouchPhase::Began);
     return true;
 }
 
 void Widget::onTouchMoved(Touch* touch, Event*) {
     setHighlighted(_enabled && hitTest(touch->getLocation()));
-    emit(TouchEventType::MOVED);
+    emit(TouchPhase::Moved);
 }
 
 void Widget::onTouchEnded(Touch* touch, Event*) {
     const bool inside = hitTest(touch->getLocation());
     setHighlighted(false);
-    emit(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
+    emit(inside ? TouchPhase::Ended : TouchPhase::Cancelled);
 }
 
 void Widget::onTouchCancelled(Touch*, Event*) {
     setHighlighted(false);
-    emit(TouchEventType::CANCELED);
+    emit(TouchPhase::Cancelled);
 }
 
 } // namespace eng::ui

@@ -3,8 +3,8 @@
 //
 // Touch rules: the widget claims a touch at began only when it is enabled, touch-enabled, visible with
 // all its ancestors and the point lies in its content box (a widget scaled to 0 cannot be hit). The
-// claimed touch's events reach the callback as BEGAN, MOVED, then ENDED when released inside or
-// CANCELED when released outside (or cancelled by the system). The widget is highlighted while the
+// claimed touch's events reach the callback as Began, Moved, then Ended when released inside or
+// Cancelled when released outside (or cancelled by the system). The widget is highlighted while the
 // claimed touch lies inside. The listener swallows by default and is owned by the event dispatcher.
 #pragma once
 
@@ -22,11 +22,11 @@ namespace ui {
 
 class Widget : public Node {
 public:
-    enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
+    enum class TouchPhase { Began, Moved, Ended, Cancelled };
     // Where a picture comes from: a file through the search paths, or a sprite-frame cache entry.
-    enum class PictureSource { LOCAL = 0, PLIST = 1 };
+    enum class PictureSource { File = 0, Atlas = 1 };
     // (the widget, the event)
-    using TouchEventCallback = std::function<void(RefCounted*, TouchEventType)>;
+    using TouchPhaseCallback = std::function<void(RefCounted*, TouchPhase)>;
 
     static Widget* create();
     Widget();
@@ -42,7 +42,7 @@ public:
     void setConsumesTouches(bool swallow);
     bool consumesTouches() const { return _swallowTouches; }
 
-    void setTouchCallback(TouchEventCallback callback) { _touchCallback = std::move(callback); }
+    void setTouchCallback(TouchPhaseCallback callback) { _touchCallback = std::move(callback); }
 
     void setHighlighted(bool highlighted);
     bool isHighlighted() const { return _highlighted; }
@@ -64,14 +64,14 @@ protected:
     virtual void onShowPressed() {}
     virtual void onShowDisabled() {}
     void updatePressState();
-    void emit(TouchEventType type);
+    void emit(TouchPhase type);
 
 private:
     bool _enabled = true;
     bool _touchEnabled = false;
     bool _swallowTouches = true;
     bool _highlighted = false;
-    TouchEventCallback _touchCallback;
+    TouchPhaseCallback _touchCallback;
     TouchListener* _listener = nullptr; // owned by the dispatcher while registered
 };
 

@@ -226,10 +226,10 @@ void Hand::updateShapeFinger(int type) {
     const char* word = shapeWord(type);
     for (std::size_t i = 0; i < m_nailButtonVec.size(); ++i) {
         const bool thumb = static_cast<int>(i) == kThumbIndex;
-        m_nailButtonVec[i]->setSpriteFrame(format(thumb ? "muzhi_%s_2.png" : "meijia_%s_3.png", word));
+        m_nailButtonVec[i]->setAtlasFrame(format(thumb ? "muzhi_%s_2.png" : "meijia_%s_3.png", word));
         if (i < m_nailFlashVec.size()) {
             NailFlash* paint = m_nailFlashVec[i];
-            paint->setSpriteFrame(format(thumb ? "muzhi_%s_1.png" : "meijia_%s_1.png", word));
+            paint->setAtlasFrame(format(thumb ? "muzhi_%s_1.png" : "meijia_%s_1.png", word));
             paint->refresh();
         }
     }
@@ -489,7 +489,7 @@ void Hand::delNailTrauma(int i) {
     if (inside(i, m_nailTraumaVec.size())) {
         if (eng::Sprite* nail = m_nailTraumaVec[static_cast<std::size_t>(i)]) {
             const int finger = nail->getTag();
-            nail->setSpriteFrame(format("youxijiemian_5_%d.png", finger));
+            nail->setAtlasFrame(format("youxijiemian_5_%d.png", finger));
             if (finger >= 1 && finger <= 5) {
                 const NailPlace& plain = kPlainNails[static_cast<std::size_t>(finger - 1)];
                 nail->setPosition(perVec2(plain.fx, plain.fy, this));

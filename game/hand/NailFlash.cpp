@@ -33,18 +33,12 @@ NailFlash* NailFlash::createByFrameName(const std::string& name) {
         return nullptr;
     }
     // A missing frame leaves the empty picture; the layers still work.
-    nail->initWithSpriteFrameName(name);
+    nail->initWithFrameName(name);
     nail->initView();
     return nail;
 }
 
 NailFlash::~NailFlash() = default;
-
-void NailFlash::takeImage(eng::RefPtr<eng::Image>& slot, eng::Image* image) {
-    if (slot.get() != image) {
-        slot = eng::RefPtr<eng::Image>::adopt(image);
-    }
-}
 
 void NailFlash::initView() {
     m_clipNailContainer = eng::Node::create();
@@ -58,7 +52,8 @@ void NailFlash::initView() {
     m_decorateFloor->addChild(m_decroateContainer, 1);
 }
 
-eng::Image* NailFlash::photograph(eng::Node* container, const std::string& clipName, eng::Node* fallback) {
+eng::RefPtr<eng::Image> NailFlash::photograph(eng::Node* container, const std::string& clipName,
+                                              eng::Node* fallback) {
     const int width = static_cast<int>(getContentSize().width);
     const int height = static_cast<int>(getContentSize().height);
     if (container == nullptr || width < 1 || height < 1) {
@@ -73,24 +68,24 @@ eng::Image* NailFlash::photograph(eng::Node* container, const std::string& clipN
     if (content == nullptr) {
         content = fallback;
     }
-    target->beginWithClear(0, 0, 0, 0);
+    target->beginCleared(0, 0, 0, 0);
     if (content) {
         target->drawNode(content);
     }
     target->end();
     container->setPosition(0, 0);
-    return target->newImage();
+    return target->copyToImage();
 }
 
-eng::Image* NailFlash::getNailRenderImg() {
+eng::RefPtr<eng::Image> NailFlash::getNailRenderImg() {
     return photograph(m_clipNailContainer, "clipp_finger", nullptr);
 }
 
-eng::Image* NailFlash::getFigureRenderImg() {
+eng::RefPtr<eng::Image> NailFlash::getFigureRenderImg() {
     return photograph(m_clipFigureContainer, "clipp_figure", nullptr);
 }
 
-eng::Image* NailFlash::getDecorateRenderImg() {
+eng::RefPtr<eng::Image> NailFlash::getDecorateRenderImg() {
     return photograph(m_clipDecroateContainer, "clipp_decorate", m_decorateFloor.get());
 }
 

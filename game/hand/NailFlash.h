@@ -5,8 +5,8 @@
 //
 // Ownership: the three layer containers, the bed and the flat sprites are children (owned by the scene
 // graph; the members only point at them). The decorate floor is not a child: one reference is held.
-// The seven images are owned: each setter takes over the caller's reference to the new image and
-// releases the old one. The ornament list points at children of the ornament container.
+// The seven images are shared handles: a setter keeps the new image and lets the old one go. The
+// ornament list points at children of the ornament container.
 #pragma once
 
 #include "engine/resources/Image.h"
@@ -46,28 +46,28 @@ public:
     virtual eng::Sprite* getDecorateSp() const { return m_decorateSp; }
     virtual void setDecorateSp(eng::Sprite* sprite) { m_decorateSp = sprite; }
     virtual eng::Image* getFloorImg() const { return m_floorImg.get(); }
-    virtual void setFloorImg(eng::Image* image) { takeImage(m_floorImg, image); }
+    virtual void setFloorImg(eng::RefPtr<eng::Image> image) { m_floorImg = std::move(image); }
     virtual eng::Image* getStencilImg() const { return m_stencilImg.get(); }
-    virtual void setStencilImg(eng::Image* image) { takeImage(m_stencilImg, image); }
+    virtual void setStencilImg(eng::RefPtr<eng::Image> image) { m_stencilImg = std::move(image); }
     virtual eng::Image* getFigureFloorImg() const { return m_figureFloorImg.get(); }
-    virtual void setFigureFloorImg(eng::Image* image) { takeImage(m_figureFloorImg, image); }
+    virtual void setFigureFloorImg(eng::RefPtr<eng::Image> image) { m_figureFloorImg = std::move(image); }
     virtual eng::Image* getFigureStencilImg() const { return m_figureStencilImg.get(); }
-    virtual void setFigureStencilImg(eng::Image* image) { takeImage(m_figureStencilImg, image); }
+    virtual void setFigureStencilImg(eng::RefPtr<eng::Image> image) { m_figureStencilImg = std::move(image); }
     virtual eng::Image* getShowImg() const { return m_showImg.get(); }
-    virtual void setShowImg(eng::Image* image) { takeImage(m_showImg, image); }
+    virtual void setShowImg(eng::RefPtr<eng::Image> image) { m_showImg = std::move(image); }
     virtual eng::Image* getFigureShowImg() const { return m_figureShowImg.get(); }
-    virtual void setFigureShowImg(eng::Image* image) { takeImage(m_figureShowImg, image); }
+    virtual void setFigureShowImg(eng::RefPtr<eng::Image> image) { m_figureShowImg = std::move(image); }
     virtual eng::Image* getDecorateImg() const { return m_decorateImg.get(); }
-    virtual void setDecorateImg(eng::Image* image) { takeImage(m_decorateImg, image); }
+    virtual void setDecorateImg(eng::RefPtr<eng::Image> image) { m_decorateImg = std::move(image); }
 
     // Builds the three layer containers, the decorate floor and the ornament container.
     void initView();
 
-    // A new image (+1 reference, the caller owns it) of the polish, pattern or decoration layer, in the
-    // nail's own coordinates. nullptr for a nail of zero size (missing picture): no surface is made.
-    eng::Image* getNailRenderImg();
-    eng::Image* getFigureRenderImg();
-    eng::Image* getDecorateRenderImg();
+    // A new image of the polish, pattern or decoration layer, in the nail's own coordinates. nullptr for a
+    // nail of zero size (missing picture): no surface is made.
+    eng::RefPtr<eng::Image> getNailRenderImg();
+    eng::RefPtr<eng::Image> getFigureRenderImg();
+    eng::RefPtr<eng::Image> getDecorateRenderImg();
 
     // Replace a layer's content by one flat sprite of ShowImg, FigureShowImg or DecorateImg; nothing
     // without that image.
@@ -97,9 +97,8 @@ public:
     std::vector<eng::Sprite*>& getDecorateVec() { return m_decorateVec; }
 
 private:
-    // Takes over the caller's reference to image (a +1 result); the same image again changes nothing.
-    static void takeImage(eng::RefPtr<eng::Image>& slot, eng::Image* image);
-    eng::Image* photograph(eng::Node* container, const std::string& clipName, eng::Node* fallback);
+    eng::RefPtr<eng::Image> photograph(eng::Node* container, const std::string& clipName,
+                                       eng::Node* fallback);
     eng::Sprite* flatten(eng::Node* container, eng::Image* image, const std::string& name);
 
     eng::Node* m_clipFigureContainer = nullptr;   // child, z -3

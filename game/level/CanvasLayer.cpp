@@ -106,9 +106,9 @@ void CanvasLayer::initView() {
     m_heartSp->addChild(m_heartLabel);
 
     m_heartProgress = eng::FillSprite::create(createSp("#xin_jdt_1.png"));
-    m_heartProgress->setType(eng::FillSprite::Type::BAR);
-    m_heartProgress->setMidpoint({0.0f, 0.5f});
-    m_heartProgress->setBarChangeRate({1.0f, 0.0f});
+    m_heartProgress->setShape(eng::FillSprite::FillShape::Bar);
+    m_heartProgress->setFillOrigin({0.0f, 0.5f});
+    m_heartProgress->setFillAxes({1.0f, 0.0f});
     m_heartProgress->setAnchorPoint({0.0f, 0.5f});
     m_heartProgress->setPosition(perVec2(0.2236f, 0.5f, m_heartBar));
     m_heartProgress->setPercentage(0.0f);

@@ -2,9 +2,8 @@
 // it; the screens know nothing else of the level.
 #pragma once
 
-namespace eng {
-class Image;
-}
+#include "engine/base/RefCounted.h"
+#include "engine/resources/Image.h"
 
 class FinishedLevel {
 public:
@@ -14,8 +13,8 @@ public:
     virtual float getPercentage() const = 0;
     // The picture of the hand before the level, or nullptr; the level keeps its reference.
     virtual eng::Image* getUnFinshImage() const = 0;
-    // A new picture of the finished hand (+1 reference, owned by the caller).
-    virtual eng::Image* getFinishImage() = 0;
+    // A new picture of the finished hand, or nullptr.
+    virtual eng::RefPtr<eng::Image> getFinishImage() = 0;
     // OK on the finish screen.
     virtual void gameOver() = 0;
     // Shoot on the photo screen: the level flashes and saves itself.

@@ -40,6 +40,10 @@ constexpr float kSaveSettleSeconds = 0.1f;
 
 LevelBaseLayer::~LevelBaseLayer() = default;
 
+void LevelBaseLayer::setFingerBaseLayer(FingerBaseLayer* layer) {
+    m_fingerBaseLayer = layer;
+}
+
 eng::Call* LevelBaseLayer::makeSaveDoneCall() {
     // The saver keeps this call until the file is written, which may be after the level was left in
     // the same frame: reach the layer only while it lives.
@@ -262,7 +266,7 @@ void LevelBaseLayer::setUnFinishImg(eng::Image* image) {
     m_unFinishImg = image;
 }
 
-eng::Image* LevelBaseLayer::photographLevel() {
+eng::RefPtr<eng::Image> LevelBaseLayer::photographLevel() {
     const eng::Size win = eng::Stage::getInstance().getScreenSize();
     eng::RefPtr<eng::RenderTexture> target =
         eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
@@ -271,11 +275,11 @@ eng::Image* LevelBaseLayer::photographLevel() {
     }
     target->setPosition(win.width / 2.0f, win.height / 2.0f);
     visibleUI(false);
-    target->beginWithClear(0, 0, 0, 0);
+    target->beginCleared(0, 0, 0, 0);
     target->drawNode(this);
     target->end();
     visibleUI(true);
-    return target->newImage();
+    return target->copyToImage();
 }
 
 bool LevelBaseLayer::hasPoint(const std::vector<eng::Vec2>& points, const eng::Vec2& p) {

@@ -3,11 +3,13 @@
 // selected tool, tip points per tool), the guide hand, the pulse of the next button once the heart bar
 // is full, the back key and the end-of-level entry points.
 //
-// Ownership: buttons, the guide hand, the hand and the close-up are nodes of the scene graph (the members
-// point at them). The unfinished picture is retained here.
+// Ownership: buttons, the guide hand and the hand are nodes of the scene graph (the members point at
+// them). The close-up is a node of the scene too and is also held here, since the scene may release its
+// children before this layer goes. The unfinished picture is held here.
 #pragma once
 
 #include "game/level/CanvasLayer.h"
+#include "game/level/FingerBaseLayer.h"
 #include "game/level/FinishedLevel.h"
 #include "game/shell/PropInfo.h"
 
@@ -23,10 +25,9 @@ namespace eng {
 class Sprite;
 } // namespace eng
 
-class FingerBaseLayer; // the finger close-up (game/level)
-class Hand;            // the client's hand (game/hand)
-class MySprite;        // the home and next buttons (game/shell)
-class PButton;         // a tray tool (game/shell)
+class Hand;     // the client's hand (game/hand)
+class MySprite; // the home and next buttons (game/shell)
+class PButton;  // a tray tool (game/shell)
 
 class LevelBaseLayer : public CanvasLayer, public FinishedLevel {
 public:
@@ -46,11 +47,11 @@ public:
     virtual void home_callBack(eng::Node* sender);
     virtual void next_callBack(eng::Node* sender) { (void)sender; }
     // A new picture of the finished hand (+1 reference, owned by the caller).
-    eng::Image* getFinishImage() override = 0;
+    eng::RefPtr<eng::Image> getFinishImage() override = 0;
     virtual void addFingerLayer(int tag) { (void)tag; }
     virtual void delFingerLayer() {}
-    virtual FingerBaseLayer* getFingerBaseLayer() const { return m_fingerBaseLayer; }
-    virtual void setFingerBaseLayer(FingerBaseLayer* layer) { m_fingerBaseLayer = layer; }
+    virtual FingerBaseLayer* getFingerBaseLayer() const { return m_fingerBaseLayer.get(); }
+    virtual void setFingerBaseLayer(FingerBaseLayer* layer);
     virtual int getSelFingerTag() const { return m_selFingerTag; }
     virtual void setSelFingerTag(int tag) { m_selFingerTag = tag; }
     virtual Hand* getHand() const { return m_hand; }
@@ -87,9 +88,9 @@ public:
     // True when a point of the list lies nearer than 0.1 to p.
     static bool hasPoint(const std::vector<eng::Vec2>& points, const eng::Vec2& p);
 
-    // The level layer drawn without its frame into a window-sized picture (+1 reference, owned by the
-    // caller); nullptr when no render target can be made. The levels' before and after pictures.
-    eng::Image* photographLevel();
+    // The level layer drawn without its frame into a window-sized picture; nullptr when no render target
+    // can be made. The levels' before and after pictures.
+    eng::RefPtr<eng::Image> photographLevel();
 
     MySprite* getNextBtn() const { return m_nextBtn; }
     MySprite* getHomeBtn() const { return m_homeBtn; }
@@ -104,7 +105,7 @@ public:
     const eng::Vec2& getLastTouch() const { return m_lastTouch; }
 
 protected:
-    FingerBaseLayer* m_fingerBaseLayer = nullptr;
+    eng::RefPtr<FingerBaseLayer> m_fingerBaseLayer;
     int m_selFingerTag = 1;
     Hand* m_hand = nullptr;
     eng::Node* m_dragNode = nullptr;

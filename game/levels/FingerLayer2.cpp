@@ -254,13 +254,13 @@ eng::RenderTexture* FingerLayer2::takeOverLayer(eng::Node* container, const char
     }
     surface->setPosition(perVec2(0.5f, 0.5f, nail));
     // Earlier paint, live or flat, carries over into the new surface.
-    surface->beginWithClear(0, 0, 0, 0);
+    surface->beginCleared(0, 0, 0, 0);
     surface->drawNode(container);
     surface->end();
     outline->setPosition(perVec2Center(nail));
     eng::StencilClip* clip = eng::StencilClip::create(outline);
     clip->setInverted(false);
-    clip->setAlphaThreshold(0.0f);
+    clip->setMaskAlphaCutoff(0.0f);
     clip->setName(clipName);
     clip->addChild(surface);
     nail->removeLayerContent(container);
@@ -284,7 +284,7 @@ void FingerLayer2::takeOverDecoration() {
     outline->setPosition(perVec2Center(nail));
     m_decorateClip = eng::StencilClip::create(outline);
     m_decorateClip->setInverted(false);
-    m_decorateClip->setAlphaThreshold(0.0f);
+    m_decorateClip->setMaskAlphaCutoff(0.0f);
     m_decorateClip->setName("clipp_decorate");
     m_decorateClip->addChild(floor);
     container->addChild(m_decorateClip);
@@ -583,7 +583,7 @@ void FingerLayer2::drawPicture(eng::RenderTexture* surface, const std::string& f
     picture->initWithFile(file);
     picture->setPosition(perVec2Center(m_nailFlash.get()));
     if (clear) {
-        surface->beginWithClear(0, 0, 0, 0);
+        surface->beginCleared(0, 0, 0, 0);
     } else {
         surface->begin();
     }
@@ -763,7 +763,7 @@ void FingerLayer2::resetNail() {
     m_selectedOrnament = nullptr;
     for (eng::RenderTexture* surface : {m_polishSurface, m_patternSurface}) {
         if (surface) {
-            surface->beginWithClear(0, 0, 0, 0);
+            surface->beginCleared(0, 0, 0, 0);
             surface->end();
         }
     }

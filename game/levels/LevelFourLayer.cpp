@@ -89,7 +89,7 @@ const std::array<RingPlace, LevelFourLayer::kRingPlaces> kRingPlaceTable{{
 }};
 
 void showFrame(PButton* button, const std::string& name) {
-    button->setPictures(name, name, name, eng::ui::Widget::PictureSource::PLIST);
+    button->setPictures(name, name, name, eng::ui::Widget::PictureSource::Atlas);
 }
 
 } // namespace
@@ -173,13 +173,13 @@ void LevelFourLayer::initView() {
         m_handPicture = nullptr;
     }
 
-    using TouchEventType = eng::ui::Widget::TouchEventType;
+    using TouchPhase = eng::ui::Widget::TouchPhase;
     for (std::size_t i = 0; i < m_propVec.size(); ++i) {
         const PropInfo& entry = m_propVec[i];
         PButton* button =
-            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::PLIST);
+            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::Atlas);
         button->setTouchCallback(
-            [this](eng::RefCounted* sender, TouchEventType event) { prop_callBack(sender, event); });
+            [this](eng::RefCounted* sender, TouchPhase event) { prop_callBack(sender, event); });
         button->setAnchorPoint(entry.anchor);
         button->setCurAndPrePosition(entry.position);
         button->setRotation(entry.rotation);
@@ -211,37 +211,18 @@ void LevelFourLayer::initInjursPos() {
     m_totalPointsNum = total;
 }
 
-eng::Image* LevelFourLayer::photographLevel() {
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
-    eng::RefPtr<eng::RenderTexture> target =
-        eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
-    if (!target) {
-        return nullptr;
-    }
-    target->setPosition(win.width / 2.0f, win.height / 2.0f);
-    visibleUI(false);
-    target->beginWithClear(0, 0, 0, 0);
-    target->drawNode(this);
-    target->end();
-    visibleUI(true);
-    return target->newImage();
-}
-
 void LevelFourLayer::initUnFinishImg() {
-    if (eng::Image* before = photographLevel()) {
-        setUnFinishImg(before);
-        before->release();
-    }
+    setUnFinishImg(photographLevel().get());
 }
 
-eng::Image* LevelFourLayer::getFinishImage() {
+eng::RefPtr<eng::Image> LevelFourLayer::getFinishImage() {
     return photographLevel();
 }
 
 // ---- Panels -------------------------------------------------------------------------------------------
 
-void LevelFourLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
-    if (event != eng::ui::Widget::TouchEventType::BEGAN) {
+void LevelFourLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {
+    if (event != eng::ui::Widget::TouchPhase::Began) {
         return;
     }
     auto* button = dynamic_cast<eng::Node*>(sender);
@@ -403,8 +384,8 @@ PButton* LevelFourLayer::updateRing(int place, const std::string& name) {
     if (button) {
         showFrame(button, name);
     } else {
-        button = PButton::create(name, name, name, eng::ui::Widget::PictureSource::PLIST);
-        button->setTouchCallback([this](eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
+        button = PButton::create(name, name, name, eng::ui::Widget::PictureSource::Atlas);
+        button->setTouchCallback([this](eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {
             ring_callBack(sender, event);
         });
         m_hand->addChild(button, kRingZ);
@@ -465,12 +446,12 @@ void LevelFourLayer::clearPreview() {
     m_previewRing = nullptr;
 }
 
-void LevelFourLayer::ring_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
+void LevelFourLayer::ring_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {
     auto* ring = dynamic_cast<PButton*>(sender);
     if (ring == nullptr || m_hand == nullptr) {
         return;
     }
-    if (event == eng::ui::Widget::TouchEventType::BEGAN) {
+    if (event == eng::ui::Widget::TouchPhase::Began) {
         if (m_gameOver) {
             return;
         }
@@ -480,8 +461,8 @@ void LevelFourLayer::ring_callBack(eng::RefCounted* sender, eng::ui::Widget::Tou
         }
         m_hand->delTipCircles();
         m_hand->addTipCircles(m_tipPoints[kRingPlacesKey], "tool_tips1.png", true);
-    } else if (event == eng::ui::Widget::TouchEventType::ENDED ||
-               event == eng::ui::Widget::TouchEventType::CANCELED) {
+    } else if (event == eng::ui::Widget::TouchPhase::Ended ||
+               event == eng::ui::Widget::TouchPhase::Cancelled) {
         if (m_selProp) {
             m_selProp->setDrawOrder(kRingZ);
         }

@@ -53,9 +53,9 @@ public:
     void onAcceleration(eng::Acceleration* acceleration, eng::Event* event) override;
 
     // The tray buttons: a touch down opens that category's panel.
-    void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event);
+    void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
     // The ring buttons: a touch down picks the ring up and shows the ten places.
-    void ring_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event);
+    void ring_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
 
     void placeSelProp() override;
     void resetPropPos() override;
@@ -64,7 +64,7 @@ public:
     void initUnFinishImg() override;
     void home_callBack(eng::Node* sender) override;
     void next_callBack(eng::Node* sender) override;
-    eng::Image* getFinishImage() override;
+    eng::RefPtr<eng::Image> getFinishImage() override;
     void updateHeartPrograss() override;
     void addFingerLayer(int tag) override;
     void delFingerLayer() override;
@@ -110,7 +110,6 @@ private:
     eng::Node* committedOf(PButton* button) const;
     bool isOnSkin(const eng::Vec2& handPoint) const;
     eng::Vec2 handPointInLevel(const eng::Vec2& point) const;
-    eng::Image* photographLevel();
     bool onDragBegan(eng::Touch* touch, eng::Node* target);
     void onDragMoved(eng::Touch* touch, eng::Node* target);
     void onDragEnded(eng::Touch* touch, eng::Node* target);

@@ -164,13 +164,13 @@ void LevelOneLayer::initView() {
     m_handWidth = hand->getContentSize().width;
     m_handHeight = hand->getContentSize().height;
 
-    using TouchEventType = eng::ui::Widget::TouchEventType;
+    using TouchPhase = eng::ui::Widget::TouchPhase;
     for (std::size_t i = 0; i < m_propVec.size(); ++i) {
         const PropInfo& entry = m_propVec[i];
         PButton* button =
-            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::PLIST);
+            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::Atlas);
         button->setTouchCallback(
-            [this](eng::RefCounted* sender, TouchEventType event) { prop_callBack(sender, event); });
+            [this](eng::RefCounted* sender, TouchPhase event) { prop_callBack(sender, event); });
         button->setAnchorPoint(entry.anchor);
         button->setCurAndPrePosition(entry.position);
         button->setRotation(entry.rotation);
@@ -186,7 +186,7 @@ void LevelOneLayer::initView() {
     for (std::size_t i = 0; i < m_prop2Vec.size(); ++i) {
         const PropInfo& entry = m_prop2Vec[i];
         PButton* picture =
-            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::PLIST);
+            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::Atlas);
         picture->setEnabled(false);
         picture->setVisible(false);
         picture->setAnchorPoint(entry.anchor);
@@ -238,20 +238,17 @@ void LevelOneLayer::initInjursPos() {
 }
 
 void LevelOneLayer::initUnFinishImg() {
-    if (eng::Image* before = photographLevel()) {
-        setUnFinishImg(before);
-        before->release();
-    }
+    setUnFinishImg(photographLevel().get());
 }
 
-eng::Image* LevelOneLayer::getFinishImage() {
+eng::RefPtr<eng::Image> LevelOneLayer::getFinishImage() {
     return photographLevel();
 }
 
 // ---- Tools --------------------------------------------------------------------------------------------
 
-void LevelOneLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
-    if (event != eng::ui::Widget::TouchEventType::BEGAN) {
+void LevelOneLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {
+    if (event != eng::ui::Widget::TouchPhase::Began) {
         return;
     }
     auto* button = dynamic_cast<eng::Node*>(sender);
@@ -610,7 +607,7 @@ void LevelOneLayer::render_hand_move(float) {
         return;
     }
     if (m_selProp) {
-        m_stampSp->setSpriteFrame(stampFrameOf(m_selProp->getTag()));
+        m_stampSp->setAtlasFrame(stampFrameOf(m_selProp->getTag()));
         if (m_hand->getToothPasteVec().empty() && m_masks) {
             m_masks->stamp(m_stampSp.get(), m_selProp->getAnchorPoint(), m_lastTouch);
             if (!m_renderMode && m_hand->delZhangShou()) {

@@ -34,7 +34,7 @@ public:
     void onAcceleration(eng::Acceleration* acceleration, eng::Event* event) override;
 
     // Touch events of the four tray buttons; only the touch down picks a tool.
-    void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event);
+    void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
 
     void placeSelProp() override;
     void resetPropPos() override;
@@ -44,7 +44,7 @@ public:
     void initUnFinishImg() override;
     void home_callBack(eng::Node* sender) override;
     void next_callBack(eng::Node* sender) override;
-    eng::Image* getFinishImage() override;
+    eng::RefPtr<eng::Image> getFinishImage() override;
     void updateHeartPrograss() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

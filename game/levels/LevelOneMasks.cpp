@@ -52,7 +52,7 @@ eng::RefPtr<eng::StencilClip> LevelOneMasks::newClip(eng::RenderTexture* stencil
                                                      bool inverted, int zOrder) const {
     eng::RefPtr<eng::StencilClip> clip = eng::StencilClip::create(stencil);
     clip->setInverted(inverted);
-    clip->setAlphaThreshold(kAlphaThreshold);
+    clip->setMaskAlphaCutoff(kAlphaThreshold);
     if (content) {
         clip->addChild(content);
     }
@@ -95,7 +95,7 @@ void LevelOneMasks::paintFullFoam(bool clear) {
     }
     m_fullFoam->setPosition(static_cast<float>(m_width) / 2.0f, static_cast<float>(m_height) / 2.0f);
     if (clear) {
-        m_foamTexture->beginWithClear(0, 0, 0, 0);
+        m_foamTexture->beginCleared(0, 0, 0, 0);
     } else {
         m_foamTexture->begin();
     }
@@ -141,7 +141,7 @@ void LevelOneMasks::initRinse() {
 void LevelOneMasks::copyClipInto(eng::StencilClip* clip, eng::RenderTexture* target) {
     const eng::Vec2 origin = toMask({0.0f, 0.0f});
     clip->setPosition(origin);
-    target->beginWithClear(0, 0, 0, 0);
+    target->beginCleared(0, 0, 0, 0);
     target->drawNode(clip);
     target->end();
     clip->setPosition(0, 0);
@@ -167,7 +167,7 @@ void LevelOneMasks::switchMode(bool foamMode) {
         m_rinseClip->setVisible(true);
         copyClipInto(m_foamClip.get(), m_rinseCopy.get());
         m_rinseCopyHasFoam = m_foamPainted;
-        m_rinseMask->beginWithClear(0, 0, 0, 0);
+        m_rinseMask->beginCleared(0, 0, 0, 0);
         m_rinseMask->end();
         markPainted(m_rinsePainted, m_rinseClip.get(), false);
         m_foamClip->setVisible(false);
@@ -224,10 +224,7 @@ void LevelOneMasks::keep(eng::RefPtr<eng::Image>& slot, eng::RenderTexture* sour
     if (source == nullptr) {
         return;
     }
-    eng::Image* image = source->newImage();
-    slot = image;
-    // newImage handed us one reference; the handle took its own.
-    image->release();
+    slot = source->copyToImage();
 }
 
 void LevelOneMasks::saveImages() {

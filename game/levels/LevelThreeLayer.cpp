@@ -101,8 +101,8 @@ void buildHintAnimation() {
         }
     }
     if (!frames.empty()) {
-        eng::AnimationLibrary::getInstance().addAnimation(
-            eng::Animation::createWithSpriteFrames(frames, 0.5f), kHintAnimation);
+        eng::AnimationLibrary::getInstance().addAnimation(eng::Animation::createWithFrames(frames, 0.5f),
+                                                          kHintAnimation);
     }
 }
 
@@ -166,7 +166,6 @@ LevelThreeLayer::~LevelThreeLayer() {
     }
     if (m_fingerBaseLayer) {
         m_fingerBaseLayer->detach();
-        m_fingerBaseLayer->release();
         m_fingerBaseLayer = nullptr;
     }
 }
@@ -215,13 +214,13 @@ void LevelThreeLayer::initView() {
     addChild(hand, kHandZ);
     setHand(hand);
 
-    using TouchEventType = eng::ui::Widget::TouchEventType;
+    using TouchPhase = eng::ui::Widget::TouchPhase;
     for (std::size_t i = 0; i < m_propVec.size(); ++i) {
         const PropInfo& entry = m_propVec[i];
         PButton* button =
-            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::PLIST);
+            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::Atlas);
         button->setTouchCallback(
-            [this](eng::RefCounted* sender, TouchEventType event) { prop_callBack(sender, event); });
+            [this](eng::RefCounted* sender, TouchPhase event) { prop_callBack(sender, event); });
         button->setAnchorPoint(entry.anchor);
         button->setCurAndPrePosition(entry.position);
         button->setRotation(entry.rotation);
@@ -301,8 +300,8 @@ void LevelThreeLayer::onAcceleration(eng::Acceleration*, eng::Event*) {}
 
 // ---- Shapes -------------------------------------------------------------------------------------------
 
-void LevelThreeLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
-    if (event != eng::ui::Widget::TouchEventType::BEGAN) {
+void LevelThreeLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {
+    if (event != eng::ui::Widget::TouchPhase::Began) {
         return;
     }
     auto* button = dynamic_cast<eng::Node*>(sender);
@@ -374,7 +373,7 @@ int LevelThreeLayer::getHasNotClickedFingerNum() const {
 // ---- The close-up -------------------------------------------------------------------------------------
 
 FingerLayer2* LevelThreeLayer::getCloseUp() const {
-    return static_cast<FingerLayer2*>(m_fingerBaseLayer);
+    return static_cast<FingerLayer2*>(m_fingerBaseLayer.get());
 }
 
 void LevelThreeLayer::addFingerLayer(int tag) {
@@ -392,8 +391,6 @@ void LevelThreeLayer::addFingerLayer(int tag) {
         if (closeUp == nullptr) {
             return;
         }
-        // Held here as well: the scene may release its children before this layer goes.
-        closeUp->retain();
         m_fingerBaseLayer = closeUp;
         getParent()->addChild(closeUp, kCloseUpZ);
     }
@@ -481,7 +478,7 @@ void LevelThreeLayer::copySixthNailToThumb() {
             flat->setPosition(perVec2(0.508f, 0.5183f, thumb));
             flat->setRotation(sixthPlace.rotation);
             flat->setScale(sixthPlace.scale);
-            surface->beginWithClear(0, 0, 0, 0);
+            surface->beginCleared(0, 0, 0, 0);
             surface->drawNode(flat);
             surface->end();
             flat->setPosition(home);
@@ -492,7 +489,7 @@ void LevelThreeLayer::copySixthNailToThumb() {
         stencil->setPosition(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f);
         eng::StencilClip* clip = eng::StencilClip::create(stencil);
         clip->setInverted(false);
-        clip->setAlphaThreshold(0.0f);
+        clip->setMaskAlphaCutoff(0.0f);
         clip->setName(layer.clipName);
         clip->addChild(surface);
         eng::Node* container = (thumb->*layer.container)();
@@ -558,13 +555,13 @@ void LevelThreeLayer::switchToUltraviolet() {
 }
 
 void LevelThreeLayer::addLampNodes() {
-    using TouchEventType = eng::ui::Widget::TouchEventType;
+    using TouchPhase = eng::ui::Widget::TouchPhase;
     const char* const lampFrame = "zhuangshi_anniu_zwx.png";
     eng::ui::Button* lamp =
-        eng::ui::Button::create(lampFrame, lampFrame, lampFrame, eng::ui::Widget::PictureSource::PLIST);
+        eng::ui::Button::create(lampFrame, lampFrame, lampFrame, eng::ui::Widget::PictureSource::Atlas);
     lamp->setPosition(perVec2(0.5f, 0.5f, m_propContainer));
-    lamp->setTouchCallback([this](eng::RefCounted*, TouchEventType event) {
-        if (event == TouchEventType::BEGAN) {
+    lamp->setTouchCallback([this](eng::RefCounted*, TouchPhase event) {
+        if (event == TouchPhase::Began) {
             uitraviolet_pop(true);
         }
     });
@@ -744,30 +741,11 @@ void LevelThreeLayer::home_callBack(eng::Node* sender) {
     LevelBaseLayer::home_callBack(sender);
 }
 
-eng::Image* LevelThreeLayer::photographLevel() {
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
-    eng::RefPtr<eng::RenderTexture> target =
-        eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
-    if (!target) {
-        return nullptr;
-    }
-    target->setPosition(win.width / 2.0f, win.height / 2.0f);
-    visibleUI(false);
-    target->beginWithClear(0, 0, 0, 0);
-    target->drawNode(this);
-    target->end();
-    visibleUI(true);
-    return target->newImage();
-}
-
 void LevelThreeLayer::initUnFinishImg() {
-    if (eng::Image* before = photographLevel()) {
-        setUnFinishImg(before);
-        before->release();
-    }
+    setUnFinishImg(photographLevel().get());
 }
 
-eng::Image* LevelThreeLayer::getFinishImage() {
+eng::RefPtr<eng::Image> LevelThreeLayer::getFinishImage() {
     return photographLevel();
 }
 

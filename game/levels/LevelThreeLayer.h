@@ -43,14 +43,14 @@ public:
     void onAcceleration(eng::Acceleration* acceleration, eng::Event* event) override;
 
     // The shape buttons; only the touch down acts.
-    void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event);
+    void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
 
     void addFingerLayer(int tag) override;
     void delFingerLayer() override;
     void next_callBack(eng::Node* sender) override;
     void gameOver() override;
     void initUnFinishImg() override;
-    eng::Image* getFinishImage() override;
+    eng::RefPtr<eng::Image> getFinishImage() override;
     void home_callBack(eng::Node* sender) override;
     void updateHeartPrograss() override;
     void applicationDidEnterBackground() override {}
@@ -92,7 +92,6 @@ private:
     void addLampNodes();
     void showLampNodes(bool visible);
     void moveHandForLamp(bool lampOut);
-    eng::Image* photographLevel();
 
     int m_shapeNum = 1;
     std::vector<eng::Node*> m_lampNodes;

@@ -169,13 +169,13 @@ void LevelTwoLayer::initView() {
     setHand(hand);
     m_handWidth = hand->getContentSize().width;
 
-    using TouchEventType = eng::ui::Widget::TouchEventType;
+    using TouchPhase = eng::ui::Widget::TouchPhase;
     for (std::size_t i = 0; i < m_propVec.size(); ++i) {
         const PropInfo& entry = m_propVec[i];
         PButton* button =
-            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::PLIST);
+            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::Atlas);
         button->setTouchCallback(
-            [this](eng::RefCounted* sender, TouchEventType event) { prop_callBack(sender, event); });
+            [this](eng::RefCounted* sender, TouchPhase event) { prop_callBack(sender, event); });
         button->setAnchorPoint(entry.anchor);
         button->setCurAndPrePosition(entry.position);
         button->setRotation(entry.rotation);
@@ -188,7 +188,7 @@ void LevelTwoLayer::initView() {
     for (std::size_t i = 0; i < m_prop2Vec.size(); ++i) {
         const PropInfo& entry = m_prop2Vec[i];
         PButton* picture =
-            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::PLIST);
+            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::Atlas);
         picture->setEnabled(false);
         picture->setVisible(false);
         picture->setAnchorPoint(entry.anchor);
@@ -223,18 +223,17 @@ void LevelTwoLayer::initInjursPos() {
 }
 
 void LevelTwoLayer::initUnFinishImg() {
-    const eng::RefPtr<eng::Image> before = eng::RefPtr<eng::Image>::adopt(photographLevel());
-    setUnFinishImg(before.get());
+    setUnFinishImg(photographLevel().get());
 }
 
-eng::Image* LevelTwoLayer::getFinishImage() {
+eng::RefPtr<eng::Image> LevelTwoLayer::getFinishImage() {
     return photographLevel();
 }
 
 // ---- Picking and sending home -------------------------------------------------------------------------
 
-void LevelTwoLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
-    if (event != eng::ui::Widget::TouchEventType::BEGAN) {
+void LevelTwoLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {
+    if (event != eng::ui::Widget::TouchPhase::Began) {
         return;
     }
     auto* button = dynamic_cast<eng::Node*>(sender);
@@ -486,7 +485,7 @@ void LevelTwoLayer::clipTurn(std::size_t step) {
         tip->setName(kNailClip);
         m_selProp->addChild(tip, -1);
     } else if (tip) {
-        tip->setSpriteFrame(turn.tipFrame);
+        tip->setAtlasFrame(turn.tipFrame);
     } else {
         return;
     }

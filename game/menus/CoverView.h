@@ -33,7 +33,7 @@ class Layer;         // holds the cards
 class Touch;         // one finger
 } // namespace eng
 
-class CoverView : public eng::Node, public eng::ui::ScrollViewDelegate {
+class CoverView : public eng::Node, public eng::ui::ScrollObserver {
 public:
     using CardSelectedCallback = std::function<void(eng::Node* card, int index)>;
     using TouchBeganCallback = std::function<void()>;

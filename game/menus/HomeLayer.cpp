@@ -29,7 +29,7 @@ constexpr const char* kGateHoldKey = "parentalGateHold";
 constexpr const char* kGateNoteName = "parentalGateNote";
 
 eng::ui::Button* makeSoundButton(const std::string& frame) {
-    return eng::ui::Button::create(frame, frame, frame, eng::ui::Widget::PictureSource::PLIST);
+    return eng::ui::Button::create(frame, frame, frame, eng::ui::Widget::PictureSource::Atlas);
 }
 
 } // namespace
@@ -71,7 +71,7 @@ void HomeLayer::initView() {
 
     const bool musicOn = Audio::getInstance()->getMusicCanPlay();
     const eng::Vec2 soundPlace = perVec2(0.106f, 0.056f, nullptr);
-    auto callback = [this](eng::RefCounted* sender, eng::ui::Widget::TouchEventType event) {
+    auto callback = [this](eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {
         music_callBack(sender, event);
     };
     m_soundOnBtn = makeSoundButton("kaishi_2_1.png");
@@ -112,9 +112,9 @@ void HomeLayer::initView() {
     Audio::getInstance()->playMusic("", true);
 }
 
-void HomeLayer::music_callBack(eng::RefCounted*, eng::ui::Widget::TouchEventType event) {
-    using Touch = eng::ui::Widget::TouchEventType;
-    if (event == Touch::BEGAN) {
+void HomeLayer::music_callBack(eng::RefCounted*, eng::ui::Widget::TouchPhase event) {
+    using Touch = eng::ui::Widget::TouchPhase;
+    if (event == Touch::Began) {
         m_heldForGate = false;
         runOnceAfter(
             [this](float) {
@@ -124,11 +124,11 @@ void HomeLayer::music_callBack(eng::RefCounted*, eng::ui::Widget::TouchEventType
             kGateHoldSeconds, kGateHoldKey);
         return;
     }
-    if (event == Touch::MOVED) {
+    if (event == Touch::Moved) {
         return;
     }
     unschedule(kGateHoldKey);
-    if (event != Touch::ENDED || m_heldForGate) {
+    if (event != Touch::Ended || m_heldForGate) {
         return;
     }
     eng::logDebug("music_callBack");

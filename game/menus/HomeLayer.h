@@ -24,7 +24,7 @@ public:
     static constexpr float kGateHoldSeconds = 3.0f;
 
     // Switches the sound on touch ended, unless the press was held long enough to switch the gate.
-    void music_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchEventType event);
+    void music_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
     // The grown-up gesture: on at once; off only once the gate's question is answered.
     void switchParentalGate();
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;

@@ -63,13 +63,13 @@ void CameraLayer::initView() {
     frame->setAnchorPoint({0.5f, 0.5f});
     // The middle of what the player sees, so both buttons below the frame are within reach.
     const eng::Stage& stage = eng::Stage::getInstance();
-    const eng::Size visible = stage.getShownSize();
-    frame->setPosition(stage.getShownOrigin() + eng::Vec2(visible.width / 2.0f, visible.height / 2.0f));
+    const eng::Size visible = stage.getScreenSize();
+    frame->setPosition(visible.width / 2.0f, visible.height / 2.0f);
     addChild(frame, kFrameZ);
 
     m_view = addClippingView(frame, "rightView");
     if (m_level) {
-        m_image = eng::RefPtr<eng::Image>::adopt(m_level->getFinishImage());
+        m_image = m_level->getFinishImage();
     }
     if (m_image) {
         if ((m_pictureSprite = createSpriteFromImage(m_image.get()))) {

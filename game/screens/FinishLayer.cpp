@@ -122,7 +122,7 @@ eng::Rect FinishLayer::getHiddenRect() const {
     if (m_panel == nullptr || m_panel->getTexture() == nullptr) {
         return {};
     }
-    const eng::Rect frame = m_panel->getTextureRect();
+    const eng::Rect frame = m_panel->getPictureRect();
     if (frame.size.width <= 2 * kPanelBorder || frame.size.height <= 2 * kPanelBorder) {
         return {};
     }
@@ -164,7 +164,7 @@ void FinishLayer::addPictures(eng::Sprite* panel) {
         }
     }
     // A new picture: ours to release.
-    m_afterImage = eng::RefPtr<eng::Image>::adopt(m_level->getFinishImage());
+    m_afterImage = m_level->getFinishImage();
     if (m_afterImage) {
         if ((m_afterSprite = createSpriteFromImage(m_afterImage.get()))) {
             fitInView(m_afterSprite, m_rightView);
@@ -178,9 +178,9 @@ void FinishLayer::addScore(eng::Sprite* panel, float percentage) {
     panel->addChild(barBack);
 
     eng::FillSprite* bar = eng::FillSprite::create(createSp("#tankuang_5_1.png"));
-    bar->setType(eng::FillSprite::Type::BAR);
-    bar->setMidpoint({0.0f, 1.0f});
-    bar->setBarChangeRate({1.0f, 0.0f});
+    bar->setShape(eng::FillSprite::FillShape::Bar);
+    bar->setFillOrigin({0.0f, 1.0f});
+    bar->setFillAxes({1.0f, 0.0f});
     bar->setPosition(perVec2(0.62f, 0.28f, panel));
     bar->setPercentage(percentage);
     panel->addChild(bar);

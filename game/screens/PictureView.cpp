@@ -17,7 +17,7 @@ eng::ui::ScrollView* addClippingView(eng::Node* frame, const std::string& name) 
     eng::ui::ScrollView* view = eng::ui::ScrollView::create(size);
     view->setTouchEnabled(false);
     view->setClippingEnabled(true);
-    view->setInnerContainerSize(size);
+    view->setContainerSize(size);
     view->setDirection(eng::ui::ScrollView::Direction::NONE);
     view->setAnchorPoint({0.5f, 0.5f});
     view->setPosition({frameSize.width / 2, frameSize.height / 2});
@@ -42,6 +42,6 @@ void refreshSpriteFromImage(eng::Sprite* sprite, eng::Image* image) {
         const eng::Size size(static_cast<float>(texture->getPixelWidth()),
                              static_cast<float>(texture->getPixelHeight()));
         sprite->setTexture(texture);
-        sprite->setTextureRect(eng::Rect(0, 0, size.width, size.height));
+        sprite->setPictureRect(eng::Rect(0, 0, size.width, size.height));
     }
 }

@@ -55,10 +55,10 @@ void BackgroundLayer::setBgSprite(const std::string& name) {
                                 : nullptr;
     if (texture) {
         const eng::Size size = m_bgSprite->getContentSize();
-        m_bgSprite->setSpriteFrame(
+        m_bgSprite->setAtlasFrame(
             eng::AtlasFrame::createWithTexture(texture, eng::Rect(0, 0, size.width, size.height)));
     } else if (eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findSpriteFrame(name)) {
-        m_bgSprite->setSpriteFrame(frame);
+        m_bgSprite->setAtlasFrame(frame);
     }
 }
 
@@ -70,8 +70,8 @@ void BackgroundLayer::setBgSprite(eng::Sprite* sprite) {
         placeBgSprite(sprite);
         return;
     }
-    if (eng::AtlasFrame* frame = sprite->getSpriteFrame()) {
-        m_bgSprite->setSpriteFrame(frame);
+    if (eng::AtlasFrame* frame = sprite->getAtlasFrame()) {
+        m_bgSprite->setAtlasFrame(frame);
     }
 }
 

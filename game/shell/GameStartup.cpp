@@ -86,7 +86,7 @@ bool GameStartup::launch() {
     const bool chinese = eng::Device::getInstance().getLanguage() == eng::Language::Chinese;
     eng::ResourceFiles& files = eng::ResourceFiles::getInstance();
     for (const std::string& path : launchSearchPaths(wp8, chinese)) {
-        files.addSearchPath(path);
+        files.addLookupFolder(path);
     }
     eng::Stage::getInstance().setDesignSize(set.width, set.height, eng::ScalePolicy::FixedHeight);
 

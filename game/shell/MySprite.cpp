@@ -34,7 +34,7 @@ bool MySprite::init(const std::string& name) {
 }
 
 bool MySprite::initFrameName(const std::string& frameName) {
-    return initWithSpriteFrameName(frameName);
+    return initWithFrameName(frameName);
 }
 
 void MySprite::initWithCallback(Callback callback) {

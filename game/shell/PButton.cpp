@@ -36,13 +36,13 @@ eng::Vec2 PButton::getChildPosition(const std::string& name) const {
 }
 
 eng::Node* PButton::getButtonNormalRenderer() const {
-    return getRendererNormal();
+    return getNormalSprite();
 }
 
 eng::Node* PButton::getButtonClickedRenderer() const {
-    return getRendererClicked();
+    return getPressedSprite();
 }
 
 eng::Node* PButton::getButtonDisableRenderer() const {
-    return getRendererDisabled();
+    return getDisabledSprite();
 }

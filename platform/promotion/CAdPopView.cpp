@@ -109,7 +109,7 @@ void CAdPopView::show(eng::Node* parent) {
 void CAdPopView::showIcon(const sGamesInfo& game) {
     eng::Sprite* picture = kzu_CreateSprite(game.iconPath);
     m_icon->setVisible(true);
-    m_icon->setSpriteFrame(picture->getSpriteFrame());
+    m_icon->setAtlasFrame(picture->getAtlasFrame());
     if (!picture->getName().empty()) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "platform/promotion/CFileDown.h"
 
+#include "platform/promotion/PromotionIcons.h"
 #include "platform/promotion/PromotionReply.h"
 
 #include "engine/actions/InstantActions.h"
@@ -157,9 +158,8 @@ int CFileDown::progress(void* self, long long, long long, long long, long long) 
 CFileDown::Outcome CFileDown::transfer() {
     Outcome outcome;
     std::vector<char> temporary(m_localPath.begin(), m_localPath.end());
-    for (const char c : std::string(".XXXXXX")) {
-        temporary.push_back(c);
-    }
+    temporary.insert(temporary.end(), promotion::kDownloadSuffixPattern.begin(),
+                     promotion::kDownloadSuffixPattern.end());
     temporary.push_back('\0');
     const int fd = mkstemp(temporary.data());
     if (fd < 0 || (m_file = fdopen(fd, "wb")) == nullptr) {

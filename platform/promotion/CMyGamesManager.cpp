@@ -71,6 +71,8 @@ CMyGamesManager::CMyGamesManager() {
     server->regHandler("4", this, &CMyGamesManager::onMoreFinished);
     m_installed = CPlatformDelegate::getInstance()->getInstalledGames(kMakerFilter);
     addLanguageFolder();
+    // No download of this process runs yet: any temporary icon file is a killed run's.
+    promotion::removeDownloadLeftovers(eng::ResourceFiles::getInstance().getWritableFolder());
     // Download threads post to this Stage's scheduler: they must end before it does.
     eng::Stage::getInstance().addShutdownHook([] {
         if (CMyGamesManager::hasInstance()) {
@@ -91,9 +93,9 @@ void CMyGamesManager::addLanguageFolder() const {
     const bool listed =
         std::find(m_useLanguages.begin(), m_useLanguages.end(), language) != m_useLanguages.end();
     if (!listed) {
-        eng::ResourceFiles::getInstance().addSearchPath("english");
+        eng::ResourceFiles::getInstance().addLookupFolder("english");
     } else if (const char* folder = languageFolder(language)) {
-        eng::ResourceFiles::getInstance().addSearchPath(folder);
+        eng::ResourceFiles::getInstance().addLookupFolder(folder);
     }
 }
 

@@ -14,6 +14,9 @@
 // CHttpServer and drops them when destroyed. Its downloads are stopped (and their threads joined)
 // when it is destroyed or when the Stage shuts down, whichever comes first.
 //
+// Made, it first removes the temporary icon files a download killed half-way left in the writable
+// folder (none of its own can be running yet).
+//
 // A CSingleton, made at launch after CHttpServer has its config; main thread only.
 #pragma once
 

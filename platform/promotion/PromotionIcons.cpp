@@ -1,5 +1,8 @@
 #include "platform/promotion/PromotionIcons.h"
 
+#include "engine/base/Log.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <regex>
@@ -86,6 +89,32 @@ bool isClientIconPath(const std::string& path, const std::string& writableFolder
         return false;
     }
     return isPlainIconName(std::string_view(path).substr(writableFolder.size()));
+}
+
+bool isDownloadLeftoverName(std::string_view name) {
+    constexpr std::size_t unique = kDownloadSuffixPattern.size() - 1;
+    if (name.size() <= unique + 1 || name[name.size() - unique - 1] != '.') {
+        return false;
+    }
+    const std::string_view tail = name.substr(name.size() - unique);
+    return std::all_of(tail.begin(), tail.end(), isAlnum) &&
+           isPlainIconName(name.substr(0, name.size() - unique - 1));
+}
+
+void removeDownloadLeftovers(const std::string& writableFolder) {
+    namespace fs = std::filesystem;
+    if (writableFolder.empty()) {
+        return;
+    }
+    std::error_code error;
+    for (fs::directory_iterator it(writableFolder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (isDownloadLeftoverName(name) && it->symlink_status(ignored).type() == fs::file_type::regular &&
+            fs::remove(it->path(), ignored)) {
+            eng::log("removed %s, left by an interrupted download", name.c_str());
+        }
+    }
 }
 
 } // namespace promotion

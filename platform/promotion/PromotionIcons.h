@@ -25,4 +25,12 @@ bool isIconFile(const std::string& path);
 // True when path is a file name this client makes, directly inside writableFolder (which ends in "/").
 bool isClientIconPath(const std::string& path, const std::string& writableFolder);
 
+// A download writes to the icon's path plus this, mkstemp's six unique characters, and renames on success.
+inline constexpr std::string_view kDownloadSuffixPattern = ".XXXXXX";
+// A plain icon name followed by "." and six letters or digits: what a download killed half-way leaves.
+bool isDownloadLeftoverName(std::string_view name);
+// Removes such regular files from writableFolder (nothing else, nothing below it), one log line each.
+// Only while no download runs: a running one's temporary file has the same shape.
+void removeDownloadLeftovers(const std::string& writableFolder);
+
 } // namespace promotion

@@ -10,6 +10,8 @@
 
 #include "game/level/GameScene.h"
 #include "game/level/LevelBaseLayer.h"
+#include "game/levels/FingerLayer2.h"
+#include "game/levels/LevelThreeLayer.h"
 #include "game/screens/CameraLayer.h"
 #include "game/shell/Audio.h"
 #include "game/shell/GameData.h"
@@ -18,7 +20,10 @@
 #include "platform/rate/CRateDialog.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/render/GL.h"
 #include "engine/render/HeadlessContext.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/SettingsStore.h"
 #include "engine/scene/Stage.h"
@@ -49,6 +54,20 @@ constexpr Point kShower{76.8f, 296.5f};
 constexpr Point kNext{157.0f, 14.5f};
 // The home screen's sound button.
 constexpr Point kSoundSwitch{20.25f, 302.0f};
+
+// A design point (768 x 1280, y up) as a frame pixel.
+constexpr Point fromDesign(float x, float y) {
+    return {x * kWidth / 768.0f, (1280.0f - y) * kHeight / 1280.0f};
+}
+// Level three: the round-square shape, the first finger's nail on the hand, the polish button, the
+// card two to the right of the middle one, and a point of the close-up's nail given as fractions of it.
+constexpr Point kRoundSquare = fromDesign(0.36f * 768.0f, 94.0f);
+constexpr Point kFirstNail = fromDesign(131.2f, 707.9f);
+constexpr Point kPolish = fromDesign(0.2f * 768.0f, 94.0f);
+constexpr Point kCardTwoRight = fromDesign(680.0f, 276.0f);
+constexpr Point onCloseUpNail(float fx, float fy) {
+    return fromDesign(384.0f + (fx - 0.5f) * 221.0f, 823.0f + (fy - 0.5f) * 292.0f);
+}
 
 std::string fmt(double v) {
     char text[32];
@@ -327,6 +346,157 @@ TEST_F(lifecycle, MusicPausesAwayAndResumesOnlyWhenSwitchedOn) {
         EXPECT_EQ(eng::SettingsStore::getInstance().getAllValues(), settings);
     }
     EXPECT_FALSE(eng::SettingsStore::getInstance().getBool("music", true));
+}
+
+TEST_F(lifecycle, ALostContextBringsBackWhatWasKeptWhenTheGameWentAway) {
+    // Nothing can be read from a context that is gone: a render texture comes back as the copy made
+    // when the game went to the background, not as its framebuffer held it at the loss.
+    start(1);
+    frames(10);
+    eng::RenderTexture* canvas = eng::RenderTexture::create(16, 16);
+    ASSERT_NE(canvas, nullptr);
+    eng::Stage::getInstance().getScene()->addChild(canvas, 1000);
+    canvas->clear(1, 0, 0, 1);
+    frames(1);
+    host->enterBackground();
+    ASSERT_TRUE(canvas->getTexture()->hasKeptContents());
+    // Green straight into the texture after the copy, past the engine.
+    const GLuint name = canvas->getTexture()->getName();
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    glDeleteFramebuffers(1, &framebuffer);
+
+    ASSERT_TRUE(host->loseContext());
+    EXPECT_EQ(glIsTexture(name), GL_FALSE) << "a GL name outlived its context";
+    host->enterForeground();
+    frames(1);
+    const auto contents = canvas->copyToImage();
+    const eng::Rgba middle = contents->getPixel(8, 8);
+    EXPECT_EQ(std::vector<int>({middle.r, middle.g, middle.b, middle.a}), std::vector<int>({255, 0, 0, 255}))
+        << "read back from the dying context";
+}
+
+TEST_F(lifecycle, ALossInFrontIsPlayedAsGoingAwayAndBack) {
+    // Only an app sent away loses its context on a phone: in front, the loss is played as going away
+    // and coming back at once.
+    start(std::nullopt);
+    frames(20);
+    eng::AudioEngine& audio = eng::AudioEngine::getInstance();
+    eng::Stage& stage = eng::Stage::getInstance();
+    for (const bool musicOn : {true, false}) {
+        SCOPED_TRACE(musicOn ? "music on" : "music off");
+        if (!musicOn) {
+            tap(kSoundSwitch);
+            ASSERT_FALSE(audio.isMusicPlaying());
+        }
+        const auto settings = eng::SettingsStore::getInstance().getAllValues();
+        const double clock = stage.getTotalTime();
+        ASSERT_TRUE(host->loseContext());
+        EXPECT_FALSE(host->inBackground());
+        EXPECT_EQ(audio.isMusicPlaying(), musicOn);
+        frames(1, 0.5f);
+        EXPECT_EQ(stage.getTotalTime(), clock) << "the clock jumped over the loss";
+        frames(1);
+        EXPECT_GT(stage.getTotalTime(), clock);
+        EXPECT_EQ(eng::SettingsStore::getInstance().getAllValues(), settings);
+    }
+}
+
+TEST_F(lifecycle, LevelThreePolishStaysWhereItWasRubbed) {
+    // The close-up mid-polish: the lower half of the nail rubbed, then the life cycle strikes, and again
+    // while the finger rubs the upper half. Every run goes away and comes back at the same moments, so
+    // their clocks agree; two of them lose the context there, one while away and one in front.
+    struct Case {
+        const char* what;
+        bool away;
+        bool lose;
+    };
+    const Case cases[] = {
+        {"away", true, false}, {"away and lost", true, true}, {"lost in front", false, true}};
+    std::vector<eng::RefPtr<eng::Image>> reference;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(3, c.what);
+        frames(60);
+        tap(kRoundSquare);
+        frames(48);
+        tap(kFirstNail);
+        frames(24);
+        auto* three = dynamic_cast<LevelThreeLayer*>(level());
+        ASSERT_NE(three, nullptr);
+        ASSERT_NE(three->getCloseUp(), nullptr) << "no close-up";
+        tap(kPolish);
+        frames(21);
+        tap(kCardTwoRight);
+        frames(21);
+        const auto bare = screen();
+
+        const auto interrupt = [&] {
+            if (c.away) {
+                host->enterBackground();
+            }
+            if (c.lose) {
+                ASSERT_TRUE(host->loseContext());
+            }
+            host->enterForeground();
+            frames(1);
+        };
+        // Four rows across the nail, a move a frame, and off the nail before the finger lifts (the brush
+        // keeps stamping where the finger was last). The life cycle strikes after `interruptAt` moves.
+        const auto rub = [&](float fromY, float toY, int interruptAt) {
+            std::vector<Point> path;
+            for (int row = 0; row < 4; ++row) {
+                const float fy = fromY + (toY - fromY) * static_cast<float>(row) / 3.0f;
+                const bool rightward = row % 2 == 0;
+                path.push_back(onCloseUpNail(rightward ? 0.02f : 0.98f, fy));
+                path.push_back(onCloseUpNail(rightward ? 0.98f : 0.02f, fy));
+            }
+            path.push_back(onCloseUpNail(-0.6f, toY));
+            Point here = path.front();
+            host->input().touchDown(1, {here.x, here.y});
+            frames(1);
+            int moves = 0;
+            for (const Point& to : path) {
+                for (int i = 1; i <= 10 && (to.x != here.x || to.y != here.y); ++i) {
+                    const float f = static_cast<float>(i) / 10.0f;
+                    host->input().touchMove(1, {here.x + (to.x - here.x) * f, here.y + (to.y - here.y) * f});
+                    frames(1);
+                    if (++moves == interruptAt) {
+                        interrupt();
+                    }
+                }
+                here = to;
+            }
+            host->input().touchUp(1, {here.x, here.y});
+            frames(12);
+        };
+        rub(0.04f, 0.5f, 0);
+        const auto halfway = screen();
+        EXPECT_GT(pixelsApart(*bare, *halfway), 400)
+            << "too little polish for the comparison to mean anything";
+        interrupt();
+        const auto back = screen();
+        EXPECT_EQ(pixelsApart(*halfway, *back), 0) << "the polish moved or went";
+        rub(0.5f, 0.96f, 35);
+        frames(30);
+        const auto end = screen();
+        EXPECT_GT(pixelsApart(*halfway, *end), 400) << "the upper half was not rubbed";
+        if (reference.empty()) {
+            reference = {back, end};
+        } else {
+            EXPECT_EQ(pixelsApart(*reference[0], *back), 0);
+            EXPECT_EQ(pixelsApart(*reference[1], *end), 0)
+                << "the stroke broken by the loss ended differently";
+        }
+        TearDown();
+    }
 }
 
 } // namespace

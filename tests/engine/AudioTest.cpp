@@ -235,7 +235,7 @@ TEST_F(audio, RelativeNamesAreFoundAlongTheSearchPaths) {
     const std::filesystem::path sounds = folder.path() / "audio";
     std::filesystem::create_directories(sounds);
     writeWav((sounds / "sub_button.wav").string(), 20.0);
-    ResourceFiles::getInstance().addSearchPath(folder.path().string());
+    ResourceFiles::getInstance().addLookupFolder(folder.path().string());
 
     const AudioEffectId id = engine->playEffect("audio/sub_button.wav", true);
     EXPECT_TRUE(engine->isEffectPlaying(id));

@@ -3,6 +3,7 @@
 
 #include "LocalHttpServer.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/StepUntil.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -63,12 +64,7 @@ protected:
 
     // Steps frames until count replies arrived; gives up after a while instead of hanging.
     bool stepUntilReplies(std::size_t count) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (replies.size() < count && std::chrono::steady_clock::now() < giveUp) {
-            Stage::getInstance().step(1.0f / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return replies.size() >= count;
+        return testsupport::stepUntil([&] { return replies.size() >= count; }, std::chrono::seconds(15));
     }
 
     const HttpResponse* replyTagged(const std::string& tag) const {
@@ -164,14 +160,7 @@ public:
     }
     bool haveTool() const { return _haveTool; }
     bool waitUntilListening() const {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (_pid > 0 && !accepts(_port)) {
-            if (std::chrono::steady_clock::now() > giveUp) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return _pid > 0;
+        return _pid > 0 && testsupport::eventually([&] { return accepts(_port); }, std::chrono::seconds(15));
     }
     std::string url() const { return "https://127.0.0.1:" + std::to_string(_port) + "/"; }
 

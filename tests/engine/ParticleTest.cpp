@@ -124,7 +124,7 @@ TEST_F(particles, ParsesGravityAndRadiusEmittersWithEmbeddedTexture) {
     ASSERT_TRUE(gravityDict);
     const auto gravity = parseParticleConfig(*gravityDict);
     ASSERT_TRUE(gravity);
-    EXPECT_EQ(gravity->mode, EmitterMode::GRAVITY);
+    EXPECT_EQ(gravity->mode, EmitterKind::Gravity);
     EXPECT_EQ(gravity->maxParticles, 50);
     EXPECT_FLOAT_EQ(gravity->duration, 0.5f);
     EXPECT_FLOAT_EQ(gravity->emissionRate, 25.0f); // maxParticles / lifespan when the file names no rate
@@ -152,7 +152,7 @@ TEST_F(particles, ParsesGravityAndRadiusEmittersWithEmbeddedTexture) {
     });
     const auto radius = parseParticleConfig(*parsePropertyList(radiusXml));
     ASSERT_TRUE(radius);
-    EXPECT_EQ(radius->mode, EmitterMode::RADIUS);
+    EXPECT_EQ(radius->mode, EmitterKind::Orbit);
     EXPECT_FLOAT_EQ(radius->duration, kDurationInfinity); // no duration key: forever
     EXPECT_FLOAT_EQ(radius->startRadius.value, 80.0f);
     EXPECT_FLOAT_EQ(radius->endRadius.value, 5.0f);
@@ -259,7 +259,7 @@ TEST_F(particles, GravityAndRadiusMotion) {
     EXPECT_NEAR(p.position.y, 100.0f * 1.0f - 50.0f, 1.5f);
 
     ParticleConfig orbit = burst(kDurationInfinity, 2.0f, 1.0f);
-    orbit.mode = EmitterMode::RADIUS;
+    orbit.mode = EmitterKind::Orbit;
     orbit.startRadius = {80.0f, 0.0f};
     orbit.endRadius = {0.0f, 0.0f};
     orbit.rotatePerSecond = {90.0f, 0.0f};
@@ -421,11 +421,11 @@ TEST_F(particles, BurstFromFileEndsAndRemovesItself) {
         });
     }
     ResourceFiles& files = ResourceFiles::getInstance();
-    const auto searchPaths = files.getSearchPaths();
-    files.addSearchPath(folder.path().string(), true);
+    const auto searchPaths = files.getLookupFolders();
+    files.addLookupFolder(folder.path().string(), true);
 
     ParticleEmitter* burst = ParticleEmitter::create("particle/burst.plist");
-    files.setSearchPaths(searchPaths);
+    files.setLookupFolders(searchPaths);
     ASSERT_NE(burst->getTexture(), nullptr); // decoded from the embedded data
     burst->setDetachWhenDone(true);
     burst->setPosition(64, 64);
@@ -450,16 +450,16 @@ TEST_F(particles, FreeParticlesStayWhereTheyWereBornGroupedOnesFollow) {
     still.startSize = {8.0f, 0.0f};
     still.startColor = {{1, 1, 1, 1}, {0, 0, 0, 0}};
     still.endColor = still.startColor;
-    for (const auto type : {ParticleEmitter::PositionType::FREE, ParticleEmitter::PositionType::GROUPED}) {
+    for (const auto type : {ParticleEmitter::ParticleSpace::World, ParticleEmitter::ParticleSpace::Emitter}) {
         ParticleEmitter* system = ParticleEmitter::createWithConfig(still);
         system->setTexture(whiteTexture(8));
-        system->setPositionType(type);
+        system->setParticleSpace(type);
         system->setPosition(30, 64);
         scene->addChild(system);
         frame(1.0f / 60.0f); // the particle is born at (30, 64)
         system->setPosition(90, 64);
         Image* image = frame(1.0f / 60.0f);
-        const bool free = type == ParticleEmitter::PositionType::FREE;
+        const bool free = type == ParticleEmitter::ParticleSpace::World;
         EXPECT_NEAR(lit(image, 20, 40), free ? 64 : 0, 8) << free;
         EXPECT_NEAR(lit(image, 80, 100), free ? 0 : 64, 8) << free;
         system->detach();
@@ -482,8 +482,8 @@ TEST_F(particles, ShippedBurstsEndByThemselves) {
         GTEST_SKIP() << "no generated resources";
     }
     ResourceFiles& files = ResourceFiles::getInstance();
-    const auto searchPaths = files.getSearchPaths();
-    files.addSearchPath(root, true);
+    const auto searchPaths = files.getLookupFolders();
+    files.addLookupFolder(root, true);
     for (const char* file : {"particle/jilu_ok.plist", "particle/water.plist", "particle/nail_light.plist"}) {
         ParticleEmitter* system = ParticleEmitter::create(file);
         ASSERT_NE(system->getConfig(), nullptr) << file;
@@ -501,5 +501,5 @@ TEST_F(particles, ShippedBurstsEndByThemselves) {
         EXPECT_EQ(scene->getChildrenCount(), 0u) << file;
         EXPECT_TRUE(drew) << file;
     }
-    files.setSearchPaths(searchPaths);
+    files.setLookupFolders(searchPaths);
 }

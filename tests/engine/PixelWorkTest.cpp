@@ -262,7 +262,7 @@ TEST_F(pixels, ClipOverAStencilMarkedEmptySkipsItAndLooksTheSame) {
         mask->setPosition(40, 50);
         StencilClip* clip = StencilClip::create(mask);
         clip->setInverted(inverted);
-        clip->setAlphaThreshold(0.1f);
+        clip->setMaskAlphaCutoff(0.1f);
         Sprite* content = Sprite::createWithTexture(noiseTexture(90, 70));
         content->setPosition(50, 60);
         clip->addChild(content);

@@ -29,7 +29,7 @@ protected:
         Texture* texture = Texture::create();
         texture->initWithImage(picture(100, 20, [](int, int) { return Rgba{0, 255, 0, 255}; }));
         FillSprite* timer = FillSprite::create(Sprite::createWithTexture(texture));
-        timer->setType(FillSprite::Type::BAR);
+        timer->setShape(FillSprite::FillShape::Bar);
         timer->setAnchorPoint({0, 0.5f});
         timer->setPosition(10, 64);
         scene->addChild(timer);
@@ -99,8 +99,8 @@ TEST_F(progress, ConvexClipKeepsThePartInside) {
 TEST_F(progress, BarDrawsExactlyItsPercentage) {
     FillSprite* timer = greenBar();
     EXPECT_EQ(timer->getContentSize(), Size(100, 20));
-    timer->setMidpoint({0, 0.5f}); // the heart bar: fills from the left
-    timer->setBarChangeRate({1, 0});
+    timer->setFillOrigin({0, 0.5f}); // the heart bar: fills from the left
+    timer->setFillAxes({1, 0});
     for (const float p : {0.0f, 50.0f, 100.0f}) {
         timer->setPercentage(p);
         Image* image = frame();
@@ -109,8 +109,8 @@ TEST_F(progress, BarDrawsExactlyItsPercentage) {
         EXPECT_EQ(count(image, kGreen, 0, 0, kWidth, kHeight), filled * 20) << p;
     }
     // From the bottom (midpoint (0, 0), rate (0, 1)) at 50 %: the lower half.
-    timer->setMidpoint({0, 0});
-    timer->setBarChangeRate({0, 1});
+    timer->setFillOrigin({0, 0});
+    timer->setFillAxes({0, 1});
     timer->setPercentage(50);
     Image* image = frame();
     EXPECT_EQ(count(image, kGreen, 10, 54, 110, 64), 1000);
@@ -119,13 +119,13 @@ TEST_F(progress, BarDrawsExactlyItsPercentage) {
 
 TEST_F(progress, RadialCoversItsShareOfThePicture) {
     FillSprite* timer = greenBar();
-    timer->setType(FillSprite::Type::RADIAL);
-    timer->setMidpoint({0.5f, 0.5f});
+    timer->setShape(FillSprite::FillShape::Sweep);
+    timer->setFillOrigin({0.5f, 0.5f});
     timer->setPercentage(50); // the right half of the bar, from twelve to six o'clock
     Image* image = frame();
     EXPECT_NEAR(count(image, kGreen, 0, 0, kWidth, kHeight), 1000, 25);
     EXPECT_NEAR(count(image, kGreen, 60, 54, 110, 74), 1000, 25);
-    timer->setReverseDirection(true);
+    timer->setFillReversed(true);
     image = frame();
     EXPECT_NEAR(count(image, kGreen, 10, 54, 60, 74), 1000, 25);
     timer->setPercentage(100);

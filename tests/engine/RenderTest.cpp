@@ -1,5 +1,6 @@
 // Pixel tests of the renderer, drawn headless (EGL surfaceless) and read back.
 #include "engine/base/Log.h"
+#include "engine/render/BatchKey.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -236,7 +237,7 @@ TEST_F(render, SpritesOfOneTextureSplitByBlendAndShader) {
             Sprite* sprite = Sprite::createWithTexture(shared.get());
             sprite->setPosition(static_cast<float>(4 * i + 2), 32);
             if (i % 2 == 1) {
-                sprite->setBlendFunc(c.other);
+                sprite->setBlendMode(c.other);
                 sprite->setShaderKind(c.otherShader);
             }
             scene->addChild(sprite);
@@ -244,6 +245,37 @@ TEST_F(render, SpritesOfOneTextureSplitByBlendAndShader) {
         frame();
         EXPECT_EQ(renderer->getDrawCallsLastFrame(), 10u) << c.what;
     }
+}
+
+// Queued quads only change alpha threshold across a stencil command, which ends the batch anyway, so
+// drawing cannot show it: the key itself must keep thresholds apart, and let savings merge.
+TEST_F(render, BatchKeySplitsOnDrawStateAndMergesOverSavings) {
+    BatchKey base;
+    base.texture = 7;
+    base.shader = ShaderKind::AlphaTest;
+    base.alphaThreshold = 0.5f;
+    struct Case {
+        const char* what;
+        void (*change)(BatchKey&);
+        bool sameBatch;
+    };
+    const Case cases[] = {
+        {"texture", [](BatchKey& k) { k.texture = 8; }, false},
+        {"shader", [](BatchKey& k) { k.shader = ShaderKind::TextureColor; }, false},
+        {"alpha threshold", [](BatchKey& k) { k.alphaThreshold = 0.25f; }, false},
+        {"blend", [](BatchKey& k) { k.blend = BlendMode::additive(); }, false},
+        {"nearest", [](BatchKey& k) { k.nearest = true; }, true},
+        {"opaque", [](BatchKey& k) { k.opaque = true; }, true},
+        {"plain", [](BatchKey& k) { k.plain = true; }, true},
+    };
+    for (const Case& c : cases) {
+        BatchKey other = base;
+        c.change(other);
+        EXPECT_EQ(base.sameBatch(other), c.sameBatch) << c.what;
+        EXPECT_EQ(other.sameBatch(base), c.sameBatch) << c.what;
+        EXPECT_FALSE(base == other) << c.what;
+    }
+    EXPECT_TRUE(base.sameBatch(base));
 }
 
 TEST_F(render, ColorLayerBlendsOverSprites) {
@@ -436,9 +468,8 @@ TEST_F(render, PicturesLargerThanATextureAreRefusedBeforeTheirPixelsAreMade) {
 TEST_F(render, RenderTextureStartsTransparentAndKeepsDrawingWithoutClear) {
     RenderTexture* target = RenderTexture::create(32, 16);
     ASSERT_NE(target, nullptr);
-    Image* empty = target->newImage();
+    const RefPtr<Image> empty = target->copyToImage();
     EXPECT_TRUE(near(empty->getPixel(5, 5), {0, 0, 0, 0}, 0));
-    empty->release();
 
     Sprite* stamp = Sprite::createWithTexture(solidTexture(8, 8, {255, 255, 255, 255}));
     stamp->setColor({255, 0, 0});
@@ -455,12 +486,11 @@ TEST_F(render, RenderTextureStartsTransparentAndKeepsDrawingWithoutClear) {
     target->drawNode(stamp);
     target->end();
 
-    Image* image = target->newImage();
+    const RefPtr<Image> image = target->copyToImage();
     // Row 0 of the image is the top row.
     EXPECT_TRUE(near(image->getPixel(2, 2), {255, 0, 0, 255}));
     EXPECT_TRUE(near(image->getPixel(28, 13), {0, 0, 255, 255}));
     EXPECT_TRUE(near(image->getPixel(2, 13), {0, 0, 0, 0}, 0));
-    image->release();
 
     // Shown in the scene, centred on its position, upright.
     target->setPosition(32, 32);
@@ -471,10 +501,9 @@ TEST_F(render, RenderTextureStartsTransparentAndKeepsDrawingWithoutClear) {
     EXPECT_TRUE(near(at(screen, 17, 25), {0, 0, 0, 255}));
 
     // The image turned into a texture and a sprite shows the same picture.
-    Image* copy = target->newImage();
+    const RefPtr<Image> copy = target->copyToImage();
     auto* texture = new Texture();
-    ASSERT_TRUE(texture->initWithImage(copy));
-    copy->release();
+    ASSERT_TRUE(texture->initWithImage(copy.get()));
     scene->clearChildren();
     Sprite* shown = Sprite::createWithTexture(texture);
     texture->release();
@@ -501,16 +530,15 @@ TEST_F(render, DrawingIntoATextureUsesTheNodesOwnTransformAndVisibilityOnly) {
     RenderTexture* photo = RenderTexture::create(16, 16);
     for (const bool nailVisible : {true, false}) {
         nail->setVisible(nailVisible);
-        photo->beginWithClear(0, 0, 0, 0);
+        photo->beginCleared(0, 0, 0, 0);
         photo->drawNode(nail);
         photo->end();
-        Image* image = photo->newImage();
+        const RefPtr<Image> image = photo->copyToImage();
         SCOPED_TRACE(nailVisible ? "nail shown" : "nail hidden");
         const Rgba inside = nailVisible ? Rgba{0, 255, 0, 255} : Rgba{0, 0, 0, 0};
         EXPECT_TRUE(near(image->getPixel(6, 15 - 10), inside));
         EXPECT_TRUE(near(image->getPixel(2, 15 - 10), {0, 0, 0, 0}, 0));
         EXPECT_TRUE(near(image->getPixel(6, 15 - 2), {0, 0, 0, 0}, 0));
-        image->release();
     }
 }
 
@@ -518,13 +546,12 @@ TEST_F(render, ReadBackExecutesQueuedDrawingFirst) {
     RenderTexture* target = RenderTexture::create(8, 8);
     Sprite* stamp = Sprite::createWithTexture(solidTexture(8, 8, {0, 255, 0, 255}));
     stamp->setAnchorPoint({0, 0});
-    target->beginWithClear(0, 0, 0, 0);
+    target->beginCleared(0, 0, 0, 0);
     target->drawNode(stamp);
     // Still inside begin/end: the read must execute the queued sprite itself.
-    Image* image = target->newImage();
+    const RefPtr<Image> image = target->copyToImage();
     target->end();
     EXPECT_TRUE(near(image->getPixel(4, 4), {0, 255, 0, 255}));
-    image->release();
 }
 
 TEST_F(render, ClippingHonoursAlphaThresholdAndInversion) {
@@ -546,7 +573,7 @@ TEST_F(render, ClippingHonoursAlphaThresholdAndInversion) {
         Sprite* stencil = Sprite::createWithTexture(stencilTexture);
         stencil->setPosition(32, 32);
         StencilClip* clip = StencilClip::create(stencil);
-        clip->setAlphaThreshold(c.threshold);
+        clip->setMaskAlphaCutoff(c.threshold);
         clip->setInverted(c.inverted);
         clip->addChild(ColorLayer::create({0, 255, 0, 255}, 64, 64));
         scene->addChild(clip);
@@ -608,7 +635,7 @@ TEST_F(render, RenderTextureAsStencilShowsOnlyStampedArea) {
     mask->end();
 
     const RefPtr<StencilClip> clip = StencilClip::create(mask.get());
-    clip->setAlphaThreshold(0.1f);
+    clip->setMaskAlphaCutoff(0.1f);
     clip->addChild(ColorLayer::create({255, 255, 0, 255}, 64, 64));
     scene->addChild(clip.get());
     const Image* image = frame();
@@ -627,13 +654,12 @@ TEST_F(render, RenderTextureAsStencilShowsOnlyStampedArea) {
 
     // The same clip drawn into another render texture (its own stencil buffer) clips the same way.
     RenderTexture* photo = RenderTexture::create(64, 64);
-    photo->beginWithClear(0, 0, 0, 0);
+    photo->beginCleared(0, 0, 0, 0);
     photo->drawNode(clip.get());
     photo->end();
-    Image* picture = photo->newImage();
+    const RefPtr<Image> picture = photo->copyToImage();
     EXPECT_TRUE(near(picture->getPixel(40, 63 - 40), {255, 255, 0, 255}));
     EXPECT_TRUE(near(picture->getPixel(40, 63 - 12), {0, 0, 0, 0}));
-    picture->release();
 }
 
 TEST_F(render, RectangleClipFollowsTransformAndNests) {
@@ -652,14 +678,13 @@ TEST_F(render, RectangleClipFollowsTransformAndNests) {
 
     // Inside a render texture the same clip applies in the texture's pixels.
     RenderTexture* photo = RenderTexture::create(64, 64);
-    photo->beginWithClear(0, 0, 0, 0);
+    photo->beginCleared(0, 0, 0, 0);
     photo->drawNode(outer);
     photo->end();
-    Image* picture = photo->newImage();
+    const RefPtr<Image> picture = photo->copyToImage();
     EXPECT_TRUE(near(picture->getPixel(30, 63 - 30), {255, 0, 255, 255}));
     EXPECT_TRUE(near(picture->getPixel(20, 63 - 30), {0, 0, 0, 0}));
     EXPECT_TRUE(near(picture->getPixel(30, 63 - 44), {0, 0, 0, 0}));
-    picture->release();
 }
 
 TEST_F(render, SaveToFileWritesStraightAlphaAfterTheFrame) {
@@ -668,13 +693,13 @@ TEST_F(render, SaveToFileWritesStraightAlphaAfterTheFrame) {
     std::string savedPath;
     {
         RenderTexture* target = RenderTexture::create(4, 4);
-        target->beginWithClear(1.0f, 0, 0, 0.5f); // half-transparent red
+        target->beginCleared(1.0f, 0, 0, 0.5f); // half-transparent red
         target->end();
-        ASSERT_TRUE(target->saveToFile("photo.png",
-                                       [&savedPath, target](RenderTexture* rt, const std::string& fullPath) {
-                                           EXPECT_EQ(rt, target);
-                                           savedPath = fullPath;
-                                       }));
+        ASSERT_TRUE(target->writePng("photo.png",
+                                     [&savedPath, target](RenderTexture* rt, const std::string& fullPath) {
+                                         EXPECT_EQ(rt, target);
+                                         savedPath = fullPath;
+                                     }));
         EXPECT_TRUE(savedPath.empty()) << "written only after the frame";
     }
     // The render texture was only pooled; the save keeps it alive through the frame.
@@ -702,7 +727,7 @@ TEST_F(render, SpriteSheetsInFormatsTwoAndThree) {
     }
     Image atlasImage;
     atlasImage.initWithRawData(atlas.data(), 2, 4, false);
-    ASSERT_TRUE(atlasImage.saveToFile(folder.file("img/sheet.png")));
+    ASSERT_TRUE(atlasImage.writePng(folder.file("img/sheet.png")));
     const std::string head =
         R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict>)";
     const std::string format2 = head + R"(
@@ -718,7 +743,7 @@ TEST_F(render, SpriteSheetsInFormatsTwoAndThree) {
         </dict><key>metadata</key><dict><key>format</key><integer>3</integer><key>textureFileName</key><string>sheet.png</string></dict></dict></plist>)";
     std::ofstream(folder.file("img/two.plist")) << format2;
     std::ofstream(folder.file("img/three.plist")) << format3;
-    ResourceFiles::getInstance().addSearchPath(folder.path().string(), true);
+    ResourceFiles::getInstance().addLookupFolder(folder.path().string(), true);
 
     FrameAtlas& frames = FrameAtlas::getInstance();
     ASSERT_TRUE(frames.addSheet("img/two.plist"));
@@ -811,21 +836,21 @@ TEST_F(render, SpritePictureChangesKeepTheirBox) {
     // Swapping the texture keeps the rectangle (a set of same-sized pictures); an empty sprite takes it all.
     Sprite* cut = Sprite::createWithTexture(small.get(), {0, 0, 2, 2});
     cut->setTexture(large.get());
-    EXPECT_EQ(cut->getTextureRect(), Rect(0, 0, 2, 2));
+    EXPECT_EQ(cut->getPictureRect(), Rect(0, 0, 2, 2));
     EXPECT_EQ(cut->getContentSize(), Size(2, 2));
     Sprite* empty = Sprite::create();
     empty->setTexture(large.get());
-    EXPECT_EQ(empty->getTextureRect(), Rect(0, 0, 8, 8));
+    EXPECT_EQ(empty->getPictureRect(), Rect(0, 0, 8, 8));
     EXPECT_EQ(empty->getContentSize(), Size(8, 8));
 
     // A frame sets the untrimmed size; the frame read back copies the picture onto another sprite.
     Sprite* original = Sprite::create();
-    original->setSpriteFrame(trimmed);
+    original->setAtlasFrame(trimmed);
     EXPECT_EQ(original->getContentSize(), Size(6, 4));
-    Sprite* copy = Sprite::createWithSpriteFrame(original->getSpriteFrame());
+    Sprite* copy = Sprite::createWithSpriteFrame(original->getAtlasFrame());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getTexture(), small.get());
-    EXPECT_EQ(copy->getTextureRect(), Rect(2, 2, 2, 2));
+    EXPECT_EQ(copy->getPictureRect(), Rect(2, 2, 2, 2));
     EXPECT_EQ(copy->getContentSize(), Size(6, 4));
     EXPECT_EQ(copy->getLocalQuad().bl.x, original->getLocalQuad().bl.x);
     EXPECT_EQ(copy->getLocalQuad().bl.y, original->getLocalQuad().bl.y);
@@ -841,9 +866,9 @@ TEST_F(render, SpritePictureChangesKeepTheirBox) {
 
 TEST_F(render, TextureStoreCountsReferencesAndKeepsLiveTexturesDrawable) {
     testsupport::TempFolder folder;
-    ASSERT_TRUE(solidImage(4, 4, {255, 255, 255, 255})->saveToFile(folder.file("a.png")));
-    ASSERT_TRUE(solidImage(2, 2, {0, 0, 0, 255})->saveToFile(folder.file("b.png")));
-    ResourceFiles::getInstance().addSearchPath(folder.path().string(), true);
+    ASSERT_TRUE(solidImage(4, 4, {255, 255, 255, 255})->writePng(folder.file("a.png")));
+    ASSERT_TRUE(solidImage(2, 2, {0, 0, 0, 255})->writePng(folder.file("b.png")));
+    ResourceFiles::getInstance().addLookupFolder(folder.path().string(), true);
     TextureStore& cache = TextureStore::getInstance();
 
     Texture* a = cache.addImage("a.png");
@@ -871,8 +896,8 @@ TEST_F(render, TextureStoreCountsReferencesAndKeepsLiveTexturesDrawable) {
 
 TEST_F(render, TexturesComeBackAfterTheContextIsLost) {
     testsupport::TempFolder folder;
-    ASSERT_TRUE(solidImage(4, 4, {0, 255, 0, 255})->saveToFile(folder.file("file.png")));
-    ResourceFiles::getInstance().addSearchPath(folder.path().string(), true);
+    ASSERT_TRUE(solidImage(4, 4, {0, 255, 0, 255})->writePng(folder.file("file.png")));
+    ResourceFiles::getInstance().addLookupFolder(folder.path().string(), true);
     Sprite* fromFile = Sprite::create("file.png");
     fromFile->setAnchorPoint({0, 0});
     fromFile->setScale(8);
@@ -885,7 +910,7 @@ TEST_F(render, TexturesComeBackAfterTheContextIsLost) {
     // Painted contents of a render texture come back too.
     RenderTexture* painted = RenderTexture::create(16, 16);
     painted->setPosition(8, 56);
-    painted->beginWithClear(0, 0, 1, 1);
+    painted->beginCleared(0, 0, 1, 1);
     painted->end();
     scene->addChild(painted);
     EXPECT_TRUE(near(at(frame(), 8, 56), {0, 0, 255, 255}));
@@ -909,11 +934,11 @@ TEST_F(render, RenderTexturesKeptAtBackgroundSurviveAContextLostWithoutWarning) 
     // One render texture shown as itself, one only through another sprite holding its texture.
     RenderTexture* shown = RenderTexture::create(16, 16);
     shown->setPosition(8, 8);
-    shown->beginWithClear(0, 0, 1, 1);
+    shown->beginCleared(0, 0, 1, 1);
     shown->end();
     scene->addChild(shown);
     const RefPtr<RenderTexture> behind(RenderTexture::create(16, 16));
-    behind->beginWithClear(1, 0, 0, 1);
+    behind->beginCleared(1, 0, 0, 1);
     behind->end();
     Sprite* viewer = Sprite::createWithTexture(behind->getTexture());
     viewer->setFlippedY(true);
@@ -947,9 +972,35 @@ TEST_F(render, RenderTexturesKeptAtBackgroundSurviveAContextLostWithoutWarning) 
     EXPECT_TRUE(near(at(image, 40, 8), {255, 0, 0, 255}));
     EXPECT_FALSE(behind->getTexture()->hasKeptContents()) << "uploaded, so no second copy is held";
     // Still a working target in the new context.
-    behind->beginWithClear(0, 1, 0, 1);
+    behind->beginCleared(0, 1, 0, 1);
     behind->end();
     EXPECT_TRUE(near(at(frame(), 40, 8), {0, 255, 0, 255}));
+}
+
+TEST_F(render, RenderTexturesDrawnWhileAwaySurviveAContextLostThere) {
+    RenderTexture* shown = RenderTexture::create(16, 16);
+    shown->setPosition(8, 8);
+    shown->beginCleared(0, 0, 1, 1);
+    shown->end();
+    scene->addChild(shown);
+    frame();
+    // Away, and drawn into afterwards (input is still handled): the copy made on the way out is stale.
+    Stage& stage = Stage::getInstance();
+    stage.pauseDrawing();
+    shown->beginCleared(0, 1, 0, 1);
+    shown->end();
+    EXPECT_TRUE(shown->getTexture()->hasKeptContents());
+
+    std::unique_ptr<Renderer> old = std::move(renderer);
+    stage.setRenderer(nullptr);
+    context.reset();
+    context = HeadlessContext::create(kFrame, kFrame);
+    ASSERT_NE(context, nullptr);
+    old.reset();
+    renderer = std::make_unique<Renderer>(*context);
+    stage.setRenderer(renderer.get());
+    stage.resumeDrawing();
+    EXPECT_TRUE(near(at(frame(), 8, 8), {0, 255, 0, 255})) << "what was drawn while away";
 }
 
 TEST_F(render, SdlWindowHasStencilAndNoSyntheticInput) {
@@ -982,8 +1033,8 @@ TEST_F(render, AnimateStepsThroughFramesAndRestoresTheOriginal) {
     const RefPtr<AtlasFrame> original = AtlasFrame::createWithTexture(texture, {0, 0, 2, 2});
     AtlasFrame* first = AtlasFrame::createWithTexture(texture, {2, 0, 2, 2});
     AtlasFrame* second = AtlasFrame::createWithTexture(texture, {4, 0, 3, 2});
-    Animation* animation = Animation::createWithSpriteFrames({first, second}, 0.5f);
-    animation->setRestoreOriginalFrame(true);
+    Animation* animation = Animation::createWithFrames({first, second}, 0.5f);
+    animation->setRestoresFirstFrame(true);
     AnimationLibrary::getInstance().addAnimation(animation, "blink");
 
     Sprite* sprite = Sprite::createWithSpriteFrame(original.get());
@@ -998,13 +1049,13 @@ TEST_F(render, AnimateStepsThroughFramesAndRestoresTheOriginal) {
     stage.setMaxDeltaTime(1.0f);
     stage.step(0.0f);
     stage.step(0.25f);
-    EXPECT_TRUE(sprite->isFrameDisplayed(first));
+    EXPECT_TRUE(sprite->showsFrame(first));
     stage.step(0.5f);
-    EXPECT_TRUE(sprite->isFrameDisplayed(second));
+    EXPECT_TRUE(sprite->showsFrame(second));
     EXPECT_EQ(sprite->getContentSize(), Size(3, 2));
     stage.step(0.5f);
     EXPECT_EQ(sprite->getRunningActionCount(), 0u);
-    EXPECT_TRUE(sprite->isFrameDisplayed(original.get()));
+    EXPECT_TRUE(sprite->showsFrame(original.get()));
     EXPECT_EQ(sprite->getContentSize(), Size(2, 2));
 }
 
@@ -1059,7 +1110,7 @@ TEST_F(render, TintAndGreyscaleShading) {
         sprite->setPosition(32, 32);
         sprite->setColor(c.tint);
         sprite->setShaderKind(c.shader);
-        sprite->setBlendFunc(c.blend);
+        sprite->setBlendMode(c.blend);
         scene->addChild(sprite);
         SCOPED_TRACE(static_cast<int>(c.shader));
         EXPECT_TRUE(near(at(frame(), 32, 32), c.expected));
@@ -1071,7 +1122,7 @@ namespace {
 struct PaintsWhileDrawn : Node {
     RefPtr<RenderTexture> target = RenderTexture::create(4, 4);
     void draw(Renderer&, const Transform2D&) override {
-        target->beginWithClear(1, 1, 1, 1);
+        target->beginCleared(1, 1, 1, 1);
         target->end();
     }
 };
@@ -1097,9 +1148,8 @@ TEST_F(render, DrawingIntoATextureMidClipKeepsTheClip) {
     EXPECT_TRUE(near(at(image, 16, 16), {0, 255, 0, 255}));
     EXPECT_TRUE(near(at(image, 48, 16), {0, 0, 0, 255}));
     EXPECT_TRUE(near(at(image, 16, 48), {0, 0, 0, 255}));
-    Image* painted = painter->target->newImage();
+    const RefPtr<Image> painted = painter->target->copyToImage();
     EXPECT_TRUE(near(painted->getPixel(1, 1), {255, 255, 255, 255}));
-    painted->release();
 }
 
 TEST_F(render, StencilRunsWithItsClipUnlessItLivesElsewhere) {

@@ -88,25 +88,25 @@ TEST_F(resources, SearchPathsResolveInListOrderAndPrependWins) {
     put("res/bg.png", "root");
     put("res/other.png", "root only");
 
-    files().addSearchPath("img/high_rc");
-    files().addSearchPath("english/high_platform/");
+    files().addLookupFolder("img/high_rc");
+    files().addLookupFolder("english/high_platform/");
     const std::vector<std::string> expected = {root(), root() + "img/high_rc/",
                                                root() + "english/high_platform/"};
-    EXPECT_EQ(files().getSearchPaths(), expected);
+    EXPECT_EQ(files().getLookupFolders(), expected);
 
     // The root comes first, then the appended paths in the order they were added.
     EXPECT_EQ(files().resolvePath("bg.png"), root() + "bg.png");
     EXPECT_EQ(files().resolvePath("title.png"), root() + "english/high_platform/title.png");
 
-    files().setSearchPaths({"img/high_rc", "english/high_platform"});
-    EXPECT_EQ(files().getSearchPaths().back(), root()) << "the root stays searchable";
+    files().setLookupFolders({"img/high_rc", "english/high_platform"});
+    EXPECT_EQ(files().getLookupFolders().back(), root()) << "the root stays searchable";
     EXPECT_EQ(asText(files().readBytes("bg.png")), "set");
     EXPECT_EQ(asText(files().readBytes("other.png")), "root only");
 
     // A path put in front beats the cached earlier answer.
-    files().addSearchPath("english/high_platform", true);
+    files().addLookupFolder("english/high_platform", true);
     EXPECT_EQ(asText(files().readBytes("bg.png")), "language");
-    EXPECT_EQ(files().getSearchPaths().front(), root() + "english/high_platform/");
+    EXPECT_EQ(files().getLookupFolders().front(), root() + "english/high_platform/");
 }
 
 TEST_F(resources, MissingFileLogsOnceAndYieldsEmpty) {
@@ -134,7 +134,7 @@ TEST_F(resources, RelativeNamesCannotClimbOutOfSearchPaths) {
     put("secret.txt", "outside");
     put("res/img/inside.txt", "inside");
     put("res/img/high_rc/x.txt", "x");
-    files().addSearchPath("img/high_rc");
+    files().addLookupFolder("img/high_rc");
 
     struct Case {
         const char* name;
@@ -407,7 +407,7 @@ TEST_F(resources, PropertyListFileLoadsThroughSearchPaths) {
         "<plist><dict><key>duration</key><real>-1</real><key>maxParticles</key><integer>60</integer>"
         "</dict></plist>");
     put("res/broken.plist", "<plist><dict>");
-    files().addSearchPath("img/high_rc");
+    files().addLookupFolder("img/high_rc");
 
     const std::optional<PlistDict> emitter = loadPropertyListFile("particle/water.plist");
     ASSERT_TRUE(emitter);

@@ -417,9 +417,8 @@ TEST_F(stage, VisibleSizeFollowsTheScalePolicy) {
     for (const Case& tc : cases) {
         SCOPED_TRACE(static_cast<int>(tc.policy));
         d.setDesignSize(768, 1280, tc.policy);
-        EXPECT_NEAR(d.getShownSize().width, tc.expected.width, 1e-2f);
-        EXPECT_NEAR(d.getShownSize().height, tc.expected.height, 1e-2f);
-        EXPECT_EQ(d.getShownOrigin(), Vec2(0, 0));
+        EXPECT_NEAR(d.getScreenSize().width, tc.expected.width, 1e-2f);
+        EXPECT_NEAR(d.getScreenSize().height, tc.expected.height, 1e-2f);
     }
     d.setDesignSize(768, 1280, ScalePolicy::FixedHeight);
     EXPECT_NEAR(d.getScreenSize().width, 721.13f, 0.01f);

@@ -324,11 +324,11 @@ TEST_F(text, ShippedFontDrawsChinese) {
         GTEST_SKIP() << "no generated resources";
     }
     ResourceFiles& files = ResourceFiles::getInstance();
-    const auto searchPaths = files.getSearchPaths();
-    files.addSearchPath(root, true);
+    const auto searchPaths = files.getLookupFolders();
+    files.addLookupFolder(root, true);
     const std::vector<FontFace*> chain = FontCache::getInstance().facesFor("fonts/jianti.ttf");
     Label* label = Label::createWithFontFile("你好", "fonts/jianti.ttf", 40);
-    files.setSearchPaths(searchPaths);
+    files.setLookupFolders(searchPaths);
     ASSERT_FALSE(chain.empty());
     EXPECT_NE(chain.front()->getName().find("fonts/jianti.ttf"), std::string::npos);
     EXPECT_TRUE(chain.front()->hasGlyph(U'\u4F60') && chain.front()->hasGlyph(U'\u597D'));

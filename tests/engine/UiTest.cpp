@@ -24,7 +24,7 @@
 
 using namespace eng;
 using eng::ui::Widget;
-using TouchType = Widget::TouchEventType;
+using TouchType = Widget::TouchPhase;
 
 namespace {
 // Touches are injected in frame pixels; the default frame is the design size with y down.
@@ -34,13 +34,13 @@ Vec2 pixel(const Vec2& design) {
 
 const char* name(TouchType type) {
     switch (type) {
-    case TouchType::BEGAN:
+    case TouchType::Began:
         return "began";
-    case TouchType::MOVED:
+    case TouchType::Moved:
         return "moved";
-    case TouchType::ENDED:
+    case TouchType::Ended:
         return "ended";
-    case TouchType::CANCELED:
+    case TouchType::Cancelled:
         return "canceled";
     }
     return "?";
@@ -141,7 +141,7 @@ TEST_F(ui, WidgetHighlightFollowsTheFingerAndCallbackMayRemoveIt) {
     // A handler that removes its own widget (a dialog's close button) must be safe.
     FramePool::current().clear();
     w->setTouchCallback([](RefCounted* sender, TouchType type) {
-        if (type == TouchType::BEGAN) {
+        if (type == TouchType::Began) {
             static_cast<Node*>(sender)->detach();
         }
     });
@@ -168,7 +168,7 @@ TEST_F(ui, ScrollViewOffsetDragAndContainer) {
     EXPECT_EQ(view->getContentOffset(), Vec2(150, 0));
     view->setContentOffset({-1000, 0});
     EXPECT_EQ(view->getContentOffset(), Vec2(-1000, 0));
-    EXPECT_EQ(view->minContainerOffset(), Vec2(-400, 0));
+    EXPECT_EQ(view->lowestContainerOffset(), Vec2(-400, 0));
 
     // Dragging left by 300 then 200 more stops at the end; the vertical part is ignored.
     view->setContentOffset({0, 0});
@@ -197,15 +197,15 @@ TEST_F(ui, ScrollViewOffsetDragAndContainer) {
 TEST_F(ui, ScrollViewBouncesBack) {
     auto* view = eng::ui::ScrollView::create(Size{200, 100});
     view->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
-    view->setInnerContainerSize({200, 300});
+    view->setContainerSize({200, 300});
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -200)); // top-aligned
 
     // A clipping frame sized inner-first, then view (content and inner size equal): no offset.
     auto* frameView = eng::ui::ScrollView::create();
-    frameView->setInnerContainerSize({80, 60});
+    frameView->setContainerSize({80, 60});
     frameView->setContentSize({80, 60});
     EXPECT_EQ(frameView->getContentOffset(), Vec2(0, 0));
-    EXPECT_EQ(frameView->getInnerContainerSize(), Size(80, 60));
+    EXPECT_EQ(frameView->getContainerSize(), Size(80, 60));
     scene->addChild(view);
     drag({{100, 50}, {100, 40}, {100, 20}}); // pulls the top edge down, past the end
     EXPECT_LT(view->getContentOffset().y, -200.0f);
@@ -216,7 +216,7 @@ TEST_F(ui, ScrollViewBouncesBack) {
 }
 
 namespace {
-struct Numbers : eng::ui::TableViewDataSource, eng::ui::TableViewDelegate {
+struct Numbers : eng::ui::TableRowSource, eng::ui::TableObserver {
     long count = 100;
     int made = 0;
     std::vector<long> touched;
@@ -232,14 +232,14 @@ struct Numbers : eng::ui::TableViewDataSource, eng::ui::TableViewDelegate {
     }
     long cellCount(eng::ui::TableView*) override { return count; }
     void onCellTouched(eng::ui::TableView*, eng::ui::TableViewCell* cell) override {
-        touched.push_back(cell->getIdx());
+        touched.push_back(cell->getRow());
     }
 };
 
 std::vector<long> onScreen(eng::ui::TableView* table) {
     std::vector<long> out;
     for (Node* child : table->getContainer()->getChildren()) {
-        out.push_back(static_cast<eng::ui::TableViewCell*>(child)->getIdx());
+        out.push_back(static_cast<eng::ui::TableViewCell*>(child)->getRow());
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -251,13 +251,13 @@ TEST_F(ui, TableViewReusesCellsAndFindsTappedOne) {
     auto* table = eng::ui::TableView::create(&numbers, Size{200, 200});
     table->setDelegate(&numbers);
     table->setRowOrder(eng::ui::TableView::RowOrder::TOP_DOWN);
-    table->setContentOffset(table->minContainerOffset()); // show the top: cells 0 to 3
+    table->setContentOffset(table->lowestContainerOffset()); // show the top: cells 0 to 3
     scene->addChild(table);
     EXPECT_EQ(onScreen(table), (std::vector<long>{0, 1, 2, 3}));
     EXPECT_EQ(table->cellAtIndex(0)->getPosition(), Vec2(0, 100 * 50 - 50));
 
     // Scroll through the whole table a cell at a time: no more than a screenful (+1) is ever made.
-    for (float y = table->minContainerOffset().y; y <= 0.0f; y += 25.0f) {
+    for (float y = table->lowestContainerOffset().y; y <= 0.0f; y += 25.0f) {
         table->setContentOffset({0, y});
         const auto cells = onScreen(table);
         ASSERT_FALSE(cells.empty());
@@ -269,7 +269,7 @@ TEST_F(ui, TableViewReusesCellsAndFindsTappedOne) {
     EXPECT_EQ(onScreen(table), (std::vector<long>{96, 97, 98, 99}));
 
     // A tap on the second cell from the top of the view.
-    table->setContentOffset(table->minContainerOffset());
+    table->setContentOffset(table->lowestContainerOffset());
     drag({{100, 120}, {102, 121}});
     EXPECT_EQ(numbers.touched, (std::vector<long>{1}));
     // A drag is no tap.
@@ -278,7 +278,7 @@ TEST_F(ui, TableViewReusesCellsAndFindsTappedOne) {
 
     // Removing a cell shifts the rest up; out-of-range updates do nothing.
     numbers.count = 99;
-    table->setContentOffset(table->minContainerOffset());
+    table->setContentOffset(table->lowestContainerOffset());
     table->removeCellAtIndex(0);
     EXPECT_EQ(onScreen(table), (std::vector<long>{0, 1, 2, 3}));
     table->updateCellAtIndex(99);
@@ -378,10 +378,10 @@ TEST_F(ui, ButtonShowsItsPictureByStateAndReportsTouches) {
     addSolidFrame(*this, "btn_p.png", 40, 20, kGreen);
     addSolidFrame(*this, "btn_d.png", 40, 20, kBlue);
     auto* button =
-        eng::ui::Button::create("btn_n.png", "btn_p.png", "btn_d.png", Widget::PictureSource::PLIST);
+        eng::ui::Button::create("btn_n.png", "btn_p.png", "btn_d.png", Widget::PictureSource::Atlas);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getContentSize(), Size(40, 20));
-    EXPECT_NE(button->getRendererNormal(), button->getRendererClicked());
+    EXPECT_NE(button->getNormalSprite(), button->getPressedSprite());
     button->setPosition(64, 64);
     button->setTouchCallback([this](RefCounted*, TouchType type) { events.push_back(name(type)); });
     scene->addChild(button);
@@ -395,12 +395,12 @@ TEST_F(ui, ButtonShowsItsPictureByStateAndReportsTouches) {
     EXPECT_EQ(events, (std::vector<std::string>{"began", "moved", "canceled"}));
 
     // Zoom while pressed.
-    button->setPressedActionEnabled(true);
-    button->setZoomScale(0.5f);
+    button->setPressZoomEnabled(true);
+    button->setPressZoom(0.5f);
     input.touchDown(0, pixel({64, 64}));
     EXPECT_EQ(count(frame(), kGreen, 0, 0, kWidth, kHeight), 60 * 30);
     input.touchUp(0, pixel({64, 64}));
-    EXPECT_EQ(button->getShownRenderer()->getScale(), 1.0f);
+    EXPECT_EQ(button->getShownSprite()->getScale(), 1.0f);
 
     // Disabled: the disabled picture as it is, and no touches.
     events.clear();
@@ -412,14 +412,14 @@ TEST_F(ui, ButtonShowsItsPictureByStateAndReportsTouches) {
     EXPECT_EQ(count(frame(), kBlue, 0, 0, kWidth, kHeight), 800);
 
     // Reloading with one picture for all three states (a tray tool in use).
-    button->setPictures("btn_n.png", "btn_n.png", "btn_n.png", Widget::PictureSource::PLIST);
+    button->setPictures("btn_n.png", "btn_n.png", "btn_n.png", Widget::PictureSource::Atlas);
     EXPECT_EQ(count(frame(), kRed, 0, 0, kWidth, kHeight), 800);
 }
 
 TEST_F(ui, ButtonChildrenDrawAboveOrBelowItsPicture) {
     addSolidFrame(*this, "btn_n.png", 40, 20, kRed);
     addSolidFrame(*this, "cover.png", 10, 10, kWhite);
-    auto* button = eng::ui::Button::create("btn_n.png", "", "", Widget::PictureSource::PLIST);
+    auto* button = eng::ui::Button::create("btn_n.png", "", "", Widget::PictureSource::Atlas);
     button->setPosition(64, 64);
     scene->addChild(button);
     Sprite* above = Sprite::createWithSpriteFrameName("cover.png");
@@ -434,7 +434,7 @@ TEST_F(ui, ButtonChildrenDrawAboveOrBelowItsPicture) {
     EXPECT_EQ(count(image, kRed, 0, 0, kWidth, kHeight), 700);
 
     // A missing picture gives an empty button that still takes its place.
-    auto* empty = eng::ui::Button::create("missing.png", "", "", Widget::PictureSource::PLIST);
+    auto* empty = eng::ui::Button::create("missing.png", "", "", Widget::PictureSource::Atlas);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getContentSize(), Size(0, 0));
 }

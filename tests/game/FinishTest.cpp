@@ -24,9 +24,9 @@
 
 namespace {
 
-eng::Image* newImage(int width, int height) {
+eng::RefPtr<eng::Image> greyImage(int width, int height) {
     std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4, 128);
-    auto* image = new eng::Image();
+    auto image = eng::RefPtr<eng::Image>::adopt(new eng::Image());
     image->initWithRawData(pixels.data(), width, height, false);
     return image;
 }
@@ -35,14 +35,10 @@ eng::Image* newImage(int width, int height) {
 class StageLevel : public LevelBaseLayer {
 public:
     static StageLevel* create() { return eng::makePooled<StageLevel>(); }
-    void initUnFinishImg() override {
-        eng::Image* image = newImage(300, 400);
-        setUnFinishImg(image);
-        image->release();
-    }
-    eng::Image* getFinishImage() override {
+    void initUnFinishImg() override { setUnFinishImg(greyImage(300, 400).get()); }
+    eng::RefPtr<eng::Image> getFinishImage() override {
         ++finishImagesMade;
-        return newImage(600, 400);
+        return greyImage(600, 400);
     }
     int finishImagesMade = 0;
 };

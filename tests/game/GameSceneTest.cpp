@@ -26,7 +26,7 @@ class RecordingLevel : public LevelBaseLayer {
 public:
     static RecordingLevel* create() { return eng::makePooled<RecordingLevel>(); }
     void initUnFinishImg() override {}
-    eng::Image* getFinishImage() override { return nullptr; }
+    eng::RefPtr<eng::Image> getFinishImage() override { return nullptr; }
     bool onTouchBegan(eng::Touch*, eng::Event*) override {
         ++began;
         return false; // the touch layer takes the touch anyway

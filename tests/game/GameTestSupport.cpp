@@ -41,7 +41,7 @@ class StandInLevel : public LevelBaseLayer {
 public:
     static StandInLevel* create() { return eng::makePooled<StandInLevel>(); }
     void initUnFinishImg() override {}
-    eng::Image* getFinishImage() override { return nullptr; }
+    eng::RefPtr<eng::Image> getFinishImage() override { return nullptr; }
 };
 
 } // namespace

@@ -29,7 +29,7 @@ class SpyLevel : public LevelBaseLayer {
 public:
     static SpyLevel* create() { return eng::makePooled<SpyLevel>(); }
     void initUnFinishImg() override {}
-    eng::Image* getFinishImage() override { return nullptr; }
+    eng::RefPtr<eng::Image> getFinishImage() override { return nullptr; }
     void addFingerLayer(int tag) override { opened.push_back(tag); }
     std::vector<int> opened;
 };
@@ -65,7 +65,7 @@ protected:
         return made;
     }
     static bool shows(eng::Sprite* sprite, const std::string& frame) {
-        return sprite->isFrameDisplayed(eng::FrameAtlas::getInstance().findFrame(frame));
+        return sprite->showsFrame(eng::FrameAtlas::getInstance().findFrame(frame));
     }
     static eng::Vec2 rel(float fx, float fy) { return {fx * kW, fy * kH}; }
 };

@@ -178,7 +178,7 @@ TEST_F(levelend, WhatTheFinishPanelCoversIsNotDrawnAndComesBackAtGameOver) {
         }
         eng::Image panel;
         panel.initWithRawData(rgba.data(), c.panelWidth, c.panelHeight, false);
-        ASSERT_TRUE(panel.saveToFile(resources.file("img/finishLayer.png")));
+        ASSERT_TRUE(panel.writePng(resources.file("img/finishLayer.png")));
         ASSERT_NE(startLevelOne(), nullptr);
         const eng::RefPtr<LevelOneLayer> keep(level);
         LevelOneMasks* masks = level->getMasks();

@@ -387,7 +387,7 @@ protected:
         eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findSpriteFrame("paizhao_3.png");
         for (eng::Node* child : camera->getChildren()) {
             auto* button = dynamic_cast<MySprite*>(child);
-            if (button && frame && button->isFrameDisplayed(frame)) {
+            if (button && frame && button->showsFrame(frame)) {
                 return button;
             }
         }

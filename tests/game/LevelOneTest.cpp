@@ -127,18 +127,17 @@ protected:
         eng::RefPtr<eng::Image> image(new eng::Image());
         image->release();
         ASSERT_TRUE(image->initWithRawData(pixels.data(), kHandWidth, kHandHeight, false));
-        ASSERT_TRUE(image->saveToFile((resources.path() / path).string()));
+        ASSERT_TRUE(image->writePng((resources.path() / path).string()));
     }
 
     // The scene as it stands, drawn into a picture without running a frame.
     std::vector<uint8_t> sceneBytes() {
         eng::RefPtr<eng::RenderTexture> shot = eng::RenderTexture::create(768, 1280);
-        shot->beginWithClear(0, 0, 0, 1);
+        shot->beginCleared(0, 0, 0, 1);
         shot->drawNode(scene);
         shot->end();
-        eng::Image* image = shot->newImage();
+        const eng::RefPtr<eng::Image> image = shot->copyToImage();
         std::vector<uint8_t> bytes(image->getData(), image->getData() + image->getDataLen());
-        image->release();
         return bytes;
     }
     std::vector<eng::StencilClip*> clips() const {

@@ -115,9 +115,8 @@ void LevelFixture::dragTool(int tag, const std::vector<eng::Vec2>& points, bool 
 }
 
 int LevelFixture::alphaAt(eng::RenderTexture* texture, int x, int y) {
-    eng::Image* image = texture->newImage();
+    const eng::RefPtr<eng::Image> image = texture->copyToImage();
     const int alpha = image->getPixel(x, image->getHeight() - 1 - y).a;
-    image->release();
     return alpha;
 }
 

@@ -25,11 +25,7 @@ constexpr int kPulseTag = 1;
 
 class levelthree : public gametest::LevelThreeFixture {
 protected:
-    eng::Vec2 shapePoint(int shape) const {
-        return {(0.22f + 0.14f * static_cast<float>(shape - 1)) * 768.0f, 70.5f};
-    }
     eng::Vec2 lampPoint() const { return {384.0f, 75.0f}; }
-    void tapShape(int shape) { tap(shapePoint(shape)); }
     // Opens the finger, rubs polish over it and closes it again.
     void polishFinger(int finger) {
         FingerLayer2* closeUp = openFinger(finger);

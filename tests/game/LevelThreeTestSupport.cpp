@@ -136,6 +136,21 @@ LevelThreeLayer* LevelThreeFixture::startLevelThree() {
     return three;
 }
 
+eng::Vec2 LevelThreeFixture::shapePoint(int shape) const {
+    return {(0.22f + 0.14f * static_cast<float>(shape - 1)) * 768.0f, 70.5f};
+}
+
+void LevelThreeFixture::tapShape(int shape) {
+    tap(shapePoint(shape));
+}
+
+void LevelThreeFixture::chooseShape(int shape) {
+    tapShape(shape);
+    if (three && three->getShapeNum() != shape) {
+        tapShape(shape);
+    }
+}
+
 eng::Vec2 LevelThreeFixture::handNailPoint(int finger) const {
     static const eng::Vec2 kPlaces[] = {
         {0.0641f, 0.7409f}, {0.312f, 0.9144f}, {0.51f, 0.9612f}, {0.7223f, 0.8878f}, {0.9361f, 0.5502f}};
@@ -197,7 +212,7 @@ void LevelThreeFixture::rubNail(int rows) {
     frames();
 }
 
-eng::Image* LevelThreeFixture::lookOf(NailFlash* nail) {
+eng::RefPtr<eng::Image> LevelThreeFixture::lookOf(NailFlash* nail) {
     const int width = static_cast<int>(nail->getContentSize().width);
     const int height = static_cast<int>(nail->getContentSize().height);
     eng::RefPtr<eng::RenderTexture> target = eng::RenderTexture::create(width, height);
@@ -211,7 +226,7 @@ eng::Image* LevelThreeFixture::lookOf(NailFlash* nail) {
     nail->setRotation(0.0f);
     nail->setScale(1.0f);
     nail->setVisible(true);
-    target->beginWithClear(0, 0, 0, 0);
+    target->beginCleared(0, 0, 0, 0);
     target->drawNode(nail);
     target->end();
     nail->setPosition(position);
@@ -219,7 +234,7 @@ eng::Image* LevelThreeFixture::lookOf(NailFlash* nail) {
     nail->setRotation(rotation);
     nail->setScale(scale);
     nail->setVisible(visible);
-    return target->newImage();
+    return target->copyToImage();
 }
 
 int LevelThreeFixture::largestDifference(const eng::Image* a, const eng::Image* b) {

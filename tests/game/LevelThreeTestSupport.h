@@ -36,6 +36,10 @@ protected:
     void writeShapeSheets() const;
     LevelThreeLayer* startLevelThree();
 
+    // Taps the level's button of a shape (1 to 5) once.
+    void tapShape(int shape);
+    // Chooses a shape as a player does: a tap, and with work on the hand the confirming second tap.
+    void chooseShape(int shape);
     // Opens the close-up of a finger (1 to 5) by tapping its nail on the hand.
     FingerLayer2* openFinger(int finger);
     // Closes it with its back button.
@@ -45,8 +49,9 @@ protected:
     // The carousel of the category comes to rest on the card.
     void choose(int category, int index);
 
-    // Window points: a hand nail, a close-up tool button, a close-up top-bar button (by its x fraction),
-    // a point of the nail in the close-up given as fractions of it.
+    // Window points: a shape button, a hand nail, a close-up tool button, a close-up top-bar button (by its x
+    // fraction), a point of the nail in the close-up given as fractions of it.
+    eng::Vec2 shapePoint(int shape) const;
     eng::Vec2 handNailPoint(int finger) const;
     eng::Vec2 toolPoint(int category) const;
     eng::Vec2 upPoint(float fx) const;
@@ -57,7 +62,7 @@ protected:
 
     // The nail's whole look (bed, layers, its own picture, ornaments) drawn upright at scale 1 into a
     // picture of its size; a +1 image the caller releases. The nail is put back as it was.
-    static eng::Image* lookOf(NailFlash* nail);
+    static eng::RefPtr<eng::Image> lookOf(NailFlash* nail);
     // Largest difference of any channel between two images of one size (255 when sizes differ).
     static int largestDifference(const eng::Image* a, const eng::Image* b);
     // Alpha of an image pixel, (x, y) from the bottom-left corner.

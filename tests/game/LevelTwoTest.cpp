@@ -327,7 +327,7 @@ TEST_F(leveltwo, ClipperRunsItsSequenceToTheEndByItself) {
     EXPECT_FALSE(two->isBusy());
     EXPECT_FLOAT_EQ(percentage(), 6.25f);
     EXPECT_EQ(two->getHand()->getNailTraumaVec().size(), 4u);
-    EXPECT_TRUE(longNail->isFrameDisplayed(eng::FrameAtlas::getInstance().findFrame("youxijiemian_5_3.png")))
+    EXPECT_TRUE(longNail->showsFrame(eng::FrameAtlas::getInstance().findFrame("youxijiemian_5_3.png")))
         << "a plain nail";
     frames(90);
     EXPECT_EQ(two->getSelProp(), nullptr);

@@ -4,6 +4,7 @@
 
 #include "game/hand/Hand.h"
 #include "game/hand/NailFlash.h"
+#include "game/hand/NailShape.h"
 #include "game/level/GameScene.h"
 #include "game/levels/FingerLayer2.h"
 #include "game/levels/LevelThreeLayer.h"
@@ -38,7 +39,7 @@ protected:
     }
     NailFlash* nail() const { return closeUp->getNailFlash(); }
     // The polish layer as the close-up cuts it (a +1 image).
-    eng::Image* polishPhoto() const { return nail()->getNailRenderImg(); }
+    eng::RefPtr<eng::Image> polishPhoto() const { return nail()->getNailRenderImg(); }
     int coveredPixels(const eng::Image* image) const {
         int covered = 0;
         for (int y = 0; y < image->getHeight(); ++y) {
@@ -97,7 +98,7 @@ TEST_F(nailart, HeartFormulaUsesTheLevelsNumbers) {
     }
 }
 
-TEST_F(nailart, FirstPolishStampInsideTheNailCountsOnceAndPolishStaysInsideTheOutline) {
+TEST_F(nailart, FirstPolishStampInsideTheNailCountsOnce) {
     openPanel(FingerLayer2::kPolish);
     ASSERT_TRUE(closeUp->getCanRenderPolish());
     EXPECT_FALSE(three->getFingerHasClicked(0));
@@ -122,26 +123,40 @@ TEST_F(nailart, FirstPolishStampInsideTheNailCountsOnceAndPolishStaysInsideTheOu
     }
     touchUp(closeUpNailPoint(0.7f, 0.5f));
     EXPECT_FLOAT_EQ(closeUp->getPercentage(), counted);
+}
 
-    // Rubbing everywhere, even far past the rim, colours the nail only inside its outline.
-    rubNail(10);
-    touchDown({100.0f, 600.0f});
-    touchMove({700.0f, 1000.0f});
-    frames();
-    touchUp({700.0f, 1000.0f});
-    eng::Image* photo = polishPhoto();
-    int inside = 0, painted = 0, outside = 0;
-    for (int y = 0; y < kNailHeight; ++y) {
-        for (int x = 0; x < kNailWidth; ++x) {
-            const bool in = insideOutline(1, x, y);
-            inside += in;
-            painted += in && alphaOf(photo, x, y) > 0;
-            outside += !in && alphaOf(photo, x, y) > 0;
+TEST_F(nailart, PolishLiesOnlyInsideTheOutlineOfTheChosenShape) {
+    // Each outline is 8 % smaller than the one before: the round outline kept for a later shape paints
+    // outside it, a smaller shape's outline leaves much of the nail bare.
+    for (int shape = 1; shape <= kNailShapeCount; ++shape) {
+        closeWithBack();
+        chooseShape(shape);
+        ASSERT_EQ(three->getShapeNum(), shape);
+        // A different finger each time, the thumb's hidden nail first.
+        const int finger = shape;
+        ASSERT_EQ(openFinger(finger), closeUp) << "shape " << shape;
+        openPanel(FingerLayer2::kPolish);
+        ASSERT_TRUE(closeUp->getCanRenderPolish());
+
+        // Rubbing everywhere, even far past the rim, colours the nail only inside its outline.
+        rubNail(10);
+        touchDown({100.0f, 600.0f});
+        touchMove({700.0f, 1000.0f});
+        frames();
+        touchUp({700.0f, 1000.0f});
+        const eng::RefPtr<eng::Image> photo = polishPhoto();
+        int inside = 0, painted = 0, outside = 0;
+        for (int y = 0; y < kNailHeight; ++y) {
+            for (int x = 0; x < kNailWidth; ++x) {
+                const bool in = insideOutline(shape, x, y);
+                inside += in;
+                painted += in && alphaOf(photo.get(), x, y) > 0;
+                outside += !in && alphaOf(photo.get(), x, y) > 0;
+            }
         }
+        EXPECT_EQ(outside, 0) << "shape " << shape;
+        EXPECT_GT(painted, inside * 9 / 10) << "shape " << shape;
     }
-    photo->release();
-    EXPECT_EQ(outside, 0);
-    EXPECT_GT(painted, inside * 9 / 10);
 }
 
 TEST_F(nailart, AFastStrokeLeavesNoGaps) {
@@ -153,11 +168,10 @@ TEST_F(nailart, AFastStrokeLeavesNoGaps) {
     frames();
     touchUp(closeUpNailPoint(0.9f, 0.5f));
     frames();
-    eng::Image* photo = polishPhoto();
+    const eng::RefPtr<eng::Image> photo = polishPhoto();
     for (int x = 15; x <= 85; x += 5) {
-        EXPECT_GT(alphaOf(photo, x, kNailHeight / 2), 0) << "gap at x " << x;
+        EXPECT_GT(alphaOf(photo.get(), x, kNailHeight / 2), 0) << "gap at x " << x;
     }
-    photo->release();
 }
 
 TEST_F(nailart, ChoosingPatternsAndStickers) {
@@ -172,21 +186,18 @@ TEST_F(nailart, ChoosingPatternsAndStickers) {
     EXPECT_TRUE(three->getFingerHasClicked(0));
     // Nothing but the store held the big picture: it is gone as soon as it was drawn.
     EXPECT_EQ(store.findTexture("img/huawen/meijia_bhw_2_3.png"), nullptr);
-    eng::Image* pattern = nail()->getFigureRenderImg();
-    EXPECT_GT(alphaOf(pattern, kNailWidth / 2, kNailHeight / 2), 0);
-    EXPECT_EQ(alphaOf(pattern, 0, 0), 0) << "cut to the outline";
-    pattern->release();
+    const eng::RefPtr<eng::Image> pattern = nail()->getFigureRenderImg();
+    EXPECT_GT(alphaOf(pattern.get(), kNailWidth / 2, kNailHeight / 2), 0);
+    EXPECT_EQ(alphaOf(pattern.get(), 0, 0), 0) << "cut to the outline";
 
     // A sticker lies in the polish layer.
     openPanel(FingerLayer2::kSticker);
-    eng::Image* bare = polishPhoto();
-    EXPECT_EQ(alphaOf(bare, kNailWidth / 2, kNailHeight / 2), 0);
-    bare->release();
+    const eng::RefPtr<eng::Image> bare = polishPhoto();
+    EXPECT_EQ(alphaOf(bare.get(), kNailWidth / 2, kNailHeight / 2), 0);
     choose(FingerLayer2::kSticker, 4);
-    eng::Image* sticker = polishPhoto();
-    EXPECT_GT(alphaOf(sticker, kNailWidth / 2, kNailHeight / 2), 0);
-    EXPECT_EQ(alphaOf(sticker, 10, kNailHeight / 2), 0) << "a 40-wide sticker at the centre";
-    sticker->release();
+    const eng::RefPtr<eng::Image> sticker = polishPhoto();
+    EXPECT_GT(alphaOf(sticker.get(), kNailWidth / 2, kNailHeight / 2), 0);
+    EXPECT_EQ(alphaOf(sticker.get(), 10, kNailHeight / 2), 0) << "a 40-wide sticker at the centre";
     EXPECT_EQ(store.findTexture("img/tiepian/meijia_qhw_2_5.png"), nullptr);
 }
 
@@ -200,9 +211,8 @@ TEST_F(nailart, OrnamentsArePlacedByATapAndDraggedByTheirOwnTouch) {
     tap(closeUpNailPoint(-0.3f, 0.5f));
     ASSERT_EQ(ornaments.size(), 1u);
     EXPECT_FALSE(closeUp->hasAnyClick());
-    eng::Image* decoration = nail()->getDecorateRenderImg();
-    EXPECT_EQ(coveredPixels(decoration), 0);
-    decoration->release();
+    const eng::RefPtr<eng::Image> decoration = nail()->getDecorateRenderImg();
+    EXPECT_EQ(coveredPixels(decoration.get()), 0);
 
     tap(closeUpNailPoint(0.5f, 0.5f));
     ASSERT_EQ(ornaments.size(), 2u);
@@ -250,19 +260,38 @@ TEST_F(nailart, PanelButtonsIgnoreTapsWhileAPanelSlidesOrIsUp) {
 }
 
 TEST_F(nailart, ALateCallbackOfAPanelSlidingAwayAppliesNothing) {
+    const auto highlighted = [this](int category) {
+        const eng::Node* light = closeUp->getPanel(category)->getChildByName("lightBg");
+        return light != nullptr && light->isVisible();
+    };
     openPanel(FingerLayer2::kPolish);
     CoverView* polishCarousel = closeUp->getCarousel(FingerLayer2::kPolish);
+    const eng::Node* polishPanel = closeUp->getPanel(FingerLayer2::kPolish);
     tap(toolPoint(FingerLayer2::kSticker));
     ASSERT_EQ(closeUp->getCurPanel(), closeUp->getPanel(FingerLayer2::kSticker));
     ASSERT_FALSE(closeUp->getCanRenderPolish());
+    ASSERT_TRUE(highlighted(FingerLayer2::kSticker));
+
+    // A finger lands on the polish row while its panel leaves (it has barely started to go): the
+    // touch-began callback turns nothing off and hides no highlight, neither its own nor the sticker's.
+    const eng::Vec2 onPolishRow = polishPanel->getPosition();
+    ASSERT_TRUE(polishCarousel->isVisibleInScene());
+    touchDown(onPolishRow);
+    frames();
+    EXPECT_FALSE(closeUp->getCanRenderPolish());
+    EXPECT_TRUE(highlighted(FingerLayer2::kSticker));
+    EXPECT_TRUE(highlighted(FingerLayer2::kPolish)) << "the leaving panel keeps its highlight";
+    touchUp(onPolishRow);
+    frames(30);
+
     // The polish row comes to rest while its panel leaves: polish stays off, the sticker panel's
     // highlight stays, nothing is drawn or counted.
     polishCarousel->cardViewEnd_callBack(nullptr);
     EXPECT_FALSE(closeUp->getCanRenderPolish());
+    EXPECT_TRUE(highlighted(FingerLayer2::kSticker));
     EXPECT_FALSE(closeUp->hasAnyClick());
-    eng::Image* photo = polishPhoto();
-    EXPECT_EQ(coveredPixels(photo), 0);
-    photo->release();
+    const eng::RefPtr<eng::Image> photo = polishPhoto();
+    EXPECT_EQ(coveredPixels(photo.get()), 0);
 }
 
 TEST_F(nailart, WipeNeedsASecondTapAndLeavesTheBarAlone) {
@@ -274,13 +303,11 @@ TEST_F(nailart, WipeNeedsASecondTapAndLeavesTheBarAlone) {
     const float bar = closeUp->getPercentage();
 
     tap(upPoint(0.82f));
-    eng::Image* kept = polishPhoto();
-    EXPECT_GT(coveredPixels(kept), 0) << "one tap only arms the wipe";
-    kept->release();
+    const eng::RefPtr<eng::Image> kept = polishPhoto();
+    EXPECT_GT(coveredPixels(kept.get()), 0) << "one tap only arms the wipe";
     tap(upPoint(0.82f));
-    eng::Image* wiped = polishPhoto();
-    EXPECT_EQ(coveredPixels(wiped), 0);
-    wiped->release();
+    const eng::RefPtr<eng::Image> wiped = polishPhoto();
+    EXPECT_EQ(coveredPixels(wiped.get()), 0);
     EXPECT_TRUE(nail()->getDecorateVec().empty());
     EXPECT_EQ(nail()->getDecroateContainer()->getChildrenCount(), 0u);
     EXPECT_FLOAT_EQ(closeUp->getPercentage(), bar);
@@ -293,9 +320,8 @@ TEST_F(nailart, WipeNeedsASecondTapAndLeavesTheBarAlone) {
     tap(upPoint(0.82f));
     frames(150);
     tap(upPoint(0.82f));
-    eng::Image* again = polishPhoto();
-    EXPECT_GT(coveredPixels(again), 0);
-    again->release();
+    const eng::RefPtr<eng::Image> again = polishPhoto();
+    EXPECT_GT(coveredPixels(again.get()), 0);
 }
 
 TEST_F(nailart, ApplyToAllCopiesTheLookToEveryOtherNailIncludingTheHiddenOne) {
@@ -303,7 +329,7 @@ TEST_F(nailart, ApplyToAllCopiesTheLookToEveryOtherNailIncludingTheHiddenOne) {
     rubNail(6);
     openPanel(FingerLayer2::kOrnament);
     tap(closeUpNailPoint(0.4f, 0.6f));
-    eng::Image* mine = nail()->getNailRenderImg();
+    const eng::RefPtr<eng::Image> mine = nail()->getNailRenderImg();
 
     closeUp->applyRender();
     const std::vector<NailFlash*>& nails = three->getHand()->getNailFlashVec();
@@ -313,9 +339,8 @@ TEST_F(nailart, ApplyToAllCopiesTheLookToEveryOtherNailIncludingTheHiddenOne) {
         EXPECT_NE(nails[i]->getFigureShowSp(), nullptr);
         EXPECT_NE(nails[i]->getDecorateSp(), nullptr);
         EXPECT_EQ(nails[i]->getDecorateVec().size(), 1u);
-        EXPECT_EQ(largestDifference(nails[i]->getShowImg(), mine), 0) << "nail " << i + 1;
+        EXPECT_EQ(largestDifference(nails[i]->getShowImg(), mine.get()), 0) << "nail " << i + 1;
     }
-    mine->release();
     EXPECT_EQ(three->getHasNotClickedFingerNum(), 0);
     EXPECT_EQ(nail()->getClip_nailContainer()->getChildByName("clipp_finger") != nullptr, true)
         << "the nail under edit keeps its live surfaces";
@@ -347,22 +372,19 @@ TEST_F(nailart, ANailBackOnTheHandLooksAsItDidInTheCloseUp) {
     openPanel(FingerLayer2::kOrnament);
     tap(closeUpNailPoint(0.5f, 0.7f));
     NailFlash* edited = nail();
-    eng::Image* shown = lookOf(edited);
+    const eng::RefPtr<eng::Image> shown = lookOf(edited);
 
     closeWithBack();
     ASSERT_EQ(edited->getParent(), three->getHand());
     EXPECT_NEAR(edited->getScale(), 0.1418f, 1e-4f);
-    eng::Image* onHand = lookOf(edited);
-    EXPECT_LE(largestDifference(shown, onHand), 2);
-    EXPECT_GT(coveredPixels(onHand), 0);
-    shown->release();
+    const eng::RefPtr<eng::Image> onHand = lookOf(edited);
+    EXPECT_LE(largestDifference(shown.get(), onHand.get()), 2);
+    EXPECT_GT(coveredPixels(onHand.get()), 0);
 
     // Opened again, the nail carries its look into new surfaces.
     ASSERT_EQ(openFinger(1), closeUp);
-    eng::Image* reopened = lookOf(edited);
-    EXPECT_LE(largestDifference(reopened, onHand), 2);
-    reopened->release();
-    onHand->release();
+    const eng::RefPtr<eng::Image> reopened = lookOf(edited);
+    EXPECT_LE(largestDifference(reopened.get(), onHand.get()), 2);
 }
 
 TEST_F(nailart, ANailWithoutPictureOrOutlineGetsNoSurfaces) {

@@ -61,21 +61,18 @@ TEST_F(nailflash, PhotographsAreStableAndFlatteningReplacesTheLayer) {
     eng::RefPtr<NailFlash> keep(nail);
     nail->getClip_nailContainer()->addChild(leftHalfClip("clipp_finger"));
 
-    eng::Image* first = nail->getNailRenderImg();
-    eng::Image* second = nail->getNailRenderImg();
+    const eng::RefPtr<eng::Image> first = nail->getNailRenderImg();
+    const eng::RefPtr<eng::Image> second = nail->getNailRenderImg();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getWidth(), 40);
     EXPECT_EQ(first->getHeight(), 60);
-    EXPECT_TRUE(samePixels(first, second));
+    EXPECT_TRUE(samePixels(first.get(), second.get()));
     // Row 0 is the top: the strip is on the left, clear on the right.
     EXPECT_EQ(first->getPixel(5, 30).r, 255);
     EXPECT_EQ(first->getPixel(35, 30).a, 0);
-    second->release();
 
     // Spare images go when the layer is flattened.
-    eng::Image* spare = eng::Image::create();
-    spare->retain();
-    nail->setStencilImg(spare);
+    nail->setStencilImg(eng::Image::create());
     nail->setShowImg(first);
     nail->nailRenderToSp();
     ASSERT_NE(nail->getShowSp(), nullptr);
@@ -84,23 +81,21 @@ TEST_F(nailflash, PhotographsAreStableAndFlatteningReplacesTheLayer) {
     EXPECT_EQ(nail->getClip_nailContainer()->getChildByName("showSp"), nail->getShowSp());
     EXPECT_EQ(nail->getShowSp()->getPosition(), eng::Vec2(20, 30));
 
-    eng::Image* flat = nail->getNailRenderImg();
-    EXPECT_TRUE(transparent(flat)) << "no clip any more: nothing to photograph";
+    const eng::RefPtr<eng::Image> flat = nail->getNailRenderImg();
+    EXPECT_TRUE(transparent(flat.get())) << "no clip any more: nothing to photograph";
     // A second flattening replaces the flat sprite.
     nail->setShowImg(flat);
     nail->nailRenderToSp();
     EXPECT_EQ(nail->getClip_nailContainer()->getChildrenCount(), 1u);
 }
 
-TEST_F(nailflash, ImageSettersTakeOverAndReleaseTheirImages) {
+TEST_F(nailflash, ImageSettersKeepTheNewImageAndLetTheOldOneGo) {
     eng::RefPtr<NailFlash> nail(NailFlash::createByFrameName("meijia_yuan_1.png"));
-    eng::Image* a = new eng::Image();
-    a->retain(); // one for the test to watch with
+    const auto a = eng::RefPtr<eng::Image>::adopt(new eng::Image());
     nail->setFigureShowImg(a);
     EXPECT_EQ(a->getReferenceCount(), 2u);
-    nail->setFigureShowImg(new eng::Image());
-    EXPECT_EQ(a->getReferenceCount(), 1u) << "the previous image was released";
-    a->release();
+    nail->setFigureShowImg(eng::RefPtr<eng::Image>::adopt(new eng::Image()));
+    EXPECT_EQ(a->getReferenceCount(), 1u) << "the previous image was let go";
     nail->figureRenderToSp(); // an empty image cannot become a texture: nothing happens
     EXPECT_EQ(nail->getFigureShowSp(), nullptr);
 }
@@ -145,11 +140,10 @@ TEST_F(nailflash, DecorationFallsBackToTheFloorAndOrnamentsCopyByRelativePlace) 
     big->getDecorateVec().push_back(ornament);
 
     // Without "clipp_decorate" the floor itself is photographed.
-    eng::Image* photo = big->getDecorateRenderImg();
+    const eng::RefPtr<eng::Image> photo = big->getDecorateRenderImg();
     ASSERT_NE(photo, nullptr);
     EXPECT_GT(photo->getPixel(100, 299 - 150).a, 0);
     EXPECT_EQ(photo->getPixel(10, 10).a, 0);
-    photo->release();
 
     small->getDecorateVec().push_back(eng::Sprite::create()); // replaced by the copy
     small->getDecroateContainer()->addChild(small->getDecorateVec().back());

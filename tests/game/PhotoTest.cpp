@@ -34,9 +34,9 @@ class PhotoLevel : public LevelBaseLayer {
 public:
     static PhotoLevel* create() { return eng::makePooled<PhotoLevel>(); }
     void initUnFinishImg() override {}
-    eng::Image* getFinishImage() override {
+    eng::RefPtr<eng::Image> getFinishImage() override {
         std::vector<uint8_t> pixels(200 * 100 * 4, 90);
-        auto* image = new eng::Image();
+        auto image = eng::RefPtr<eng::Image>::adopt(new eng::Image());
         image->initWithRawData(pixels.data(), 200, 100, false);
         return image;
     }
@@ -46,7 +46,7 @@ public:
 class BareLevel : public PhotoLevel {
 public:
     static BareLevel* create() { return eng::makePooled<BareLevel>(); }
-    eng::Image* getFinishImage() override { return nullptr; }
+    eng::RefPtr<eng::Image> getFinishImage() override { return nullptr; }
 };
 
 class PhotoFixture : public gametest::ScreenFixture {

@@ -1,6 +1,6 @@
 // The promotion pop-up and the home screen's promotion button, against the local promotion server:
-// opening once on the first ready list, close and install through the facade, an unreadable icon, and
-// the requests a touch or a ready list sends.
+// opening once on the first ready list, close and install through the facade (behind the parental gate
+// when it is on), an unreadable icon, and the requests a touch or a ready list sends.
 #include "ScreenTestSupport.h"
 
 #include "game/menus/HomeLayer.h"
@@ -9,6 +9,8 @@
 #include "game/shell/SceneManager.h"
 
 #include "platform/bridge/CJavaHelper.h"
+#include "platform/gate/CParentalGate.h"
+#include "platform/gate/CParentalGateDialog.h"
 #include "platform/promotion/CAdMenuButton.h"
 #include "platform/promotion/CAdPopView.h"
 #include "platform/promotion/CHttpServer.h"
@@ -19,6 +21,7 @@
 
 #include "tests/support/PromotionServer.h"
 #include "tests/support/RecordingJava.h"
+#include "tests/support/StepUntil.h"
 
 #include "engine/actions/InstantActions.h"
 #include "engine/network/HttpClient.h"
@@ -32,14 +35,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using testsupport::stepUntil;
 
 class PromotionViews : public gametest::ScreenFixture {
 protected:
@@ -85,21 +88,6 @@ protected:
         return scene ? scene->getCurLayer() : nullptr;
     }
 
-    static void frame() {
-        eng::Stage::getInstance().step(1.0f / 60.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    template <class Condition>
-    static bool stepUntil(Condition condition) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > giveUp) {
-                return false;
-            }
-            frame();
-        }
-        return true;
-    }
     // Nothing on its way (requests, downloads, their steps) for a few frames in a row.
     bool settle() {
         int quiet = 0;
@@ -187,6 +175,54 @@ TEST_F(promotionviews, CloseAndInstallGoThroughTheFacade) {
     EXPECT_EQ(server->count("/api/MyAdClickEvent?sn=1001"), 1);
     EXPECT_EQ(installCalls, 1);
     EXPECT_TRUE(popups().empty());
+}
+
+TEST_F(promotionviews, AnInstallWaitsForTheParentalGateWhileItIsOn) {
+    writePicture("img/jiazhang_1.png", 560, 460);
+    writePicture("img/jiazhang_2.png", 110, 110);
+    HomeLayer* home = launchHome("games");
+    ASSERT_NE(openFirstPopup(), nullptr);
+    ASSERT_TRUE(settle());
+    const std::string install = "doOpenStoreUrl:market://details?id=cn.quilvane.nailsalon";
+    const auto installs = [&] {
+        return std::count(javaCalls.begin(), javaCalls.end(), install);
+    };
+
+    struct Case {
+        const char* what;
+        bool gateOn;
+        bool rightAnswer;
+    };
+    const Case cases[] = {
+        {"gate off", false, false}, {"wrong answer", true, false}, {"right answer", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CParentalGate::setOn(c.gateOn);
+        if (popups().empty()) {
+            findAll<CAdMenuButton>(home).front()->showAd(nullptr);
+        }
+        ASSERT_EQ(popups().size(), 1u);
+        const auto before = installs();
+        tap(centreOf(popups().front()->getInstalBtn()));
+        frames(30);
+        CParentalGateDialog* question = CParentalGate::getOpenQuestion();
+        if (!c.gateOn) {
+            EXPECT_EQ(question, nullptr);
+            EXPECT_EQ(installs(), before + 1);
+            continue;
+        }
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(installs(), before) << "the store opened before the question was answered";
+        for (int i = 0; i < CParentalGateDialog::kChoiceCount; ++i) {
+            if ((question->getChoiceValue(i) == question->getAnswer()) == c.rightAnswer) {
+                tap(centreOf(question->getChoiceButton(i)));
+                break;
+            }
+        }
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(CParentalGate::getOpenQuestion(), nullptr);
+        EXPECT_EQ(installs(), before + (c.rightAnswer ? 1 : 0));
+    }
 }
 
 TEST_F(promotionviews, AnInstallWithoutStoreLinkOnlyRunsTheInstallCall) {

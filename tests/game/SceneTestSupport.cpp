@@ -98,7 +98,7 @@ void SceneFixture::addFrame(const std::string& name, int width, int height) {
 void SceneFixture::writePicture(const std::string& relativePath, int width, int height) const {
     const std::filesystem::path file = resources.path() / relativePath;
     std::filesystem::create_directories(file.parent_path());
-    solidImage(width, height)->saveToFile(file.string());
+    solidImage(width, height)->writePng(file.string());
 }
 
 void SceneFixture::writeSheet(const std::string& plistPath, const std::vector<SheetFrame>& frames) const {

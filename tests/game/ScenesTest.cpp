@@ -127,7 +127,7 @@ TEST_F(scenes, BackgroundPictureAndColour) {
     writePicture("img/bg/large.png", 200, 100);
     background->setBgSprite("img/bg/large.png"); // a file: its texture, cut to the current size
     EXPECT_EQ(sprite->getContentSize(), eng::Size(30, 20));
-    EXPECT_EQ(sprite->getTextureRect(), eng::Rect(0, 0, 30, 20));
+    EXPECT_EQ(sprite->getPictureRect(), eng::Rect(0, 0, 30, 20));
     ASSERT_NE(sprite->getTexture(), nullptr);
     EXPECT_EQ(sprite->getTexture()->getPixelWidth(), 200);
 

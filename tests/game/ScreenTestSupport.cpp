@@ -72,7 +72,7 @@ eng::Vec2 ScreenFixture::centreOf(const eng::Node* node) {
 
 bool ScreenFixture::shows(const eng::Sprite* sprite, const std::string& frameName) {
     eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findSpriteFrame(frameName);
-    return sprite != nullptr && frame != nullptr && sprite->isFrameDisplayed(frame);
+    return sprite != nullptr && frame != nullptr && sprite->showsFrame(frame);
 }
 
 int ScreenFixture::countLog(const std::string& line) const {

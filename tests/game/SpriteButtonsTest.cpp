@@ -180,14 +180,14 @@ TEST_F(sprite_buttons, NumberedAnimationsAreBuiltOnceAndCached) {
     eng::PlayFrames* first = kzu_CreateAni("walk_", 3, 0.1f, true);
     ASSERT_EQ(first->getAnimation()->getFrames().size(), 3u);
     EXPECT_FLOAT_EQ(first->getAnimation()->getDuration(), 0.3f);
-    EXPECT_TRUE(first->getAnimation()->getRestoreOriginalFrame());
+    EXPECT_TRUE(first->getAnimation()->restoresFirstFrame());
     EXPECT_EQ(kzu_CreateAni("walk_", 0, 3, 0.5f, false)->getAnimation(), first->getAnimation()) << "cached";
     EXPECT_EQ(kzu_CreateAni("walk_", 1, 2, 0.1f, false)->getAnimation()->getFrames().size(), 2u);
 
     // From a sheet: stops at the first missing frame.
     eng::PlayFrames* fromSheet = kzu_CreateAniFromPlist("none.plist", "none.png", "walk_", 0.2f);
     EXPECT_EQ(fromSheet->getAnimation()->getFrames().size(), 3u);
-    EXPECT_FALSE(fromSheet->getAnimation()->getRestoreOriginalFrame());
+    EXPECT_FALSE(fromSheet->getAnimation()->restoresFirstFrame());
 }
 
 TEST_F(sprite_buttons, TapPlaysItsOwnSoundOrTheSharedOne) {

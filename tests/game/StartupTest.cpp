@@ -45,7 +45,7 @@ protected:
     // The search paths after the resource root, relative to it.
     std::vector<std::string> addedSearchPaths() const {
         std::vector<std::string> added;
-        for (const std::string& path : eng::ResourceFiles::getInstance().getSearchPaths()) {
+        for (const std::string& path : eng::ResourceFiles::getInstance().getLookupFolders()) {
             if (path != resources.str()) {
                 added.push_back(path.substr(resources.str().size()));
             }
@@ -78,7 +78,7 @@ TEST_F(startup, LaunchSetsResolutionAndSearchPathsByLanguage) {
         GameStartup app;
         EXPECT_TRUE(app.launch());
         EXPECT_EQ(addedSearchPaths(), c.paths) << c.language;
-        EXPECT_EQ(eng::ResourceFiles::getInstance().getSearchPaths().front(), resources.str())
+        EXPECT_EQ(eng::ResourceFiles::getInstance().getLookupFolders().front(), resources.str())
             << "appended, not put in front";
         const eng::Stage& stage = eng::Stage::getInstance();
         EXPECT_EQ(stage.getDesignSize(), eng::Size(768, 1280));
@@ -125,13 +125,13 @@ TEST_F(startup, BackgroundAndForegroundReachLayersAndMusic) {
     ASSERT_TRUE(mixer.isMusicPlaying());
 
     app.enterBackground();
-    EXPECT_FALSE(eng::Stage::getInstance().isAnimating());
+    EXPECT_FALSE(eng::Stage::getInstance().isDrawing());
     EXPECT_EQ(inner->background, 1);
     EXPECT_EQ(outer->background, 1);
     EXPECT_TRUE(mixer.isMusicPaused());
 
     app.enterForeground();
-    EXPECT_TRUE(eng::Stage::getInstance().isAnimating());
+    EXPECT_TRUE(eng::Stage::getInstance().isDrawing());
     EXPECT_EQ(inner->foreground, 1);
     EXPECT_FALSE(mixer.isMusicPaused());
 

@@ -84,9 +84,9 @@ TEST(toolkit, FirstSearchPathWinsAndLanguageIsAsked) {
         std::filesystem::create_directories(resources.path() / folder);
         std::ofstream(resources.path() / folder / "same.txt") << folder;
     }
-    files.addSearchPath("a");
+    files.addLookupFolder("a");
     kzu_SetFirstSearchPath("b");
-    EXPECT_EQ(files.getSearchPaths().front(), resources.str() + "b/");
+    EXPECT_EQ(files.getLookupFolders().front(), resources.str() + "b/");
     EXPECT_EQ(files.readText("same.txt").value_or(""), "b");
 
     eng::Device::getInstance().setLanguageOverride("zh_CN");

@@ -44,7 +44,7 @@ Rect shownRect(const eng::FillSprite* display) {
 }
 
 bool shows(const eng::Sprite* sprite, const std::string& frame) {
-    return sprite->isFrameDisplayed(eng::FrameAtlas::getInstance().findFrame(frame));
+    return sprite->showsFrame(eng::FrameAtlas::getInstance().findFrame(frame));
 }
 
 } // namespace
@@ -70,12 +70,12 @@ TEST_F(toolkitwidgets, ProgressBarFillsFromTheSideItsDirectionNames) {
         bar->setDirection(c.direction);
         EXPECT_EQ(shownRect(bar->getProgress()), c.shown) << c.direction;
         EXPECT_EQ(shownRect(bar->getProgressBg()), Rect(0, 0, 200, 40)) << "the background stays whole";
-        EXPECT_EQ(bar->getProgressBg()->getMidpoint(), bar->getProgress()->getMidpoint());
+        EXPECT_EQ(bar->getProgressBg()->getFillOrigin(), bar->getProgress()->getFillOrigin());
     }
     bar->setProgress("bar.png");
     EXPECT_EQ(shownRect(bar->getProgress()), Rect(0, 0, 200, 20))
         << "a new bar keeps direction and percentage";
-    EXPECT_EQ(bar->getProgress()->getType(), eng::FillSprite::Type::BAR);
+    EXPECT_EQ(bar->getProgress()->getShape(), eng::FillSprite::FillShape::Bar);
 
     bar->setAnchorPoint({0.5f, 0.5f});
     EXPECT_EQ(bar->getProgress()->getAnchorPoint(), Vec2(0.5f, 0.5f));
@@ -127,20 +127,20 @@ TEST_F(toolkitwidgets, TableViewBuildsCellsThroughItsCallbacksAndReusesThem) {
     }));
     std::vector<long> touched;
     list->setCellTouchCallback(eng::CallWithNode::create([&](eng::Node* target) {
-        touched.push_back(static_cast<eng::ui::TableViewCell*>(target)->getIdx());
+        touched.push_back(static_cast<eng::ui::TableViewCell*>(target)->getRow());
     }));
     list->setCellCount(100);
     list->reloadData();
     eng::ui::TableView* table = list->getTableView();
-    table->setContentOffset(table->minContainerOffset());
-    for (float y = table->minContainerOffset().y; y <= 0.0f; y += 50.0f) {
+    table->setContentOffset(table->lowestContainerOffset());
+    for (float y = table->lowestContainerOffset().y; y <= 0.0f; y += 50.0f) {
         table->setContentOffset({0, y});
     }
     EXPECT_LE(made, 5) << "a screenful, then only recycled cells";
     EXPECT_GT(reused, 90);
     EXPECT_EQ(std::count(built.begin(), built.end(), 99), 1);
 
-    table->setContentOffset(table->minContainerOffset());
+    table->setContentOffset(table->lowestContainerOffset());
     tap({384, 665}); // the second cell from the top
     EXPECT_EQ(touched, std::vector<long>{1});
     EXPECT_EQ(list->getTouchedIndex(), 1);

@@ -37,7 +37,7 @@ eng::FramePool& pool() {
 TEST_F(tray_button, TrayPlaceSurvivesADrag) {
     addFrame("tool.png", 40, 50);
     PButton* button =
-        PButton::create("tool.png", "tool.png", "tool.png", eng::ui::Widget::PictureSource::PLIST);
+        PButton::create("tool.png", "tool.png", "tool.png", eng::ui::Widget::PictureSource::Atlas);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getContentSize(), eng::Size(40, 50));
     ASSERT_NE(button->getButtonNormalRenderer(), nullptr);
@@ -54,7 +54,7 @@ TEST_F(tray_button, TrayPlaceSurvivesADrag) {
 
 TEST_F(tray_button, HeldObjectsAreRetainedReplacedAndReleased) {
     int alive = 0;
-    eng::RefPtr<PButton> button(PButton::create("a.png", "", "", eng::ui::Widget::PictureSource::LOCAL));
+    eng::RefPtr<PButton> button(PButton::create("a.png", "", "", eng::ui::Widget::PictureSource::File));
     ASSERT_TRUE(button);
     Probe* first = Probe::create(&alive);
     button->setExtraNode(first);

@@ -15,10 +15,10 @@
 #include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
 
+#include "tests/support/ReadFile.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -172,10 +172,8 @@ TEST_F(unlock, EveryStateOnDiskHasBothTheSpendAndTheUnlockOrNeither) {
     ASSERT_NE(dialog, nullptr);
     std::vector<std::map<std::string, eng::SettingsStore::Value>> states;
     eng::SettingsStore::setSaveObserver([&](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        states.push_back(
-            eng::decodeSettings(text).value_or(std::map<std::string, eng::SettingsStore::Value>{}));
+        states.push_back(eng::decodeSettings(testsupport::readFile(path))
+                             .value_or(std::map<std::string, eng::SettingsStore::Value>{}));
     });
     tap(centreOf(findAll<MySprite>(dialog)[1]));
     eng::SettingsStore::setSaveObserver(nullptr);

@@ -8,16 +8,17 @@
 #include "platform/bridge/CPlatformDelegate.h"
 #include "platform/desktop/DesktopFunctionLibrary.h"
 #include "platform/desktop/PicturesFolder.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/ReadFile.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace fs = std::filesystem;
 using platformtest::launchFacade;
@@ -65,15 +66,13 @@ protected:
 
     // The opener runs detached, so its record shows up a moment later.
     static std::string waitForLines(const fs::path& record, std::size_t lines) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         std::string content;
-        while (std::chrono::steady_clock::now() < giveUp) {
-            content = readFile(record);
-            if (static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) >= lines) {
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        testsupport::eventually(
+            [&] {
+                content = readFile(record);
+                return static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) >= lines;
+            },
+            std::chrono::seconds(10));
         return content;
     }
 

@@ -12,7 +12,9 @@
 #include "platform/promotion/PromotionIcons.h"
 
 #include "tests/support/PromotionServer.h"
+#include "tests/support/ReadFile.h"
 #include "tests/support/RecordingJava.h"
+#include "tests/support/StepUntil.h"
 
 #include "engine/actions/InstantActions.h"
 #include "engine/network/HttpClient.h"
@@ -33,6 +35,9 @@
 
 namespace fs = std::filesystem;
 using testsupport::PromotionServer;
+using testsupport::readFile;
+using testsupport::stepFrame;
+using testsupport::stepUntil;
 
 namespace {
 
@@ -46,11 +51,6 @@ std::size_t threadCount() {
         ++count;
     }
     return count;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool isPng(const std::string& path) {
@@ -124,35 +124,19 @@ protected:
     }
     static CMyGamesManager* client() { return CMyGamesManager::getInstance(); }
 
-    static void frame() {
-        eng::Stage::getInstance().step(1.0f / 60.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
     // Steps frames until nothing is on its way: no request, no download, no pending finished or error
     // step, for a few frames in a row. Gives up after a while instead of hanging.
     static bool settle() {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         int quiet = 0;
         while (quiet < 3 && std::chrono::steady_clock::now() < giveUp) {
-            frame();
+            stepFrame();
             const bool idle = eng::HttpClient::getInstance().getPendingCount() == 0 &&
                               (!CMyGamesManager::hasInstance() || !client()->isBusy());
             quiet = idle ? quiet + 1 : 0;
         }
         return quiet >= 3;
     }
-    template <class Condition>
-    static bool stepUntil(Condition condition) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > giveUp) {
-                return false;
-            }
-            frame();
-        }
-        return true;
-    }
-
     static std::vector<std::string> readyNames() {
         std::vector<std::string> names;
         for (const sGamesInfo* game : client()->getGamesInfoByType(EGamesInfoType_FullScreen)) {
@@ -409,11 +393,20 @@ TEST_F(promotionclient, AStalledDownloadNeverHoldsUpAFrameAndStopsWithTheClient)
 
     const uint64_t start = eng::Stage::getInstance().getTotalFrames();
     for (int i = 0; i < 120; ++i) {
-        frame();
+        stepFrame();
     }
     EXPECT_EQ(eng::Stage::getInstance().getTotalFrames(), start + 120);
     EXPECT_TRUE(client()->isBusy()) << "the download is still stalled while the frames went on";
     EXPECT_EQ(server->stalledCount(), 1);
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(writable)) {
+        if (entry.path().filename() != eng::SettingsStore::kFileName) {
+            written.push_back(entry.path().filename().string());
+        }
+    }
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_TRUE(promotion::isDownloadLeftoverName(written[0]))
+        << written[0] << ": a kill now would leave a file the next launch removes";
 
     CMyGamesManager::releaseInstance();
     eng::HttpClient::destroyInstance();
@@ -421,6 +414,44 @@ TEST_F(promotionclient, AStalledDownloadNeverHoldsUpAFrameAndStopsWithTheClient)
     for (const auto& entry : fs::directory_iterator(writable)) {
         EXPECT_EQ(entry.path().filename(), eng::SettingsStore::kFileName) << "no icon, no temporary file";
     }
+}
+
+// A kill during a download leaves its temporary file behind; the next client removes exactly those.
+TEST_F(promotionclient, TemporaryIconFilesOfAKilledRunGoWhenTheClientIsMade) {
+    struct Case {
+        std::string name;
+        bool leftover;
+    };
+    const std::vector<Case> cases = {
+        {"nailsalon.png.Ab3xZ9", true},
+        {"0123456789abcdef.png.000000", true}, // a hash-named icon's
+        {"Cake-Shop_2.JPEG.zzzzzz", true},
+        {"nailsalon.png", false},
+        {"nailsalon.png.Ab3xZ", false},
+        {"nailsalon.png.Ab3xZ99", false},
+        {"nailsalon.png.Ab-xZ9", false},
+        {"nailsalon.png-Ab3xZ9", false},
+        {"notes.txt.Ab3xZ9", false},
+        {"2015_1_3_9_5_7.png.Ab3xZ9", false},    // never a saved photo's name
+        {".UserDefault.json.tmp-Ab3xZ9", false}, // the settings store's own
+    };
+    for (const Case& c : cases) {
+        std::ofstream(writable / c.name) << "partial";
+    }
+    fs::create_directory(writable / "folder.png.Ab3xZ9");
+    fs::create_symlink(outside / "canary.png", writable / "link.png.Ab3xZ9");
+    fs::create_directory(writable / "sub");
+    std::ofstream(writable / "sub" / "deep.png.Ab3xZ9") << "partial";
+
+    launch("empty");
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::exists(writable / c.name), !c.leftover) << c.name;
+    }
+    EXPECT_TRUE(fs::is_directory(writable / "folder.png.Ab3xZ9"));
+    EXPECT_TRUE(fs::is_symlink(writable / "link.png.Ab3xZ9"));
+    EXPECT_EQ(readFile(outside / "canary.png"), "canary");
+    EXPECT_TRUE(fs::exists(writable / "sub" / "deep.png.Ab3xZ9")) << "only the writable folder itself";
+    EXPECT_EQ(logged("removed "), 3);
 }
 
 TEST_F(promotionclient, ASlowDownloadIsGivenUp) {
@@ -456,10 +487,10 @@ TEST_F(promotionclient, ADroppedDownloadLivesUntilItsOutcomeArrives) {
     down->setFinishedCallback(eng::Call::create([&] { ++finished; }));
     const std::string path = (writable / "direct.png").string();
     down->download(server->baseUrl() + "/icons/direct.png", path, true);
-    frame(); // the frame pool lets go of it; only the worker's reference is left
+    stepFrame(); // the frame pool lets go of it; only the worker's reference is left
     ASSERT_TRUE(stepUntil([&] { return fs::exists(path); }));
     for (int i = 0; i < 120; ++i) {
-        frame();
+        stepFrame();
     }
     EXPECT_TRUE(isPng(path));
     EXPECT_EQ(finished, 0) << "nobody kept it after its outcome, so no step is left to run";
@@ -501,7 +532,7 @@ TEST_F(promotionclient, AReplyAfterTheClientWentIsDropped) {
         EXPECT_FALSE(CHttpServer::getInstance()->hasHandler(tag)) << "the client took its handlers along";
     }
     ASSERT_TRUE(stepUntil([] { return eng::HttpClient::getInstance().getPendingCount() == 0; }));
-    frame(); // the reply is handed over, to nobody
+    stepFrame(); // the reply is handed over, to nobody
     EXPECT_EQ(server->count("/api/Promotion?type=2"), 1);
     EXPECT_FALSE(CMyGamesManager::hasInstance());
 }

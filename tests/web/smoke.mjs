@@ -1,5 +1,6 @@
 // Plays the web page in headless Chromium: home screen, the music switch by mouse, start by touch,
-// level one, foam strokes by touch and by mouse, then a reload that must keep the music switch.
+// level one, foam strokes by touch and by mouse, then a reload that must keep the music switch; the tab
+// hidden behind another and shown again, with the music on and with it switched off.
 // Usage: node tests/web/smoke.mjs PAGE_DIR [SHOTS_DIR]. Chromium is $CHROMIUM or the one on PATH.
 import { execFileSync } from "node:child_process";
 import { createReadStream, existsSync, mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
@@ -139,6 +140,23 @@ async function waitForGame(page) {
     await sleep(2500); // the home screen's first frames and its music
 }
 
+// Puts another tab in front, so this one is hidden and gets no animation frames, then brings this one
+// back. The page's report of the game's away state (see the window runner) before, while hidden, and
+// after a few frames shown again.
+async function hideAndShow(browser, page) {
+    const before = await page.evaluate(() => window.nailspaAway?.changes ?? 0);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await sleep(500);
+    const hidden = await page.evaluate(() => ({ state: document.visibilityState, ...window.nailspaAway }));
+    await page.bringToFront();
+    await sleep(800); // SDL's own hidden and shown events arrive in these frames
+    const shown = await page.evaluate(() => ({ state: document.visibilityState, ...window.nailspaAway }));
+    await other.close();
+    return { before, hidden, shown };
+}
+const awayText = (r) => `hidden ${JSON.stringify(r.hidden)}, shown ${JSON.stringify(r.shown)}, ${r.before} changes before`;
+
 const server = await serve(pageDir);
 const url = `http://127.0.0.1:${server.address().port}/nailspa.html`;
 const profile = mkdtempSync(join(tmpdir(), "nailspa-chromium-"));
@@ -160,6 +178,14 @@ try {
     const home = await shot(page, "01_home");
     const whole = { x0: 0, x1: 1, y0: 0, y1: 1 };
     check("home screen drawn", distinctColours(home, whole) > 40, `${distinctColours(home, whole)} colours`);
+
+    // Away the moment the tab hides, not when it shows again; back once, not twice when SDL's late
+    // events come in.
+    const away = await hideAndShow(browser, page);
+    check("a hidden tab pauses the game and its music at once, shown again both resume once",
+        away.hidden.state === "hidden" && away.hidden.away === true && away.hidden.musicPlaying === false &&
+        away.hidden.changes === away.before + 1 && away.shown.state === "visible" && away.shown.away === false &&
+        away.shown.musicPlaying === true && away.shown.changes === away.before + 2, awayText(away));
 
     await mouseTap(page, MUSIC);
     await sleep(600);
@@ -202,6 +228,10 @@ try {
     const back = changed(home, again, around(MUSIC));
     check("the music switch survived the reload", keep < 0.05 && back > 0.05,
         `${(100 * keep).toFixed(1)} % off the switched shot, ${(100 * back).toFixed(1)} % off the first`);
+    const awayOff = await hideAndShow(browser, page);
+    check("with the music switched off, coming back from a hidden tab stays silent",
+        awayOff.hidden.away === true && awayOff.shown.away === false && awayOff.shown.changes === awayOff.before + 2 &&
+        awayOff.shown.musicPlaying === false, awayText(awayOff));
     // A wider window: the canvas follows at once (a screen already laid out keeps its place, as on the
     // desktop), and a page opened at that width is laid out across all of it (the design keeps its height).
     const WIDE = W + 160;

@@ -33,7 +33,7 @@ float CPagePoint::dotWidth() const {
 
 void CPagePoint::setShowIndex(uint16_t index) {
     for (std::size_t i = 0; i < m_points.size(); ++i) {
-        m_points[i]->setSpriteFrame(kzu_GetSpriteFrame(i == index ? m_selected : m_normal));
+        m_points[i]->setAtlasFrame(kzu_GetSpriteFrame(i == index ? m_selected : m_normal));
     }
 }
 

@@ -11,8 +11,8 @@
 namespace {
 
 eng::Animation* makeAnimation(const std::vector<eng::AtlasFrame*>& frames, float delay, bool restore) {
-    eng::Animation* animation = eng::Animation::createWithSpriteFrames(frames, delay);
-    animation->setRestoreOriginalFrame(restore);
+    eng::Animation* animation = eng::Animation::createWithFrames(frames, delay);
+    animation->setRestoresFirstFrame(restore);
     return animation;
 }
 

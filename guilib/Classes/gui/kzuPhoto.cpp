@@ -136,11 +136,8 @@ void saveNode(eng::Node* node, SaveRequest request, const std::string& fileName,
     const std::string name = fileName.empty() ? kzu_PhotoFileName(now()) : fileName;
     const std::string fullPath = eng::ResourceFiles::getInstance().getWritableFolder() + prefix + name;
     eng::Stage::getInstance().addAfterDrawTask([texture, request = std::move(request), fullPath] {
-        eng::Image* image = texture->newImage();
-        const bool written = image != nullptr && image->saveToFile(fullPath);
-        if (image) {
-            image->release();
-        }
+        const eng::RefPtr<eng::Image> image = texture->copyToImage();
+        const bool written = image && image->writePng(fullPath);
         if (!written) {
             eng::log("kzu_SaveToFile: cannot write %s", fullPath.c_str());
         }

@@ -20,7 +20,7 @@ eng::Sprite* spriteFromName(const std::string& name) {
 } // namespace
 
 eng::AtlasFrame* kzu_EmptySpriteFrame() {
-    static eng::RefPtr<eng::AtlasFrame> empty(eng::Sprite::create()->getSpriteFrame());
+    static eng::RefPtr<eng::AtlasFrame> empty(eng::Sprite::create()->getAtlasFrame());
     return empty.get();
 }
 
@@ -30,10 +30,10 @@ eng::AtlasFrame* kzu_GetSpriteFrame(const std::string& name) {
             return frame;
         }
         if (eng::Sprite* sprite = eng::Sprite::create(name)) {
-            return sprite->getSpriteFrame();
+            return sprite->getAtlasFrame();
         }
     }
-    return eng::Sprite::create()->getSpriteFrame();
+    return eng::Sprite::create()->getAtlasFrame();
 }
 
 eng::Sprite* kzu_CreateSprite(const std::string& name) {

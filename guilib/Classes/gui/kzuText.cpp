@@ -32,5 +32,5 @@ bool isChinese() {
 }
 
 void kzu_SetFirstSearchPath(const std::string& path) {
-    eng::ResourceFiles::getInstance().addSearchPath(path, true);
+    eng::ResourceFiles::getInstance().addLookupFolder(path, true);
 }

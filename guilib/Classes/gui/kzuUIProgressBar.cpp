@@ -51,7 +51,7 @@ eng::Vec2 kzuUIProgressBar::changeRateFor(eProgressDirection direction) {
 
 eng::FillSprite* kzuUIProgressBar::makeDisplay(const std::string& picture) const {
     eng::FillSprite* display = eng::FillSprite::create(kzu_CreateSprite(picture));
-    display->setType(eng::FillSprite::Type::BAR);
+    display->setShape(eng::FillSprite::FillShape::Bar);
     return display;
 }
 
@@ -89,9 +89,9 @@ void kzuUIProgressBar::setProgress(const std::string& picture) {
     m_bar->setPercentage(percentage);
 }
 
-void kzuUIProgressBar::setProgressType(eng::FillSprite::Type type) {
+void kzuUIProgressBar::setProgressType(eng::FillSprite::FillShape type) {
     if (m_bar) {
-        m_bar->setType(type);
+        m_bar->setShape(type);
     }
 }
 
@@ -108,8 +108,8 @@ void kzuUIProgressBar::applyDirection() {
     const DirectionRule& rule = ruleFor(m_direction);
     for (eng::FillSprite* display : {m_bar, m_background}) {
         if (display) {
-            display->setMidpoint(rule.midpoint);
-            display->setBarChangeRate(rule.changeRate);
+            display->setFillOrigin(rule.midpoint);
+            display->setFillAxes(rule.changeRate);
         }
     }
 }

@@ -38,7 +38,7 @@ public:
     void setProgressBg(const std::string& picture);
     // A new bar keeps the current direction and percentage.
     void setProgress(const std::string& picture);
-    void setProgressType(eng::FillSprite::Type type);
+    void setProgressType(eng::FillSprite::FillShape type);
     void setDirection(eProgressDirection direction);
     eProgressDirection getDirection() const { return m_direction; }
     void setPercentage(float percentage);

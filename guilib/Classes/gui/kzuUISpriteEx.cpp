@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr int kZoomActionTag = 0x6b7a75; // keeps one zoom running at a time
+constexpr int kPressZoomTag = 0x6b7a75; // keeps one zoom running at a time
 constexpr float kZoomSeconds = 0.1f;
 
 kzuUISpriteEx* makeSpriteEx(eng::AtlasFrame* frame, bool zoom) {
     auto* sprite = new kzuUISpriteEx();
     if (frame) {
-        sprite->initWithSpriteFrame(frame);
+        sprite->initWithAtlasFrame(frame);
     } else {
         sprite->init();
     }
@@ -118,7 +118,7 @@ void kzuUISpriteEx::setDownSpriteFrame(const std::string& name) {
 }
 
 void kzuUISpriteEx::showPicture(const std::string& name) {
-    setSpriteFrame(kzu_GetSpriteFrame(name));
+    setAtlasFrame(kzu_GetSpriteFrame(name));
 }
 
 void kzuUISpriteEx::setScale(float scale) {
@@ -210,9 +210,9 @@ bool kzuUISpriteEx::hitTest(const eng::Vec2& worldPoint) const {
 }
 
 void kzuUISpriteEx::zoomTo(float scale) {
-    stopActionByTag(kZoomActionTag);
+    stopActionByTag(kPressZoomTag);
     eng::Action* zoom = eng::ScaleTo::create(kZoomSeconds, scale);
-    zoom->setTag(kZoomActionTag);
+    zoom->setTag(kPressZoomTag);
     startAction(zoom);
 }
 

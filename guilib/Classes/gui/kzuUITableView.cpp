@@ -68,7 +68,7 @@ long kzuUITableView::cellCount(eng::ui::TableView*) {
 
 void kzuUITableView::onCellTouched(eng::ui::TableView*, eng::ui::TableViewCell* cell) {
     m_touchedCell = cell;
-    m_touchedIndex = cell ? cell->getIdx() : -1;
+    m_touchedIndex = cell ? cell->getRow() : -1;
     if (const eng::RefPtr<eng::Call> touch = m_cellTouchCallback) {
         touch->execute(cell);
     }
@@ -141,7 +141,7 @@ void kzuUITableView::removeCellAtIndex(long idx) {
 eng::ui::TableViewCell* kzuUITableView::addCell() {
     eng::ui::TableViewCell* cell = eng::ui::TableViewCell::create();
     cell->setContentSize(m_cellSize);
-    cell->setIdx(m_buildingIndex);
+    cell->setRow(m_buildingIndex);
     m_currentCell = cell;
     return cell;
 }

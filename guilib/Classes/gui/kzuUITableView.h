@@ -25,8 +25,8 @@ class Call; // a callback action (engine/actions)
 class kzuNodeFrame;
 
 class kzuUITableView : public eng::Node,
-                       public eng::ui::TableViewDataSource,
-                       public eng::ui::TableViewDelegate {
+                       public eng::ui::TableRowSource,
+                       public eng::ui::TableObserver {
 public:
     static kzuUITableView* create(const eng::Size& viewSize, const eng::Size& cellSize, bool vertical);
     bool init(const eng::Size& viewSize, const eng::Size& cellSize, bool vertical);
