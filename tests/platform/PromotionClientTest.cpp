@@ -433,7 +433,7 @@ TEST_F(promotionclient, TemporaryIconFilesOfAKilledRunGoWhenTheClientIsMade) {
         {"nailsalon.png-Ab3xZ9", false},
         {"notes.txt.Ab3xZ9", false},
         {"2015_1_3_9_5_7.png.Ab3xZ9", false},    // never a saved photo's name
-        {".UserDefault.json.tmp-Ab3xZ9", false}, // the settings store's own
+        {"settings.json.tmp-Ab3xZ9", false}, // the settings store's own
     };
     for (const Case& c : cases) {
         std::ofstream(writable / c.name) << "partial";
