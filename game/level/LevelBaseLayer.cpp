@@ -6,6 +6,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NodePosition.h"
+#include "game/shell/PButton.h"
 #include "game/shell/SceneManager.h"
 #include "game/shell/SpriteHelpers.h"
 
@@ -22,6 +23,7 @@
 #include "engine/resources/Image.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Stage.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
 
 #include <algorithm>
@@ -38,7 +40,45 @@ constexpr float kFlashSeconds = 0.3f;
 constexpr float kSaveSettleSeconds = 0.1f;
 } // namespace
 
-LevelBaseLayer::~LevelBaseLayer() = default;
+LevelBaseLayer::~LevelBaseLayer() {
+    if (!m_levelSheet.empty()) {
+        eng::FrameAtlas::getInstance().removeSheet(m_levelSheet);
+        removeTextureAndDelGLMemoryForKey(m_levelSheetTexture);
+    }
+}
+
+void LevelBaseLayer::useLevelSheet(std::string plist, std::string texture) {
+    m_levelSheet = std::move(plist);
+    m_levelSheetTexture = std::move(texture);
+    eng::FrameAtlas::getInstance().addSheet(m_levelSheet);
+}
+
+std::vector<PButton*> LevelBaseLayer::addTrayButtons(
+    const std::function<void(eng::RefCounted*, eng::ui::Widget::TouchPhase)>& onTouch) {
+    std::vector<PButton*> buttons;
+    for (std::size_t i = 0; i < m_propVec.size(); ++i) {
+        const PropInfo& entry = m_propVec[i];
+        PButton* button =
+            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::Atlas);
+        button->setTouchCallback(onTouch);
+        button->setAnchorPoint(entry.anchor);
+        button->setCurAndPrePosition(entry.position);
+        button->setRotation(entry.rotation);
+        button->setScale(entry.scale);
+        button->setTag(m_propTagBase + static_cast<int>(i) + 1);
+        m_propContainer->addChild(button);
+        buttons.push_back(button);
+    }
+    return buttons;
+}
+
+void LevelBaseLayer::initUnFinishImg() {
+    setUnFinishImg(photographLevel().get());
+}
+
+eng::RefPtr<eng::Image> LevelBaseLayer::getFinishImage() {
+    return photographLevel();
+}
 
 void LevelBaseLayer::setFingerBaseLayer(FingerBaseLayer* layer) {
     m_fingerBaseLayer = layer;

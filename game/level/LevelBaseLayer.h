@@ -15,7 +15,9 @@
 
 #include "engine/actions/InstantActions.h"
 #include "engine/resources/Image.h"
+#include "engine/ui/Widget.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,12 +44,12 @@ public:
     }
     float getPercentage() const override { return CanvasLayer::getPercentage(); }
     void gameOver() override;
-    // The level stores its before picture with setUnFinishImg.
-    virtual void initUnFinishImg() = 0;
+    // The level stores its before picture with setUnFinishImg; by default the level as it starts.
+    virtual void initUnFinishImg();
     virtual void home_callBack(eng::Node* sender);
     virtual void next_callBack(eng::Node* sender) { (void)sender; }
-    // A new picture of the finished hand (+1 reference, owned by the caller).
-    eng::RefPtr<eng::Image> getFinishImage() override = 0;
+    // A new picture of the finished hand; by default the level photographed as it stands.
+    eng::RefPtr<eng::Image> getFinishImage() override;
     virtual void addFingerLayer(int tag) { (void)tag; }
     virtual void delFingerLayer() {}
     virtual FingerBaseLayer* getFingerBaseLayer() const { return m_fingerBaseLayer.get(); }
@@ -91,6 +93,13 @@ public:
     // The level layer drawn without its frame into a window-sized picture; nullptr when no render target
     // can be made. The levels' before and after pictures.
     eng::RefPtr<eng::Image> photographLevel();
+    // The level's own sheet: its frames are loaded now and, with its texture, released when the level
+    // goes. Called before LevelBaseLayer::init, which builds the home and next buttons from it.
+    void useLevelSheet(std::string plist, std::string texture);
+    // One tray button per m_propVec entry (tags from m_propTagBase + 1) in the prop container, each
+    // reporting its touches to onTouch. Returns them in m_propVec's order.
+    std::vector<PButton*>
+    addTrayButtons(const std::function<void(eng::RefCounted*, eng::ui::Widget::TouchPhase)>& onTouch);
 
     MySprite* getNextBtn() const { return m_nextBtn; }
     MySprite* getHomeBtn() const { return m_homeBtn; }
@@ -135,6 +144,8 @@ protected:
     eng::RefPtr<eng::Image> m_unFinishImg;
 
 private:
+    std::string m_levelSheet;
+    std::string m_levelSheetTexture;
     // The hand's box in world coordinates (the hand must exist).
     eng::Rect handWorldBox() const;
 

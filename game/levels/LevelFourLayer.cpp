@@ -102,8 +102,6 @@ LevelFourLayer::~LevelFourLayer() {
     if (m_dragListener) {
         eng::Stage::getInstance().getEventRouter().removeEventListener(m_dragListener.get());
     }
-    eng::FrameAtlas::getInstance().removeSheet(kSheet);
-    removeTextureAndDelGLMemoryForKey(kSheetTexture);
     for (int i = 1; i <= m_braceletCount; ++i) {
         removeTextureAndDelGLMemoryForKey(numbered("img/shoulian/shoulian_sp_%d.png", i));
     }
@@ -113,8 +111,7 @@ LevelFourLayer::~LevelFourLayer() {
 }
 
 bool LevelFourLayer::init() {
-    // The base builds the home and next buttons from this sheet, so it must be there first.
-    eng::FrameAtlas::getInstance().addSheet(kSheet);
+    useLevelSheet(kSheet, kSheetTexture);
     if (!LevelBaseLayer::init()) {
         return false;
     }
@@ -129,7 +126,6 @@ bool LevelFourLayer::init() {
 // ---- Building -----------------------------------------------------------------------------------------
 
 void LevelFourLayer::initData() {
-    eng::FrameAtlas::getInstance().addSheet(kSheet);
     m_propTagBase = 10;
     m_curPanel = nullptr;
     m_previewRing = nullptr;
@@ -173,19 +169,9 @@ void LevelFourLayer::initView() {
         m_handPicture = nullptr;
     }
 
-    using TouchPhase = eng::ui::Widget::TouchPhase;
-    for (std::size_t i = 0; i < m_propVec.size(); ++i) {
-        const PropInfo& entry = m_propVec[i];
-        PButton* button =
-            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::Atlas);
-        button->setTouchCallback(
-            [this](eng::RefCounted* sender, TouchPhase event) { prop_callBack(sender, event); });
-        button->setAnchorPoint(entry.anchor);
-        button->setCurAndPrePosition(entry.position);
-        button->setRotation(entry.rotation);
-        button->setScale(entry.scale);
-        button->setTag(m_propTagBase + static_cast<int>(i) + 1);
-        m_propContainer->addChild(button);
+    for (PButton* button : addTrayButtons([this](eng::RefCounted*sender, eng::ui::Widget::TouchPhase event) {
+             prop_callBack(sender, event);
+         })) {
         m_propBtnVec.push_back(button);
     }
     getBackgroundLayer()->setBgSprite(kStartBackdrop);
@@ -209,14 +195,6 @@ void LevelFourLayer::initInjursPos() {
         total += kCategoryRules[i].items;
     }
     m_totalPointsNum = total;
-}
-
-void LevelFourLayer::initUnFinishImg() {
-    setUnFinishImg(photographLevel().get());
-}
-
-eng::RefPtr<eng::Image> LevelFourLayer::getFinishImage() {
-    return photographLevel();
 }
 
 // ---- Panels -------------------------------------------------------------------------------------------

@@ -61,10 +61,8 @@ public:
     void resetPropPos() override;
     void executeProp(const eng::Vec2& point, int number) override;
     void gameOver() override;
-    void initUnFinishImg() override;
     void home_callBack(eng::Node* sender) override;
     void next_callBack(eng::Node* sender) override;
-    eng::RefPtr<eng::Image> getFinishImage() override;
     void updateHeartPrograss() override;
     void addFingerLayer(int tag) override;
     void delFingerLayer() override;

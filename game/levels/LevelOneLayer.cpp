@@ -109,15 +109,12 @@ LevelOneLayer* LevelOneLayer::create() {
 }
 
 LevelOneLayer::~LevelOneLayer() {
-    eng::FrameAtlas::getInstance().removeSheet(kSheet);
-    removeTextureAndDelGLMemoryForKey(kSheetTexture);
     removeTextureAndDelGLMemoryForKey("img/bg/xiangzao_2.png");
     removeTextureAndDelGLMemoryForKey("img/bg/xiangzao_1.png");
 }
 
 bool LevelOneLayer::init() {
-    // The base builds the home and next buttons from this sheet, so it must be there first.
-    eng::FrameAtlas::getInstance().addSheet(kSheet);
+    useLevelSheet(kSheet, kSheetTexture);
     if (!LevelBaseLayer::init()) {
         return false;
     }
@@ -131,7 +128,6 @@ bool LevelOneLayer::init() {
 // ---- Building -----------------------------------------------------------------------------------------
 
 void LevelOneLayer::initData() {
-    eng::FrameAtlas::getInstance().addSheet(kSheet);
     m_masks.reset();
     m_renderMode = true;
     m_reSweat = false;
@@ -164,20 +160,8 @@ void LevelOneLayer::initView() {
     m_handWidth = hand->getContentSize().width;
     m_handHeight = hand->getContentSize().height;
 
-    using TouchPhase = eng::ui::Widget::TouchPhase;
-    for (std::size_t i = 0; i < m_propVec.size(); ++i) {
-        const PropInfo& entry = m_propVec[i];
-        PButton* button =
-            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::Atlas);
-        button->setTouchCallback(
-            [this](eng::RefCounted* sender, TouchPhase event) { prop_callBack(sender, event); });
-        button->setAnchorPoint(entry.anchor);
-        button->setCurAndPrePosition(entry.position);
-        button->setRotation(entry.rotation);
-        button->setScale(entry.scale);
-        button->setTag(m_propTagBase + static_cast<int>(i) + 1);
-        m_propContainer->addChild(button);
-    }
+    addTrayButtons(
+        [this](eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) { prop_callBack(sender, event); });
 
     // The same place as the tray slot, seen from the level layer.
     const eng::Vec2 containerAnchor = m_propContainer->getAnchorPoint();
@@ -235,14 +219,6 @@ void LevelOneLayer::initInjursPos() {
     m_hand->setTotalSweatNum(drops);
     m_tipPoints[kLotion] = {perVec2(kLotionPoint.x, kLotionPoint.y, m_hand)};
     m_totalPointsNum += static_cast<int>(wash.size() * 2) + drops + 1;
-}
-
-void LevelOneLayer::initUnFinishImg() {
-    setUnFinishImg(photographLevel().get());
-}
-
-eng::RefPtr<eng::Image> LevelOneLayer::getFinishImage() {
-    return photographLevel();
 }
 
 // ---- Tools --------------------------------------------------------------------------------------------

@@ -41,10 +41,8 @@ public:
     void executeProp(const eng::Vec2& point, int number) override;
     void gameOver() override;
     void showBeneathFinish(bool shown) override;
-    void initUnFinishImg() override;
     void home_callBack(eng::Node* sender) override;
     void next_callBack(eng::Node* sender) override;
-    eng::RefPtr<eng::Image> getFinishImage() override;
     void updateHeartPrograss() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

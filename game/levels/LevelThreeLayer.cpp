@@ -189,7 +189,6 @@ bool LevelThreeLayer::init() {
 
 void LevelThreeLayer::initData() {
     eng::FrameAtlas& frames = eng::FrameAtlas::getInstance();
-    frames.addSheet(kCommonSheet);
     if (GameData::getInstance()->getIsWp8()) {
         frames.addSheet(std::string(kLowResourceNails) + ".plist");
     } else {
@@ -214,20 +213,8 @@ void LevelThreeLayer::initView() {
     addChild(hand, kHandZ);
     setHand(hand);
 
-    using TouchPhase = eng::ui::Widget::TouchPhase;
-    for (std::size_t i = 0; i < m_propVec.size(); ++i) {
-        const PropInfo& entry = m_propVec[i];
-        PButton* button =
-            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::Atlas);
-        button->setTouchCallback(
-            [this](eng::RefCounted* sender, TouchPhase event) { prop_callBack(sender, event); });
-        button->setAnchorPoint(entry.anchor);
-        button->setCurAndPrePosition(entry.position);
-        button->setRotation(entry.rotation);
-        button->setScale(entry.scale);
-        button->setTag(m_propTagBase + static_cast<int>(i) + 1);
-        m_propContainer->addChild(button);
-    }
+    addTrayButtons(
+        [this](eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) { prop_callBack(sender, event); });
     getBackgroundLayer()->setBgSprite(kBackground);
 }
 
@@ -739,14 +726,6 @@ void LevelThreeLayer::home_callBack(eng::Node* sender) {
         return;
     }
     LevelBaseLayer::home_callBack(sender);
-}
-
-void LevelThreeLayer::initUnFinishImg() {
-    setUnFinishImg(photographLevel().get());
-}
-
-eng::RefPtr<eng::Image> LevelThreeLayer::getFinishImage() {
-    return photographLevel();
 }
 
 void LevelThreeLayer::applicationWillEnterForeground() {

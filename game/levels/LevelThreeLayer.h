@@ -49,8 +49,6 @@ public:
     void delFingerLayer() override;
     void next_callBack(eng::Node* sender) override;
     void gameOver() override;
-    void initUnFinishImg() override;
-    eng::RefPtr<eng::Image> getFinishImage() override;
     void home_callBack(eng::Node* sender) override;
     void updateHeartPrograss() override;
     void applicationDidEnterBackground() override {}

@@ -126,14 +126,10 @@ LevelTwoLayer* LevelTwoLayer::create() {
     return eng::makePooled<LevelTwoLayer>();
 }
 
-LevelTwoLayer::~LevelTwoLayer() {
-    eng::FrameAtlas::getInstance().removeSheet(kSheet);
-    removeTextureAndDelGLMemoryForKey(kSheetTexture);
-}
+LevelTwoLayer::~LevelTwoLayer() {}
 
 bool LevelTwoLayer::init() {
-    // The base builds the home and next buttons from this sheet, so it must be there first.
-    eng::FrameAtlas::getInstance().addSheet(kSheet);
+    useLevelSheet(kSheet, kSheetTexture);
     if (!LevelBaseLayer::init()) {
         return false;
     }
@@ -145,7 +141,6 @@ bool LevelTwoLayer::init() {
 }
 
 void LevelTwoLayer::initData() {
-    eng::FrameAtlas::getInstance().addSheet(kSheet);
     m_propTagBase = 10;
     m_maskRubbing = false;
     m_propVec.clear();
@@ -169,20 +164,8 @@ void LevelTwoLayer::initView() {
     setHand(hand);
     m_handWidth = hand->getContentSize().width;
 
-    using TouchPhase = eng::ui::Widget::TouchPhase;
-    for (std::size_t i = 0; i < m_propVec.size(); ++i) {
-        const PropInfo& entry = m_propVec[i];
-        PButton* button =
-            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::Atlas);
-        button->setTouchCallback(
-            [this](eng::RefCounted* sender, TouchPhase event) { prop_callBack(sender, event); });
-        button->setAnchorPoint(entry.anchor);
-        button->setCurAndPrePosition(entry.position);
-        button->setRotation(entry.rotation);
-        button->setScale(entry.scale);
-        button->setTag(m_propTagBase + static_cast<int>(i) + 1);
-        m_propContainer->addChild(button);
-    }
+    addTrayButtons(
+        [this](eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) { prop_callBack(sender, event); });
 
     // The in-use pictures live in the prop container, above the tray buttons and the hand.
     for (std::size_t i = 0; i < m_prop2Vec.size(); ++i) {
@@ -220,14 +203,6 @@ void LevelTwoLayer::initInjursPos() {
         }
         m_totalPointsNum += static_cast<int>(tool.tipPoints.size());
     }
-}
-
-void LevelTwoLayer::initUnFinishImg() {
-    setUnFinishImg(photographLevel().get());
-}
-
-eng::RefPtr<eng::Image> LevelTwoLayer::getFinishImage() {
-    return photographLevel();
 }
 
 // ---- Picking and sending home -------------------------------------------------------------------------
