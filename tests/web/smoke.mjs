@@ -15,7 +15,7 @@ const pageDir = resolve(process.argv[2] ?? "build-web/app");
 const shotsDir = resolve(process.argv[3] ?? "out/web");
 mkdirSync(shotsDir, { recursive: true });
 
-// Portrait, the game's own aspect (768 x 1280).
+// Portrait, the game's own proportions (768 x 1280).
 const W = 480;
 const H = 800;
 // Places in the page, as fractions of its size (origin top-left).
