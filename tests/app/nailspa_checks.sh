@@ -228,10 +228,20 @@ install)
     build="${3:?build folder}"
     cmake --install "$build" --prefix "$work/p" > /dev/null
     [ -x "$work/p/bin/nailspa" ] || fail "no program installed"
+    # Stripped: no debug sections, and no symbol table beyond what the loader needs.
+    sections="$(readelf -S -W "$work/p/bin/nailspa")"
+    ! grep -q ' \.debug_\| \.symtab' <<< "$sections" || fail "the installed program keeps its debug sections"
     [ -d "$work/p/share/nailspa/resources/img" ] || fail "no resources installed"
     desktop=("$work"/p/share/applications/*.desktop)
     [ -f "${desktop[0]}" ] || fail "no .desktop entry installed"
     desktop-file-validate "${desktop[0]}" || fail "desktop-file-validate refused ${desktop[0]}"
+    # A dock matches the window to the entry by the window's class, which the game names after the entry.
+    wm_class="$(sed -n 's/^StartupWMClass=//p' "${desktop[0]}")"
+    [ "$wm_class.desktop" = "$(basename "${desktop[0]}")" ] || fail "StartupWMClass '$wm_class' is not the entry's name"
+    printf '0.3 quit\n' > "$work/w.txt"
+    (cd "$work" && SDL_VIDEODRIVER=offscreen "$work/p/bin/nailspa" --debug-log --quit-after 2 --script w.txt \
+        --writable w 2> "$work/window.txt")
+    grep -qx "window: class $wm_class" "$work/window.txt" || fail "the window's class is not $wm_class"
     icon="$(sed -n 's/^Icon=//p' "${desktop[0]}")"
     for size in 16 32 48 64 128 256 512; do
         png="$work/p/share/icons/hicolor/${size}x${size}/apps/$icon.png"
@@ -249,6 +259,16 @@ PY
     appstreamcli validate --no-net --pedantic "${metainfo[0]}" || fail "appstreamcli refused ${metainfo[0]}"
     grep -q "<launchable type=\"desktop-id\">$(basename "${desktop[0]}")</launchable>" "${metainfo[0]}" \
         || fail "the metainfo does not launch $(basename "${desktop[0]}")"
+    # The promotion client shows and reports other games: the rating says so.
+    python3 - "${metainfo[0]}" <<'PY' || fail "the content rating does not tell what the game does"
+import sys
+import xml.etree.ElementTree as ET
+rating = ET.parse(sys.argv[1]).getroot().find("content_rating")
+values = {a.get("id"): a.text for a in rating.findall("content_attribute")}
+assert rating.get("type", "").startswith("oars-"), rating.attrib
+assert values.get("money-advertising") not in (None, "none"), values
+assert values.get("social-info") not in (None, "none"), values
+PY
     # The installed program finds its installed resources.
     printf '0.5 dump state.json\n1 quit\n' > "$work/s.txt"
     (cd "$work" && quiet "$work/p/bin/nailspa" --headless --script s.txt --shots out --writable w)
