@@ -330,6 +330,23 @@ PY
     grep -q "desktop: rate" "$work/err3.txt" || fail "the right answer did not rate: $(cat "$work/err3.txt")"
     grep -q "event: rating-last" "$work/err3.txt" || fail "no rating event after the answer"
     ;;
+quiet-default)
+    # A default headless run says nothing but real failures, and keeps to the folders it was given: with
+    # no promotion server it prints no request and no HTTP error, and its album copy of the saved photo
+    # stays inside the writable folder; the user's home is left as it was.
+    repo="$(cd "$(dirname "$0")/../.." && pwd)"
+    mkdir -p "$work/home"
+    (cd "$work" && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_PICTURES_DIR HOME="$work/home" \
+        "$exe" --headless --seed 7 --start-level 4 --script "$repo/app/demo/level_four_start.script" \
+        --shots out --writable w > "$work/out.txt" 2> "$work/err.txt")
+    ! grep -q "send:\|HttpError\|MyAdRequestEvent\|message box" "$work/err.txt" \
+        || fail "a default run is noisy: $(cat "$work/err.txt")"
+    [ -z "$(find "$work/home" -mindepth 1 -print -quit)" ] || fail "left under HOME: $(find "$work/home" -mindepth 1)"
+    ls "$work"/w/album/NailSpa/*.png > /dev/null 2>&1 || fail "no album copy in the writable folder"
+    # The same lines are all there with --debug-log.
+    (cd "$work" && HOME="$work/home" "$exe" --headless --debug-log --quit-after 1 --writable w2 2> "$work/debug.txt")
+    grep -q "^send:.*MyAdRequestEvent" "$work/debug.txt" || fail "--debug-log lost the request line"
+    ;;
 finish-blocks)
     # Level one with the lotion dropped on the hand (the tool steps of scripts/level_one_script.py), then
     # next: on the finish screen the player rubs where the lotion and the wrinkles are, and drags from
