@@ -92,7 +92,8 @@ bool GameHost::start(const AppOptions& options, std::unique_ptr<eng::GLContext> 
     if (options.headless) {
         // A headless run keeps to the folders it was given: its album is inside the writable folder.
         PlatformConfig platform = CPlatformDelegate::getInstance()->getConfig();
-        platform.picturesFolder = (std::filesystem::path(files.getWritableFolder()) / kHeadlessAlbum).string();
+        platform.picturesFolder =
+            (std::filesystem::path(files.getWritableFolder()) / kHeadlessAlbum).string();
         CPlatformDelegate::getInstance()->setConfig(platform);
     }
 
