@@ -100,8 +100,8 @@ void ToolTray::sendHome(Flight flight, std::function<void()> arrived) {
     }
     m_returning = true;
     const eng::Vec2 home = m_selected->getPerPosition();
-    const float seconds =
-        home.distance(m_selected->getPosition()) / eng::Stage::getInstance().getScreenSize().height * 0.7f;
+    const float seconds = home.distance(m_selected->getPosition()) /
+                          eng::Stage::getInstance().getScreenInDesign().height * 0.7f;
     m_selected->stopAllActions();
     eng::FiniteAction* flightHome =
         eng::Sequence::create(eng::MoveTo::create(seconds, home), eng::Call::create(std::move(arrived)));

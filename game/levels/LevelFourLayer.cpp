@@ -111,7 +111,7 @@ const LevelFourLayer::ToolRule& LevelFourLayer::ruleOf(int category) {
 }
 
 LevelFourLayer* LevelFourLayer::create() {
-    return eng::makePooled<LevelFourLayer>();
+    return eng::makeReleasedAtFrameEnd<LevelFourLayer>();
 }
 
 LevelFourLayer::~LevelFourLayer() {
@@ -176,7 +176,7 @@ void LevelFourLayer::initView() {
     addChild(hand, kHandZ);
     setHand(hand);
     m_handPicture = eng::Image::create();
-    if (!m_handPicture->initWithImageFile(hand->getPictureName())) {
+    if (!m_handPicture->initFromFile(hand->getPictureName())) {
         m_handPicture = nullptr;
     }
 
@@ -275,7 +275,7 @@ eng::Node* LevelFourLayer::buildPanel(int category, int cardCount) {
 }
 
 void LevelFourLayer::showPanel(eng::Node* panel, int category) {
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     const float bar = m_propContainer->getContentSize().height;
     m_curPanel = panel;
     panel->stopAllActions();
@@ -297,7 +297,7 @@ void LevelFourLayer::hideCurConatiner() {
     if (m_curPanel == nullptr) {
         return;
     }
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     const float bar = m_propContainer->getContentSize().height;
     // A panel still sliding in stops; its end would clear the busy flag, so clear it here.
     m_curPanel->stopAllActions();
@@ -522,7 +522,7 @@ void LevelFourLayer::updateBracelet(int index) {
     if (bracelet) {
         eng::TextureStore& cache = eng::TextureStore::getInstance();
         eng::Texture* old = bracelet->getTexture();
-        eng::Texture* texture = cache.addImage(picture);
+        eng::Texture* texture = cache.loadTexture(picture);
         if (texture && texture != old) {
             const std::string oldKey = old ? cache.getKeyForTexture(old) : std::string();
             bracelet->setTexture(texture);

@@ -147,7 +147,7 @@ const LevelOneLayer::ToolRule* LevelOneLayer::selectedRule() const {
 // ---- Building -----------------------------------------------------------------------------------------
 
 LevelOneLayer* LevelOneLayer::create() {
-    return eng::makePooled<LevelOneLayer>();
+    return eng::makeReleasedAtFrameEnd<LevelOneLayer>();
 }
 
 LevelOneLayer::~LevelOneLayer() {

@@ -121,7 +121,7 @@ const LevelTwoLayer::ToolRule* LevelTwoLayer::ruleOf(int tag) {
 // ---- Building -----------------------------------------------------------------------------------------
 
 LevelTwoLayer* LevelTwoLayer::create() {
-    return eng::makePooled<LevelTwoLayer>();
+    return eng::makeReleasedAtFrameEnd<LevelTwoLayer>();
 }
 
 LevelTwoLayer::~LevelTwoLayer() {}
