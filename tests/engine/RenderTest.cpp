@@ -1,12 +1,11 @@
 // Pixel tests of the renderer, drawn headless (EGL surfaceless) and read back.
 #include "engine/base/Log.h"
+#include "engine/node/ScissorClip.h"
+#include "engine/node/StencilClip.h"
 #include "engine/render/BatchKey.h"
 #include "engine/render/HeadlessContext.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ScissorClip.h"
 #include "engine/render/SdlWindowContext.h"
-#include "engine/render/StencilClip.h"
 #include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/ColorLayer.h"
@@ -15,6 +14,7 @@
 #include "engine/sprites/AnimationLibrary.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/PlayFrames.h"
+#include "engine/sprites/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 #include "tests/support/TempFolder.h"
 

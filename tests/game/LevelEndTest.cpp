@@ -14,7 +14,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
-#include "engine/render/StencilClip.h"
+#include "engine/node/StencilClip.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/SettingsStore.h"
 #include "engine/scene/Scene.h"
