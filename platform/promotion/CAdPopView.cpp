@@ -117,7 +117,7 @@ void CAdPopView::showIcon(const sGamesInfo& game) {
     // named is ever deleted.
     const std::string& folder = eng::ResourceFiles::getInstance().getWritableFolder();
     if (promotion::isClientIconPath(game.iconPath, folder) && promotion::isIconFile(game.iconPath)) {
-        eng::log("promotion: removing unreadable icon %s", game.iconPath.substr(folder.size()).c_str());
+        eng::logDebug("promotion: removing unreadable icon %s", game.iconPath.substr(folder.size()).c_str());
         eng::ResourceFiles::getInstance().removeFile(game.iconPath);
     }
 }

@@ -46,6 +46,7 @@ void SceneFixture::TearDown() {
 void SceneFixture::frames(int n) {
     for (int i = 0; i < n; ++i) {
         eng::Stage::getInstance().step(1.0f / 60.0f);
+        endFrame();
     }
 }
 
