@@ -894,6 +894,17 @@ TEST_F(render, TextureStoreCountsReferencesAndKeepsLiveTexturesDrawable) {
     EXPECT_TRUE(near(at(frame(), 10, 10), {255, 255, 255, 255}));
 }
 
+TEST_F(render, StageTeardownEmptiesTheTextureStoreAfterTheFramesThatUseIt) {
+    RefPtr<Texture> held = TextureStore::getInstance().loadTexture(solidImage(4, 4, {1, 2, 3, 255}), "held");
+    ASSERT_TRUE(held);
+    FrameAtlas::getInstance().addFrame(AtlasFrame::createWithTexture(held.get(), Rect(0, 0, 4, 4)), "held");
+    EXPECT_EQ(held->getReferenceCount(), 3u) << "the store, the frame and this test";
+
+    Stage::destroyInstance();
+    EXPECT_EQ(held->getReferenceCount(), 1u) << "only this test's handle is left";
+    EXPECT_EQ(TextureStore::getInstance().getTextureCount(), 0u);
+}
+
 TEST_F(render, TexturesComeBackAfterTheContextIsLost) {
     testsupport::TempFolder folder;
     ASSERT_TRUE(solidImage(4, 4, {0, 255, 0, 255})->writePng(folder.file("file.png")));
