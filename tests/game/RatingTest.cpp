@@ -18,6 +18,8 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/NineSliceSprite.h"
 
+#include "tests/support/RecordingJava.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,37 +29,7 @@
 
 namespace {
 
-// Stands for the Java side: records each static call ("method" or "method:text").
-class RecordingJava : public bridge::JavaBackend {
-public:
-    explicit RecordingJava(std::vector<std::string>& calls)
-        : m_calls(calls) {}
-    std::optional<bridge::JavaResult> callStatic(const std::string&, const std::string& method,
-                                                 const std::string& signature,
-                                                 const std::vector<bridge::JavaArg>& args) override {
-        std::string call = method;
-        for (const bridge::JavaArg& arg : args) {
-            if (const auto* text = std::get_if<std::string>(&arg)) {
-                call += ":" + *text;
-            }
-        }
-        m_calls.push_back(call);
-        switch (signature.back()) {
-        case 'Z':
-            return bridge::JavaResult{false};
-        case 'F':
-            return bridge::JavaResult{0.0f};
-        case 'V':
-            return bridge::JavaResult{};
-        default:
-            return bridge::JavaResult{std::string()};
-        }
-    }
-    bool hasStaticMethod(const std::string&, const std::string&, const std::string&) override { return true; }
-
-private:
-    std::vector<std::string>& m_calls;
-};
+using testsupport::RecordingJava;
 
 class RatingFixture : public gametest::ScreenFixture {
 protected:

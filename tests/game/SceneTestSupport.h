@@ -5,7 +5,7 @@
 #include "GameTestSupport.h"
 
 #include "engine/base/Geometry.h"
-#include "engine/events/InputInjector.h"
+#include "engine/scene/InputInjector.h"
 
 #include <gtest/gtest.h>
 
