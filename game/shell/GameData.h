@@ -2,7 +2,9 @@
 // the moment they change; the level being played, the chosen role and the fixed limits live in memory.
 //
 // Stored keys (spelled as the shipped game stores them): "_totalHeratNum" (int, default 10) and
-// "lockLevle_%d" (bool, true once that level is unlocked; default false).
+// "lockLevle_%d" (bool, true once that level is unlocked; default false). The parents' corner adds
+// "allLevelsOpen" (bool, default false): while it is on every level is open without paying hearts, and
+// nothing is written as unlocked, so switching it off gives back the player's own progress.
 // A single instance, made on first use; a static guard deletes it (with SceneManager and Audio) at exit.
 #pragma once
 
@@ -31,6 +33,11 @@ public:
     // Marks the level unlocked in the stored settings.
     void updateLevelUnclock(int level);
     bool getLevelIsUnlocked(int level) const;
+    // Every level open, a parent's choice (stored at once).
+    bool getAllLevelsOpen() const;
+    void setAllLevelsOpen(bool open);
+    // Unlocked, or every level open: the player may enter it without paying.
+    bool getLevelIsOpen(int level) const;
     // Level 2: 10, level 3: 20, level 4: 40, any other number: 0.
     int getNeedHeartNumByUnLock(int level) const;
     bool canUnLockLevel(int level) const;

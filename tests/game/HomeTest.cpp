@@ -157,8 +157,7 @@ TEST_F(home, SoundButtonSwitchesMusicAndSoundTogether) {
 }
 
 TEST_F(home, HoldingTheSoundButtonSwitchesTheParentalGateNotTheSound) {
-    writePicture("img/jiazhang_1.png", 560, 460);
-    writePicture("img/jiazhang_2.png", 110, 110);
+    writeGatePictures();
     HomeLayer* layer = launchHome();
     ASSERT_NE(layer, nullptr);
     const int holdFrames = static_cast<int>(HomeLayer::kGateHoldSeconds * 60.0f) + 2;
@@ -186,12 +185,7 @@ TEST_F(home, HoldingTheSoundButtonSwitchesTheParentalGateNotTheSound) {
     CParentalGateDialog* question = CParentalGate::getOpenQuestion();
     ASSERT_NE(question, nullptr);
     EXPECT_TRUE(CParentalGate::isOn());
-    for (int i = 0; i < CParentalGateDialog::kChoiceCount; ++i) {
-        if (question->getChoiceValue(i) == question->getAnswer()) {
-            tap(centreOf(question->getChoiceButton(i)));
-        }
-    }
-    frames(30);
+    answerGate(question, true);
     EXPECT_FALSE(CParentalGate::isOn());
     EXPECT_EQ(CParentalGate::getOpenQuestion(), nullptr);
     EXPECT_FALSE(Audio::getInstance()->getMusicCanPlay()) << "the held presses never touched the sound";
