@@ -357,6 +357,65 @@ PY
     grep -q "desktop: rate" "$work/err4.txt" || fail "the right answer did not rate: $(cat "$work/err4.txt")"
     grep -q "event: rating-last" "$work/err4.txt" || fail "no rating event after the answer"
     ;;
+all-levels)
+    # --all-levels on: a fresh player walks from the home screen to the level selection and taps level
+    # four's house; the level starts at once, with no unlock dialog and no hearts spent.
+    printf '0.5 down 384 1050\n0.6 up 384 1050\n1.5 dump levels.json\n1.6 quit\n' > "$work/s1.txt"
+    (cd "$work" && quiet "$exe" --headless --all-levels on --script s1.txt --shots out --writable w)
+    house="$(python3 - "$work/out/levels.json" <<'PY'
+import json, sys
+state = json.load(open(sys.argv[1]))
+assert state["scene"] == "LevelScene", state["scene"]
+assert state["settings"].get("allLevelsOpen") is True, state["settings"]
+def walk(node):
+    yield node
+    for child in node["children"]:
+        yield from walk(child)
+x, y, w, h = next(n["world"] for n in walk(state["tree"]) if n["type"] == "MySprite" and n.get("tag") == 4)
+print("%.1f %.1f" % (x + w / 2, 1280 - (y + h / 2)))
+PY
+)"
+    printf '0.5 down 384 1050\n0.6 up 384 1050\n1.5 down %s\n1.6 up %s\n2.5 dump level.json\n2.6 quit\n' "$house" "$house" > "$work/s2.txt"
+    (cd "$work" && quiet "$exe" --headless --script s2.txt --shots out --writable w)
+    python3 - "$work/out/level.json" <<'PY'
+import json, sys
+state = json.load(open(sys.argv[1]))
+assert state["scene"] == "GameScene", state["scene"]
+settings = state["settings"]
+assert settings.get("_totalHeratNum", 10) == 10, settings
+assert "lockLevle_4" not in settings, settings
+def walk(node):
+    yield node
+    for child in node["children"]:
+        yield from walk(child)
+types = [n["type"] for n in walk(state["tree"])]
+assert "LevelFourLayer" in types, "not level four: %s" % sorted(set(types))
+assert "UnLockLayer" not in types, "the unlock dialog showed"
+PY
+    ;;
+promotion-off)
+    # --promotion off is stored and the game sends nothing: the local server sees no request at launch,
+    # and the home screen has no promotion button or pop-up. The same run with it on is asked at once.
+    start_server games
+    printf '2 dump home.json\n3 quit\n' > "$work/s.txt"
+    seen() { python3 -c 'import json, sys, urllib.request; print(len(json.load(urllib.request.urlopen(sys.argv[1] + "/_control/log"))))' "$url"; }
+    (cd "$work" && quiet "$exe" --headless --promotion off --promotion-url "$url" --script s.txt --shots off --writable w)
+    [ "$(seen)" -eq 0 ] || fail "promotion off, yet the server was asked"
+    python3 - "$work/off/home.json" <<'PY'
+import json, sys
+state = json.load(open(sys.argv[1]))
+assert state["settings"].get("enablePromotion") is False, state["settings"]
+def walk(node):
+    yield node
+    for child in node["children"]:
+        yield from walk(child)
+types = {n["type"] for n in walk(state["tree"])}
+assert state["scene"] == "HomeScene", state["scene"]
+assert not types & {"CAdMenuButton", "CAdPopView"}, types & {"CAdMenuButton", "CAdPopView"}
+PY
+    (cd "$work" && quiet "$exe" --headless --promotion on --promotion-url "$url" --script s.txt --shots on --writable w)
+    [ "$(seen)" -gt 0 ] || fail "promotion on, and still no request: the check cannot see one"
+    ;;
 quiet-default)
     # A default headless run says nothing but real failures, and keeps to the folders it was given: with
     # no promotion server it prints no request and no HTTP error, and its album copy of the saved photo
