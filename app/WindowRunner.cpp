@@ -48,7 +48,7 @@ void dressWindow(SDL_Window* window) {
     SDL_SetWindowTitle(window, windowTitle());
     SDL_SetWindowMinimumSize(window, kMinWidth, kMinHeight);
     eng::RefPtr<eng::Image> icon(eng::Image::create());
-    if (!icon->initWithImageFile(kIcon)) {
+    if (!icon->initFromFile(kIcon)) {
         eng::log("window: no icon %s", kIcon);
         return;
     }

@@ -40,7 +40,7 @@ eng::ui::Button* makeSoundButton(const std::string& frame) {
 } // namespace
 
 HomeLayer* HomeLayer::create() {
-    return eng::makePooled<HomeLayer>();
+    return eng::makeReleasedAtFrameEnd<HomeLayer>();
 }
 
 bool HomeLayer::init() {
@@ -135,7 +135,7 @@ void HomeLayer::placePromotionButton() {
     // recommendations arrive.
     if (CAdMenuButton* promotion = CAdMenuButton::create("kaishi_3.png", "")) {
         const eng::Vec2 ratePlace = perVec2(0.897f, 0.056f, nullptr);
-        const eng::Size win = eng::Stage::getInstance().getScreenSize();
+        const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
         const eng::Size size = promotion->getContentSize();
         promotion->setName(kPromotionButtonName);
         promotion->setAnchorPoint({1.0f, 0.0f});

@@ -26,7 +26,7 @@ constexpr const char* kNameFont = "fonts/jianti.ttf";
 } // namespace
 
 CAdPopView* CAdPopView::create() {
-    return eng::makePooled<CAdPopView>();
+    return eng::makeReleasedAtFrameEnd<CAdPopView>();
 }
 
 bool CAdPopView::init() {
@@ -34,7 +34,7 @@ bool CAdPopView::init() {
     if (!initWithBackground(m_bgImage, kDim)) {
         return false;
     }
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     const eng::Size panel = m_background->getContentSize();
     float scale = 1.0f;
     if (win.width < win.height && panel.width > 0.0f) {

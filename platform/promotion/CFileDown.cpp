@@ -34,7 +34,7 @@ struct CFileDown::Outcome {
 };
 
 CFileDown* CFileDown::create(const PromotionConfig& limits) {
-    return eng::makePooled<CFileDown>(limits);
+    return eng::makeReleasedAtFrameEnd<CFileDown>(limits);
 }
 
 bool CFileDown::init(const PromotionConfig& limits) {

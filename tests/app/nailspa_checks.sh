@@ -42,6 +42,20 @@ bad-script)
     grep -q "line 2:" "$work/err.txt" || fail "no line number in: $(cat "$work/err.txt")"
     [ ! -e "$work/w" ] || fail "the run started before the script was checked"
     ;;
+headless-memory)
+    # Headless frames wait for the rasteriser like a window's: memory after 24 s of an idle level
+    # is what it was after 6 s, not a queue of unfinished frames.
+    peak() {
+        python3 - "$@" <<'PY'
+import resource, subprocess, sys
+subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+PY
+    }
+    short="$(peak "$exe" --headless --start-level 2 --writable "$work/a" --quit-after 6 --promotion-url http://127.0.0.1:9)"
+    long="$(peak "$exe" --headless --start-level 2 --writable "$work/b" --quit-after 24 --promotion-url http://127.0.0.1:9)"
+    [ "$long" -le $((short * 13 / 10)) ] || fail "peak memory grew from $short KB (6 s) to $long KB (24 s)"
+    ;;
 shot-and-dump)
     printf '0.5 shot a/shot.png\n0.6 dump state.json\n1 quit\n' > "$work/s.txt"
     (cd "$work" && "$exe" --headless --frame-size 360x640 --script s.txt --shots out --writable w)
