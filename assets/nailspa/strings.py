@@ -20,6 +20,7 @@ TEXTS = {
         "cornerPromotion": "Other games' promotion",
         "cornerMusic": "Music",
         "cornerSound": "Sound",
+        "progressNotSaved": "This could not be saved, so nothing has changed.",
     },
     "chinese": {
         "saveTip": "照片已保存到相册。",
@@ -39,6 +40,7 @@ TEXTS = {
         "cornerPromotion": "推荐其他游戏",
         "cornerMusic": "音乐",
         "cornerSound": "音效",
+        "progressNotSaved": "无法保存，所以一切都没有改变。",
     },
 }
 

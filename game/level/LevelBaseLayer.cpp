@@ -7,6 +7,7 @@
 #include "game/shell/MySprite.h"
 #include "game/shell/NodePosition.h"
 #include "game/shell/PButton.h"
+#include "game/shell/SaveFailedNotice.h"
 #include "game/shell/SceneManager.h"
 #include "game/shell/SpriteHelpers.h"
 
@@ -249,8 +250,9 @@ void LevelBaseLayer::levelFinish() {
     if (finish.layer) {
         finish.layer->setName("finishLayer");
         addChild(finish.layer, kFinishZ);
-        GameData* data = GameData::getInstance();
-        data->setTotalHeartNum(data->getTotalHeartNum() + finish.gainHeartNum);
+        if (!GameData::getInstance()->addHeartNum(finish.gainHeartNum)) {
+            showProgressNotSaved();
+        }
         updateHeartLabel();
         // Nothing a player could see: the panel covers it (its pictures were taken already).
         const eng::Rect hidden = finish.layer->getHiddenRect();

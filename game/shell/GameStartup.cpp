@@ -93,6 +93,9 @@ bool GameStartup::launch() {
     for (const std::string& path : launchSearchPaths(wp8, chinese)) {
         files.addLookupFolder(path);
     }
+    // A Chinese text that is missing shows in English rather than as its key.
+    CStrinCfg::setFallbackStringFile(chinese ? std::string(set.english) + "/config/strMap.xml"
+                                             : std::string());
     eng::Stage::getInstance().setDesignSize(set.width, set.height, eng::ScalePolicy::KeepHeight);
 
     SceneManager::getInstance()->replaceScene("HomeScene");

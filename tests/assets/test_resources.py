@@ -314,7 +314,7 @@ class FontsTest(unittest.TestCase):
 class StringsTest(unittest.TestCase):
     KEYS = {"saveTip", "saveFaild", "gateTitle", "gateQuestion", "gateNumbers", "gateTeens", "gateTens",
             "gateTensJoin", "gateWait", "gateOn", "gateOff", "cornerTitle", "cornerGate", "cornerLevels",
-            "cornerPromotion", "cornerMusic", "cornerSound"}
+            "cornerPromotion", "cornerMusic", "cornerSound", "progressNotSaved"}
 
     def test_every_string_table_has_every_key(self):
         tables = [p for p in MAN.files if p.endswith("config/strMap.xml")]

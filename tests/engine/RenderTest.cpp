@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -787,6 +788,62 @@ TEST_F(render, SpriteSheetsInFormatsTwoAndThree) {
     frames.removeSheet("img/two.plist");
     EXPECT_EQ(frames.findFrameQuietly("shared.png"), nullptr);
     EXPECT_EQ(frames.findFrameQuietly("turned.png"), nullptr);
+}
+
+// A sheet's texture is the file it names beside the sheet: a name that leaves the sheet's folder, by an
+// absolute path or by climbing, is refused and the sheet gives no frames.
+TEST_F(render, SheetTextureNamesThatLeaveTheSheetsFolderAreRefused) {
+    testsupport::TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "res/img");
+    Image dot;
+    const std::vector<uint8_t> white(4 * 4 * 4, 255);
+    dot.initFromPixels(white.data(), 4, 4, false);
+    for (const char* file : {"outside.png", "res/inside.png", "res/img/sheet.png"}) {
+        ASSERT_TRUE(dot.writePng(folder.file(file)));
+    }
+    struct Case {
+        const char* what;
+        bool byFullPath; // the sheet named by its full path, else relative to the tree
+        std::string texture;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"beside the sheet", false, "sheet.png", true},
+        {"beside a sheet named by its full path", true, "sheet.png", true},
+        {"an absolute name", false, folder.file("outside.png"), false},
+        {"climbing out of a sheet named by its full path", true, "../../outside.png", false},
+        {"climbing out of the tree", false, "../../../../../../../.." + folder.file("outside.png"), false},
+        {"climbing to the tree's root", false, "../inside.png", false},
+    };
+    ResourceFiles& files = ResourceFiles::getInstance();
+    const auto searchPaths = files.getLookupFolders();
+    files.addLookupFolder(folder.file("res"), true);
+    std::vector<std::string> lines;
+    const LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    FrameAtlas& frames = FrameAtlas::getInstance();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const std::string relative = "img/case" + std::to_string(i) + ".plist";
+        const std::string sheet = c.byFullPath ? folder.file("res/" + relative) : relative;
+        std::ofstream(folder.file("res/" + relative))
+            << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict>)"
+            << R"(<key>dot.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>)"
+            << R"(<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{4,4}</string></dict>)"
+            << R"(</dict><key>metadata</key><dict><key>format</key><integer>2</integer>)"
+            << "<key>textureFileName</key><string>" << c.texture << "</string></dict></dict></plist>";
+        lines.clear();
+        EXPECT_EQ(frames.addSheet(sheet), c.loads);
+        EXPECT_EQ(frames.findFrameQuietly("dot.png") != nullptr, c.loads);
+        if (!c.loads) {
+            EXPECT_EQ(lines, std::vector<std::string>{"sprite frames: refused texture name \"" + c.texture +
+                                                      "\" of sheet \"" + sheet + "\": not beside the sheet"});
+        }
+        frames.removeSheet(sheet);
+    }
+    EXPECT_EQ(TextureStore::getInstance().findTexture(folder.file("outside.png")), nullptr);
+    setLogSink(previous);
+    files.setLookupFolders(searchPaths);
 }
 
 TEST_F(render, SheetFramesOutsideTheirTextureAreLeftOutWithOneLine) {

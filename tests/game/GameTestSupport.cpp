@@ -83,6 +83,18 @@ void useWritableFolder(const std::string& dir) {
     restartSingletons();
 }
 
+RefusedWrites::RefusedWrites()
+    : m_folder(std::filesystem::path(eng::ResourceFiles::getInstance().getWritableFolder()).parent_path())
+    , m_aside(m_folder.string() + ".aside") {
+    std::filesystem::rename(m_folder, m_aside);
+    std::ofstream(m_folder) << "in the way";
+}
+
+RefusedWrites::~RefusedWrites() {
+    std::filesystem::remove(m_folder);
+    std::filesystem::rename(m_aside, m_folder);
+}
+
 void writeSilentWav(const std::filesystem::path& file, float seconds) {
     std::filesystem::create_directories(file.parent_path());
     const uint32_t rate = 22050;
