@@ -91,7 +91,7 @@ bool GameStartup::launch() {
     // A Chinese text that is missing shows in English rather than as its key.
     CStrinCfg::setFallbackStringFile(chinese ? std::string(set.english) + "/config/strMap.xml"
                                              : std::string());
-    eng::Stage::getInstance().setDesignSize(set.width, set.height, eng::ScalePolicy::FixedHeight);
+    eng::Stage::getInstance().setDesignSize(set.width, set.height, eng::ScalePolicy::KeepHeight);
 
     SceneManager::getInstance()->replaceScene("HomeScene");
     return true;
