@@ -30,8 +30,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -797,7 +797,7 @@ TEST_F(render, SheetTextureNamesThatLeaveTheSheetsFolderAreRefused) {
     std::filesystem::create_directories(folder.path() / "res/img");
     Image dot;
     const std::vector<uint8_t> white(4 * 4 * 4, 255);
-    dot.initWithRawData(white.data(), 4, 4, false);
+    dot.initFromPixels(white.data(), 4, 4, false);
     for (const char* file : {"outside.png", "res/inside.png", "res/img/sheet.png"}) {
         ASSERT_TRUE(dot.writePng(folder.file(file)));
     }
@@ -834,7 +834,7 @@ TEST_F(render, SheetTextureNamesThatLeaveTheSheetsFolderAreRefused) {
             << "<key>textureFileName</key><string>" << c.texture << "</string></dict></dict></plist>";
         lines.clear();
         EXPECT_EQ(frames.addSheet(sheet), c.loads);
-        EXPECT_EQ(frames.findSpriteFrame("dot.png") != nullptr, c.loads);
+        EXPECT_EQ(frames.findFrameQuietly("dot.png") != nullptr, c.loads);
         if (!c.loads) {
             EXPECT_EQ(lines, std::vector<std::string>{"sprite frames: refused texture name \"" + c.texture +
                                                       "\" of sheet \"" + sheet + "\": not beside the sheet"});
