@@ -80,13 +80,26 @@ public:
     FingerLayer2* getCloseUp() const;
 
 private:
+    struct ToolRule; // one row of the tool table
+    // The five shapes of the tray, in tag order, then the lamp.
+    static const ToolRule (&toolTable())[6];
+    // The tray row of a tag, or nullptr outside 11 to 15.
+    static const ToolRule* trayRuleOf(int tag);
+    static const ToolRule& lampRule();
+
+    // A tap on a tool's button.
+    void useTool(const ToolRule& rule, eng::Node* button);
+    // ---- What a tap does, one function per kind of tool ----
+    void putShape(const ToolRule& rule, eng::Node* button);
+    void runLamp(const ToolRule& rule, eng::Node* button);
+    void completeTask(int task);
+
     // Choosing shape s (1 to 5) on the hand: sheets, nails, task.
     void applyShape(int shape);
     // True when some nail has work a new shape would wipe.
     bool anyFingerDone() const;
-    // Photographs the three layers of a nail and replaces them by flat sprites.
-    static void flattenNail(NailFlash* nail);
-    void copySixthNailToThumb();
+    // The hidden sixth nail's look onto the thumb.
+    void copyThumb();
     void addLampNodes();
     void showLampNodes(bool visible);
     void moveHandForLamp(bool lampOut);

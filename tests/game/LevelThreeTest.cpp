@@ -9,6 +9,7 @@
 #include "game/levels/LevelThreeLayer.h"
 #include "game/shell/MySprite.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Scene.h"
@@ -201,6 +202,24 @@ TEST_F(levelthree, TheStopwatchBlocksTheLampBackAndFinishButtons) {
     EXPECT_FLOAT_EQ(hand->getScale(), 1.0f);
     EXPECT_NEAR(hand->getPositionY(), handHome.y, 1e-3f);
     ASSERT_NE(openFinger(3), nullptr) << "nail taps are back";
+}
+
+TEST_F(levelthree, TheLampSoundsWhenItGoesDownOnTheHandNotWhileItIsBusy) {
+    const char* const lamp = "audio/tool_lamp.wav";
+    // Long enough to be still playing when the test looks.
+    gametest::writeSilentWav(resources.path() / lamp, 30.0f);
+    ASSERT_NE(startLevelThree(), nullptr);
+    eng::AudioEngine& mixer = eng::AudioEngine::getInstance();
+    tap(upPoint(0.82f));
+    EXPECT_FALSE(mixer.isEffectLoaded(lamp));
+    const std::size_t playing = mixer.getActiveEffectCount();
+    tap(lampPoint());
+    EXPECT_TRUE(mixer.isEffectLoaded(lamp));
+    EXPECT_EQ(mixer.getActiveEffectCount(), playing + 1);
+    frames(30);
+    ASSERT_TRUE(three->isBusy());
+    tap(lampPoint());
+    EXPECT_EQ(mixer.getActiveEffectCount(), playing + 1) << "an ignored tap is silent";
 }
 
 TEST_F(levelthree, AllSevenTasksGiveExactlyAFullBarThenFinishAndPhoto) {
