@@ -52,7 +52,7 @@ bool validCategory(int category) {
 } // namespace
 
 FingerLayer2* FingerLayer2::create() {
-    return eng::makePooled<FingerLayer2>();
+    return eng::makeReleasedAtFrameEnd<FingerLayer2>();
 }
 
 FingerLayer2::~FingerLayer2() = default;
@@ -216,7 +216,7 @@ void FingerLayer2::popPropConatiner(int category, int count) {
 
 void FingerLayer2::liftBrush() {
     if (m_polish.hasBrush()) {
-        const eng::Size win = eng::Stage::getInstance().getScreenSize();
+        const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
         m_stampPoint = {win.width, win.height};
         m_polish.liftBrush();
     }

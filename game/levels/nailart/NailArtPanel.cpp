@@ -60,7 +60,7 @@ void NailArtPanel::build(eng::Node* layer, int count) {
     light->setPosition(perVec2Center(panel));
     light->setName("lightBg");
     // A slow glow, so the chosen card stands out at a glance.
-    light->startAction(eng::Loop::create(
+    light->startAction(eng::RepeatEndlessly::create(
         eng::Sequence::create(eng::ScaleTo::create(0.5f, 1.06f), eng::ScaleTo::create(0.5f, 1.0f))));
     panel->addChild(light);
 
@@ -76,7 +76,7 @@ void NailArtPanel::slideIn(eng::Node* layer, int count, float barHeight, std::fu
         build(layer, count);
     }
     m_onScreen = true;
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     m_node->stopAllActions();
     m_node->setPosition(win.width / 2.0f, -0.05f * win.height);
     m_node->setVisible(true);
@@ -92,7 +92,7 @@ void NailArtPanel::slideOut(float barHeight) {
     if (m_node == nullptr) {
         return;
     }
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     m_node->stopAllActions();
     m_node->startAction(eng::Sequence::create(
         eng::EaseIn::create(eng::MoveTo::create(0.05f, {win.width / 2.0f, 1.45f * barHeight}), 2.0f),

@@ -104,7 +104,7 @@ void NailCanvas::drawPicture(eng::RenderTexture* surface, const std::string& fil
     }
     // Not pooled: the big picture's texture must be free for the clean-up right after.
     auto* picture = new eng::Sprite();
-    picture->initWithFile(file);
+    picture->initFromFile(file);
     picture->setPosition(perVec2Center(m_nail.get()));
     if (clear) {
         surface->beginCleared(0, 0, 0, 0);
