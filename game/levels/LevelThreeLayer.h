@@ -6,6 +6,9 @@
 // lamp run; the bar is their share. The thumb is edited on the hand's hidden sixth nail (a nail picture
 // of the close-up's size), which is copied onto the small thumb nail whenever the close-up closes.
 //
+// Every tool's rules sit in one table in the source (the five shapes of the tray and the lamp: picture,
+// place, hit rule, what a tap does, the task it counts for, its sound); each kind of tap is one function.
+//
 // Ownership: the hand, the buttons, the hints, the lamp and the stopwatch are nodes of the scene graph
 // (the members point at them). The close-up is a child of the game scene, made on the first nail tap and
 // kept; this layer removes it when it goes. The nail being edited belongs to the close-up while it is
