@@ -3,6 +3,7 @@
 #include "game/hand/Hand.h"
 #include "game/hand/NailFlash.h"
 #include "game/level/GameScene.h"
+#include "game/level/HeartCount.h"
 #include "game/levels/LevelThreeLayer.h"
 #include "game/levels/nailart/NailArtPictures.h"
 #include "game/menus/CoverView.h"
@@ -320,13 +321,9 @@ void FingerLayer2::updateHeartPrograss() {
         }
         notDone = owner->getHasNotClickedFingerNum();
     }
-    const float total = static_cast<float>(m_totalPointsNum);
-    // Without the level's numbers there is nothing to show.
-    float percentage =
-        total > 0.0f
-            ? (total - static_cast<float>(notDone) - static_cast<float>(m_levelCurPointsNum)) / total * 100.0f
-            : 0.0f;
-    percentage = std::min(percentage, 100.0f);
+    // More done than the total shows a full bar.
+    const int remaining = std::max(0, notDone + m_levelCurPointsNum);
+    const float percentage = progressPercentage(m_totalPointsNum, static_cast<std::size_t>(remaining));
     setPercentage(percentage);
     if (m_heartProgress) {
         m_heartProgress->setPercentage(percentage);

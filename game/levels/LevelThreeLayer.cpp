@@ -158,9 +158,9 @@ LevelThreeLayer::~LevelThreeLayer() {
         removeTextureAndDelGLMemoryForKey("img/bg/meijia_shouzhi_" + std::to_string(role) + ".png");
     }
     releaseNailArtPictures();
-    if (m_fingerBaseLayer) {
-        m_fingerBaseLayer->detach();
-        m_fingerBaseLayer = nullptr;
+    if (FingerBaseLayer* closeUp = getFingerBaseLayer()) {
+        closeUp->detach();
+        setFingerBaseLayer(nullptr);
     }
 }
 
@@ -186,15 +186,14 @@ void LevelThreeLayer::initData() {
     } else {
         frames.addSheet(shapeSheet(1) + ".plist");
     }
-    m_propTagBase = 10;
-    m_selFingerTag = 1;
+    tray().reset(10);
+    setSelFingerTag(1);
     m_shapeNum = 1;
     m_curPointsNum = 5;
-    m_propVec.clear();
     for (const ToolRule& tool : toolTable()) {
         if (tool.tag != 0) {
-            m_propVec.emplace_back(tool.frame, perVec2(tool.position.x, tool.position.y, m_propContainer),
-                                   eng::Vec2{0.5f, 0.5f}, 0.0f, 1.0f, false);
+            tray().addTool(PropInfo(tool.frame, perVec2(tool.position.x, tool.position.y, m_propContainer),
+                                    eng::Vec2{0.5f, 0.5f}, 0.0f, 1.0f, false));
         }
     }
 }
@@ -207,13 +206,14 @@ void LevelThreeLayer::initView() {
     addChild(hand, kHandZ);
     setHand(hand);
 
-    addTrayButtons(
+    tray().addTrayButtons(
+        m_propContainer,
         [this](eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) { prop_callBack(sender, event); });
     getBackgroundLayer()->setBgSprite(kBackground);
 }
 
 void LevelThreeLayer::initInjursPos() {
-    if (m_hand == nullptr) {
+    if (getHand() == nullptr) {
         return;
     }
     m_totalPointsNum = kTotalPoints;
@@ -223,7 +223,7 @@ void LevelThreeLayer::initInjursPos() {
     m_fingerDone.fill(false);
     m_nailPoints.clear();
     for (const eng::Vec2& point : kNailPoints) {
-        m_nailPoints.push_back(perVec2(point.x, point.y, m_hand));
+        m_nailPoints.push_back(perVec2(point.x, point.y, getHand()));
     }
     buildHintAnimation();
     eng::Animation* animation = eng::AnimationLibrary::getInstance().getAnimation(kHintAnimation);
@@ -235,7 +235,7 @@ void LevelThreeLayer::initInjursPos() {
         hint->setAnchorPoint({0.0f, 1.0f});
         hint->setPosition(point);
         hint->setVisible(false);
-        m_hand->addChild(hint, kHintZ);
+        getHand()->addChild(hint, kHintZ);
         m_clickTips.push_back(hint);
     }
     showClickTip();
@@ -247,10 +247,10 @@ void LevelThreeLayer::showClickTip() {
     for (eng::Sprite* hint : m_clickTips) {
         hint->setVisible(true);
     }
-    if (m_hand) {
+    if (getHand()) {
         // One set of markers, however often the hints come back.
-        m_hand->delTipCircles();
-        m_hand->addTipCircles(m_nailPoints, "tool_tips1.png", true);
+        getHand()->delTipCircles();
+        getHand()->addTipCircles(m_nailPoints, "tool_tips1.png", true);
     }
 }
 
@@ -258,21 +258,21 @@ void LevelThreeLayer::hideClickTip() {
     for (eng::Sprite* hint : m_clickTips) {
         hint->setVisible(false);
     }
-    if (m_hand) {
-        m_hand->delTipCircles();
+    if (getHand()) {
+        getHand()->delTipCircles();
     }
 }
 
 bool LevelThreeLayer::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    if (!m_gameOver) {
+    if (!isGameOver()) {
         hideClickTip();
-        m_lastTouch = touch->getLocation();
+        setLastTouch(touch->getLocation());
     }
     return true;
 }
 
 void LevelThreeLayer::onTouchMoved(eng::Touch* touch, eng::Event*) {
-    m_lastTouch = touch->getLocation();
+    setLastTouch(touch->getLocation());
 }
 
 void LevelThreeLayer::onTouchEnded(eng::Touch*, eng::Event*) {}
@@ -309,7 +309,7 @@ void LevelThreeLayer::putShape(const ToolRule& rule, eng::Node* button) {
 }
 
 void LevelThreeLayer::runLamp(const ToolRule& rule, eng::Node*) {
-    if (m_busy || m_returning) {
+    if (isBusy() || isReturning()) {
         return;
     }
     Audio::getInstance()->playEffect(rule.sound, false);
@@ -327,8 +327,8 @@ void LevelThreeLayer::applyShape(int shape) {
         eng::FrameAtlas::getInstance().addSheet(shapeSheet(shape) + ".plist");
         removeFrameAndTexture(shape);
     }
-    if (m_hand) {
-        m_hand->updateShapeFinger(shape - 1);
+    if (getHand()) {
+        getHand()->updateShapeFinger(shape - 1);
     }
     completeTask(kShapeTask);
     m_paintSinceShape = false;
@@ -373,25 +373,25 @@ int LevelThreeLayer::getHasNotClickedFingerNum() const {
 // ---- The close-up -------------------------------------------------------------------------------------
 
 FingerLayer2* LevelThreeLayer::getCloseUp() const {
-    return static_cast<FingerLayer2*>(m_fingerBaseLayer.get());
+    return static_cast<FingerLayer2*>(getFingerBaseLayer());
 }
 
 void LevelThreeLayer::addFingerLayer(int tag) {
     eng::logDebug("fingerTag:%d", tag);
     eng::FrameAtlas::getInstance().addSheet(kCloseUpSheet);
     const int finger = tag == kThumb ? kHiddenNail : tag;
-    NailFlash* nail = m_hand ? m_hand->getNailFlash(finger) : nullptr;
+    NailFlash* nail = getHand() ? getHand()->getNailFlash(finger) : nullptr;
     if (nail == nullptr || getParent() == nullptr) {
         return;
     }
-    m_selFingerTag = finger;
+    setSelFingerTag(finger);
     FingerLayer2* closeUp = getCloseUp();
     if (closeUp == nullptr) {
         closeUp = FingerLayer2::create();
         if (closeUp == nullptr) {
             return;
         }
-        m_fingerBaseLayer = closeUp;
+        setFingerBaseLayer(closeUp);
         getParent()->addChild(closeUp, kCloseUpZ);
     }
     const eng::RefPtr<NailFlash> moving(nail);
@@ -417,12 +417,12 @@ void LevelThreeLayer::delFingerLayer() {
     }
     closeUp->setVisible(false);
     updateHeartPrograss();
-    if (m_hand == nullptr) {
+    if (getHand() == nullptr) {
         return;
     }
-    std::vector<PropInfo>& layout = m_hand->getNailInfoInfoVec();
+    const std::vector<PropInfo>& layout = getHand()->getNailInfoInfoVec();
     NailFlash* nail = closeUp->getNailFlash();
-    const int index = m_selFingerTag - 1;
+    const int index = getSelFingerTag() - 1;
     if (nail && index >= 0 && static_cast<std::size_t>(index) < layout.size()) {
         const eng::RefPtr<NailFlash> moving(nail);
         nail->delBottomSp();
@@ -434,16 +434,16 @@ void LevelThreeLayer::delFingerLayer() {
         nail->setRotation(entry.rotation);
         nail->setScale(entry.scale);
         nail->detach();
-        m_hand->addChild(nail, 0);
+        getHand()->addChild(nail, 0);
         closeUp->setNailFlash(nullptr);
     }
     copyThumb();
 }
 
 void LevelThreeLayer::copyThumb() {
-    NailFlash* sixth = m_hand->getNailFlash(kHiddenNail);
-    NailFlash* thumb = m_hand->getNailFlash(kThumb);
-    const std::vector<PropInfo>& layout = m_hand->getNailInfoInfoVec();
+    NailFlash* sixth = getHand()->getNailFlash(kHiddenNail);
+    NailFlash* thumb = getHand()->getNailFlash(kThumb);
+    const std::vector<PropInfo>& layout = getHand()->getNailInfoInfoVec();
     if (sixth == nullptr || thumb == nullptr || layout.size() < static_cast<std::size_t>(kHiddenNail)) {
         return;
     }
@@ -465,15 +465,7 @@ void LevelThreeLayer::updateHeartPrograss() {
         }
     }
     m_curPointsNum = open;
-    const float total = static_cast<float>(m_totalPointsNum);
-    const float left = static_cast<float>(getHasNotClickedFingerNum() + m_curPointsNum);
-    // A level without a hand has no points to show.
-    const float percentage = total > 0.0f ? std::min((total - left) / total * 100.0f, 100.0f) : 0.0f;
-    setPercentage(percentage);
-    if (m_heartProgress) {
-        m_heartProgress->setPercentage(percentage);
-    }
-    blinkNextBtn();
+    showProgress(static_cast<std::size_t>(getHasNotClickedFingerNum() + m_curPointsNum));
     if (m_upContainer) {
         blinkNode(m_upContainer->getChildByName("finishBtn"));
     }
@@ -487,20 +479,20 @@ void LevelThreeLayer::next_callBack(eng::Node*) {
 }
 
 void LevelThreeLayer::moveHandForLamp(bool lampOut) {
-    if (m_hand == nullptr) {
+    if (getHand() == nullptr) {
         return;
     }
-    const float drop = kLampHandDrop * m_hand->getContentSize().height;
-    m_hand->setScale(lampOut ? kLampHandScale : 1.0f);
-    m_hand->setPositionY(m_hand->getPositionY() + (lampOut ? -drop : drop));
+    const float drop = kLampHandDrop * getHand()->getContentSize().height;
+    getHand()->setScale(lampOut ? kLampHandScale : 1.0f);
+    getHand()->setPositionY(getHand()->getPositionY() + (lampOut ? -drop : drop));
 }
 
 void LevelThreeLayer::switchToUltraviolet() {
     visUpContainerChildren(false);
     visPropContainerChildren(false);
     hideClickTip();
-    if (m_hand) {
-        m_hand->delNailListener();
+    if (getHand()) {
+        getHand()->delNailListener();
     }
     moveHandForLamp(true);
     if (m_lampNodes.empty()) {
@@ -543,7 +535,7 @@ void LevelThreeLayer::showLampNodes(bool visible) {
 }
 
 void LevelThreeLayer::uitraviolet_pop(bool show) {
-    if (m_busy || m_returning) {
+    if (isBusy() || isReturning()) {
         return;
     }
     eng::Node* back = getChildByName("uitravioletBg");
@@ -567,11 +559,11 @@ void LevelThreeLayer::uitraviolet_pop(bool show) {
         light->setName("uitravioletFlash");
         front->addChild(light, -1);
     }
-    m_returning = true;
+    tray().setReturning(true);
     const eng::Vec2 above = perVec2(0.5f, 0.8f, nullptr);
     if (show) {
-        const float handScale = m_hand ? m_hand->getScale() : 1.0f;
-        const eng::Vec2 over = (m_hand ? m_hand->getPosition() : above) +
+        const float handScale = getHand() ? getHand()->getScale() : 1.0f;
+        const eng::Vec2 over = (getHand() ? getHand()->getPosition() : above) +
                                eng::Vec2{0.0f, -0.02f * getContentSize().height * handScale};
         for (eng::Node* part : {back, front}) {
             part->setVisible(true);
@@ -580,7 +572,7 @@ void LevelThreeLayer::uitraviolet_pop(bool show) {
         back->startAction(eng::EaseIn::create(eng::MoveTo::create(0.3f, over), 1.0f));
         front->startAction(eng::Sequence::create(eng::EaseIn::create(eng::MoveTo::create(0.3f, over), 1.0f),
                                                  eng::Call::create([this] {
-                                                     m_returning = false;
+                                                     tray().setReturning(false);
                                                      uitraviolet_execute();
                                                  })));
         return;
@@ -595,12 +587,12 @@ void LevelThreeLayer::uitraviolet_pop(bool show) {
             }
             eng::FrameAtlas::getInstance().removeSheet(kLampSheet);
             removeTextureAndDelGLMemoryForKey(kLampTexture);
-            m_returning = false;
+            tray().setReturning(false);
         })));
 }
 
 void LevelThreeLayer::uitraviolet_execute() {
-    m_busy = true;
+    tray().setBusy(true);
     eng::Sprite* watch = createSp("#zhuangshi_biao.png");
     watch->setName("stopWatch");
     watch->setPosition(perVec2(0.09f, 0.74f, nullptr));
@@ -617,7 +609,7 @@ void LevelThreeLayer::uitraviolet_execute() {
     pointer->startAction(eng::Sequence::create(eng::Wait::create(0.2f), eng::RotateBy::create(3.0f, 360.0f),
                                                eng::Wait::create(0.2f), eng::Call::create([this, watch] {
                                                    watch->detach();
-                                                   m_busy = false;
+                                                   tray().setBusy(false);
                                                    uitraviolet_pop(false);
                                                    completeTask(lampRule().task);
                                                    updateHeartPrograss();
@@ -625,26 +617,26 @@ void LevelThreeLayer::uitraviolet_execute() {
 }
 
 void LevelThreeLayer::uitraviolet_back() {
-    if (m_busy || m_returning) {
+    if (isBusy() || isReturning()) {
         return;
     }
     visUpContainerChildren(true);
     visPropContainerChildren(true);
     showLampNodes(false);
-    if (m_hand) {
-        m_hand->addNailListener();
+    if (getHand()) {
+        getHand()->addNailListener();
     }
     moveHandForLamp(false);
 }
 
 void LevelThreeLayer::finish_callBack() {
-    if (m_busy || m_returning) {
+    if (isBusy() || isReturning()) {
         return;
     }
     moveHandForLamp(false);
     levelFinish();
-    if (m_hand) {
-        m_hand->setVisible(false);
+    if (getHand()) {
+        getHand()->setVisible(false);
     }
     // The finish screen covers the level; the lamp's buttons have nothing to do under it.
     showLampNodes(false);
@@ -653,8 +645,8 @@ void LevelThreeLayer::finish_callBack() {
 // ---- Level end and photo ------------------------------------------------------------------------------
 
 void LevelThreeLayer::gameOver() {
-    if (m_hand) {
-        m_hand->setVisible(true);
+    if (getHand()) {
+        getHand()->setVisible(true);
     }
     LevelBaseLayer::gameOver();
     if (m_propContainer && m_propContainer->getChildByName("cameraBtn") == nullptr) {
@@ -667,13 +659,13 @@ void LevelThreeLayer::gameOver() {
     visiblePropContainer(true);
     visUpContainerChildren(true);
     showLampNodes(false);
-    if (m_nextBtn) {
-        m_nextBtn->setVisible(false);
+    if (getNextBtn()) {
+        getNextBtn()->setVisible(false);
     }
 }
 
 void LevelThreeLayer::camera_callBack() {
-    if (m_saving || getChildByName("cameraLayer")) {
+    if (isSaving() || getChildByName("cameraLayer")) {
         return;
     }
     CameraLayer* camera = CameraLayer::create(this);
@@ -685,24 +677,18 @@ void LevelThreeLayer::camera_callBack() {
     Audio::getInstance()->playEffect("audio/paizhao.wav", false);
 }
 
-void LevelThreeLayer::home_callBack(eng::Node* sender) {
-    if (m_saving) {
-        return;
-    }
-    // Leaving throws the decorated nails away: while the level runs, a second tap confirms.
-    if (!m_gameOver && anyFingerDone() && !confirmSecondTap(sender)) {
-        return;
-    }
-    LevelBaseLayer::home_callBack(sender);
+bool LevelThreeLayer::hasWork() const {
+    // Leaving throws the decorated nails away, before the bar shows them.
+    return LevelBaseLayer::hasWork() || anyFingerDone();
 }
 
 void LevelThreeLayer::applicationWillEnterForeground() {
-    if (!GameData::getInstance()->getIsWp8() || m_hand == nullptr) {
+    if (!GameData::getInstance()->getIsWp8() || getHand() == nullptr) {
         return;
     }
     // Low-resource phones may lose the flat textures in the background: rebuild them from the images.
     const NailFlash* editing = getCloseUp() ? getCloseUp()->getNailFlash() : nullptr;
-    for (NailFlash* nail : m_hand->getNailFlashVec()) {
+    for (NailFlash* nail : getHand()->getNailFlashVec()) {
         if (nail != editing) {
             nail->restoreFlatLayers();
         }

@@ -11,7 +11,7 @@ constexpr unsigned kWiggles = static_cast<unsigned>(kConfirmTapSeconds / (4.0f *
 
 bool confirmSecondTap(eng::Node* button) {
     if (button == nullptr) {
-        return true;
+        return false;
     }
     if (button->findActionByTag(kConfirmTapTag)) {
         disarmConfirmTap(button);
