@@ -275,10 +275,6 @@ void LevelThreeLayer::onTouchMoved(eng::Touch* touch, eng::Event*) {
     setLastTouch(touch->getLocation());
 }
 
-void LevelThreeLayer::onTouchEnded(eng::Touch*, eng::Event*) {}
-
-void LevelThreeLayer::onAcceleration(eng::Acceleration*, eng::Event*) {}
-
 // ---- Shapes -------------------------------------------------------------------------------------------
 
 void LevelThreeLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {

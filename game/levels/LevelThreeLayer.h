@@ -40,10 +40,10 @@ public:
     void initView();
     void initInjursPos();
 
+    // A touch hides the hints and is kept as the last touch; the rest of a touch, shakes and going to the
+    // background do nothing here.
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onAcceleration(eng::Acceleration* acceleration, eng::Event* event) override;
 
     // The shape buttons; only the touch down acts.
     void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
@@ -54,7 +54,6 @@ public:
     void gameOver() override;
     bool hasWork() const override;
     void updateHeartPrograss() override;
-    void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override;
 
     // Finger done flags for the close-up; indices from 0, clamped into 0 to 4.
