@@ -354,6 +354,16 @@ def _house_sign(ctx, w, h, lang, m):
     _sign(ctx, w, h, locked=m.group(1) == "1", mirrored=bool(m.group(2)))
 
 
+@paints(r"xuanze_jiantou\.png")
+def _pointing_arrow(ctx, w, h, lang, m):
+    """A fat candy arrow pointing right: "this house first, then that one" in the unlock dialog."""
+    lw = D.thin(h)
+    t = h * 0.2
+    D.shape(ctx, lambda c: (c.move_to(lw, h / 2 - t), c.line_to(w * 0.55, h / 2 - t), c.line_to(w * 0.55, lw),
+                            c.line_to(w - lw, h / 2), c.line_to(w * 0.55, h - lw), c.line_to(w * 0.55, h / 2 + t),
+                            c.line_to(lw, h / 2 + t), c.close_path()), D.ORANGE, lw=lw, shine=0.6)
+
+
 @paints(r"xuanze_7_([1-4])\.png")
 def _level_number(ctx, w, h, lang, m):
     D.text(ctx, m.group(1), w / 2, h / 2, h * 0.78, color="#ffffff", outline=D.OUTLINE, lw=h * 0.13, font="DejaVu Sans")

@@ -200,15 +200,19 @@ def _words(ctx, w, h, lang, m):
         # (the picture is centred where the game puts it; its lower part stays empty over the name).
         big, blw = h * 0.3, h * 0.05
         if lang == "chinese":
-            D.text(ctx, words, w / 2, h * 0.24, big * 1.05, col, "#ffffff", blw, max_w=w * 0.9)
+            # One line with the name: the phrase ends where the name's picture starts its words (the game
+            # puts the name's picture at the bubble's (0.66, 0.6469), this one's centre at (0.5418, 0.5908)),
+            # on the name's line, so the two never cover each other.
+            D.text(ctx, words, w * 0.385, h * 0.44, h * 0.21, col, "#ffffff", blw, max_w=w * 0.34, align="right")
         else:
             # Two lines, split at the middle space.
             cut = min((i for i, c in enumerate(words) if c == " "), key=lambda i: abs(i - len(words) / 2))
             for line, y in ((words[:cut], h * 0.15), (words[cut + 1:], h * 0.42)):
                 D.text(ctx, line, w / 2, y, big, col, "#ffffff", blw, max_w=w - 2 * pad)
     elif lang == "chinese":
-        # starts just after the phrase's full-width colon, on the phrase's line
-        D.text(ctx, words, w * 0.245, h * 0.67, size, col, "#ffffff", lw, max_w=w * 0.78, align="left")
+        # starts just after the phrase's full-width colon, on the phrase's line; the bubble keeps room after
+        # it for the level's house
+        D.text(ctx, words, w * 0.1, h * 0.67, size, col, "#ffffff", lw, max_w=w * 0.6, align="left")
     else:
         D.text(ctx, words, w - pad, h / 2, size, col, "#ffffff", lw, max_w=w * 0.8, align="right")
 
