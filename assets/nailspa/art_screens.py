@@ -290,3 +290,51 @@ def _gate_panel(ctx, w, h, lang, m):
 @paints(r"jiazhang_2\.png")
 def _gate_number(ctx, w, h, lang, m):
     candy_button(ctx, w, h, D.PURPLE, round_=min(w, h) * 0.3)
+
+
+# ---------- messages the game draws itself (a small card near the top of the screen) ----------
+
+@paints(r"tishi_1\.png")
+def _message_card(ctx, w, h, lang, m):
+    D.shape(ctx, lambda c: D.rounded_rect(c, 6, 6, w - 12, h - 12, 36), D.PINK, lw=5, shine=0.3,
+            shine_box=(w * 0.1, 10, w * 0.5, 24))
+    D.shape(ctx, lambda c: D.rounded_rect(c, 20, 20, w - 40, h - 40, 26), D.CREAM, lw=4, shade=0.08, shine=0)
+
+
+def _photo(ctx, w, h):
+    """A little framed picture of a hand's nails, standing for "your photo"."""
+    s = min(w, h)
+    x, y, pw, ph = s * 0.12, s * 0.16, s * 0.62, s * 0.56
+    D.shape(ctx, lambda c: D.rounded_rect(c, x, y, pw, ph, s * 0.06), "#ffffff", lw=D.thin(s), shade=0.1, shine=0)
+    D.shape(ctx, lambda c: D.rounded_rect(c, x + s * 0.06, y + s * 0.06, pw - s * 0.12, ph - s * 0.18, s * 0.04),
+            D.SKY, lw=3, shine=0.3)
+    for k in range(3):
+        cx = x + pw * (0.3 + 0.2 * k)
+        D.shape(ctx, lambda c, cx=cx: D.ellipse(c, cx, y + ph * 0.5, s * 0.045, s * 0.07), D.HOT_PINK, lw=2.5,
+                shade=0, shine=0.9)
+
+
+@paints(r"tishi_([23])\.png")
+def _message_photo(ctx, w, h, lang, m):
+    """The photo with a green tick (it is in the album) or a coral cross (it is not)."""
+    _photo(ctx, w, h)
+    ok = m.group(1) == "2"
+    s = min(w, h)
+    cx, cy, r = s * 0.74, s * 0.72, s * 0.22
+    D.shape(ctx, lambda c: D.circle(c, cx, cy, r), D.GREEN if ok else D.CORAL, lw=D.thin(s), shine=0.6)
+    (I.tick if ok else I.cross)(ctx, cx, cy, r * 1.2)
+
+
+@paints(r"tishi_4\.png")
+def _message_any(ctx, w, h, lang, m):
+    """Any other message: a speech bubble with three dots."""
+    s = min(w, h)
+    D.shape(ctx, lambda c: (D.rounded_rect(c, s * 0.08, s * 0.14, s * 0.84, s * 0.56, s * 0.2)), D.LAVENDER,
+            lw=D.thin(s), shine=0.5)
+    D.shape(ctx, lambda c: (c.move_to(s * 0.3, s * 0.66), c.line_to(s * 0.22, s * 0.9), c.line_to(s * 0.5, s * 0.68),
+                            c.close_path()), D.LAVENDER, lw=D.thin(s), shade=0, shine=0)
+    for k in range(3):
+        ctx.new_path()
+        D.circle(ctx, s * (0.3 + 0.2 * k), s * 0.42, s * 0.06)
+        D.src(ctx, "#ffffff")
+        ctx.fill()

@@ -3,6 +3,7 @@
 #include "game/shell/Audio.h"
 #include "game/shell/BasicScene.h"
 #include "game/shell/GameData.h"
+#include "game/shell/MessageToast.h"
 #include "game/shell/SceneManager.h"
 
 #include "guilib/Classes/gui/CSceneEx.h"
@@ -80,6 +81,8 @@ bool GameStartup::launch() {
         return CPlatformDelegate::getInstance()->doCopyPictureToPhoto(fullPath, fileName);
     });
     CSceneEx::setEnableBgColor(false);
+    // Messages in the game's own look, inside its window or page, never the system's box.
+    eng::Device::getInstance().setMessagePresenter(&MessageToast::present);
 
     const bool wp8 = GameData::getInstance()->getIsWp8();
     const ResourceSet& set = wp8 ? kLowSet : kHighSet;
