@@ -228,11 +228,14 @@ void Stage::updateWinSize() {
         return;
     }
     switch (_policy) {
-    case ScalePolicy::FixedHeight:
-        _frameInDesign = {std::max(_frameSize.width / _frameSize.height, _narrowestLayout) *
-                              _designSize.height,
-                          _designSize.height};
+    case ScalePolicy::FixedHeight: {
+        float shape = std::max(_frameSize.width / _frameSize.height, _narrowestLayout);
+        if (_widestLayout > 0.0f) {
+            shape = std::min(shape, std::max(_widestLayout, _narrowestLayout));
+        }
+        _frameInDesign = {shape * _designSize.height, _designSize.height};
         break;
+    }
     case ScalePolicy::FixedWidth:
         _frameInDesign = {_designSize.width, _designSize.width * _frameSize.height / _frameSize.width};
         break;
@@ -262,6 +265,14 @@ Rect Stage::getViewRect() const {
 
 void Stage::setNarrowestLayout(float widthToHeight) {
     _narrowestLayout = std::max(0.0f, widthToHeight);
+    updateWinSize();
+    if (!_runningScene) {
+        _winSize = _frameInDesign;
+    }
+}
+
+void Stage::setWidestLayout(float widthToHeight) {
+    _widestLayout = std::max(0.0f, widthToHeight);
     updateWinSize();
     if (!_runningScene) {
         _winSize = _frameInDesign;

@@ -91,7 +91,11 @@ bool GameStartup::launch() {
     for (const std::string& path : launchSearchPaths(wp8, chinese)) {
         files.addLookupFolder(path);
     }
-    eng::Stage::getInstance().setDesignSize(set.width, set.height, eng::ScalePolicy::FixedHeight);
+    eng::Stage& stage = eng::Stage::getInstance();
+    stage.setDesignSize(set.width, set.height, eng::ScalePolicy::FixedHeight);
+    // A wider frame (a landscape tablet, a maximised window) shows the design frame whole in the middle,
+    // its backdrop going on at the sides: no button is laid out beside the frame.
+    stage.setWidestLayout(set.width / set.height);
 
     SceneManager::getInstance()->replaceScene("HomeScene");
     return true;
