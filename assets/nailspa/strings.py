@@ -10,6 +10,7 @@ TEXTS = {
         "gateNumbers": "zero,one,two,three,four,five,six,seven,eight,nine",
         "gateOn": "Parental gate on",
         "gateOff": "Parental gate off",
+        "progressNotSaved": "This could not be saved, so nothing has changed.",
     },
     "chinese": {
         "saveTip": "照片已保存到相册。",
@@ -19,6 +20,7 @@ TEXTS = {
         "gateNumbers": "零,壹,贰,叁,肆,伍,陆,柒,捌,玖",
         "gateOn": "家长锁已打开",
         "gateOff": "家长锁已关闭",
+        "progressNotSaved": "无法保存，所以一切都没有改变。",
     },
 }
 

@@ -8,37 +8,37 @@
 namespace eng {
 
 ColorLayer* ColorLayer::create() {
-    return makePooled<ColorLayer>();
+    return makeReleasedAtFrameEnd<ColorLayer>();
 }
 
 ColorLayer* ColorLayer::create(const Rgba& color) {
     auto* layer = new ColorLayer();
-    layer->initWithColor(color);
+    layer->initColored(color);
     layer->releaseAtFrameEnd();
     return layer;
 }
 
 ColorLayer* ColorLayer::create(const Rgba& color, float width, float height) {
     auto* layer = new ColorLayer();
-    layer->initWithColor(color, width, height);
+    layer->initColored(color, width, height);
     layer->releaseAtFrameEnd();
     return layer;
 }
 
 bool ColorLayer::init() {
-    return initWithColor({0, 0, 0, 0});
+    return initColored({0, 0, 0, 0});
 }
 
-bool ColorLayer::initWithColor(const Rgba& color) {
-    const Size win = Stage::getInstance().getScreenSize();
-    if (!initWithColor(color, win.width, win.height)) {
+bool ColorLayer::initColored(const Rgba& color) {
+    const Size win = Stage::getInstance().getScreenInDesign();
+    if (!initColored(color, win.width, win.height)) {
         return false;
     }
     _fillsView = true;
     return true;
 }
 
-bool ColorLayer::initWithColor(const Rgba& color, float width, float height) {
+bool ColorLayer::initColored(const Rgba& color, float width, float height) {
     if (!Layer::init()) {
         return false;
     }
@@ -65,7 +65,7 @@ void ColorLayer::draw(Renderer& renderer, const Transform2D& transform) {
     float top = h;
     if (_fillsView) {
         const Rect view = Stage::getInstance().getViewRect();
-        const Size layout = Stage::getInstance().getScreenSize();
+        const Size layout = Stage::getInstance().getScreenInDesign();
         left = std::min(0.0f, view.origin.x);
         bottom = std::min(0.0f, view.origin.y);
         right = w + std::max(0.0f, view.getMaxX() - layout.width);
@@ -80,7 +80,7 @@ void ColorLayer::draw(Renderer& renderer, const Transform2D& transform) {
     quad.tl.y = top;
     quad.tr.x = right;
     quad.tr.y = top;
-    placeQuad(quad, transform, _displayedColor, _displayedOpacity);
+    placeQuad(quad, transform, _drawnColor, _drawnOpacity);
     renderer.drawQuads(nullptr, &quad, 1, BlendMode::premultiplied(), ShaderKind::Color);
 }
 

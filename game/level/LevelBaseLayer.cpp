@@ -7,6 +7,7 @@
 #include "game/shell/MySprite.h"
 #include "game/shell/NodePosition.h"
 #include "game/shell/PButton.h"
+#include "game/shell/SaveFailedNotice.h"
 #include "game/shell/SceneManager.h"
 #include "game/shell/SpriteHelpers.h"
 
@@ -197,8 +198,8 @@ void LevelBaseLayer::showGuide(const eng::Vec2& from, const eng::Vec2& to) {
     m_guideSp->setVisible(true);
     m_guideSp->setOpacity(255);
     m_guideSp->setPosition(from);
-    const float seconds = from.distance(to) / eng::Stage::getInstance().getScreenSize().width;
-    m_guideSp->startAction(eng::Loop::create(
+    const float seconds = from.distance(to) / eng::Stage::getInstance().getScreenInDesign().width;
+    m_guideSp->startAction(eng::RepeatEndlessly::create(
         eng::Sequence::create(eng::MoveTo::create(seconds, to), eng::Wait::create(0.1f),
                               eng::MoveTo::create(seconds, from), eng::Wait::create(0.2f))));
 }
@@ -216,9 +217,9 @@ void LevelBaseLayer::blinkNode(eng::Node* node) {
     if (node == nullptr || !node->isVisible() || node->findActionByTag(kPulseTag)) {
         return;
     }
-    eng::Action* pulse =
-        eng::Loop::create(eng::Sequence::create(eng::EaseOut::create(eng::ScaleTo::create(0.3f, 1.1f), 2.0f),
-                                                eng::EaseIn::create(eng::ScaleTo::create(0.2f, 0.8f), 2.0f)));
+    eng::Action* pulse = eng::RepeatEndlessly::create(
+        eng::Sequence::create(eng::EaseOut::create(eng::ScaleTo::create(0.3f, 1.1f), 2.0f),
+                              eng::EaseIn::create(eng::ScaleTo::create(0.2f, 0.8f), 2.0f)));
     pulse->setTag(kPulseTag);
     node->startAction(pulse);
 }
@@ -249,8 +250,9 @@ void LevelBaseLayer::levelFinish() {
     if (finish.layer) {
         finish.layer->setName("finishLayer");
         addChild(finish.layer, kFinishZ);
-        GameData* data = GameData::getInstance();
-        data->setTotalHeartNum(data->getTotalHeartNum() + finish.gainHeartNum);
+        if (!GameData::getInstance()->addHeartNum(finish.gainHeartNum)) {
+            showProgressNotSaved();
+        }
         updateHeartLabel();
         // Nothing a player could see: the panel covers it (its pictures were taken already).
         const eng::Rect hidden = finish.layer->getHiddenRect();
@@ -307,7 +309,7 @@ void LevelBaseLayer::setUnFinishImg(eng::Image* image) {
 }
 
 eng::RefPtr<eng::Image> LevelBaseLayer::photographLevel() {
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     eng::RefPtr<eng::RenderTexture> target =
         eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
     if (!target) {

@@ -6,12 +6,12 @@
 #include "game/shell/MySprite.h"
 #include "game/shell/NodePosition.h"
 #include "game/shell/PicturesForWords.h"
+#include "game/shell/SaveFailedNotice.h"
 #include "game/shell/SceneManager.h"
 #include "game/shell/SpriteHelpers.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Color.h"
-#include "engine/resources/SettingsStore.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
 
@@ -29,7 +29,7 @@ constexpr float kColumnX = 140.0f;
 } // namespace
 
 UnLockLayer* UnLockLayer::create() {
-    return eng::makePooled<UnLockLayer>();
+    return eng::makeReleasedAtFrameEnd<UnLockLayer>();
 }
 
 bool UnLockLayer::init() {
@@ -110,13 +110,12 @@ void UnLockLayer::bindCallBack(eng::Node*) {
     GameData* data = GameData::getInstance();
     const bool alreadyUnlocked = data->getLevelIsUnlocked(m_selLevel);
     if (alreadyUnlocked || data->canUnLockLevel(m_selLevel)) {
-        m_confirmed = true;
-        if (!alreadyUnlocked) {
-            // One write for both: a kill in between must not spend the hearts and keep the lock.
-            eng::SettingsStore::Batch batch;
-            data->subHeartUnlockNum(data->getNeedHeartNumByUnLock(m_selLevel));
-            data->updateLevelUnclock(m_selLevel);
+        if (!alreadyUnlocked && !data->unlockWithHearts(m_selLevel)) {
+            // Nothing was spent and the level stays locked; the offer stays open to try again.
+            showProgressNotSaved();
+            return;
         }
+        m_confirmed = true;
         data->setPassLevel(m_selLevel);
         data->setSelRole(1);
         SceneManager::getInstance()->replaceScene("GameScene", 1.0f);
@@ -127,7 +126,7 @@ void UnLockLayer::bindCallBack(eng::Node*) {
     // The confirm button that called us is among these children: keep them alive to the end of the frame.
     std::vector<eng::Node*> old(panel->getChildren().begin(), panel->getChildren().end());
     for (eng::Node* child : old) {
-        eng::keepUntilFrameEnd(child);
+        eng::retainUntilFrameEnd(child);
     }
     panel->clearChildren();
     eng::Sprite* notEnough = createSp("#jiesuotankuang_4.png");
@@ -167,7 +166,7 @@ eng::Node* UnLockLayer::unlockFirstPicture() const {
     eng::Sprite* first = createLevelHouse(m_selLevel - 1, false);
     first->setScale(kHouseScale);
     first->setPosition(-kColumnX - 20.0f, 0.0f);
-    first->startAction(eng::Loop::create(eng::Sequence::create(
+    first->startAction(eng::RepeatEndlessly::create(eng::Sequence::create(
         eng::ScaleTo::create(0.5f, kHouseScale * 1.08f), eng::ScaleTo::create(0.5f, kHouseScale))));
     picture->addChild(first);
     eng::Sprite* arrow = createPointingArrow();
@@ -217,6 +216,6 @@ void UnLockLayer::addCloseButton(const char* picture, float fx) {
 
 void UnLockLayer::close() {
     // The button that called us lives in this layer: keep the layer to the end of the frame.
-    eng::keepUntilFrameEnd(this);
+    eng::retainUntilFrameEnd(this);
     detach();
 }

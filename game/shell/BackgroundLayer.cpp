@@ -33,7 +33,7 @@ constexpr float kBackdropShare = 0.98f;
 } // namespace
 
 BackgroundLayer* BackgroundLayer::create() {
-    return eng::makePooled<BackgroundLayer>();
+    return eng::makeReleasedAtFrameEnd<BackgroundLayer>();
 }
 
 bool BackgroundLayer::init() {
@@ -62,7 +62,7 @@ void BackgroundLayer::placeBgSprite(eng::Sprite* sprite) {
 
 void BackgroundLayer::continueSideways() {
     const eng::Size size = m_bgSprite->getContentSize();
-    const float screenHeight = eng::Stage::getInstance().getScreenSize().height;
+    const float screenHeight = eng::Stage::getInstance().getScreenInDesign().height;
     const bool backdrop =
         size.width > 0.0f && size.height * m_bgSprite->getScaleY() >= kBackdropShare * screenHeight;
     std::vector<eng::Sprite*> copies;
@@ -112,13 +112,13 @@ void BackgroundLayer::setBgSprite(const std::string& name) {
         return;
     }
     eng::Texture* texture = eng::ResourceFiles::getInstance().fileExists(name)
-                                ? eng::TextureStore::getInstance().addImage(name)
+                                ? eng::TextureStore::getInstance().loadTexture(name)
                                 : nullptr;
     if (texture) {
         const eng::Size size = m_bgSprite->getContentSize();
         m_bgSprite->setAtlasFrame(
             eng::AtlasFrame::createWithTexture(texture, eng::Rect(0, 0, size.width, size.height)));
-    } else if (eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findSpriteFrame(name)) {
+    } else if (eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findFrameQuietly(name)) {
         m_bgSprite->setAtlasFrame(frame);
     }
     continueSideways();

@@ -91,8 +91,11 @@ bool GameStartup::launch() {
     for (const std::string& path : launchSearchPaths(wp8, chinese)) {
         files.addLookupFolder(path);
     }
+    // A Chinese text that is missing shows in English rather than as its key.
+    CStrinCfg::setFallbackStringFile(chinese ? std::string(set.english) + "/config/strMap.xml"
+                                             : std::string());
     eng::Stage& stage = eng::Stage::getInstance();
-    stage.setDesignSize(set.width, set.height, eng::ScalePolicy::FixedHeight);
+    stage.setDesignSize(set.width, set.height, eng::ScalePolicy::KeepHeight);
     // A wider frame (a landscape tablet, a maximised window) shows the design frame whole in the middle,
     // its backdrop going on at the sides: no button is laid out beside the frame.
     stage.setWidestLayout(set.width / set.height);

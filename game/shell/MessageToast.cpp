@@ -30,7 +30,7 @@ constexpr float kSideRoom = 0.94f;
 } // namespace
 
 MessageToast* MessageToast::create(const std::string& text) {
-    return eng::makePooled<MessageToast>(text);
+    return eng::makeReleasedAtFrameEnd<MessageToast>(text);
 }
 
 std::string MessageToast::pictureFor(const std::string& text) {
@@ -114,7 +114,7 @@ bool MessageToast::present(const std::string& text, const std::string&) {
     if (toast == nullptr) {
         return false;
     }
-    const eng::Size screen = eng::Stage::getInstance().getScreenSize();
+    const eng::Size screen = eng::Stage::getInstance().getScreenInDesign();
     const float width = toast->getContentSize().width;
     toast->setPosition(perVec2(0.5f, 0.78f, nullptr));
     scene->addChild(toast, kToastZ);

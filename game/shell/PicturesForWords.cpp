@@ -51,7 +51,7 @@ eng::Sprite* createHeartCounter(int hearts) {
     int cellWidth = 0;
     int cellHeight = 0;
     // Ten equal cells, "0" to "9", as the top bar uses.
-    if (eng::Texture* strip = eng::TextureStore::getInstance().addImage(kDigitStrip)) {
+    if (eng::Texture* strip = eng::TextureStore::getInstance().loadTexture(kDigitStrip)) {
         cellWidth = strip->getPixelWidth() / 10;
         cellHeight = strip->getPixelHeight();
     }

@@ -136,7 +136,7 @@ TEST_F(screenshapes, NoBlackBandAndNoControlBesideTheFrame) {
             play(run, f.width, f.height, s.startLevel, script);
 
             eng::Image shot;
-            ASSERT_TRUE(shot.initWithImageFile(folder.file(run + "/screen.png")));
+            ASSERT_TRUE(shot.initFromFile(folder.file(run + "/screen.png")));
             ASSERT_EQ(shot.getWidth(), f.width);
             EXPECT_EQ(blackLines(shot, true), 0) << "black columns at the sides";
             EXPECT_EQ(blackLines(shot, false), 0) << "black rows above or below";

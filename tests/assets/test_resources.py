@@ -328,7 +328,7 @@ class FontsTest(unittest.TestCase):
 
 
 class StringsTest(unittest.TestCase):
-    KEYS = {"saveTip", "saveFaild", "gateTitle", "gateQuestion", "gateNumbers", "gateOn", "gateOff"}
+    KEYS = {"saveTip", "saveFaild", "gateTitle", "gateQuestion", "gateNumbers", "gateOn", "gateOff", "progressNotSaved"}
 
     def test_every_string_table_has_every_key(self):
         tables = [p for p in MAN.files if p.endswith("config/strMap.xml")]

@@ -39,7 +39,7 @@ namespace {
 // A level with nothing in it: enough to enter, leave and finish.
 class StandInLevel : public LevelBaseLayer {
 public:
-    static StandInLevel* create() { return eng::makePooled<StandInLevel>(); }
+    static StandInLevel* create() { return eng::makeReleasedAtFrameEnd<StandInLevel>(); }
     void initUnFinishImg() override {}
     eng::RefPtr<eng::Image> getFinishImage() override { return nullptr; }
 };
@@ -79,6 +79,18 @@ void restartSingletons() {
 void useWritableFolder(const std::string& dir) {
     eng::ResourceFiles::getInstance().setWritableFolder(dir);
     restartSingletons();
+}
+
+RefusedWrites::RefusedWrites()
+    : m_folder(std::filesystem::path(eng::ResourceFiles::getInstance().getWritableFolder()).parent_path())
+    , m_aside(m_folder.string() + ".aside") {
+    std::filesystem::rename(m_folder, m_aside);
+    std::ofstream(m_folder) << "in the way";
+}
+
+RefusedWrites::~RefusedWrites() {
+    std::filesystem::remove(m_folder);
+    std::filesystem::rename(m_aside, m_folder);
 }
 
 void writeSilentWav(const std::filesystem::path& file, float seconds) {

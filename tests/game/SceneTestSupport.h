@@ -25,6 +25,8 @@ protected:
 
     // Runs n frames of 1/60 s.
     void frames(int n = 1);
+    // After each frame of frames(): fixtures that draw wait here for the frame before, as a window would.
+    virtual void endFrame() {}
     void touchDown(const eng::Vec2& design);
     void touchMove(const eng::Vec2& design);
     void touchUp(const eng::Vec2& design);
