@@ -17,14 +17,14 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/events/Touch.h"
+#include "engine/node/StencilClip.h"
 #include "engine/progress/FillSprite.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/StencilClip.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/AnimationLibrary.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/PlayFrames.h"
+#include "engine/sprites/RenderTexture.h"
 #include "engine/ui/Button.h"
 
 #include <algorithm>
@@ -164,9 +164,9 @@ LevelThreeLayer::~LevelThreeLayer() {
         std::snprintf(name, sizeof name, "img/tiepian/meijia_qhw_2_%d.png", i);
         removeTextureAndDelGLMemoryForKey(name);
     }
-    if (m_fingerBaseLayer) {
-        m_fingerBaseLayer->detach();
-        m_fingerBaseLayer = nullptr;
+    if (FingerBaseLayer* closeUp = getFingerBaseLayer()) {
+        closeUp->detach();
+        setFingerBaseLayer(nullptr);
     }
 }
 
@@ -194,14 +194,13 @@ void LevelThreeLayer::initData() {
     } else {
         frames.addSheet(shapeSheet(1) + ".plist");
     }
-    m_propTagBase = 10;
-    m_selFingerTag = 1;
+    tray().reset(10);
+    setSelFingerTag(1);
     m_shapeNum = 1;
     m_curPointsNum = 5;
-    m_propVec.clear();
     for (const ShapeButton& shape : kShapeButtons) {
-        m_propVec.emplace_back(shape.frame, perVec2(shape.position.x, shape.position.y, m_propContainer),
-                               eng::Vec2{0.5f, 0.5f}, 0.0f, 1.0f, false);
+        tray().addTool(PropInfo(shape.frame, perVec2(shape.position.x, shape.position.y, m_propContainer),
+                                eng::Vec2{0.5f, 0.5f}, 0.0f, 1.0f, false));
     }
 }
 
@@ -213,13 +212,14 @@ void LevelThreeLayer::initView() {
     addChild(hand, kHandZ);
     setHand(hand);
 
-    addTrayButtons(
+    tray().addTrayButtons(
+        m_propContainer,
         [this](eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) { prop_callBack(sender, event); });
     getBackgroundLayer()->setBgSprite(kBackground);
 }
 
 void LevelThreeLayer::initInjursPos() {
-    if (m_hand == nullptr) {
+    if (getHand() == nullptr) {
         return;
     }
     m_totalPointsNum = kTotalPoints;
@@ -229,7 +229,7 @@ void LevelThreeLayer::initInjursPos() {
     m_fingerDone.fill(false);
     m_nailPoints.clear();
     for (const eng::Vec2& point : kNailPoints) {
-        m_nailPoints.push_back(perVec2(point.x, point.y, m_hand));
+        m_nailPoints.push_back(perVec2(point.x, point.y, getHand()));
     }
     buildHintAnimation();
     eng::Animation* animation = eng::AnimationLibrary::getInstance().getAnimation(kHintAnimation);
@@ -241,7 +241,7 @@ void LevelThreeLayer::initInjursPos() {
         hint->setAnchorPoint({0.0f, 1.0f});
         hint->setPosition(point);
         hint->setVisible(false);
-        m_hand->addChild(hint, kHintZ);
+        getHand()->addChild(hint, kHintZ);
         m_clickTips.push_back(hint);
     }
     showClickTip();
@@ -253,10 +253,10 @@ void LevelThreeLayer::showClickTip() {
     for (eng::Sprite* hint : m_clickTips) {
         hint->setVisible(true);
     }
-    if (m_hand) {
+    if (getHand()) {
         // One set of markers, however often the hints come back.
-        m_hand->delTipCircles();
-        m_hand->addTipCircles(m_nailPoints, "tool_tips1.png", true);
+        getHand()->delTipCircles();
+        getHand()->addTipCircles(m_nailPoints, "tool_tips1.png", true);
     }
 }
 
@@ -264,21 +264,21 @@ void LevelThreeLayer::hideClickTip() {
     for (eng::Sprite* hint : m_clickTips) {
         hint->setVisible(false);
     }
-    if (m_hand) {
-        m_hand->delTipCircles();
+    if (getHand()) {
+        getHand()->delTipCircles();
     }
 }
 
 bool LevelThreeLayer::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    if (!m_gameOver) {
+    if (!isGameOver()) {
         hideClickTip();
-        m_lastTouch = touch->getLocation();
+        setLastTouch(touch->getLocation());
     }
     return true;
 }
 
 void LevelThreeLayer::onTouchMoved(eng::Touch* touch, eng::Event*) {
-    m_lastTouch = touch->getLocation();
+    setLastTouch(touch->getLocation());
 }
 
 void LevelThreeLayer::onTouchEnded(eng::Touch*, eng::Event*) {}
@@ -298,7 +298,7 @@ void LevelThreeLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::To
     showClickTip();
     const int tag = button->getTag();
     eng::logDebug("propTag:%d", tag);
-    const int shape = tag - m_propTagBase;
+    const int shape = tag - tray().getTagBase();
     // A new shape wipes every nail: with work on the hand, a second tap confirms it.
     if (shape != m_shapeNum && shape >= 1 && shape <= kNailShapeCount &&
         (!anyFingerDone() || confirmSecondTap(button))) {
@@ -313,8 +313,8 @@ void LevelThreeLayer::applyShape(int shape) {
         eng::FrameAtlas::getInstance().addSheet(shapeSheet(shape) + ".plist");
         removeFrameAndTexture(shape);
     }
-    if (m_hand) {
-        m_hand->updateShapeFinger(shape - 1);
+    if (getHand()) {
+        getHand()->updateShapeFinger(shape - 1);
     }
     std::vector<bool>& chosen = m_taskMap[kShapeTask];
     std::fill(chosen.begin(), chosen.end(), true);
@@ -360,25 +360,25 @@ int LevelThreeLayer::getHasNotClickedFingerNum() const {
 // ---- The close-up -------------------------------------------------------------------------------------
 
 FingerLayer2* LevelThreeLayer::getCloseUp() const {
-    return static_cast<FingerLayer2*>(m_fingerBaseLayer.get());
+    return static_cast<FingerLayer2*>(getFingerBaseLayer());
 }
 
 void LevelThreeLayer::addFingerLayer(int tag) {
     eng::logDebug("fingerTag:%d", tag);
     eng::FrameAtlas::getInstance().addSheet(kCloseUpSheet);
     const int finger = tag == kThumb ? kHiddenNail : tag;
-    NailFlash* nail = m_hand ? m_hand->getNailFlash(finger) : nullptr;
+    NailFlash* nail = getHand() ? getHand()->getNailFlash(finger) : nullptr;
     if (nail == nullptr || getParent() == nullptr) {
         return;
     }
-    m_selFingerTag = finger;
+    setSelFingerTag(finger);
     FingerLayer2* closeUp = getCloseUp();
     if (closeUp == nullptr) {
         closeUp = FingerLayer2::create();
         if (closeUp == nullptr) {
             return;
         }
-        m_fingerBaseLayer = closeUp;
+        setFingerBaseLayer(closeUp);
         getParent()->addChild(closeUp, kCloseUpZ);
     }
     const eng::RefPtr<NailFlash> moving(nail);
@@ -410,12 +410,12 @@ void LevelThreeLayer::delFingerLayer() {
     }
     closeUp->setVisible(false);
     updateHeartPrograss();
-    if (m_hand == nullptr) {
+    if (getHand() == nullptr) {
         return;
     }
-    std::vector<PropInfo>& layout = m_hand->getNailInfoInfoVec();
+    const std::vector<PropInfo>& layout = getHand()->getNailInfoInfoVec();
     NailFlash* nail = closeUp->getNailFlash();
-    const int index = m_selFingerTag - 1;
+    const int index = getSelFingerTag() - 1;
     if (nail && index >= 0 && static_cast<std::size_t>(index) < layout.size()) {
         const eng::RefPtr<NailFlash> moving(nail);
         nail->delBottomSp();
@@ -427,16 +427,16 @@ void LevelThreeLayer::delFingerLayer() {
         nail->setRotation(entry.rotation);
         nail->setScale(entry.scale);
         nail->detach();
-        m_hand->addChild(nail, 0);
+        getHand()->addChild(nail, 0);
         closeUp->setNailFlash(nullptr);
     }
     copySixthNailToThumb();
 }
 
 void LevelThreeLayer::copySixthNailToThumb() {
-    NailFlash* sixth = m_hand->getNailFlash(kHiddenNail);
-    NailFlash* thumb = m_hand->getNailFlash(kThumb);
-    const std::vector<PropInfo>& layout = m_hand->getNailInfoInfoVec();
+    NailFlash* sixth = getHand()->getNailFlash(kHiddenNail);
+    NailFlash* thumb = getHand()->getNailFlash(kThumb);
+    const std::vector<PropInfo>& layout = getHand()->getNailInfoInfoVec();
     if (sixth == nullptr || thumb == nullptr || layout.size() < static_cast<std::size_t>(kHiddenNail)) {
         return;
     }
@@ -519,20 +519,20 @@ void LevelThreeLayer::next_callBack(eng::Node*) {
 }
 
 void LevelThreeLayer::moveHandForLamp(bool lampOut) {
-    if (m_hand == nullptr) {
+    if (getHand() == nullptr) {
         return;
     }
-    const float drop = kLampHandDrop * m_hand->getContentSize().height;
-    m_hand->setScale(lampOut ? kLampHandScale : 1.0f);
-    m_hand->setPositionY(m_hand->getPositionY() + (lampOut ? -drop : drop));
+    const float drop = kLampHandDrop * getHand()->getContentSize().height;
+    getHand()->setScale(lampOut ? kLampHandScale : 1.0f);
+    getHand()->setPositionY(getHand()->getPositionY() + (lampOut ? -drop : drop));
 }
 
 void LevelThreeLayer::switchToUltraviolet() {
     visUpContainerChildren(false);
     visPropContainerChildren(false);
     hideClickTip();
-    if (m_hand) {
-        m_hand->delNailListener();
+    if (getHand()) {
+        getHand()->delNailListener();
     }
     moveHandForLamp(true);
     if (m_lampNodes.empty()) {
@@ -575,7 +575,7 @@ void LevelThreeLayer::showLampNodes(bool visible) {
 }
 
 void LevelThreeLayer::uitraviolet_pop(bool show) {
-    if (m_busy || m_returning) {
+    if (isBusy() || isReturning()) {
         return;
     }
     eng::Node* back = getChildByName("uitravioletBg");
@@ -599,11 +599,11 @@ void LevelThreeLayer::uitraviolet_pop(bool show) {
         light->setName("uitravioletFlash");
         front->addChild(light, -1);
     }
-    m_returning = true;
+    tray().setReturning(true);
     const eng::Vec2 above = perVec2(0.5f, 0.8f, nullptr);
     if (show) {
-        const float handScale = m_hand ? m_hand->getScale() : 1.0f;
-        const eng::Vec2 over = (m_hand ? m_hand->getPosition() : above) +
+        const float handScale = getHand() ? getHand()->getScale() : 1.0f;
+        const eng::Vec2 over = (getHand() ? getHand()->getPosition() : above) +
                                eng::Vec2{0.0f, -0.02f * getContentSize().height * handScale};
         for (eng::Node* part : {back, front}) {
             part->setVisible(true);
@@ -612,7 +612,7 @@ void LevelThreeLayer::uitraviolet_pop(bool show) {
         back->startAction(eng::EaseIn::create(eng::MoveTo::create(0.3f, over), 1.0f));
         front->startAction(eng::Sequence::create(eng::EaseIn::create(eng::MoveTo::create(0.3f, over), 1.0f),
                                                  eng::Call::create([this] {
-                                                     m_returning = false;
+                                                     tray().setReturning(false);
                                                      uitraviolet_execute();
                                                  })));
         return;
@@ -627,12 +627,12 @@ void LevelThreeLayer::uitraviolet_pop(bool show) {
             }
             eng::FrameAtlas::getInstance().removeSheet(kLampSheet);
             removeTextureAndDelGLMemoryForKey(kLampTexture);
-            m_returning = false;
+            tray().setReturning(false);
         })));
 }
 
 void LevelThreeLayer::uitraviolet_execute() {
-    m_busy = true;
+    tray().setBusy(true);
     eng::Sprite* watch = createSp("#zhuangshi_biao.png");
     watch->setName("stopWatch");
     watch->setPosition(perVec2(0.09f, 0.74f, nullptr));
@@ -649,7 +649,7 @@ void LevelThreeLayer::uitraviolet_execute() {
     pointer->startAction(eng::Sequence::create(eng::Wait::create(0.2f), eng::RotateBy::create(3.0f, 360.0f),
                                                eng::Wait::create(0.2f), eng::Call::create([this, watch] {
                                                    watch->detach();
-                                                   m_busy = false;
+                                                   tray().setBusy(false);
                                                    uitraviolet_pop(false);
                                                    m_taskMap[kDryTask][0] = true;
                                                    updateHeartPrograss();
@@ -657,26 +657,26 @@ void LevelThreeLayer::uitraviolet_execute() {
 }
 
 void LevelThreeLayer::uitraviolet_back() {
-    if (m_busy || m_returning) {
+    if (isBusy() || isReturning()) {
         return;
     }
     visUpContainerChildren(true);
     visPropContainerChildren(true);
     showLampNodes(false);
-    if (m_hand) {
-        m_hand->addNailListener();
+    if (getHand()) {
+        getHand()->addNailListener();
     }
     moveHandForLamp(false);
 }
 
 void LevelThreeLayer::finish_callBack() {
-    if (m_busy || m_returning) {
+    if (isBusy() || isReturning()) {
         return;
     }
     moveHandForLamp(false);
     levelFinish();
-    if (m_hand) {
-        m_hand->setVisible(false);
+    if (getHand()) {
+        getHand()->setVisible(false);
     }
     // The finish screen covers the level; the lamp's buttons have nothing to do under it.
     showLampNodes(false);
@@ -685,8 +685,8 @@ void LevelThreeLayer::finish_callBack() {
 // ---- Level end and photo ------------------------------------------------------------------------------
 
 void LevelThreeLayer::gameOver() {
-    if (m_hand) {
-        m_hand->setVisible(true);
+    if (getHand()) {
+        getHand()->setVisible(true);
     }
     LevelBaseLayer::gameOver();
     if (m_propContainer && m_propContainer->getChildByName("cameraBtn") == nullptr) {
@@ -699,13 +699,13 @@ void LevelThreeLayer::gameOver() {
     visiblePropContainer(true);
     visUpContainerChildren(true);
     showLampNodes(false);
-    if (m_nextBtn) {
-        m_nextBtn->setVisible(false);
+    if (getNextBtn()) {
+        getNextBtn()->setVisible(false);
     }
 }
 
 void LevelThreeLayer::camera_callBack() {
-    if (m_saving || getChildByName("cameraLayer")) {
+    if (isSaving() || getChildByName("cameraLayer")) {
         return;
     }
     CameraLayer* camera = CameraLayer::create(this);
@@ -717,24 +717,18 @@ void LevelThreeLayer::camera_callBack() {
     Audio::getInstance()->playEffect("audio/paizhao.wav", false);
 }
 
-void LevelThreeLayer::home_callBack(eng::Node* sender) {
-    if (m_saving) {
-        return;
-    }
-    // Leaving throws the decorated nails away: while the level runs, a second tap confirms.
-    if (!m_gameOver && anyFingerDone() && !confirmSecondTap(sender)) {
-        return;
-    }
-    LevelBaseLayer::home_callBack(sender);
+bool LevelThreeLayer::hasWork() const {
+    // Leaving throws the decorated nails away, before the bar shows them.
+    return LevelBaseLayer::hasWork() || anyFingerDone();
 }
 
 void LevelThreeLayer::applicationWillEnterForeground() {
-    if (!GameData::getInstance()->getIsWp8() || m_hand == nullptr) {
+    if (!GameData::getInstance()->getIsWp8() || getHand() == nullptr) {
         return;
     }
     // Low-resource phones may lose the flat textures in the background: rebuild them from the images.
     const NailFlash* editing = getCloseUp() ? getCloseUp()->getNailFlash() : nullptr;
-    for (NailFlash* nail : m_hand->getNailFlashVec()) {
+    for (NailFlash* nail : getHand()->getNailFlashVec()) {
         if (nail != editing) {
             nail->nailRenderToSp();
             nail->figureRenderToSp();

@@ -49,7 +49,7 @@ public:
     void delFingerLayer() override;
     void next_callBack(eng::Node* sender) override;
     void gameOver() override;
-    void home_callBack(eng::Node* sender) override;
+    bool hasWork() const override;
     void updateHeartPrograss() override;
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override;
@@ -72,8 +72,6 @@ public:
     void camera_callBack();
 
     int getShapeNum() const { return m_shapeNum; }
-    bool isBusy() const { return m_busy; }
-    bool isReturning() const { return m_returning; }
     const std::map<int, std::vector<bool>>& getTaskMap() const { return m_taskMap; }
     const std::vector<eng::Sprite*>& getClickTips() const { return m_clickTips; }
     const std::vector<eng::Node*>& getLampNodes() const { return m_lampNodes; }

@@ -9,7 +9,7 @@
 // (scene graph) and dies with it.
 #pragma once
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 #include <string>
 
