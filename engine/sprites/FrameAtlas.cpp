@@ -1,8 +1,8 @@
 #include "engine/sprites/FrameAtlas.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/ResourceBytes.h"
 #include "engine/render/TextureStore.h"
+#include "engine/resources/ResourceBytes.h"
 #include "engine/scene/Stage.h"
 
 #include <algorithm>

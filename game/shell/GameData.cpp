@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kTotalHeartKey = "_totalHeratNum";
 constexpr int kDefaultHearts = 10;
+constexpr const char* kAllLevelsOpenKey = "allLevelsOpen";
 
 std::string lockKey(int level) {
     return "lockLevle_" + std::to_string(level);
@@ -144,4 +145,16 @@ bool GameData::unlockWithHearts(int level) {
     }
     m_totalHeartNum = hearts;
     return true;
+}
+
+bool GameData::getAllLevelsOpen() const {
+    return eng::SettingsStore::getInstance().getBool(kAllLevelsOpenKey, false);
+}
+
+void GameData::setAllLevelsOpen(bool open) {
+    eng::SettingsStore::getInstance().setBool(kAllLevelsOpenKey, open);
+}
+
+bool GameData::getLevelIsOpen(int level) const {
+    return getAllLevelsOpen() || getLevelIsUnlocked(level);
 }

@@ -2,7 +2,9 @@
 // the moment they change; the level being played, the chosen role and the fixed limits live in memory.
 //
 // Stored keys (spelled as the shipped game stores them): "_totalHeratNum" (int, default 10) and
-// "lockLevle_%d" (bool, true once that level is unlocked; default false).
+// "lockLevle_%d" (bool, true once that level is unlocked; default false). The parents' corner adds
+// "allLevelsOpen" (bool, default false): while it is on every level is open without paying hearts, and
+// nothing is written as unlocked, so switching it off gives back the player's own progress.
 // A change the stored settings could not keep is not made at all (the operations say so), so the game
 // never shows hearts or unlocks that a relaunch would take back. Hearts saturate at the int limits.
 // A single instance, made on first use; a static guard deletes it (with SceneManager and Audio) at exit.
@@ -34,6 +36,11 @@ public:
     bool updateLevelUnclock(int level);
     // Level 1 is always open, even when its key could not be written.
     bool getLevelIsUnlocked(int level) const;
+    // Every level open, a parent's choice (stored at once).
+    bool getAllLevelsOpen() const;
+    void setAllLevelsOpen(bool open);
+    // Unlocked, or every level open: the player may enter it without paying.
+    bool getLevelIsOpen(int level) const;
     // Level 2: 10, level 3: 20, level 4: 40, any other number: 0.
     int getNeedHeartNumByUnLock(int level) const;
     bool canUnLockLevel(int level) const;

@@ -1,12 +1,11 @@
 // Pixel tests of the renderer, drawn headless (EGL surfaceless) and read back.
 #include "engine/base/Log.h"
+#include "engine/node/ScissorClip.h"
+#include "engine/node/StencilClip.h"
 #include "engine/render/BatchKey.h"
 #include "engine/render/HeadlessContext.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ScissorClip.h"
 #include "engine/render/SdlWindowContext.h"
-#include "engine/render/StencilClip.h"
 #include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/ColorLayer.h"
@@ -15,6 +14,7 @@
 #include "engine/sprites/AnimationLibrary.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/PlayFrames.h"
+#include "engine/sprites/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 #include "tests/support/TempFolder.h"
 
@@ -949,6 +949,17 @@ TEST_F(render, TextureStoreCountsReferencesAndKeepsLiveTexturesDrawable) {
     cache.removeTextureByKey("a.png");
     EXPECT_EQ(cache.getTextureCount(), 0u);
     EXPECT_TRUE(near(at(frame(), 10, 10), {255, 255, 255, 255}));
+}
+
+TEST_F(render, StageTeardownEmptiesTheTextureStoreAfterTheFramesThatUseIt) {
+    RefPtr<Texture> held = TextureStore::getInstance().loadTexture(solidImage(4, 4, {1, 2, 3, 255}), "held");
+    ASSERT_TRUE(held);
+    FrameAtlas::getInstance().addFrame(AtlasFrame::createWithTexture(held.get(), Rect(0, 0, 4, 4)), "held");
+    EXPECT_EQ(held->getReferenceCount(), 3u) << "the store, the frame and this test";
+
+    Stage::destroyInstance();
+    EXPECT_EQ(held->getReferenceCount(), 1u) << "only this test's handle is left";
+    EXPECT_EQ(TextureStore::getInstance().getTextureCount(), 0u);
 }
 
 TEST_F(render, TexturesComeBackAfterTheContextIsLost) {

@@ -7,6 +7,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/SceneManager.h"
 
+#include "platform/gate/CParentalGate.h"
 #include "platform/promotion/CAdPopView.h"
 #include "platform/promotion/CHttpServer.h"
 #include "platform/promotion/CMyGamesManager.h"
@@ -70,6 +71,7 @@ void restartSingletons() {
     CHttpServer::releaseInstance();
     CMyGamesManager::clearLanguages();
     CAdPopView::setEnableShowEvent(false);
+    CParentalGate::forgetWait();
     GameData::destroyInstance();
     Audio::purgeInstance();
     SceneManager::destroyInstance();

@@ -15,8 +15,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
+#include "engine/node/StencilClip.h"
 #include "engine/platform/Device.h"
-#include "engine/render/StencilClip.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/SettingsStore.h"
 #include "engine/scene/Scene.h"
