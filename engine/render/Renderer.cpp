@@ -258,8 +258,9 @@ bool Renderer::isPixelExact(const Quad& q, const Texture& texture) const {
     struct Point {
         float x, y, u, v;
     };
+    const Vec2& o = target.viewOrigin;
     auto at = [&](const Vertex& v) {
-        return Point{v.x * sx, v.y * sy, v.u * tw, v.v * th};
+        return Point{(v.x - o.x) * sx, (v.y - o.y) * sy, v.u * tw, v.v * th};
     };
     const Point bl = at(q.bl), br = at(q.br), tl = at(q.tl), tr = at(q.tr);
     for (const Point& p : {bl, br, tl, tr}) {
@@ -288,8 +289,11 @@ void Renderer::countPixels(const Quad* quads, std::size_t count, bool stencil) {
     const Target& target = _targets.back();
     const float sx = static_cast<float>(target.width) / target.viewSize.width;
     const float sy = static_cast<float>(target.height) / target.viewSize.height;
-    QuadCounter::PixelBox box{0.0f, 0.0f, static_cast<float>(target.width),
-                              static_cast<float>(target.height)};
+    // The counter maps quads by scale alone: the target's box moves with the view's origin instead.
+    const float ox = target.viewOrigin.x * sx;
+    const float oy = target.viewOrigin.y * sy;
+    QuadCounter::PixelBox box{ox, oy, ox + static_cast<float>(target.width),
+                              oy + static_cast<float>(target.height)};
     if (!target.queuedScissors.empty()) {
         const Rect& r = target.queuedScissors.back();
         box.x0 = std::max(box.x0, r.getMinX() * sx);

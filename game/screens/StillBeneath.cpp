@@ -5,6 +5,8 @@
 #include "engine/scene/Stage.h"
 #include "engine/sprites/RenderTexture.h"
 
+#include <cmath>
+
 namespace {
 
 // The visible children of `node`'s parent drawn before it (into `before`) and after it (into `after`).
@@ -53,18 +55,28 @@ bool StillBeneath::take(eng::Node& layer, eng::Node& dim, int drawOrder) {
         leftOut.insert(leftOut.end(), others.begin(), others.end());
     }
 
+    // One texel a frame pixel, whatever the frame's scale: the copy is then the screen to the bit.
     const eng::Rect view = stage.getViewRect();
-    eng::RefPtr<eng::RenderTexture> picture =
-        eng::RenderTexture::create(static_cast<int>(view.size.width), static_cast<int>(view.size.height));
+    const eng::Size frame = stage.getFrameSize();
+    const eng::Transform2D toLayer = layer.getLocalToWorld();
+    if (view.size.width <= 0.0f || view.size.height <= 0.0f || toLayer.b != 0.0f || toLayer.c != 0.0f ||
+        toLayer.a != 1.0f || toLayer.d != 1.0f) {
+        return false; // a scaled or turned layer draws live
+    }
+    const float sx = frame.width / view.size.width;
+    const float sy = frame.height / view.size.height;
+    eng::RefPtr<eng::RenderTexture> picture = eng::RenderTexture::create(
+        static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
     if (!picture) {
         return false;
     }
     setVisible(leftOut, false);
-    // Cleared as the screen is at the start of each frame, so the copy matches it to the bit.
+    // Cleared as the screen is at the start of each frame.
     picture->beginCleared(0.0f, 0.0f, 0.0f, 1.0f);
     const bool drawn = picture->isDrawing();
     if (drawn) {
-        root->visit(*renderer, eng::Transform2D::translation(-view.origin.x, -view.origin.y));
+        root->visit(*renderer, eng::Transform2D::scaling(sx, sy) *
+                                   eng::Transform2D::translation(-view.origin.x, -view.origin.y));
         picture->end();
     }
     setVisible(leftOut, true);
@@ -72,9 +84,10 @@ bool StillBeneath::take(eng::Node& layer, eng::Node& dim, int drawOrder) {
         return false;
     }
 
-    // Placed over the view, in the layer's space.
+    // Over the view, in the layer's space.
     const eng::Vec2 centre(view.origin.x + view.size.width / 2.0f, view.origin.y + view.size.height / 2.0f);
     picture->setPosition(layer.getWorldToLocal().apply(centre));
+    picture->setScale(1.0f / sx, 1.0f / sy);
     layer.addChild(picture.get(), drawOrder);
     m_picture = picture.get();
     beneath.push_back(&dim);

@@ -3,7 +3,8 @@
 // The photo screen dims a level that does not change while it is open; drawing the level and the dim
 // over it every frame shaded the screen nearly three times before the frame was drawn. take() draws
 // the nodes the scene draws before the layer, and the layer's dim, into a render texture the size of
-// the screen, shows that picture in the layer and hides what it shows; giveBack() undoes it. What the
+// the frame (bands beside the layout included), shows that picture in the layer and hides what it
+// shows; giveBack() undoes it. What the
 // scene draws after the layer stays live and is not in the picture.
 //
 // Ownership: the picture is the layer's child (scene graph); the nodes hidden are kept alive here
@@ -26,8 +27,8 @@ public:
     StillBeneath& operator=(const StillBeneath&) = delete;
 
     // `dim` is a node inside `layer`, drawn into the picture where it stands and then hidden; the
-    // picture goes into `layer` at `drawOrder`. False, with nothing changed, when the layer is not in a
-    // running scene or no picture could be drawn.
+    // picture, one texel a frame pixel, goes into `layer` at `drawOrder`. False, with nothing changed,
+    // when the layer is not in a running scene, is scaled or turned, or no picture could be drawn.
     bool take(eng::Node& layer, eng::Node& dim, int drawOrder);
     // Shows again what take() hid, and removes the picture.
     void giveBack();

@@ -284,3 +284,38 @@ TEST_F(pixels, ClipOverAStencilMarkedEmptySkipsItAndLooksTheSame) {
         EXPECT_NEAR(skipped.total().screen, through.total().screen - (inverted ? 0.0 : 90.0 * 70.0), 0.01);
     }
 }
+
+namespace {
+
+// A view off the origin (a wide frame's bands): counts and pixel-exactness follow the view, not the
+// design origin.
+TEST_F(pixels, AViewOffTheOriginCountsAndSamplesWhereItShows) {
+    struct Case {
+        const char* name;
+        Vec2 viewOrigin;
+        double counted; // of the 20 x 10 sprite at (-30, 4)
+        unsigned nearest;
+    };
+    const Case cases[] = {
+        {"whole pixels left of the origin", {-40, 0}, 200, 1},
+        {"at the origin: the sprite is off the frame", {0, 0}, 0, 1},
+        {"half a pixel off: not pixel-exact", {-40.5f, 0}, 200, 0},
+    };
+    RefPtr<Texture> texture = noiseTexture(20, 10);
+    Sprite* sprite = Sprite::createWithTexture(texture.get());
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(-30, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelCounter counter;
+        renderer->setPixelCounter(&counter);
+        renderer->beginFrame(Rect(c.viewOrigin.x, c.viewOrigin.y, kWidth, kHeight), RgbaF(0, 0, 0, 1));
+        sprite->visit(*renderer, Transform2D::identity());
+        renderer->endFrame();
+        renderer->setPixelCounter(nullptr);
+        EXPECT_NEAR(counter.total().screen, c.counted, 0.01);
+        EXPECT_EQ(renderer->getSavingsUsedLastFrame().nearest, c.nearest);
+    }
+}
+
+} // namespace

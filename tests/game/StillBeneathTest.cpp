@@ -55,6 +55,19 @@ protected:
         return a->getDataLen() == b->getDataLen() &&
                std::memcmp(a->getData(), b->getData(), a->getDataLen()) == 0;
     }
+    // A new context and renderer for a frame of that size, laid out as the game lays out its screens.
+    void useFrame(const eng::Size& frame) {
+        eng::Stage& stage = eng::Stage::getInstance();
+        stage.setRenderer(nullptr);
+        renderer.reset();
+        context.reset();
+        context = eng::HeadlessContext::create(static_cast<int>(frame.width), static_cast<int>(frame.height));
+        ASSERT_NE(context, nullptr);
+        renderer = std::make_unique<eng::Renderer>(*context);
+        stage.setRenderer(renderer.get());
+        stage.setFrameSize(frame);
+        stage.setWidestLayout(768.0f / 1280.0f);
+    }
     // Pictures among the node's own children.
     static std::size_t pictures(const eng::Node* node) {
         std::size_t n = 0;
@@ -78,16 +91,20 @@ struct Layout {
     bool layerInALevel;  // else straight in the scene
     bool dimInABackdrop; // else straight in the layer
     eng::Vec2 layerAt;
+    eng::Size frame; // pixels; wider than the layout's shape leaves bands beside it
 };
 
 TEST_F(stillbeneath, TheScreenLooksTheSameToTheBitAndComesBackAsItWas) {
     const Layout layouts[] = {
-        {"layer in the scene, dim in the layer", false, false, {0, 0}},
-        {"layer in a level, dim in a backdrop", true, true, {0, 0}},
-        {"layer moved off the origin", true, true, {12, -7}},
+        {"layer in the scene, dim in the layer", false, false, {0, 0}, {768, 1280}},
+        {"layer in a level, dim in a backdrop", true, true, {0, 0}, {768, 1280}},
+        {"layer moved off the origin", true, true, {12, -7}, {768, 1280}},
+        {"frame at half the design's scale", true, true, {0, 0}, {384, 640}},
+        {"wide frame, bands beside the layout", true, true, {0, 0}, {1280, 800}},
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.name);
+        useFrame(layout.frame);
         eng::Scene* scene = eng::Scene::create();
         eng::Sprite* floor = gradientSprite(768, 1280, 30);
         floor->setPosition(384, 640);
@@ -139,8 +156,10 @@ TEST_F(stillbeneath, TheScreenLooksTheSameToTheBitAndComesBackAsItWas) {
         EXPECT_FALSE(dim->isVisible());
         EXPECT_TRUE(frame->isVisible());
         EXPECT_TRUE(aboveInScene->isVisible());
-        // The floor, the hand and the dim become one copy.
-        EXPECT_LT(overdraw(), liveOverdraw - 0.9);
+        // The picture shades what the dim shaded (the whole view); the floor and the hand are not drawn.
+        const eng::Rect view = eng::Stage::getInstance().getViewRect();
+        const double beneath = (768.0 * 1280.0 + 400.0 * 500.0) / (view.size.width * view.size.height);
+        EXPECT_NEAR(overdraw(), liveOverdraw - beneath, 0.01);
 
         // What is drawn above the layer is not frozen in the picture.
         aboveInScene->setPosition(140, 180);
