@@ -4,8 +4,8 @@
 #include "game/shell/NodePosition.h"
 #include "game/shell/SpriteHelpers.h"
 
-#include "engine/render/RenderTexture.h"
-#include "engine/render/StencilClip.h"
+#include "engine/node/StencilClip.h"
+#include "engine/sprites/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 
 namespace {

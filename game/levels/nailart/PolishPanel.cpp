@@ -5,7 +5,7 @@
 #include "game/shell/NodePosition.h"
 #include "game/shell/SpriteHelpers.h"
 
-#include "engine/render/RenderTexture.h"
+#include "engine/sprites/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 
 #include <algorithm>

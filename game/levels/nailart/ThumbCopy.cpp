@@ -5,8 +5,8 @@
 #include "game/shell/NodePosition.h"
 #include "game/shell/SpriteHelpers.h"
 
-#include "engine/render/RenderTexture.h"
-#include "engine/render/StencilClip.h"
+#include "engine/node/StencilClip.h"
+#include "engine/sprites/RenderTexture.h"
 
 #include <string>
 
