@@ -241,11 +241,14 @@ void Stage::updateFrameInDesign() {
         return;
     }
     switch (_policy) {
-    case ScalePolicy::KeepHeight:
-        _frameInDesign = {std::max(_frameSize.width / _frameSize.height, _narrowestLayout) *
-                              _designSize.height,
-                          _designSize.height};
+    case ScalePolicy::KeepHeight: {
+        float shape = std::max(_frameSize.width / _frameSize.height, _narrowestLayout);
+        if (_widestLayout > 0.0f) {
+            shape = std::min(shape, std::max(_widestLayout, _narrowestLayout));
+        }
+        _frameInDesign = {shape * _designSize.height, _designSize.height};
         break;
+    }
     case ScalePolicy::KeepWidth:
         _frameInDesign = {_designSize.width, _designSize.width * _frameSize.height / _frameSize.width};
         break;
@@ -275,6 +278,14 @@ Rect Stage::getViewRect() const {
 
 void Stage::setNarrowestLayout(float widthToHeight) {
     _narrowestLayout = std::max(0.0f, widthToHeight);
+    updateFrameInDesign();
+    if (!_runningScene) {
+        _screenInDesign = _frameInDesign;
+    }
+}
+
+void Stage::setWidestLayout(float widthToHeight) {
+    _widestLayout = std::max(0.0f, widthToHeight);
     updateFrameInDesign();
     if (!_runningScene) {
         _screenInDesign = _frameInDesign;

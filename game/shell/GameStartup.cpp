@@ -3,6 +3,7 @@
 #include "game/shell/Audio.h"
 #include "game/shell/BasicScene.h"
 #include "game/shell/GameData.h"
+#include "game/shell/MessageToast.h"
 #include "game/shell/SceneManager.h"
 
 #include "guilib/Classes/gui/CSceneEx.h"
@@ -85,6 +86,8 @@ bool GameStartup::launch() {
         return CPlatformDelegate::getInstance()->doCopyPictureToPhoto(fullPath, fileName);
     });
     CSceneEx::setEnableBgColor(false);
+    // Messages in the game's own look, inside its window or page, never the system's box.
+    eng::Device::getInstance().setMessagePresenter(&MessageToast::present);
 
     const bool wp8 = GameData::getInstance()->getIsWp8();
     const ResourceSet& set = wp8 ? kLowSet : kHighSet;
@@ -96,7 +99,11 @@ bool GameStartup::launch() {
     // A Chinese text that is missing shows in English rather than as its key.
     CStrinCfg::setFallbackStringFile(chinese ? std::string(set.english) + "/config/strMap.xml"
                                              : std::string());
-    eng::Stage::getInstance().setDesignSize(set.width, set.height, eng::ScalePolicy::KeepHeight);
+    eng::Stage& stage = eng::Stage::getInstance();
+    stage.setDesignSize(set.width, set.height, eng::ScalePolicy::KeepHeight);
+    // A wider frame (a landscape tablet, a maximised window) shows the design frame whole in the middle,
+    // its backdrop going on at the sides: no button is laid out beside the frame.
+    stage.setWidestLayout(set.width / set.height);
 
     SceneManager::getInstance()->replaceScene("HomeScene");
     return true;
