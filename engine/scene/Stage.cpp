@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/MainThreadQueue.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/scheduler/Worker.h"
 
 #include <algorithm>
 
@@ -35,7 +36,8 @@ void Stage::destroyInstance() {
 Stage::Stage()
     : _scheduler(std::make_unique<Scheduler>())
     , _actionManager(std::make_unique<ActionManager>())
-    , _eventDispatcher(std::make_unique<EventRouter>()) {}
+    , _eventDispatcher(std::make_unique<EventRouter>())
+    , _worker(std::make_unique<Worker>()) {}
 
 Stage::~Stage() {
     // Scenes go first, while the services their nodes talk to still exist.
@@ -52,6 +54,8 @@ Stage::~Stage() {
     // Nodes kept off-scene may still hold actions; they must go while every service is alive.
     _actionManager->removeAllActions();
     FramePool::current().clear();
+    // Files being written are finished; their answers are dropped.
+    _worker.reset();
     for (auto it = _shutdownHooks.rbegin(); it != _shutdownHooks.rend(); ++it) {
         (*it)();
     }

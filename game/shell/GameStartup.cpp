@@ -79,6 +79,8 @@ bool GameStartup::launch() {
     kzu_SetAlbumCopier([](const std::string& fullPath, const std::string& fileName) {
         return CPlatformDelegate::getInstance()->doCopyPictureToPhoto(fullPath, fileName);
     });
+    // What a save killed half-way left; before any photo of this run.
+    kzu_RemovePhotoLeftovers();
     CSceneEx::setEnableBgColor(false);
 
     const bool wp8 = GameData::getInstance()->getIsWp8();

@@ -450,6 +450,55 @@ assert unlocked.get("lockLevle_4") is True, unlocked
 assert unlocked["_totalHeratNum"] == start["_totalHeratNum"] - 40, (start, unlocked)
 PY
     ;;
+photo-kill)
+    # Level four played to its photo, then photo after photo, killed at random moments: the next
+    # launch leaves no temporary file, never two last photos, and only whole pictures.
+    repo="$(cd "$(dirname "$0")/../.." && pwd)"
+    script="$work/photos.script"
+    grep -v ' quit$' "$repo/app/demo/level_four_start.script" > "$script"
+    python3 - "$script" <<'PY'
+import sys
+t = 27.0
+with open(sys.argv[1], "a") as out:
+    for _ in range(16):  # the camera button, then the photo screen's shoot button
+        out.write(f"{t:.4f} down 384.0 1186.0\n{t + 0.1:.4f} up 384.0 1186.0\n")
+        out.write(f"{t + 1.0:.4f} down 597.0 1123.8\n{t + 1.1:.4f} up 597.0 1123.8\n")
+        t += 2.5
+    out.write(f"{t:.4f} quit\n")
+PY
+    python3 - "$exe" "$script" "$work" "$repo/scripts/check_photo_folder.py" "${NAILSPA_KILL_ROUNDS:-3}" <<'PY'
+import os, random, re, signal, subprocess, sys, time
+exe, script, work, check, rounds = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5])
+photo = re.compile(r"[0-9]+(_[0-9]+){5}\.png")
+# The kill comes the moment the folder shows a moment of the save: a photo being written, or the new
+# photo renamed while the previous one is still there; or at a random time.
+moments = {
+    "mid-write": lambda names: any(".tmp-" in n and photo.search(n) for n in names),
+    "two photos": lambda names: sum(1 for n in names if photo.fullmatch(n)) >= 2,
+}
+random.seed(7)
+for round in range(rounds):
+    for moment in list(moments) + ["random"]:
+        folder = os.path.join(work, f"kill-{round}-{moment.replace(' ', '-')}")
+        os.makedirs(folder)
+        game = subprocess.Popen([exe, "--headless", "--start-level", "4", "--seed", "7", "--script", script,
+                                 "--writable", folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        start, seen = time.monotonic(), False
+        give_up = start + (random.uniform(3, 9) if moment == "random" else 120)
+        while game.poll() is None and time.monotonic() < give_up:
+            if moment in moments and moments[moment](os.listdir(folder)):
+                seen = True
+                break
+        game.send_signal(signal.SIGKILL)
+        game.wait()
+        subprocess.run([exe, "--headless", "--quit-after", "0.2", "--writable", folder], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        result = subprocess.run([sys.executable, check, folder], capture_output=True, text=True)
+        print(f"round {round}, killed at {moment} ({'seen' if seen else 'not seen'}): {result.stdout.strip()}")
+        if result.returncode != 0:
+            sys.exit(f"FAIL: a kill at {moment} left: {result.stdout}")
+PY
+    ;;
 start-any-level)
     # Whatever level is asked for, the player meets its level layer or the level selection: never an
     # empty game scene. A level this build cannot open charges nothing.
