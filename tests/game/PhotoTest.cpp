@@ -73,9 +73,9 @@ protected:
         kzu_SetAlbumCopier(nullptr);
         gametest::ScreenFixture::TearDown();
     }
-    // A save is drawn and read back in one frame and answered in the next, once the worker has the
-    // file on disk.
-    void saveFrames() { frames(2); }
+    // A save is drawn in one frame, read back after the next and answered in the one after, once the
+    // worker has the file on disk.
+    void saveFrames() { frames(3); }
     std::set<std::string> writtenFiles() const {
         std::set<std::string> names;
         for (const auto& entry : fs::recursive_directory_iterator(writable.path())) {

@@ -114,29 +114,31 @@ struct SaveRequest {
     bool showTip = false;
 };
 
-// Main thread, once the worker is done with the file.
-void finishSave(const SaveRequest& request, bool written, const std::string& fullPath) {
+// The new photo becomes the last one. The key moves first: a kill before the old file goes leaves the
+// key on the new one, and the next launch sweeps the old (kzu_RemovePhotoLeftovers). False, with the
+// new file gone and the previous photo kept, when the key cannot be stored (an unnamed file would be
+// swept at the next launch anyway). On the worker: the store is safe from any thread.
+bool makeLastPhoto(const std::string& fullPath) {
     eng::SettingsStore& settings = eng::SettingsStore::getInstance();
-    bool inAlbum = false;
-    if (written) {
-        // The key moves first: a kill before the old file goes leaves the key on the new one, and the
-        // next launch sweeps the old (kzu_RemovePhotoLeftovers).
-        const std::string previous = settings.getString(kPhotoKey, "");
-        if (settings.setString(kPhotoKey, fullPath)) {
-            deletePreviousPhoto(previous, fullPath);
-        } else {
-            // Unnamed, the new file would be swept at the next launch: the previous photo stays instead.
-            eng::log("kzu_SaveToFile: cannot remember %s", fullPath.c_str());
-            settings.setString(kPhotoKey, previous);
-            if (previous != fullPath) {
-                eng::ResourceFiles::getInstance().removeFile(fullPath);
-            }
-            written = false;
-        }
+    const std::string previous = settings.getString(kPhotoKey, "");
+    if (settings.setString(kPhotoKey, fullPath)) {
+        deletePreviousPhoto(previous, fullPath);
+        return true;
     }
+    eng::log("kzu_SaveToFile: cannot remember %s", fullPath.c_str());
+    settings.setString(kPhotoKey, previous);
+    if (!isSameFile(previous, fullPath)) {
+        eng::ResourceFiles::getInstance().removeFile(fullPath);
+    }
+    return false;
+}
+
+// Main thread, once the file is whole (or could not be written).
+void finishSave(const SaveRequest& request, bool written, const std::string& fullPath) {
     if (request.completion) {
         request.completion->execute();
     }
+    bool inAlbum = false;
     if (written && request.copyToAlbum) {
         const std::string fileName = fullPath.substr(fullPath.find_last_of('/') + 1);
         inAlbum = albumCopier() && albumCopier()(fullPath, fileName);
@@ -159,7 +161,10 @@ struct PhotoWriting {
         written = png && eng::ResourceFiles::getInstance().writeBytes(*png, fullPath);
         if (!written) {
             eng::log("kzu_SaveToFile: cannot write %s", fullPath.c_str());
-        } else if (keeping.keep) {
+        } else {
+            written = makeLastPhoto(fullPath);
+        }
+        if (written && keeping.keep) {
             keeping.keep(*picture, *png);
         }
         picture = nullptr;
@@ -189,23 +194,24 @@ void saveNode(eng::Node* node, SaveRequest request, const std::string& fileName,
     texture->end();
 
     const std::string name = fileName.empty() ? kzu_PhotoFileName(now()) : fileName;
-    const std::string fullPath = eng::ResourceFiles::getInstance().getWritableFolder() + prefix + name;
-    eng::Stage::getInstance().addAfterDrawTask([texture, request = std::move(request), fullPath] {
-        auto writing = std::make_shared<PhotoWriting>();
-        writing->picture = texture->copyToImage();
-        writing->fullPath = fullPath;
-        if (photoKeeper()) {
-            writing->keeping = photoKeeper()();
-        }
-        // The read-back stays here (it needs the GL context); encoding and writing do not.
-        eng::Stage::getInstance().getWorker().post([writing] { writing->write(); },
-                                                   [writing, request] {
-                                                       if (writing->keeping.done) {
-                                                           writing->keeping.done(writing->written);
-                                                       }
-                                                       finishSave(request, writing->written,
-                                                                  writing->fullPath);
-                                                   });
+    auto writing = std::make_shared<PhotoWriting>();
+    writing->fullPath = eng::ResourceFiles::getInstance().getWritableFolder() + prefix + name;
+    // Read back one frame later, when the drawing is long done, so no frame waits for both.
+    eng::Stage::getInstance().addAfterDrawTask([texture, request = std::move(request), writing]() mutable {
+        eng::Stage::getInstance().addAfterDrawTask([texture, request = std::move(request), writing] {
+            writing->picture = texture->copyToImage();
+            if (photoKeeper()) {
+                writing->keeping = photoKeeper()();
+            }
+            eng::Stage::getInstance().getWorker().post([writing] { writing->write(); },
+                                                       [writing, request] {
+                                                           if (writing->keeping.done) {
+                                                               writing->keeping.done(writing->written);
+                                                           }
+                                                           finishSave(request, writing->written,
+                                                                      writing->fullPath);
+                                                       });
+        });
     });
 }
 
