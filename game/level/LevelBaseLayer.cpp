@@ -7,6 +7,7 @@
 #include "game/shell/MySprite.h"
 #include "game/shell/NodePosition.h"
 #include "game/shell/PButton.h"
+#include "game/shell/PhotoAlbum.h"
 #include "game/shell/SceneManager.h"
 #include "game/shell/SpriteHelpers.h"
 
@@ -30,6 +31,12 @@
 #include <cmath>
 
 namespace {
+
+constexpr const char* kAlbumButtonName = "albumBtn";
+constexpr const char* kAlbumLayerName = "albumLayer";
+constexpr const char* kAlbumSheet = "img/albumLayer.plist";
+// Above the photo screen and its flash.
+constexpr int kAlbumZ = 400;
 constexpr int kPulseTag = 1;
 constexpr int kGuideZ = 101;
 constexpr float kFullBar = 99.8f;
@@ -94,6 +101,7 @@ eng::Call* LevelBaseLayer::makeSaveDoneCall() {
             LevelBaseLayer* level = *layer;
             level->runOnceAfter([level](float dt) { level->saveCallOnce(dt); }, kSaveSettleSeconds,
                                 "saveCallOnce");
+            level->showAlbumButton();
         }
     });
 }
@@ -155,6 +163,9 @@ void LevelBaseLayer::onKeyReleased(eng::KeyCode key, eng::Event*) {
         m_fingerBaseLayer->hideOrDelSelf();
     } else if (eng::Node* camera = getChildByName("cameraLayer")) {
         camera->detach();
+    } else if (getChildByName(kAlbumLayerName)) {
+        // The album over the level takes the back key itself.
+        return;
     } else if (getChildByName("finishLayer")) {
         gameOver();
     } else {
@@ -293,6 +304,42 @@ void LevelBaseLayer::cameraCallBack() {
                                           kzu_SaveToFile(this, m_saveDoneCall.get(), "", true, true);
                                           visibleUI(true);
                                       })));
+}
+
+void LevelBaseLayer::showAlbumButton() {
+    eng::Node* camera = m_propContainer ? m_propContainer->getChildByName("cameraBtn") : nullptr;
+    if (camera == nullptr || m_propContainer->getChildByName(kAlbumButtonName) ||
+        PhotoAlbum::inWritableFolder().read().empty()) {
+        return;
+    }
+    // The button's frame lives in the album's sheet; the sprite keeps its texture after the sheet goes.
+    eng::FrameAtlas::getInstance().addSheet(kAlbumSheet);
+    MySprite* album = MySprite::create("#xiangce_1.png", [this](MySprite*) { openAlbum(); });
+    eng::FrameAtlas::getInstance().removeSheet(kAlbumSheet);
+    if (album == nullptr) {
+        return;
+    }
+    album->setName(kAlbumButtonName);
+    album->setPosition(camera->getPosition() + eng::Vec2(m_propContainer->getContentSize().width * 0.3f, 0));
+    m_propContainer->addChild(album, camera->getDrawOrder());
+}
+
+void LevelBaseLayer::openAlbum() {
+    if (getChildByName(kAlbumLayerName) || m_saving) {
+        return;
+    }
+    const std::weak_ptr<LevelBaseLayer*> self = m_selfHandle;
+    BasicLayer* album = LevelRegistry::getInstance().createAlbumScreen([self] {
+        if (const auto layer = self.lock()) {
+            if (eng::Node* open = (*layer)->getChildByName(kAlbumLayerName)) {
+                open->detach();
+            }
+        }
+    });
+    if (album) {
+        album->setName(kAlbumLayerName);
+        addChild(album, kAlbumZ);
+    }
 }
 
 void LevelBaseLayer::saveCallOnce(float) {

@@ -83,6 +83,11 @@ public:
     // save runs (and until 0.1 s after it) is ignored.
     void cameraCallBack() override;
     void saveCallOnce(float dt);
+    // After a save: a button beside the camera that opens the album over the level (once, and only
+    // when the album has a photo).
+    void showAlbumButton();
+    // The album over the level, named "albumLayer"; its back removes it.
+    void openAlbum();
     eng::Image* getUnFinshImage() const override { return m_unFinishImg.get(); }
     // Retains the new picture and releases the old; nullptr is ignored.
     void setUnFinishImg(eng::Image* image);

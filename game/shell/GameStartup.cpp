@@ -3,6 +3,7 @@
 #include "game/shell/Audio.h"
 #include "game/shell/BasicScene.h"
 #include "game/shell/GameData.h"
+#include "game/shell/PhotoAlbum.h"
 #include "game/shell/SceneManager.h"
 
 #include "guilib/Classes/gui/CSceneEx.h"
@@ -19,6 +20,7 @@
 #include "engine/platform/Device.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/scene/Stage.h"
+#include "engine/scheduler/Worker.h"
 
 #include <ctime>
 
@@ -41,6 +43,7 @@ GameStartup::GameStartup(GameConfig config)
 }
 
 GameStartup::~GameStartup() {
+    kzu_SetPhotoKeeper(nullptr);
     CMyGamesManager::releaseInstance();
     CHttpServer::releaseInstance();
     eng::AudioEngine::destroyInstance();
@@ -59,6 +62,17 @@ void GameStartup::startPromotion() const {
     CMyGamesManager* client = CMyGamesManager::getInstance();
     client->setFilterString("Quoraventile");
     client->doReauestRecommendGames();
+}
+
+void GameStartup::keepPhotosInAlbum() const {
+    // Each photo also goes into the album of the writable folder of its time, on the worker.
+    kzu_SetPhotoKeeper([] {
+        const PhotoAlbum album = PhotoAlbum::inWritableFolder();
+        return kzuPhotoKeeping{
+            [album](const eng::Image& picture, const eng::Bytes& png) { album.keep(picture, png); }, nullptr};
+    });
+    const PhotoAlbum album = PhotoAlbum::inWritableFolder();
+    eng::Stage::getInstance().getWorker().post([album] { album.tidy(); });
 }
 
 void GameStartup::registerResourceUnscrambling() const {
@@ -81,6 +95,7 @@ bool GameStartup::launch() {
     });
     // What a save killed half-way left; before any photo of this run.
     kzu_RemovePhotoLeftovers();
+    keepPhotosInAlbum();
     CSceneEx::setEnableBgColor(false);
 
     const bool wp8 = GameData::getInstance()->getIsWp8();
