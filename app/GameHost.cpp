@@ -12,6 +12,7 @@
 #include "game/shell/GameStartup.h"
 #include "game/shell/SceneManager.h"
 
+#include "platform/bridge/CPlatformDelegate.h"
 #include "platform/gate/CParentalGate.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -32,6 +33,9 @@
 namespace app {
 
 namespace {
+
+// Inside the writable folder: the pictures folder of a headless run (the game's own album is "album").
+constexpr const char* kHeadlessPictures = "pictures";
 
 nlohmann::json settingsJson() {
     nlohmann::json out = nlohmann::json::object();
@@ -85,6 +89,13 @@ bool GameHost::start(const AppOptions& options, std::unique_ptr<eng::GLContext> 
         eng::Device::getInstance().setLanguageOverride(options.language);
     if (options.parentalGate)
         CParentalGate::setOn(*options.parentalGate);
+    if (options.headless) {
+        // A headless run keeps to the folders it was given: its album is inside the writable folder.
+        PlatformConfig platform = CPlatformDelegate::getInstance()->getConfig();
+        platform.picturesFolder =
+            (std::filesystem::path(files.getWritableFolder()) / kHeadlessPictures).string();
+        CPlatformDelegate::getInstance()->setConfig(platform);
+    }
 
     _context = std::move(context);
     _renderer = std::make_unique<eng::Renderer>(*_context);

@@ -71,6 +71,7 @@ int runHeadless(const AppOptions& options, const InputScript& script) {
         host.frame(static_cast<float>(kFrameTime));
         for (const ScriptEvent& e : afterFrame)
             applyScriptEvent(host, e, options.shotsDir);
+        host.context().swapBuffers();
     }
     return 0;
 }

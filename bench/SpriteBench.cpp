@@ -49,9 +49,9 @@ Texture* makeSpriteTexture() {
         }
     }
     Image image;
-    image.initWithRawData(pixels.data(), kSpriteSize, kSpriteSize, false);
+    image.initFromPixels(pixels.data(), kSpriteSize, kSpriteSize, false);
     auto* texture = new Texture();
-    texture->initWithImage(&image);
+    texture->initFromImage(&image);
     return texture;
 }
 
@@ -89,7 +89,7 @@ void BM_SpriteFrame(benchmark::State& state) {
         renderer.setPixelSavings(PixelSavings::fromBits(static_cast<int>(state.range(2))));
         Stage& stage = Stage::getInstance();
         stage.setFrameSize({kWidth, kHeight});
-        stage.setDesignSize(kWidth, kHeight, ScalePolicy::FixedHeight);
+        stage.setDesignSize(kWidth, kHeight, ScalePolicy::KeepHeight);
         stage.setRenderer(&renderer);
         Scene* scene = Scene::create();
         stage.startWithScene(scene);

@@ -4,7 +4,7 @@
 // level may shoot again; every frame is drawn to completion and timed alone.
 // Counters: rest_ms, the median frame of the same screen with no save; longest_ms, the longest frame
 // of the save; longest_over_rest, their ratio (the aim: at most 2); save_frames, frames per save.
-// The album copy goes to a pictures folder inside the launch's writable folder.
+// The album copy goes to the pictures folder a headless launch keeps inside its writable folder.
 #include "LaunchedGame.h"
 
 #include "game/level/LevelBaseLayer.h"
@@ -17,9 +17,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 namespace {
@@ -47,10 +44,6 @@ void PhotoSaveFrames(benchmark::State& state) {
         state.SkipWithError("cannot reach level four");
         return;
     }
-    // The desktop's album copy reads the pictures folder from the home folder's settings.
-    const char* home = std::getenv("HOME");
-    const std::string savedHome = home ? home : "";
-    setenv("HOME", (std::filesystem::temp_directory_path() / "nailspa_bench_home").c_str(), 1);
     level->levelFinish();
     game.frames(bench::kSettleFrames);
     level->gameOver();
@@ -73,13 +66,6 @@ void PhotoSaveFrames(benchmark::State& state) {
             after += !level->isSaving() && worker.isIdle() ? 1 : 0;
         }
     }
-    if (savedHome.empty()) {
-        unsetenv("HOME");
-    } else {
-        setenv("HOME", savedHome.c_str(), 1);
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::temp_directory_path() / "nailspa_bench_home", ignored);
     state.counters["rest_ms"] = restMs;
     state.counters["longest_ms"] = longest;
     state.counters["longest_over_rest"] = restMs > 0 ? longest / restMs : 0.0;

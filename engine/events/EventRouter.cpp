@@ -64,7 +64,7 @@ void numberInDrawingOrder(const Node* node, std::unordered_map<const Node*, uint
 } // namespace
 
 struct EventRouter::Impl {
-    // Registered listeners per group, in order of registration. Holding the dispatcher's reference.
+    // Registered listeners per group, in order of registration. Holding the router's reference.
     std::map<GroupKey, std::vector<RefPtr<EventListener>>> groups;
     // Scene-graph listeners per node (not owning; the group holds the reference).
     std::unordered_map<const Node*, std::vector<EventListener*>> listenersByNode;
@@ -291,7 +291,7 @@ bool EventRouter::Impl::dispatchSingleTouch(Touch* touch, const Snapshot& listen
             if (claimed && listener._registered) {
                 listener._claimedTouches.emplace_back(touch);
             }
-            if (claimed && listener._swallowTouches) {
+            if (claimed && listener._consumesTouches) {
                 return true;
             }
         } else {
@@ -314,7 +314,7 @@ bool EventRouter::Impl::dispatchSingleTouch(Touch* touch, const Snapshot& listen
                     callWithTarget(listener, event, [&] { callback(touch, &event); });
                 }
             }
-            if (listener._swallowTouches) {
+            if (listener._consumesTouches) {
                 return true;
             }
         }

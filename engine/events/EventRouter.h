@@ -15,7 +15,7 @@
 // event in flight; removed ones are skipped. The listener being called and its node are retained until the
 // callback returns, so a handler may remove itself, its node or the node's ancestors.
 //
-// Ownership: registered listeners are retained by the dispatcher until removed. Nodes are not retained;
+// Ownership: registered listeners are retained by the router until removed. Nodes are not retained;
 // a node removes its listeners when it dies. Main thread only.
 #pragma once
 
@@ -46,7 +46,7 @@ public:
     // Lower runs first; < 0 before every scene-graph listener, > 0 after them. 0 is refused (it is the
     // scene graph's).
     void addListenerWithPriority(EventListener* listener, int fixedPriority);
-    // Observer of the custom events of one name, at fixed priority 1. The dispatcher owns the returned
+    // Observer of the custom events of one name, at fixed priority 1. The router owns the returned
     // listener while it is registered.
     NamedEventListener* addNamedListener(const std::string& eventName,
                                          std::function<void(NamedEvent*)> callback);
@@ -61,7 +61,7 @@ public:
     void pauseListenersOf(Node* target, bool recursive = false);
     void resumeListenersOf(Node* target, bool recursive = false);
 
-    // A disabled dispatcher delivers nothing.
+    // A disabled router delivers nothing.
     void setEnabled(bool enabled);
     bool isEnabled() const;
 

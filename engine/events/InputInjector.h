@@ -1,5 +1,5 @@
 // InputInjector: the one entry for input from the platform layers (desktop window, Android host, headless
-// scripts) and from tests. Each call converts and delivers at once, through the stage's event dispatcher;
+// scripts) and from tests. Each call converts and delivers at once, through the stage's event router;
 // call it on the main thread, at the start of a frame.
 //
 // Touches arrive in frame pixels (origin top-left, y down) and reach listeners in design units (y up). The

@@ -27,8 +27,8 @@ public:
     static ParticleEmitter* create(const std::string& plistFile);
     static ParticleEmitter* createWithConfig(const ParticleConfig& config);
     ParticleEmitter();
-    bool initWithFile(const std::string& plistFile);
-    bool initWithConfig(const ParticleConfig& config);
+    bool initFromFile(const std::string& plistFile);
+    bool initFromConfig(const ParticleConfig& config);
 
     void setDetachWhenDone(bool autoRemove) { _autoRemoveOnFinish = autoRemove; }
     bool detachesWhenDone() const { return _autoRemoveOnFinish; }

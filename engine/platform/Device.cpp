@@ -31,7 +31,7 @@ std::string Device::getLanguageCode() const {
 }
 
 void Device::showMessageBox(const std::string& text, const std::string& title) {
-    log("message box: [%s] %s", title.c_str(), text.c_str());
+    logDebug("message box: [%s] %s", title.c_str(), text.c_str());
     _shownMessageBoxes.push_back({text, title});
     if (_window != nullptr &&
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), _window) != 0) {

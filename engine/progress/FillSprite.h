@@ -22,7 +22,7 @@ public:
     // A null sprite gives an empty timer.
     static FillSprite* create(Sprite* sprite);
     FillSprite();
-    bool initWithSprite(Sprite* sprite);
+    bool initFromSprite(Sprite* sprite);
 
     void setSprite(Sprite* sprite);
     Sprite* getSprite() const { return _sprite.get(); }

@@ -21,7 +21,7 @@ RgbaF premultiplied(float r, float g, float b, float a) {
 
 RenderTexture* RenderTexture::create(int width, int height) {
     auto* texture = new RenderTexture();
-    if (!texture->initWithWidthAndHeight(width, height)) {
+    if (!texture->initOfSize(width, height)) {
         delete texture;
         return nullptr;
     }
@@ -38,7 +38,7 @@ RenderTexture::~RenderTexture() {
     releaseFramebuffer();
 }
 
-bool RenderTexture::initWithWidthAndHeight(int width, int height) {
+bool RenderTexture::initOfSize(int width, int height) {
     if (!Node::init() || width <= 0 || height <= 0) {
         return false;
     }
@@ -208,7 +208,7 @@ RefPtr<Image> RenderTexture::copyToImage() {
     if (renderer == nullptr || !ensureFramebuffer()) {
         std::vector<uint8_t> transparent(static_cast<std::size_t>(_width) * _height * 4, 0);
         auto image = RefPtr<Image>::adopt(new Image());
-        image->initWithRawData(transparent.data(), _width, _height, true);
+        image->initFromPixels(transparent.data(), _width, _height, true);
         return image;
     }
     // What was queued for this texture lands before the read.

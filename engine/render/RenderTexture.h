@@ -37,7 +37,7 @@ public:
     static RenderTexture* create(int width, int height);
     RenderTexture();
     ~RenderTexture() override;
-    bool initWithWidthAndHeight(int width, int height);
+    bool initOfSize(int width, int height);
 
     int getPixelWidth() const { return _width; }
     int getPixelHeight() const { return _height; }

@@ -6,7 +6,7 @@
 namespace eng {
 
 ScissorClip* ScissorClip::create() {
-    return makePooled<ScissorClip>();
+    return makeReleasedAtFrameEnd<ScissorClip>();
 }
 
 ScissorClip* ScissorClip::create(const Rect& clippingRegion) {

@@ -6,7 +6,7 @@
 namespace eng {
 
 StencilClip* StencilClip::create() {
-    return makePooled<StencilClip>();
+    return makeReleasedAtFrameEnd<StencilClip>();
 }
 
 StencilClip* StencilClip::create(Node* stencil) {

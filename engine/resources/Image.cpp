@@ -38,20 +38,20 @@ std::string Image::checkSize(uint64_t width, uint64_t height) {
 }
 
 Image* Image::create() {
-    return makePooled<Image>();
+    return makeReleasedAtFrameEnd<Image>();
 }
 
 Image::Image() = default;
 
-bool Image::initWithImageFile(const std::string& filename) {
+bool Image::initFromFile(const std::string& filename) {
     const std::optional<Bytes> data = readResourceFile(filename);
     if (!data) {
         return false;
     }
-    return initWithImageData(data->data(), data->size());
+    return initFromEncoded(data->data(), data->size());
 }
 
-bool Image::initWithImageData(const uint8_t* data, std::size_t length) {
+bool Image::initFromEncoded(const uint8_t* data, std::size_t length) {
     _pixels.clear();
     _width = _height = 0;
     _premultiplied = false;
@@ -69,7 +69,7 @@ bool Image::initWithImageData(const uint8_t* data, std::size_t length) {
     return false;
 }
 
-bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool premultipliedAlpha) {
+bool Image::initFromPixels(const uint8_t* rgba, int width, int height, bool premultipliedAlpha) {
     if (rgba == nullptr || width <= 0 || height <= 0) {
         return false;
     }

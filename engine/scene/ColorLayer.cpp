@@ -6,33 +6,33 @@
 namespace eng {
 
 ColorLayer* ColorLayer::create() {
-    return makePooled<ColorLayer>();
+    return makeReleasedAtFrameEnd<ColorLayer>();
 }
 
 ColorLayer* ColorLayer::create(const Rgba& color) {
     auto* layer = new ColorLayer();
-    layer->initWithColor(color);
+    layer->initColored(color);
     layer->releaseAtFrameEnd();
     return layer;
 }
 
 ColorLayer* ColorLayer::create(const Rgba& color, float width, float height) {
     auto* layer = new ColorLayer();
-    layer->initWithColor(color, width, height);
+    layer->initColored(color, width, height);
     layer->releaseAtFrameEnd();
     return layer;
 }
 
 bool ColorLayer::init() {
-    return initWithColor({0, 0, 0, 0});
+    return initColored({0, 0, 0, 0});
 }
 
-bool ColorLayer::initWithColor(const Rgba& color) {
-    const Size win = Stage::getInstance().getScreenSize();
-    return initWithColor(color, win.width, win.height);
+bool ColorLayer::initColored(const Rgba& color) {
+    const Size win = Stage::getInstance().getScreenInDesign();
+    return initColored(color, win.width, win.height);
 }
 
-bool ColorLayer::initWithColor(const Rgba& color, float width, float height) {
+bool ColorLayer::initColored(const Rgba& color, float width, float height) {
     if (!Layer::init()) {
         return false;
     }
@@ -57,7 +57,7 @@ void ColorLayer::draw(Renderer& renderer, const Transform2D& transform) {
     quad.tl.y = h;
     quad.tr.x = w;
     quad.tr.y = h;
-    placeQuad(quad, transform, _displayedColor, _displayedOpacity);
+    placeQuad(quad, transform, _drawnColor, _drawnOpacity);
     renderer.drawQuads(nullptr, &quad, 1, BlendMode::premultiplied(), ShaderKind::Color);
 }
 

@@ -13,8 +13,8 @@ public:
     static ColorLayer* create(const Rgba& color);
     static ColorLayer* create(const Rgba& color, float width, float height);
     bool init() override;
-    virtual bool initWithColor(const Rgba& color);
-    virtual bool initWithColor(const Rgba& color, float width, float height);
+    virtual bool initColored(const Rgba& color);
+    virtual bool initColored(const Rgba& color, float width, float height);
 
     // Colour and alpha in one call.
     void setRgba(const Rgba& color);

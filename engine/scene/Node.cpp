@@ -12,7 +12,7 @@
 namespace eng {
 
 namespace {
-uint64_t nextOrderOfArrival() {
+uint64_t nextArrivalOrder() {
     static uint64_t counter = 0;
     return ++counter;
 }
@@ -30,7 +30,7 @@ Rgb multiplyColor(const Rgb& a, const Rgb& b) {
 Node::Node() = default;
 
 Node* Node::create() {
-    return makePooled<Node>();
+    return makeReleasedAtFrameEnd<Node>();
 }
 
 bool Node::init() {
@@ -65,32 +65,32 @@ ActionManager& Node::actionManager() const {
 // ---- Tree ---------------------------------------------------------------------------------------
 
 void Node::addChild(Node* child) {
-    addChild(child, child ? child->_localZOrder : 0);
+    addChild(child, child ? child->_drawOrder : 0);
 }
 
-void Node::addChild(Node* child, int localZOrder) {
+void Node::addChild(Node* child, int drawOrder) {
     assert(child != nullptr && "addChild(nullptr)");
     if (child == nullptr) {
         return;
     }
-    insertChild(child, localZOrder);
+    insertChild(child, drawOrder);
 }
 
-void Node::addChild(Node* child, int localZOrder, int tag) {
+void Node::addChild(Node* child, int drawOrder, int tag) {
     if (child) {
         child->setTag(tag);
     }
-    addChild(child, localZOrder);
+    addChild(child, drawOrder);
 }
 
-void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+void Node::addChild(Node* child, int drawOrder, const std::string& name) {
     if (child) {
         child->setName(name);
     }
-    addChild(child, localZOrder);
+    addChild(child, drawOrder);
 }
 
-void Node::insertChild(Node* child, int localZOrder) {
+void Node::insertChild(Node* child, int drawOrder) {
     assert(child->_parent == nullptr && "child already has a parent");
     assert(child != this);
     if (child->_parent != nullptr || child == this) {
@@ -98,12 +98,12 @@ void Node::insertChild(Node* child, int localZOrder) {
     }
     child->retain();
     child->_parent = this;
-    child->_localZOrder = localZOrder;
-    child->_orderOfArrival = nextOrderOfArrival();
+    child->_drawOrder = drawOrder;
+    child->_arrivalOrder = nextArrivalOrder();
     _children.push_back(child);
     _childrenNeedSort = true;
-    child->propagateOpacity(_cascadeOpacity ? _displayedOpacity : 255);
-    child->propagateColor(_cascadeColor ? _displayedColor : Rgb::white());
+    child->propagateOpacity(_opacityInherited ? _drawnOpacity : 255);
+    child->propagateColor(_colorInherited ? _drawnColor : Rgb::white());
     if (_running) {
         child->onEnter();
     }
@@ -196,28 +196,28 @@ void Node::sortAllChildren() const {
         return;
     }
     std::stable_sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
-        if (a->_localZOrder != b->_localZOrder) {
-            return a->_localZOrder < b->_localZOrder;
+        if (a->_drawOrder != b->_drawOrder) {
+            return a->_drawOrder < b->_drawOrder;
         }
-        return a->_orderOfArrival < b->_orderOfArrival;
+        return a->_arrivalOrder < b->_arrivalOrder;
     });
     _childrenNeedSort = false;
 }
 
-void Node::reorderChild(Node* child, int localZOrder) {
+void Node::reorderChild(Node* child, int drawOrder) {
     if (child == nullptr || child->_parent != this) {
         return;
     }
-    child->_localZOrder = localZOrder;
-    child->_orderOfArrival = nextOrderOfArrival();
+    child->_drawOrder = drawOrder;
+    child->_arrivalOrder = nextArrivalOrder();
     _childrenNeedSort = true;
 }
 
-void Node::setDrawOrder(int localZOrder) {
+void Node::setDrawOrder(int drawOrder) {
     if (_parent) {
-        _parent->reorderChild(this, localZOrder);
+        _parent->reorderChild(this, drawOrder);
     } else {
-        _localZOrder = localZOrder;
+        _drawOrder = drawOrder;
     }
 }
 
@@ -231,7 +231,7 @@ void Node::setAnchorPoint(const Vec2& anchor) {
     _anchorPoint = anchor;
 }
 
-Vec2 Node::getAnchorPointInPoints() const {
+Vec2 Node::getAnchorInContent() const {
     return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
 }
 
@@ -262,7 +262,7 @@ void Node::setRotation(float degrees) {
 }
 
 Transform2D Node::getLocalToParent() const {
-    const Vec2 anchor = getAnchorPointInPoints();
+    const Vec2 anchor = getAnchorInContent();
     Transform2D t = Transform2D::translation(_position.x, _position.y);
     if (_rotation != 0.0f) {
         t = t * Transform2D::rotationClockwise(_rotation);
@@ -304,45 +304,45 @@ void Node::setVisible(bool visible) {
 
 void Node::setColor(const Rgb& color) {
     _color = color;
-    const bool inherit = _parent && _parent->_cascadeColor;
-    propagateColor(inherit ? _parent->_displayedColor : Rgb::white());
+    const bool inherit = _parent && _parent->_colorInherited;
+    propagateColor(inherit ? _parent->_drawnColor : Rgb::white());
 }
 
 void Node::setOpacity(uint8_t opacity) {
     _opacity = opacity;
-    const bool inherit = _parent && _parent->_cascadeOpacity;
-    propagateOpacity(inherit ? _parent->_displayedOpacity : 255);
+    const bool inherit = _parent && _parent->_opacityInherited;
+    propagateOpacity(inherit ? _parent->_drawnOpacity : 255);
 }
 
 void Node::propagateOpacity(uint8_t parentOpacity) {
-    _displayedOpacity = multiplyOpacity(_opacity, parentOpacity);
-    if (_cascadeOpacity) {
+    _drawnOpacity = multiplyOpacity(_opacity, parentOpacity);
+    if (_opacityInherited) {
         for (Node* child : _children) {
-            child->propagateOpacity(_displayedOpacity);
+            child->propagateOpacity(_drawnOpacity);
         }
     }
 }
 
 void Node::propagateColor(const Rgb& parentColor) {
-    _displayedColor = multiplyColor(_color, parentColor);
-    if (_cascadeColor) {
+    _drawnColor = multiplyColor(_color, parentColor);
+    if (_colorInherited) {
         for (Node* child : _children) {
-            child->propagateColor(_displayedColor);
+            child->propagateColor(_drawnColor);
         }
     }
 }
 
 void Node::setOpacityInherited(bool enabled) {
-    _cascadeOpacity = enabled;
+    _opacityInherited = enabled;
     for (Node* child : _children) {
-        child->propagateOpacity(enabled ? _displayedOpacity : 255);
+        child->propagateOpacity(enabled ? _drawnOpacity : 255);
     }
 }
 
 void Node::setColorInherited(bool enabled) {
-    _cascadeColor = enabled;
+    _colorInherited = enabled;
     for (Node* child : _children) {
-        child->propagateColor(enabled ? _displayedColor : Rgb::white());
+        child->propagateColor(enabled ? _drawnColor : Rgb::white());
     }
 }
 
@@ -467,7 +467,7 @@ void Node::visit(Renderer& renderer, const Transform2D& parentTransform) {
     sortAllChildren();
     const Transform2D transform = parentTransform * getLocalToParent();
     std::size_t i = 0;
-    for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i) {
+    for (; i < _children.size() && _children[i]->_drawOrder < 0; ++i) {
         _children[i]->visit(renderer, transform);
     }
     const Node* outer = renderer.beginDrawing(this);

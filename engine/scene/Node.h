@@ -1,9 +1,9 @@
 // Node: the element of the scene graph.
 //
-// A node has a transform (position, anchor, content size, scale, clockwise rotation), a local z-order,
+// A node has a transform (position, anchor, content size, scale, clockwise rotation), a draw order,
 // children it owns (each child holds one reference from its parent), a tag, a name, user data and a
 // retained user object. Drawing order: children with z < 0, then the node itself, then children with
-// z >= 0; equal z keeps the order of arrival. Colour and opacity do not cascade unless switched on.
+// z >= 0; equal z keeps the arrival order. Colour and opacity are not inherited unless switched on.
 // A node is "running" while it is part of the running scene; only then do its actions, timers and
 // listeners run.
 #pragma once
@@ -38,9 +38,9 @@ public:
     // ---- Tree -------------------------------------------------------------------------------------
     // The parent takes a reference. A child already in a tree is an error (asserted).
     virtual void addChild(Node* child);
-    virtual void addChild(Node* child, int localZOrder);
-    virtual void addChild(Node* child, int localZOrder, int tag);
-    virtual void addChild(Node* child, int localZOrder, const std::string& name);
+    virtual void addChild(Node* child, int drawOrder);
+    virtual void addChild(Node* child, int drawOrder, int tag);
+    virtual void addChild(Node* child, int drawOrder, const std::string& name);
     // Removing with cleanup stops the child's actions and timers (and those of its subtree).
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
@@ -57,11 +57,11 @@ public:
     std::size_t getChildrenCount() const { return _children.size(); }
     Node* getParent() const { return _parent; }
     // Moves the child to z, last among its new equals.
-    virtual void reorderChild(Node* child, int localZOrder);
-    virtual void setDrawOrder(int localZOrder);
-    int getDrawOrder() const { return _localZOrder; }
-    // Order of arrival among siblings; later arrivals draw above equal z.
-    uint64_t getArrivalOrder() const { return _orderOfArrival; }
+    virtual void reorderChild(Node* child, int drawOrder);
+    virtual void setDrawOrder(int drawOrder);
+    int getDrawOrder() const { return _drawOrder; }
+    // Arrival order among siblings; later arrivals draw above equal z.
+    uint64_t getArrivalOrder() const { return _arrivalOrder; }
 
     // ---- Transform --------------------------------------------------------------------------------
     virtual void setPosition(const Vec2& position);
@@ -74,7 +74,7 @@ public:
     // Normalised: (0, 0) is the bottom-left of the content box, (1, 1) its top-right.
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return _anchorPoint; }
-    Vec2 getAnchorPointInPoints() const;
+    Vec2 getAnchorInContent() const;
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return _contentSize; }
     virtual void setScale(float scale);
@@ -108,13 +108,13 @@ public:
     // 0..255, stored as 8 bits.
     virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return _opacity; }
-    // What is actually drawn: own values, multiplied by the parent's displayed ones when cascading.
-    const Rgb& getDisplayedColor() const { return _displayedColor; }
-    uint8_t getDisplayedOpacity() const { return _displayedOpacity; }
+    // What is actually drawn: own values, multiplied by the parent's drawn ones when inherited.
+    const Rgb& getDrawnColor() const { return _drawnColor; }
+    uint8_t getDrawnOpacity() const { return _drawnOpacity; }
     void setOpacityInherited(bool enabled);
-    bool isOpacityInherited() const { return _cascadeOpacity; }
+    bool isOpacityInherited() const { return _opacityInherited; }
     void setColorInherited(bool enabled);
-    bool isColorInherited() const { return _cascadeColor; }
+    bool isColorInherited() const { return _colorInherited; }
     virtual void propagateOpacity(uint8_t parentOpacity);
     virtual void propagateColor(const Rgb& parentColor);
 
@@ -172,7 +172,7 @@ public:
     // This node's own content, already transformed to world (or target) space.
     virtual void draw(Renderer& renderer, const Transform2D& transform);
 
-    // Orders children now (drawing order); called by visit and by the event dispatcher.
+    // Orders children now (drawing order); called by visit and by the event router.
     void sortAllChildren() const;
 
 protected:
@@ -188,14 +188,14 @@ protected:
     bool _visible = true;
 
     Rgb _color;
-    Rgb _displayedColor;
+    Rgb _drawnColor;
     uint8_t _opacity = 255;
-    uint8_t _displayedOpacity = 255;
-    bool _cascadeOpacity = false;
-    bool _cascadeColor = false;
+    uint8_t _drawnOpacity = 255;
+    bool _opacityInherited = false;
+    bool _colorInherited = false;
 
 private:
-    void insertChild(Node* child, int localZOrder);
+    void insertChild(Node* child, int drawOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
     Scheduler& scheduler() const;
     ActionManager& actionManager() const;
@@ -203,8 +203,8 @@ private:
     Node* _parent = nullptr;
     mutable std::vector<Node*> _children;
     mutable bool _childrenNeedSort = false;
-    int _localZOrder = 0;
-    uint64_t _orderOfArrival = 0;
+    int _drawOrder = 0;
+    uint64_t _arrivalOrder = 0;
     int _tag = kInvalidTag;
     std::string _name;
     void* _userData = nullptr;

@@ -36,7 +36,7 @@ void Stage::destroyInstance() {
 Stage::Stage()
     : _scheduler(std::make_unique<Scheduler>())
     , _actionManager(std::make_unique<ActionManager>())
-    , _eventDispatcher(std::make_unique<EventRouter>())
+    , _eventRouter(std::make_unique<EventRouter>())
     , _worker(std::make_unique<Worker>()) {}
 
 Stage::~Stage() {
@@ -192,7 +192,7 @@ void Stage::buildPendingScene() {
 // ---- Background ---------------------------------------------------------------------------------
 
 void Stage::pauseDrawing() {
-    _animating = false;
+    _drawing = false;
     // The context may be lost while the app is away, and nothing can be read from it then.
     if (_renderer != nullptr) {
         _renderer->keepRenderTextureContents();
@@ -200,8 +200,8 @@ void Stage::pauseDrawing() {
 }
 
 void Stage::resumeDrawing() {
-    if (!_animating) {
-        _animating = true;
+    if (!_drawing) {
+        _drawing = true;
         _resumedFromBackground = true;
     }
 }
@@ -210,51 +210,51 @@ void Stage::resumeDrawing() {
 
 void Stage::setFrameSize(const Size& pixels) {
     _frameSize = pixels;
-    updateWinSize();
+    updateFrameInDesign();
     if (!_runningScene) {
-        _winSize = _frameInDesign;
+        _screenInDesign = _frameInDesign;
     }
 }
 
 void Stage::setDesignSize(float width, float height, ScalePolicy policy) {
     _designSize = {width, height};
     _policy = policy;
-    updateWinSize();
-    _winSize = _frameInDesign;
+    updateFrameInDesign();
+    _screenInDesign = _frameInDesign;
     if (_runningScene) {
-        _runningScene->setLayoutSize(_winSize);
+        _runningScene->setLayoutSize(_screenInDesign);
     }
 }
 
-void Stage::updateWinSize() {
+void Stage::updateFrameInDesign() {
     if (_frameSize.width <= 0 || _frameSize.height <= 0 || _designSize.width <= 0 ||
         _designSize.height <= 0) {
         return;
     }
     switch (_policy) {
-    case ScalePolicy::FixedHeight:
+    case ScalePolicy::KeepHeight:
         _frameInDesign = {std::max(_frameSize.width / _frameSize.height, _narrowestLayout) *
                               _designSize.height,
                           _designSize.height};
         break;
-    case ScalePolicy::FixedWidth:
+    case ScalePolicy::KeepWidth:
         _frameInDesign = {_designSize.width, _designSize.width * _frameSize.height / _frameSize.width};
         break;
-    case ScalePolicy::ExactFit:
+    case ScalePolicy::Stretch:
         _frameInDesign = _designSize;
         break;
     }
 }
 
 const Size& Stage::takeSizeForNewScene() {
-    _winSize = _frameInDesign;
-    return _winSize;
+    _screenInDesign = _frameInDesign;
+    return _screenInDesign;
 }
 
 Rect Stage::getViewRect() const {
-    const Size layout = _runningScene ? _runningScene->getLayoutSize() : _winSize;
-    if (_policy == ScalePolicy::ExactFit || layout.width <= 0 || layout.height <= 0 ||
-        _frameSize.width <= 0 || _frameSize.height <= 0) {
+    const Size layout = _runningScene ? _runningScene->getLayoutSize() : _screenInDesign;
+    if (_policy == ScalePolicy::Stretch || layout.width <= 0 || layout.height <= 0 || _frameSize.width <= 0 ||
+        _frameSize.height <= 0) {
         return Rect(Vec2(), layout);
     }
     // Pixels per unit at the largest scale where the whole layout fits; the frame at that scale.
@@ -266,9 +266,9 @@ Rect Stage::getViewRect() const {
 
 void Stage::setNarrowestLayout(float widthToHeight) {
     _narrowestLayout = std::max(0.0f, widthToHeight);
-    updateWinSize();
+    updateFrameInDesign();
     if (!_runningScene) {
-        _winSize = _frameInDesign;
+        _screenInDesign = _frameInDesign;
     }
 }
 
@@ -289,7 +289,7 @@ Vec2 Stage::convertToDesign(const Vec2& framePixel) const {
 // ---- Frame --------------------------------------------------------------------------------------
 
 void Stage::step(float dt) {
-    if (!_animating || _ended) {
+    if (!_drawing || _ended) {
         FramePool::current().clear();
         return;
     }

@@ -25,11 +25,11 @@ class Worker;
 
 enum class ScalePolicy {
     // Design height kept; visible width = frame aspect x design height.
-    FixedHeight,
+    KeepHeight,
     // Design width kept; visible height = design width / frame aspect.
-    FixedWidth,
+    KeepWidth,
     // Design size kept, stretched to the frame.
-    ExactFit,
+    Stretch,
 };
 
 class Stage {
@@ -42,7 +42,7 @@ public:
 
     Scheduler& getScheduler() { return *_scheduler; }
     ActionManager& getActionManager() { return *_actionManager; }
-    EventRouter& getEventRouter() { return *_eventDispatcher; }
+    EventRouter& getEventRouter() { return *_eventRouter; }
     // Slow file work off the main thread; lives until the scenes are gone at teardown.
     Worker& getWorker() { return *_worker; }
 
@@ -69,7 +69,7 @@ public:
     // memory, since the context may be lost while the app is away. The first frame after start has dt 0.
     void pauseDrawing();
     void resumeDrawing();
-    bool isDrawing() const { return _animating; }
+    bool isDrawing() const { return _drawing; }
 
     // ---- View -------------------------------------------------------------------------------------
     // A screen is laid out once, for the window size of its time (its scene's layout size). When the
@@ -85,7 +85,7 @@ public:
     void setDesignSize(float width, float height, ScalePolicy policy);
     const Size& getDesignSize() const { return _designSize; }
     // The window in design units, as the open screen is laid out.
-    const Size& getScreenSize() const { return _winSize; }
+    const Size& getScreenInDesign() const { return _screenInDesign; }
     // The window in design units as the frame is now (what the next scene is laid out for).
     const Size& getFrameInDesign() const { return _frameInDesign; }
     // Under the fixed-height policy, screens are laid out no narrower than this width-to-height ratio
@@ -125,11 +125,11 @@ private:
     void applyPendingScene();
     void buildPendingScene();
     void drawScene();
-    void updateWinSize();
+    void updateFrameInDesign();
 
     std::unique_ptr<Scheduler> _scheduler;
     std::unique_ptr<ActionManager> _actionManager;
-    std::unique_ptr<EventRouter> _eventDispatcher;
+    std::unique_ptr<EventRouter> _eventRouter;
     std::unique_ptr<Worker> _worker;
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
@@ -138,14 +138,14 @@ private:
     bool _sendCleanupToOld = true;
     bool _ended = false;
     bool _endPending = false;
-    bool _animating = true;
+    bool _drawing = true;
     bool _resumedFromBackground = false;
 
     Size _frameSize{768, 1280};
     Size _designSize{768, 1280};
-    Size _winSize{768, 1280};       // the layout size of screens made until the next change
-    Size _frameInDesign{768, 1280}; // the frame in design units under the policy
-    ScalePolicy _policy = ScalePolicy::FixedHeight;
+    Size _screenInDesign{768, 1280}; // the layout size of screens made until the next change
+    Size _frameInDesign{768, 1280};  // the frame in design units under the policy
+    ScalePolicy _policy = ScalePolicy::KeepHeight;
     float _narrowestLayout = 0.0f;
 
     float _deltaTime = 0.0f;

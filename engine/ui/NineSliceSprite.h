@@ -27,9 +27,9 @@ public:
     bool init() override;
 
     // Each keeps the preferred size when one was set, else takes the picture's size. False when missing.
-    bool initWithFile(const std::string& file, const Rect& capInsets = Rect{});
-    bool initWithAtlasFrame(AtlasFrame* frame, const Rect& capInsets = Rect{});
-    bool initWithFrameName(const std::string& frameName, const Rect& capInsets = Rect{});
+    bool initFromFile(const std::string& file, const Rect& capInsets = Rect{});
+    bool initFromAtlasFrame(AtlasFrame* frame, const Rect& capInsets = Rect{});
+    bool initFromFrameName(const std::string& frameName, const Rect& capInsets = Rect{});
     void setAtlasFrame(AtlasFrame* frame);
 
     void setPreferredSize(const Size& size) { setContentSize(size); }

@@ -33,7 +33,7 @@ NailFlash* NailFlash::createByFrameName(const std::string& name) {
         return nullptr;
     }
     // A missing frame leaves the empty picture; the layers still work.
-    nail->initWithFrameName(name);
+    nail->initFromFrameName(name);
     nail->initView();
     return nail;
 }

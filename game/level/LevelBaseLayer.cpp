@@ -208,8 +208,8 @@ void LevelBaseLayer::showGuide(const eng::Vec2& from, const eng::Vec2& to) {
     m_guideSp->setVisible(true);
     m_guideSp->setOpacity(255);
     m_guideSp->setPosition(from);
-    const float seconds = from.distance(to) / eng::Stage::getInstance().getScreenSize().width;
-    m_guideSp->startAction(eng::Loop::create(
+    const float seconds = from.distance(to) / eng::Stage::getInstance().getScreenInDesign().width;
+    m_guideSp->startAction(eng::RepeatEndlessly::create(
         eng::Sequence::create(eng::MoveTo::create(seconds, to), eng::Wait::create(0.1f),
                               eng::MoveTo::create(seconds, from), eng::Wait::create(0.2f))));
 }
@@ -227,9 +227,9 @@ void LevelBaseLayer::blinkNode(eng::Node* node) {
     if (node == nullptr || !node->isVisible() || node->findActionByTag(kPulseTag)) {
         return;
     }
-    eng::Action* pulse =
-        eng::Loop::create(eng::Sequence::create(eng::EaseOut::create(eng::ScaleTo::create(0.3f, 1.1f), 2.0f),
-                                                eng::EaseIn::create(eng::ScaleTo::create(0.2f, 0.8f), 2.0f)));
+    eng::Action* pulse = eng::RepeatEndlessly::create(
+        eng::Sequence::create(eng::EaseOut::create(eng::ScaleTo::create(0.3f, 1.1f), 2.0f),
+                              eng::EaseIn::create(eng::ScaleTo::create(0.2f, 0.8f), 2.0f)));
     pulse->setTag(kPulseTag);
     node->startAction(pulse);
 }
@@ -354,7 +354,7 @@ void LevelBaseLayer::setUnFinishImg(eng::Image* image) {
 }
 
 eng::RefPtr<eng::Image> LevelBaseLayer::photographLevel() {
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     eng::RefPtr<eng::RenderTexture> target =
         eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
     if (!target) {

@@ -10,7 +10,7 @@
 #include <cmath>
 
 TouchLayer* TouchLayer::create() {
-    return eng::makePooled<TouchLayer>();
+    return eng::makeReleasedAtFrameEnd<TouchLayer>();
 }
 
 bool TouchLayer::init() {

@@ -95,7 +95,7 @@ bool validCategory(int category) {
 } // namespace
 
 FingerLayer2* FingerLayer2::create() {
-    return eng::makePooled<FingerLayer2>();
+    return eng::makeReleasedAtFrameEnd<FingerLayer2>();
 }
 
 FingerLayer2::~FingerLayer2() = default;
@@ -347,7 +347,7 @@ void FingerLayer2::prop_callBack(MySprite* sender) {
 }
 
 void FingerLayer2::hidePanel(eng::Node* panel) {
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     const float barHeight = m_propContainer->getContentSize().height;
     panel->stopAllActions();
     panel->startAction(eng::Sequence::create(
@@ -372,7 +372,7 @@ void FingerLayer2::popPropConatiner(int category, int count) {
         m_panels[static_cast<std::size_t>(category)] = panel;
     }
     m_curPanel = panel;
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     const float barHeight = m_propContainer->getContentSize().height;
     panel->stopAllActions();
     panel->setPosition(win.width / 2.0f, -0.05f * win.height);
@@ -437,7 +437,7 @@ eng::Node* FingerLayer2::buildPanel(int category, int count) {
     light->setPosition(perVec2Center(panel));
     light->setName("lightBg");
     // A slow glow, so the chosen card stands out at a glance.
-    light->startAction(eng::Loop::create(
+    light->startAction(eng::RepeatEndlessly::create(
         eng::Sequence::create(eng::ScaleTo::create(0.5f, 1.06f), eng::ScaleTo::create(0.5f, 1.0f))));
     panel->addChild(light);
 
@@ -503,7 +503,7 @@ void FingerLayer2::setCanRenderPolish(bool flag) {
     m_canRenderPolish = flag;
     if (m_brush) {
         // Off the nail until the next touch.
-        const eng::Size win = eng::Stage::getInstance().getScreenSize();
+        const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
         m_stampPoint = {win.width, win.height};
         m_strokeOpen = false;
     }
@@ -512,7 +512,7 @@ void FingerLayer2::setCanRenderPolish(bool flag) {
 void FingerLayer2::setCanAddDecorate(bool flag) {
     m_canAddDecorate = flag;
     if (m_brush) {
-        const eng::Size win = eng::Stage::getInstance().getScreenSize();
+        const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
         m_stampPoint = {win.width, win.height};
         m_strokeOpen = false;
     }
@@ -580,7 +580,7 @@ void FingerLayer2::render_polish() {
 void FingerLayer2::drawPicture(eng::RenderTexture* surface, const std::string& file, bool clear) {
     // Not pooled: the big picture's texture must be free for the clean-up right after.
     auto* picture = new eng::Sprite();
-    picture->initWithFile(file);
+    picture->initFromFile(file);
     picture->setPosition(perVec2Center(m_nailFlash.get()));
     if (clear) {
         surface->beginCleared(0, 0, 0, 0);

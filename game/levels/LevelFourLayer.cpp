@@ -95,7 +95,7 @@ void showFrame(PButton* button, const std::string& name) {
 } // namespace
 
 LevelFourLayer* LevelFourLayer::create() {
-    return eng::makePooled<LevelFourLayer>();
+    return eng::makeReleasedAtFrameEnd<LevelFourLayer>();
 }
 
 LevelFourLayer::~LevelFourLayer() {
@@ -165,7 +165,7 @@ void LevelFourLayer::initView() {
     addChild(hand, kHandZ);
     setHand(hand);
     m_handPicture = eng::Image::create();
-    if (!m_handPicture->initWithImageFile(hand->getPictureName())) {
+    if (!m_handPicture->initFromFile(hand->getPictureName())) {
         m_handPicture = nullptr;
     }
 
@@ -271,7 +271,7 @@ eng::Node* LevelFourLayer::buildPanel(int category, int cardCount) {
 }
 
 void LevelFourLayer::showPanel(eng::Node* panel, int category) {
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     const float bar = m_propContainer->getContentSize().height;
     m_curPanel = panel;
     panel->stopAllActions();
@@ -293,7 +293,7 @@ void LevelFourLayer::hideCurConatiner() {
     if (m_curPanel == nullptr) {
         return;
     }
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     const float bar = m_propContainer->getContentSize().height;
     // A panel still sliding in stops; its end would clear the busy flag, so clear it here.
     m_curPanel->stopAllActions();
@@ -512,7 +512,7 @@ void LevelFourLayer::resetPropPos() {
     }
     m_returning = true;
     const float seconds = m_selProp->getPerPosition().distance(m_selProp->getPosition()) /
-                          eng::Stage::getInstance().getScreenSize().height * 0.7f;
+                          eng::Stage::getInstance().getScreenInDesign().height * 0.7f;
     m_selProp->stopAllActions();
     m_selProp->startAction(eng::Sequence::create(eng::MoveTo::create(seconds, m_selProp->getPerPosition()),
                                                  eng::Call::create([this] { onRingHome(); })));
@@ -543,7 +543,7 @@ void LevelFourLayer::updateBracelet(int index) {
     if (bracelet) {
         eng::TextureStore& cache = eng::TextureStore::getInstance();
         eng::Texture* old = bracelet->getTexture();
-        eng::Texture* texture = cache.addImage(picture);
+        eng::Texture* texture = cache.loadTexture(picture);
         if (texture && texture != old) {
             const std::string oldKey = old ? cache.getKeyForTexture(old) : std::string();
             bracelet->setTexture(texture);

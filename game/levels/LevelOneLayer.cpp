@@ -105,7 +105,7 @@ const char* stampFrameOf(int tag) {
 } // namespace
 
 LevelOneLayer* LevelOneLayer::create() {
-    return eng::makePooled<LevelOneLayer>();
+    return eng::makeReleasedAtFrameEnd<LevelOneLayer>();
 }
 
 LevelOneLayer::~LevelOneLayer() {
@@ -514,7 +514,7 @@ void LevelOneLayer::resetPropPos() {
     }
     m_returning = true;
     const float seconds = m_selProp->getPerPosition().distance(m_selProp->getPosition()) /
-                          eng::Stage::getInstance().getScreenSize().height * 0.7f;
+                          eng::Stage::getInstance().getScreenInDesign().height * 0.7f;
     m_selProp->stopAllActions();
     m_selProp->startAction(eng::Sequence::create(eng::MoveTo::create(seconds, m_selProp->getPerPosition()),
                                                  eng::Call::create([this] { onToolHome(); })));

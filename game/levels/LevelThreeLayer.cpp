@@ -139,7 +139,7 @@ constexpr std::size_t kPatternLayer = 1;
 } // namespace
 
 LevelThreeLayer* LevelThreeLayer::create() {
-    return eng::makePooled<LevelThreeLayer>();
+    return eng::makeReleasedAtFrameEnd<LevelThreeLayer>();
 }
 
 LevelThreeLayer::~LevelThreeLayer() {
@@ -236,7 +236,7 @@ void LevelThreeLayer::initInjursPos() {
     for (const eng::Vec2& point : m_nailPoints) {
         eng::Sprite* hint = createSp("#shou_dh_1.png");
         if (animation) {
-            hint->startAction(eng::Loop::create(eng::PlayFrames::create(animation)));
+            hint->startAction(eng::RepeatEndlessly::create(eng::PlayFrames::create(animation)));
         }
         hint->setAnchorPoint({0.0f, 1.0f});
         hint->setPosition(point);

@@ -123,7 +123,7 @@ const LevelTwoLayer::ToolRule* LevelTwoLayer::ruleOf(int tag) {
 // ---- Building -----------------------------------------------------------------------------------------
 
 LevelTwoLayer* LevelTwoLayer::create() {
-    return eng::makePooled<LevelTwoLayer>();
+    return eng::makeReleasedAtFrameEnd<LevelTwoLayer>();
 }
 
 LevelTwoLayer::~LevelTwoLayer() {}
@@ -249,7 +249,7 @@ void LevelTwoLayer::resetPropPos() {
     }
     m_returning = true;
     const float seconds = m_selProp->getPerPosition().distance(m_selProp->getPosition()) /
-                          eng::Stage::getInstance().getScreenSize().height * 0.7f;
+                          eng::Stage::getInstance().getScreenInDesign().height * 0.7f;
     m_selProp->stopAllActions();
     m_selProp->startAction(eng::Sequence::create(eng::MoveTo::create(seconds, m_selProp->getPerPosition()),
                                                  eng::Call::create([this] { onToolHome(); })));

@@ -42,7 +42,7 @@ double wholeDistance(double value) {
 } // namespace
 
 CoverView* CoverView::create(const eng::Rect& box, const eng::Size& layerSize, float distance, float scale) {
-    return eng::makePooled<CoverView>(box, layerSize, distance, scale);
+    return eng::makeReleasedAtFrameEnd<CoverView>(box, layerSize, distance, scale);
 }
 
 CoverView::~CoverView() = default;
@@ -69,7 +69,7 @@ void CoverView::onViewZoomed(eng::ui::ScrollView*) {}
 // ---- Set-up -------------------------------------------------------------------------------------------
 
 void CoverView::initData() {
-    m_winSize = eng::Stage::getInstance().getScreenSize();
+    m_winSize = eng::Stage::getInstance().getScreenInDesign();
     m_cardNum = 0;
     m_cardSelectedCallback = nullptr;
     m_touchBeganCallback = nullptr;

@@ -35,7 +35,7 @@ eng::ui::Button* makeSoundButton(const std::string& frame) {
 } // namespace
 
 HomeLayer* HomeLayer::create() {
-    return eng::makePooled<HomeLayer>();
+    return eng::makeReleasedAtFrameEnd<HomeLayer>();
 }
 
 bool HomeLayer::init() {
@@ -114,7 +114,7 @@ void HomeLayer::initView() {
     // Off screen on purpose: it cannot be touched, but it opens the promotion pop-up once the first
     // recommendations arrive.
     if (CAdMenuButton* promotion = CAdMenuButton::create("kaishi_3.png", "")) {
-        const eng::Size win = eng::Stage::getInstance().getScreenSize();
+        const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
         const eng::Size size = promotion->getContentSize();
         promotion->setAnchorPoint({1.0f, 0.0f});
         promotion->setPosition(eng::Vec2(2 * win.width, 2 * win.height) + ratePlace -

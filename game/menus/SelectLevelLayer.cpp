@@ -63,7 +63,7 @@ std::string signPicture(bool unlocked, bool mirrored) {
 } // namespace
 
 SelectLevelLayer* SelectLevelLayer::create() {
-    return eng::makePooled<SelectLevelLayer>();
+    return eng::makeReleasedAtFrameEnd<SelectLevelLayer>();
 }
 
 bool SelectLevelLayer::init() {
@@ -131,7 +131,7 @@ void SelectLevelLayer::initView() {
         background->addChild(house, kHouseZ, level);
     }
 
-    eng::logDebug("level description:%s", eng::TextureStore::getInstance().getCachedTextureInfo().c_str());
+    eng::logDebug("level description:%s", eng::TextureStore::getInstance().describeCache().c_str());
     schedule([this](float dt) { showTalkDialog(dt); }, 0.0f, kTalkTimerKey);
 }
 
@@ -185,7 +185,7 @@ void SelectLevelLayer::canCelService() {
         // Held while it leaves: the decline button that called us lives inside it.
         eng::RefPtr<TalkDialog> closing = m_talkDialog;
         closing->detach();
-        eng::keepUntilFrameEnd(closing.get());
+        eng::retainUntilFrameEnd(closing.get());
         m_talkDialog = nullptr;
     }
     m_talkTimer = 0.0f;

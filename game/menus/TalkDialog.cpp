@@ -28,7 +28,7 @@ std::string rolePicture(int role) {
 } // namespace
 
 TalkDialog* TalkDialog::create() {
-    return eng::makePooled<TalkDialog>();
+    return eng::makeReleasedAtFrameEnd<TalkDialog>();
 }
 
 bool TalkDialog::init() {

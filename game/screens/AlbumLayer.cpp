@@ -39,7 +39,7 @@ constexpr int kPhotoZ = 50;
 } // namespace
 
 AlbumLayer* AlbumLayer::create(std::function<void()> leave) {
-    return eng::makePooled<AlbumLayer>(std::move(leave));
+    return eng::makeReleasedAtFrameEnd<AlbumLayer>(std::move(leave));
 }
 
 bool AlbumLayer::init(std::function<void()> leave) {
@@ -65,7 +65,7 @@ AlbumLayer::~AlbumLayer() {
 }
 
 void AlbumLayer::initView() {
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     BackgroundLayer* background = getBackgroundLayer();
     background->setBgSprite(kBackdrop);
     // Laid over a level, nothing beneath may take a touch.
@@ -237,7 +237,7 @@ void AlbumLayer::openPhoto(std::size_t index) {
 void AlbumLayer::closePhoto() {
     if (m_photoView) {
         // Its back button may be what is closing it.
-        eng::keepUntilFrameEnd(m_photoView);
+        eng::retainUntilFrameEnd(m_photoView);
         m_photoView->detach();
         m_photoView = nullptr;
     }
@@ -251,7 +251,7 @@ void AlbumLayer::back() {
     }
     if (!m_leaving && m_leave) {
         m_leaving = true;
-        eng::keepUntilFrameEnd(this);
+        eng::retainUntilFrameEnd(this);
         m_leave();
     }
 }

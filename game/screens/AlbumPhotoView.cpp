@@ -32,7 +32,7 @@ constexpr float kBorder = 14.0f;
 
 AlbumPhotoView* AlbumPhotoView::create(std::vector<AlbumPhoto> photos, std::size_t shown,
                                        const Thumbnails& thumbs, Actions actions) {
-    return eng::makePooled<AlbumPhotoView>(std::move(photos), shown, thumbs, std::move(actions));
+    return eng::makeReleasedAtFrameEnd<AlbumPhotoView>(std::move(photos), shown, thumbs, std::move(actions));
 }
 
 bool AlbumPhotoView::init(std::vector<AlbumPhoto> photos, std::size_t shown, const Thumbnails& thumbs,
@@ -44,12 +44,12 @@ bool AlbumPhotoView::init(std::vector<AlbumPhoto> photos, std::size_t shown, con
     m_thumbs = thumbs;
     m_actions = std::move(actions);
     setName("albumPhoto");
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     setContentSize(win);
 
     const eng::Size box(win.width * kPhotoWidth, win.height * kPhotoHeight);
     eng::ui::NineSliceSprite* frame = nullptr;
-    if (eng::AtlasFrame* picture = eng::FrameAtlas::getInstance().findSpriteFrame(kFrame)) {
+    if (eng::AtlasFrame* picture = eng::FrameAtlas::getInstance().findFrameQuietly(kFrame)) {
         const eng::Size size = picture->getOriginalSize();
         // Corners only: the sides stretch to the photo.
         const float inset = 24.0f;

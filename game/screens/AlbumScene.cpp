@@ -4,7 +4,7 @@
 #include "game/shell/SceneManager.h"
 
 AlbumScene* AlbumScene::create() {
-    return eng::makePooled<AlbumScene>();
+    return eng::makeReleasedAtFrameEnd<AlbumScene>();
 }
 
 bool AlbumScene::init() {

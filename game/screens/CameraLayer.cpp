@@ -26,7 +26,7 @@ constexpr int kButtonZ = 100;
 } // namespace
 
 CameraLayer* CameraLayer::create(FinishedLevel* level) {
-    return eng::makePooled<CameraLayer>(level);
+    return eng::makeReleasedAtFrameEnd<CameraLayer>(level);
 }
 
 bool CameraLayer::init(FinishedLevel* level) {
@@ -48,9 +48,9 @@ CameraLayer::~CameraLayer() {
 }
 
 void CameraLayer::initView() {
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     eng::ui::NineSliceSprite* frame = nullptr;
-    if (eng::AtlasFrame* picture = eng::FrameAtlas::getInstance().findSpriteFrame("tankuang_2.png")) {
+    if (eng::AtlasFrame* picture = eng::FrameAtlas::getInstance().findFrameQuietly("tankuang_2.png")) {
         const eng::Size size = picture->getOriginalSize();
         const float inset = static_cast<float>(static_cast<int>(size.width * 0.16f));
         frame = eng::ui::NineSliceSprite::createWithSpriteFrame(
@@ -63,7 +63,7 @@ void CameraLayer::initView() {
     frame->setAnchorPoint({0.5f, 0.5f});
     // The middle of what the player sees, so both buttons below the frame are within reach.
     const eng::Stage& stage = eng::Stage::getInstance();
-    const eng::Size visible = stage.getScreenSize();
+    const eng::Size visible = stage.getScreenInDesign();
     frame->setPosition(visible.width / 2.0f, visible.height / 2.0f);
     addChild(frame, kFrameZ);
 
@@ -83,7 +83,7 @@ void CameraLayer::initView() {
     const eng::Vec2 below(0.5f * frameSize.width, 0.63f * frameSize.height);
     if (MySprite* back = MySprite::create("#paizhao_4.png", [this](MySprite*) {
             // The button lives in this layer: keep the layer to the end of the frame.
-            eng::keepUntilFrameEnd(this);
+            eng::retainUntilFrameEnd(this);
             detach();
         })) {
         back->setAnchorPoint({0.0f, 0.5f});

@@ -50,7 +50,7 @@ void fitInView(eng::Sprite* sprite, eng::ui::ScrollView* view) {
 } // namespace
 
 FinishLayer* FinishLayer::create(FinishedLevel* level) {
-    return eng::makePooled<FinishLayer>(level);
+    return eng::makeReleasedAtFrameEnd<FinishLayer>(level);
 }
 
 bool FinishLayer::init(FinishedLevel* level) {
@@ -102,7 +102,7 @@ void FinishLayer::initView() {
 
     if (MySprite* ok = MySprite::create("#tankuang_8.png", [this](MySprite*) {
             // gameOver removes this screen, the button's own parent: keep both to the end of the frame.
-            eng::keepUntilFrameEnd(this);
+            eng::retainUntilFrameEnd(this);
             if (m_level) {
                 m_level->gameOver();
             }
@@ -193,7 +193,7 @@ void FinishLayer::addScore(eng::Sprite* panel, float percentage) {
 
     int glyphWidth = 0;
     int glyphHeight = 0;
-    if (eng::Texture* atlas = eng::TextureStore::getInstance().addImage(kDigits)) {
+    if (eng::Texture* atlas = eng::TextureStore::getInstance().loadTexture(kDigits)) {
         glyphWidth = atlas->getPixelWidth() / kDigitGlyphs;
         glyphHeight = atlas->getPixelHeight();
     }

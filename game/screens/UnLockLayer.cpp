@@ -23,7 +23,7 @@ constexpr int kPanelZ = 10;
 } // namespace
 
 UnLockLayer* UnLockLayer::create() {
-    return eng::makePooled<UnLockLayer>();
+    return eng::makeReleasedAtFrameEnd<UnLockLayer>();
 }
 
 bool UnLockLayer::init() {
@@ -119,7 +119,7 @@ void UnLockLayer::bindCallBack(eng::Node*) {
     // The confirm button that called us is among these children: keep them alive to the end of the frame.
     std::vector<eng::Node*> old(panel->getChildren().begin(), panel->getChildren().end());
     for (eng::Node* child : old) {
-        eng::keepUntilFrameEnd(child);
+        eng::retainUntilFrameEnd(child);
     }
     panel->clearChildren();
     eng::Sprite* notEnough = createSp("#jiesuotankuang_4.png");
@@ -138,6 +138,6 @@ void UnLockLayer::addCloseButton(const char* picture, float fx) {
 
 void UnLockLayer::close() {
     // The button that called us lives in this layer: keep the layer to the end of the frame.
-    eng::keepUntilFrameEnd(this);
+    eng::retainUntilFrameEnd(this);
     detach();
 }

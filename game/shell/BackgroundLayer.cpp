@@ -19,7 +19,7 @@ constexpr int kColorLayerZ = -101;
 } // namespace
 
 BackgroundLayer* BackgroundLayer::create() {
-    return eng::makePooled<BackgroundLayer>();
+    return eng::makeReleasedAtFrameEnd<BackgroundLayer>();
 }
 
 bool BackgroundLayer::init() {
@@ -51,13 +51,13 @@ void BackgroundLayer::setBgSprite(const std::string& name) {
         return;
     }
     eng::Texture* texture = eng::ResourceFiles::getInstance().fileExists(name)
-                                ? eng::TextureStore::getInstance().addImage(name)
+                                ? eng::TextureStore::getInstance().loadTexture(name)
                                 : nullptr;
     if (texture) {
         const eng::Size size = m_bgSprite->getContentSize();
         m_bgSprite->setAtlasFrame(
             eng::AtlasFrame::createWithTexture(texture, eng::Rect(0, 0, size.width, size.height)));
-    } else if (eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findSpriteFrame(name)) {
+    } else if (eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findFrameQuietly(name)) {
         m_bgSprite->setAtlasFrame(frame);
     }
 }

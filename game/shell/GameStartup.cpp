@@ -105,7 +105,7 @@ bool GameStartup::launch() {
     for (const std::string& path : launchSearchPaths(wp8, chinese)) {
         files.addLookupFolder(path);
     }
-    eng::Stage::getInstance().setDesignSize(set.width, set.height, eng::ScalePolicy::FixedHeight);
+    eng::Stage::getInstance().setDesignSize(set.width, set.height, eng::ScalePolicy::KeepHeight);
 
     SceneManager::getInstance()->replaceScene("HomeScene");
     return true;

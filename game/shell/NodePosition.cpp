@@ -4,7 +4,7 @@
 #include "engine/scene/Stage.h"
 
 eng::Vec2 perVec2(float fx, float fy, const eng::Node* node) {
-    const eng::Size size = node ? node->getContentSize() : eng::Stage::getInstance().getScreenSize();
+    const eng::Size size = node ? node->getContentSize() : eng::Stage::getInstance().getScreenInDesign();
     return perVec2(fx, fy, size);
 }
 

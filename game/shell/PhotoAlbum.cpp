@@ -239,7 +239,7 @@ eng::RefPtr<eng::Image> PhotoAlbum::loadPicture(const std::string& path) {
         return nullptr;
     }
     auto picture = eng::RefPtr<eng::Image>::adopt(new eng::Image());
-    if (!picture->initWithImageData(bytes->data(), bytes->size())) {
+    if (!picture->initFromEncoded(bytes->data(), bytes->size())) {
         return nullptr;
     }
     return picture;
@@ -280,6 +280,6 @@ eng::RefPtr<eng::Image> PhotoAlbum::makeThumbnail(const eng::Image& picture) {
         }
     }
     auto thumb = eng::RefPtr<eng::Image>::adopt(new eng::Image());
-    thumb->initWithRawData(pixels.data(), thumbWidth, thumbHeight, picture.hasPremultipliedAlpha());
+    thumb->initFromPixels(pixels.data(), thumbWidth, thumbHeight, picture.hasPremultipliedAlpha());
     return thumb;
 }

@@ -248,7 +248,10 @@ bool DesktopFunctionLibrary::copyToAlbum(const std::string& fullPath, const std:
     // A page has no album: the browser offers the picture as a download instead.
     return eng::offerDownload(fullPath, fileName);
 #endif
-    const std::string pictures = _picturesFolder.empty() ? userPicturesFolder() : _picturesFolder;
+    std::string pictures = _picturesFolder.empty() ? _config.picturesFolder : _picturesFolder;
+    if (pictures.empty()) {
+        pictures = userPicturesFolder();
+    }
     if (pictures.empty()) {
         eng::log("copyToPhoto: no pictures folder");
         return false;

@@ -5,7 +5,8 @@
 // - "doOpenStoreUrl" and "doRate" open the link with the desktop's opener, and only http and https
 //   links (the rating page is PlatformConfig::ratePageUrl and also passes the link allow-list).
 // - "copyToPhoto" copies the picture into the user's pictures folder, under the game's own folder
-//   (PlatformConfig::albumFolderName); the file name given must be a plain name.
+//   (PlatformConfig::albumFolderName), or under PlatformConfig::picturesFolder when that is set; the
+//   file name given must be a plain name.
 // - "alert" shows the engine's message box. Advertisements, vibration, mail and sharing are logged
 //   and do nothing; the banner is 0 high, no video is ever ready, no apps or parameters are known.
 // Holds a copy of the config. Main thread only.
@@ -31,7 +32,8 @@ public:
                          const std::string& signature) override;
     void applyConfig(const PlatformConfig& config) override { _config = config; }
 
-    // Where the game's album folder goes; empty (the default) asks the XDG user dirs at each copy.
+    // Where the game's album folder goes, before the config's; empty (the default) leaves it to the
+    // config, then the XDG user dirs at each copy.
     void setPicturesFolder(const std::string& folder) { _picturesFolder = folder; }
 
     // True when the picture at fullPath (a regular file) was copied to the album folder as fileName.

@@ -10,7 +10,7 @@
 #include "engine/scene/Stage.h"
 
 CAdMenuButton* CAdMenuButton::create(const std::string& normal, const std::string& pressed) {
-    return eng::makePooled<CAdMenuButton>(normal, pressed);
+    return eng::makeReleasedAtFrameEnd<CAdMenuButton>(normal, pressed);
 }
 
 bool CAdMenuButton::init(const std::string& normal, const std::string& pressed) {

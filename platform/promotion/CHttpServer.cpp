@@ -60,7 +60,7 @@ void CHttpServer::send(const std::string& url, const std::string& tag, bool useG
 #else
     const std::string& logged = url;
 #endif
-    eng::log("send:%s", promotion::logExcerpt(logged, kLoggedUrlBytes).c_str());
+    eng::logDebug("send:%s", promotion::logExcerpt(logged, kLoggedUrlBytes).c_str());
     eng::HttpRequest request;
     request.url = url;
     request.method = useGet ? eng::HttpMethod::Get : eng::HttpMethod::Post;
@@ -81,6 +81,6 @@ void CHttpServer::onHttpCompleted(const eng::HttpResponse& response) {
         handler.dealWith(response.bodyText());
         return;
     }
-    eng::log("HttpError:%s", promotion::logExcerpt(response.errorText).c_str());
+    eng::logDebug("HttpError:%s", promotion::logExcerpt(response.errorText).c_str());
     handler.dealWith("HttpError");
 }

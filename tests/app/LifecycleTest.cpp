@@ -176,7 +176,7 @@ protected:
 
     eng::RefPtr<eng::Image> shot(const std::string& run, const std::string& name) const {
         eng::RefPtr<eng::Image> image(eng::Image::create());
-        EXPECT_TRUE(image->initWithImageFile(folder.file(run + "/" + name))) << name;
+        EXPECT_TRUE(image->initFromFile(folder.file(run + "/" + name))) << name;
         return image;
     }
 

@@ -42,6 +42,20 @@ bad-script)
     grep -q "line 2:" "$work/err.txt" || fail "no line number in: $(cat "$work/err.txt")"
     [ ! -e "$work/w" ] || fail "the run started before the script was checked"
     ;;
+headless-memory)
+    # Headless frames wait for the rasteriser like a window's: memory after 24 s of an idle level
+    # is what it was after 6 s, not a queue of unfinished frames.
+    peak() {
+        python3 - "$@" <<'PY'
+import resource, subprocess, sys
+subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+PY
+    }
+    short="$(peak "$exe" --headless --start-level 2 --writable "$work/a" --quit-after 6 --promotion-url http://127.0.0.1:9)"
+    long="$(peak "$exe" --headless --start-level 2 --writable "$work/b" --quit-after 24 --promotion-url http://127.0.0.1:9)"
+    [ "$long" -le $((short * 13 / 10)) ] || fail "peak memory grew from $short KB (6 s) to $long KB (24 s)"
+    ;;
 shot-and-dump)
     printf '0.5 shot a/shot.png\n0.6 dump state.json\n1 quit\n' > "$work/s.txt"
     (cd "$work" && "$exe" --headless --frame-size 360x640 --script s.txt --shots out --writable w)
@@ -228,10 +242,20 @@ install)
     build="${3:?build folder}"
     cmake --install "$build" --prefix "$work/p" > /dev/null
     [ -x "$work/p/bin/nailspa" ] || fail "no program installed"
+    # Stripped: no debug sections, and no symbol table beyond what the loader needs.
+    sections="$(readelf -S -W "$work/p/bin/nailspa")"
+    ! grep -q ' \.debug_\| \.symtab' <<< "$sections" || fail "the installed program keeps its debug sections"
     [ -d "$work/p/share/nailspa/resources/img" ] || fail "no resources installed"
     desktop=("$work"/p/share/applications/*.desktop)
     [ -f "${desktop[0]}" ] || fail "no .desktop entry installed"
     desktop-file-validate "${desktop[0]}" || fail "desktop-file-validate refused ${desktop[0]}"
+    # A dock matches the window to the entry by the window's class, which the game names after the entry.
+    wm_class="$(sed -n 's/^StartupWMClass=//p' "${desktop[0]}")"
+    [ "$wm_class.desktop" = "$(basename "${desktop[0]}")" ] || fail "StartupWMClass '$wm_class' is not the entry's name"
+    printf '0.3 quit\n' > "$work/w.txt"
+    (cd "$work" && SDL_VIDEODRIVER=offscreen "$work/p/bin/nailspa" --debug-log --quit-after 2 --script w.txt \
+        --writable w 2> "$work/window.txt")
+    grep -qx "window: class $wm_class" "$work/window.txt" || fail "the window's class is not $wm_class"
     icon="$(sed -n 's/^Icon=//p' "${desktop[0]}")"
     for size in 16 32 48 64 128 256 512; do
         png="$work/p/share/icons/hicolor/${size}x${size}/apps/$icon.png"
@@ -249,6 +273,16 @@ PY
     appstreamcli validate --no-net --pedantic "${metainfo[0]}" || fail "appstreamcli refused ${metainfo[0]}"
     grep -q "<launchable type=\"desktop-id\">$(basename "${desktop[0]}")</launchable>" "${metainfo[0]}" \
         || fail "the metainfo does not launch $(basename "${desktop[0]}")"
+    # The promotion client shows and reports other games: the rating says so.
+    python3 - "${metainfo[0]}" <<'PY' || fail "the content rating does not tell what the game does"
+import sys
+import xml.etree.ElementTree as ET
+rating = ET.parse(sys.argv[1]).getroot().find("content_rating")
+values = {a.get("id"): a.text for a in rating.findall("content_attribute")}
+assert rating.get("type", "").startswith("oars-"), rating.attrib
+assert values.get("money-advertising") not in (None, "none"), values
+assert values.get("social-info") not in (None, "none"), values
+PY
     # The installed program finds its installed resources.
     printf '0.5 dump state.json\n1 quit\n' > "$work/s.txt"
     (cd "$work" && quiet "$work/p/bin/nailspa" --headless --script s.txt --shots out --writable w)
@@ -309,6 +343,23 @@ PY
     (cd "$work" && "$exe" --headless --seed 3 --debug-log --script s3.txt --shots out --writable w 2> "$work/err3.txt")
     grep -q "desktop: rate" "$work/err3.txt" || fail "the right answer did not rate: $(cat "$work/err3.txt")"
     grep -q "event: rating-last" "$work/err3.txt" || fail "no rating event after the answer"
+    ;;
+quiet-default)
+    # A default headless run says nothing but real failures, and keeps to the folders it was given: with
+    # no promotion server it prints no request and no HTTP error, and its album copy of the saved photo
+    # stays inside the writable folder; the user's home is left as it was.
+    repo="$(cd "$(dirname "$0")/../.." && pwd)"
+    mkdir -p "$work/home"
+    (cd "$work" && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_PICTURES_DIR HOME="$work/home" \
+        "$exe" --headless --seed 7 --start-level 4 --script "$repo/app/demo/level_four_start.script" \
+        --shots out --writable w > "$work/out.txt" 2> "$work/err.txt")
+    ! grep -q "send:\|HttpError\|MyAdRequestEvent\|message box" "$work/err.txt" \
+        || fail "a default run is noisy: $(cat "$work/err.txt")"
+    [ -z "$(find "$work/home" -mindepth 1 -print -quit)" ] || fail "left under HOME: $(find "$work/home" -mindepth 1)"
+    ls "$work"/w/pictures/NailSpa/*.png > /dev/null 2>&1 || fail "no album copy in the writable folder"
+    # The same lines are all there with --debug-log.
+    (cd "$work" && HOME="$work/home" "$exe" --headless --debug-log --quit-after 1 --writable w2 2> "$work/debug.txt")
+    grep -q "^send:.*MyAdRequestEvent" "$work/debug.txt" || fail "--debug-log lost the request line"
     ;;
 finish-blocks)
     # Level one with the lotion dropped on the hand (the tool steps of scripts/level_one_script.py), then

@@ -53,7 +53,7 @@ KeyListener* keyTracer(const std::string& name, Trace& trace) {
 class TracingLayer : public Layer {
 public:
     static TracingLayer* create(Trace* trace, std::string name) {
-        auto* layer = makePooled<TracingLayer>();
+        auto* layer = makeReleasedAtFrameEnd<TracingLayer>();
         layer->_trace = trace;
         layer->setName(std::move(name));
         return layer;

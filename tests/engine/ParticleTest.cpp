@@ -86,7 +86,7 @@ protected:
     // A white square texture.
     Texture* whiteTexture(int size) {
         Texture* texture = Texture::create();
-        texture->initWithImage(picture(size, size, [](int, int) { return Rgba{255, 255, 255, 255}; }));
+        texture->initFromImage(picture(size, size, [](int, int) { return Rgba{255, 255, 255, 255}; }));
         return texture;
     }
     int lit(Image* image, int x0, int x1) {

@@ -21,7 +21,7 @@ protected:
     static eng::RefPtr<eng::Image> picture(uint8_t shade, int width = 12, int height = 20) {
         std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4, shade);
         auto image = eng::RefPtr<eng::Image>::adopt(new eng::Image());
-        image->initWithRawData(pixels.data(), width, height, false);
+        image->initFromPixels(pixels.data(), width, height, false);
         return image;
     }
     void keep(uint8_t shade) const {
@@ -38,7 +38,7 @@ protected:
     // The shade of a kept photo, read back from its file.
     static int shadeOf(const std::string& path) {
         eng::Image image;
-        return image.initWithImageFile(path) ? image.getPixel(0, 0).r : -1;
+        return image.initFromFile(path) ? image.getPixel(0, 0).r : -1;
     }
     std::set<std::string> files() const {
         std::set<std::string> names;
@@ -202,7 +202,7 @@ TEST_F(album, ThumbnailsFitTheBoxKeepTheShapeAndAverageWhatTheyCover) {
         stripes[i + 3] = 255;
     }
     eng::Image striped;
-    striped.initWithRawData(stripes.data(), 768, 1280, false);
+    striped.initFromPixels(stripes.data(), 768, 1280, false);
     const eng::RefPtr<eng::Image> thumb = PhotoAlbum::makeThumbnail(striped);
     EXPECT_EQ(thumb->getPixel(10, 10).r, 128);
     EXPECT_EQ(thumb->getPixel(10, 10).a, 255);

@@ -39,7 +39,7 @@ namespace {
 // A level with nothing in it: enough to enter, leave and finish.
 class StandInLevel : public LevelBaseLayer {
 public:
-    static StandInLevel* create() { return eng::makePooled<StandInLevel>(); }
+    static StandInLevel* create() { return eng::makeReleasedAtFrameEnd<StandInLevel>(); }
     void initUnFinishImg() override {}
     eng::RefPtr<eng::Image> getFinishImage() override { return nullptr; }
 };

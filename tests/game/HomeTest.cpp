@@ -75,7 +75,7 @@ using home = HomeFixture;
 TEST_F(home, ShowsTitleStartAndTheSoundOnButtonWithMusic) {
     HomeLayer* layer = launchHome();
     ASSERT_NE(layer, nullptr);
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     eng::Sprite* background = layer->getBackgroundLayer()->getBgSprite();
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->getContentSize(), eng::Size(768, 1280));
@@ -114,7 +114,7 @@ TEST_F(home, RatingButtonSitsBottomRight) {
         rate = rate ? rate : dynamic_cast<CRateButton*>(child);
     }
     ASSERT_NE(rate, nullptr);
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     EXPECT_EQ(rate->getDrawOrder(), 100);
     EXPECT_EQ(rate->getPosition(), eng::Vec2(win.width * 0.897f, win.height * 0.056f));
     EXPECT_EQ(rate->getAnchorPoint(), eng::Vec2(0.5f, 0.0f));
@@ -214,12 +214,12 @@ TEST_F(home, StartHidesItselfAndLeadsToTheLevelSelection) {
 
 TEST_F(home, BackKeyQuitsAndTheSceneFreesItsSheet) {
     launchHome();
-    EXPECT_NE(eng::FrameAtlas::getInstance().findSpriteFrame("kaishi_5.png"), nullptr);
+    EXPECT_NE(eng::FrameAtlas::getInstance().findFrameQuietly("kaishi_5.png"), nullptr);
     key(eng::KeyCode::Back);
     frames();
     EXPECT_TRUE(eng::Stage::getInstance().isEnded());
-    EXPECT_EQ(eng::FrameAtlas::getInstance().findSpriteFrame("kaishi_5.png"), nullptr);
+    EXPECT_EQ(eng::FrameAtlas::getInstance().findFrameQuietly("kaishi_5.png"), nullptr);
     EXPECT_EQ(eng::TextureStore::getInstance().findTexture("img/homeScene.png"), nullptr);
-    EXPECT_NE(eng::FrameAtlas::getInstance().findSpriteFrame("platform_dummy.png"), nullptr)
+    EXPECT_NE(eng::FrameAtlas::getInstance().findFrameQuietly("platform_dummy.png"), nullptr)
         << "the platform sheet stays for later screens";
 }

@@ -178,7 +178,7 @@ TEST_F(levelend, WhatTheFinishPanelCoversIsNotDrawnAndComesBackAtGameOver) {
             rgba[i] = c.panelAlpha;
         }
         eng::Image panel;
-        panel.initWithRawData(rgba.data(), c.panelWidth, c.panelHeight, false);
+        panel.initFromPixels(rgba.data(), c.panelWidth, c.panelHeight, false);
         ASSERT_TRUE(panel.writePng(resources.file("img/finishLayer.png")));
         ASSERT_NE(startLevelOne(), nullptr);
         const eng::RefPtr<LevelOneLayer> keep(level);

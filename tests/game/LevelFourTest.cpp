@@ -384,7 +384,7 @@ protected:
         if (camera == nullptr) {
             return nullptr;
         }
-        eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findSpriteFrame("paizhao_3.png");
+        eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findFrameQuietly("paizhao_3.png");
         for (eng::Node* child : camera->getChildren()) {
             auto* button = dynamic_cast<MySprite*>(child);
             if (button && frame && button->showsFrame(frame)) {
@@ -433,7 +433,7 @@ TEST_F(levelfourphoto, CameraButtonSavesThePhotoOfTheDressedHand) {
     const auto written = photos();
     ASSERT_EQ(written.size(), 1u);
     eng::Image photo;
-    ASSERT_TRUE(photo.initWithImageFile(written[0].string()));
+    ASSERT_TRUE(photo.initFromFile(written[0].string()));
     EXPECT_EQ(photo.getWidth(), 768);
     EXPECT_EQ(photo.getHeight(), 1280);
 }

@@ -126,7 +126,7 @@ protected:
         }
         eng::RefPtr<eng::Image> image(new eng::Image());
         image->release();
-        ASSERT_TRUE(image->initWithRawData(pixels.data(), kHandWidth, kHandHeight, false));
+        ASSERT_TRUE(image->initFromPixels(pixels.data(), kHandWidth, kHandHeight, false));
         ASSERT_TRUE(image->writePng((resources.path() / path).string()));
     }
 

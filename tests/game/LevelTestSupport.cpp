@@ -38,6 +38,12 @@ void LevelFixture::TearDown() {
     context.reset();
 }
 
+void LevelFixture::endFrame() {
+    if (context) {
+        context->swapBuffers();
+    }
+}
+
 void LevelFixture::addLevelPictures() {
     writePicture("img/hand/shou_1.png", kHandWidth, kHandHeight);
     writePicture("img/bg/xiangzao_1.png", kHandWidth, kHandHeight);

@@ -35,12 +35,12 @@ namespace {
 
 class PhotoLevel : public LevelBaseLayer {
 public:
-    static PhotoLevel* create() { return eng::makePooled<PhotoLevel>(); }
+    static PhotoLevel* create() { return eng::makeReleasedAtFrameEnd<PhotoLevel>(); }
     void initUnFinishImg() override {}
     eng::RefPtr<eng::Image> getFinishImage() override {
         std::vector<uint8_t> pixels(200 * 100 * 4, 90);
         auto image = eng::RefPtr<eng::Image>::adopt(new eng::Image());
-        image->initWithRawData(pixels.data(), 200, 100, false);
+        image->initFromPixels(pixels.data(), 200, 100, false);
         return image;
     }
 };
@@ -48,7 +48,7 @@ public:
 // A level that has no picture of its finished hand.
 class BareLevel : public PhotoLevel {
 public:
-    static BareLevel* create() { return eng::makePooled<BareLevel>(); }
+    static BareLevel* create() { return eng::makeReleasedAtFrameEnd<BareLevel>(); }
     eng::RefPtr<eng::Image> getFinishImage() override { return nullptr; }
 };
 
@@ -115,7 +115,7 @@ TEST_F(photo, EmptyNameGivesTheTimeStampedFileAndTheKeyNamesIt) {
     EXPECT_EQ(writtenFiles(), (std::set<std::string>{"2015_1_3_9_5_7.png"}));
     EXPECT_EQ(storedPhoto(), writable.str() + "2015_1_3_9_5_7.png");
     eng::Image image;
-    ASSERT_TRUE(image.initWithImageFile(storedPhoto()));
+    ASSERT_TRUE(image.initFromFile(storedPhoto()));
     EXPECT_EQ(image.getWidth(), 64);
     EXPECT_EQ(image.getHeight(), 32);
     // No album copy asked: no tip even with tips on.
@@ -365,5 +365,5 @@ TEST_F(photo, TheGameGoesOnDrawingWhileTheWorkerWritesThePhoto) {
     EXPECT_EQ(tips(), (std::vector<std::string>{"saveTip"}));
     EXPECT_EQ(storedPhoto(), writable.str() + "2015_1_3_9_5_7.png");
     eng::Image image;
-    EXPECT_TRUE(image.initWithImageFile(storedPhoto()));
+    EXPECT_TRUE(image.initFromFile(storedPhoto()));
 }

@@ -125,7 +125,7 @@ TEST_F(promotionviews, TheFirstReadyListOpensThePopupOnce) {
     const std::vector<CAdMenuButton*> buttons = findAll<CAdMenuButton>(home);
     ASSERT_EQ(buttons.size(), 1u);
     CAdMenuButton* button = buttons.front();
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     EXPECT_EQ(button->getContentSize(), eng::Size(80, 80));
     EXPECT_EQ(button->getAnchorPoint(), eng::Vec2(1, 0));
     EXPECT_EQ(button->getPosition(),

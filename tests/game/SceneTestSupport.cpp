@@ -26,7 +26,7 @@ eng::Vec2 toFrame(const eng::Vec2& design) {
 eng::Image* solidImage(int width, int height) {
     std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4, 200);
     eng::Image* image = eng::Image::create();
-    image->initWithRawData(pixels.data(), width, height, false);
+    image->initFromPixels(pixels.data(), width, height, false);
     return image;
 }
 } // namespace
@@ -36,7 +36,7 @@ void SceneFixture::SetUp() {
     useWritableFolder(writable.str());
     eng::Stage& stage = eng::Stage::getInstance();
     stage.setFrameSize({768, kFrameHeight});
-    stage.setDesignSize(768, 1280, eng::ScalePolicy::FixedHeight);
+    stage.setDesignSize(768, 1280, eng::ScalePolicy::KeepHeight);
 }
 
 void SceneFixture::TearDown() {
@@ -48,6 +48,7 @@ void SceneFixture::frames(int n) {
     for (int i = 0; i < n; ++i) {
         eng::Stage::getInstance().getWorker().waitUntilIdle();
         eng::Stage::getInstance().step(1.0f / 60.0f);
+        endFrame();
     }
 }
 
@@ -90,7 +91,7 @@ void SceneFixture::runScene(eng::Scene* scene) {
 
 void SceneFixture::addFrame(const std::string& name, int width, int height) {
     eng::Texture* texture =
-        eng::TextureStore::getInstance().addImage(solidImage(width, height), "/test-frames/" + name);
+        eng::TextureStore::getInstance().loadTexture(solidImage(width, height), "/test-frames/" + name);
     eng::FrameAtlas::getInstance().addFrame(
         eng::AtlasFrame::createWithTexture(
             texture, eng::Rect(0, 0, static_cast<float>(width), static_cast<float>(height))),

@@ -23,7 +23,7 @@ namespace {
 
 class CountingLayer : public BasicLayer {
 public:
-    static CountingLayer* create() { return eng::makePooled<CountingLayer>(); }
+    static CountingLayer* create() { return eng::makeReleasedAtFrameEnd<CountingLayer>(); }
     void applicationDidEnterBackground() override { ++background; }
     void applicationWillEnterForeground() override { ++foreground; }
     int background = 0;
@@ -32,7 +32,7 @@ public:
 
 class TestScene : public BasicScene {
 public:
-    static TestScene* create() { return eng::makePooled<TestScene>(); }
+    static TestScene* create() { return eng::makeReleasedAtFrameEnd<TestScene>(); }
 };
 
 class StartupFixture : public gametest::SceneFixture {
@@ -82,8 +82,8 @@ TEST_F(startup, LaunchSetsResolutionAndSearchPathsByLanguage) {
             << "appended, not put in front";
         const eng::Stage& stage = eng::Stage::getInstance();
         EXPECT_EQ(stage.getDesignSize(), eng::Size(768, 1280));
-        EXPECT_FLOAT_EQ(stage.getScreenSize().height, 1280.0f) << "fixed height";
-        EXPECT_FLOAT_EQ(stage.getScreenSize().width, 450.0f / 750.0f * 1280.0f);
+        EXPECT_FLOAT_EQ(stage.getScreenInDesign().height, 1280.0f) << "fixed height";
+        EXPECT_FLOAT_EQ(stage.getScreenInDesign().width, 450.0f / 750.0f * 1280.0f);
         EXPECT_FALSE(CSceneEx::isEnableBgColor());
         ASSERT_NE(stage.getScene(), nullptr) << "the first scene runs at once";
         EXPECT_EQ(stage.getScene()->getName(), "HomeScene");

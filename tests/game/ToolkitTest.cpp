@@ -43,8 +43,8 @@ TEST(toolkit, VisibleInSceneWalksEveryAncestor) {
 TEST(toolkit, CentringAndWindowScale) {
     eng::Stage& stage = eng::Stage::getInstance();
     stage.setFrameSize({450, 750});
-    stage.setDesignSize(768, 1280, eng::ScalePolicy::FixedHeight);
-    const eng::Size win = stage.getScreenSize();
+    stage.setDesignSize(768, 1280, eng::ScalePolicy::KeepHeight);
+    const eng::Size win = stage.getScreenInDesign();
 
     eng::RefPtr<eng::Node> parent = eng::Node::create();
     parent->setContentSize({200, 100});
