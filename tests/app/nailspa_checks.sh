@@ -503,7 +503,7 @@ PY
     ;;
 photo-kill)
     # Level four played to its photo, then photo after photo, killed at random moments: the next
-    # launch leaves no temporary file, never two last photos, and only whole pictures.
+    # launch leaves no temporary file, never two last photos, and only whole pictures, in the album too.
     repo="$(cd "$(dirname "$0")/../.." && pwd)"
     script="$work/photos.script"
     grep -v ' quit$' "$repo/app/demo/level_four_start.script" > "$script"
@@ -524,9 +524,13 @@ photo = re.compile(r"[0-9]+(_[0-9]+){5}\.png")
 # The kill comes the moment the folder shows a moment of the save: a photo being written, or the new
 # photo renamed while the previous one is still there; or at a random time.
 moments = {
-    "mid-write": lambda names: any(".tmp-" in n and photo.search(n) for n in names),
-    "two photos": lambda names: sum(1 for n in names if photo.fullmatch(n)) >= 2,
+    "mid-write": lambda names, kept: any(".tmp-" in n and photo.search(n) for n in names),
+    "two photos": lambda names, kept: sum(1 for n in names if photo.fullmatch(n)) >= 2,
+    "album mid-write": lambda names, kept: any(".tmp-" in n for n in kept),
 }
+def listing(folder):
+    album = os.path.join(folder, "album")
+    return os.listdir(folder), os.listdir(album) if os.path.isdir(album) else []
 random.seed(7)
 for round in range(rounds):
     for moment in list(moments) + ["random"]:
@@ -537,7 +541,7 @@ for round in range(rounds):
         start, seen = time.monotonic(), False
         give_up = start + (random.uniform(3, 9) if moment == "random" else 120)
         while game.poll() is None and time.monotonic() < give_up:
-            if moment in moments and moments[moment](os.listdir(folder)):
+            if moment in moments and moments[moment](*listing(folder)):
                 seen = True
                 break
         game.send_signal(signal.SIGKILL)
@@ -549,6 +553,48 @@ for round in range(rounds):
         if result.returncode != 0:
             sys.exit(f"FAIL: a kill at {moment} left: {result.stdout}")
 PY
+    ;;
+album-road)
+    # Two photos taken in two runs of level four; then the home screen's album button shows two cards,
+    # newest first; a tap opens the newer one large; back returns to the grid and then home. Without its
+    # index the album still shows both.
+    repo="$(cd "$(dirname "$0")/../.." && pwd)"
+    for run in 1 2; do
+        (cd "$work" && quiet "$exe" --headless --seed 7 --start-level 4 \
+            --script "$repo/app/demo/level_four_start.script" --shots "photo$run" --writable w)
+    done
+    printf '%s\n' '0.5 down 384 1208' '0.6 up 384 1208' '1.5 dump 01_album.json' '1.5 shot 01_album.png' \
+        '1.6 down 143 396' '1.7 up 143 396' '2.5 dump 02_photo.json' '2.5 shot 02_photo.png' \
+        '2.6 down 90 90' '2.7 up 90 90' '3.2 dump 03_grid.json' '3.3 down 90 90' '3.4 up 90 90' \
+        '4.0 dump 04_home.json' '4.1 quit' > "$work/album.script"
+    (cd "$work" && quiet "$exe" --headless --seed 7 --script album.script --shots album --writable w)
+    rm "$work/w/album/album.json"
+    (cd "$work" && quiet "$exe" --headless --seed 7 --script album.script --shots rebuilt --writable w)
+    python3 - "$work" <<'PY'
+import json, sys
+def nodes(name, node):
+    found = [node] if node.get("name") == name else []
+    for child in node.get("children", []):
+        found += nodes(name, child)
+    return found
+def state(folder, name):
+    return json.load(open(f"{sys.argv[1]}/{folder}/{name}.json"))
+for folder in ("album", "rebuilt"):
+    grid = state(folder, "01_album")
+    assert grid["scene"] == "AlbumScene", grid["scene"]
+    cards = nodes("albumCard", grid["tree"])
+    # newest first, in reading order: rows from the top, left to right
+    order = sorted(cards, key=lambda c: (-round(c["world"][1]), c["world"][0]))
+    assert [c["tag"] for c in order] == [2, 1], [(c["tag"], c["world"]) for c in cards]
+    assert not any(n["visible"] for n in nodes("albumEmpty", grid["tree"]))
+    big = nodes("albumPhoto", state(folder, "02_photo")["tree"])
+    assert [n["tag"] for n in big] == [2], big
+    assert not nodes("albumPhoto", state(folder, "03_grid")["tree"])
+    assert state(folder, "03_grid")["scene"] == "AlbumScene"
+    assert state(folder, "04_home")["scene"] == "HomeScene"
+PY
+    python3 "$repo/scripts/check_photo_folder.py" "$work/w" > /dev/null || fail "the album's files"
+    [ -s "$work/w/album/album.json" ] || fail "the index was not written again"
     ;;
 start-any-level)
     # Whatever level is asked for, the player meets its level layer or the level selection: never an
