@@ -320,7 +320,7 @@ void LevelBaseLayer::showAlbumButton() {
         return;
     }
     album->setName(kAlbumButtonName);
-    album->setPosition(camera->getPosition() + eng::Vec2(m_propContainer->getContentSize().width * 0.3f, 0));
+    album->setPosition(camera->getPosition() + eng::Vec2(camera->getContentSize().width * 1.6f, 0));
     m_propContainer->addChild(album, camera->getDrawOrder());
 }
 
