@@ -144,8 +144,9 @@ const std::vector<Method>& methods() {
              return logged("vibration");
          }},
         {"doShareImage", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-         [](auto&, auto&, auto&) {
-             return logged("share");
+         [](DesktopFunctionLibrary& self, auto&, const Args& a) -> JavaResult {
+             self.sharePicture(text(a, 0), text(a, 1));
+             return std::monostate();
          }},
         {"GetInstallApps", "()Ljava/lang/String;",
          [](auto&, auto&, auto&) -> JavaResult {
@@ -233,6 +234,30 @@ bool DesktopFunctionLibrary::openLink(const std::string& link) const {
     return eng::Device::getInstance().openUrl(link);
 }
 
+bool DesktopFunctionLibrary::sharePicture(const std::string& fullPath, const std::string& fileName) const {
+#ifdef __EMSCRIPTEN__
+    if (!isPlainFileName(fileName) || !eng::ResourceFiles::isAbsolutePath(fullPath)) {
+        eng::log("doShareImage: refused the name \"%s\"", fileName.c_str());
+        return false;
+    }
+    return eng::sharePicture(fullPath, fileName);
+#else
+    // A desktop shares through its files: the picture goes into the album copy's folder, shown.
+    if (!copyToAlbum(fullPath, fileName)) {
+        return false;
+    }
+    return eng::Device::getInstance().openFolder(albumFolder());
+#endif
+}
+
+std::string DesktopFunctionLibrary::albumFolder() const {
+    const std::string pictures = !_picturesFolder.empty()          ? _picturesFolder
+                                 : !_config.picturesFolder.empty() ? _config.picturesFolder
+                                                                   : userPicturesFolder();
+    return pictures.empty() ? std::string()
+                            : (std::filesystem::path(pictures) / _config.albumFolderName).string();
+}
+
 bool DesktopFunctionLibrary::copyToAlbum(const std::string& fullPath, const std::string& fileName) const {
     namespace fs = std::filesystem;
     if (!isPlainFileName(fileName) || !isPlainFileName(_config.albumFolderName)) {
@@ -248,15 +273,11 @@ bool DesktopFunctionLibrary::copyToAlbum(const std::string& fullPath, const std:
     // A page has no album: the browser offers the picture as a download instead.
     return eng::offerDownload(fullPath, fileName);
 #endif
-    std::string pictures = _picturesFolder.empty() ? _config.picturesFolder : _picturesFolder;
-    if (pictures.empty()) {
-        pictures = userPicturesFolder();
-    }
-    if (pictures.empty()) {
+    const fs::path folder = albumFolder();
+    if (folder.empty()) {
         eng::log("copyToPhoto: no pictures folder");
         return false;
     }
-    const fs::path folder = fs::path(pictures) / _config.albumFolderName;
     const eng::ResourceFiles& files = eng::ResourceFiles::getInstance();
     if (!files.createDirectory(folder.string())) {
         eng::log("copyToPhoto: cannot make %s", folder.c_str());
