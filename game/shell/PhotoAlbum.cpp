@@ -80,6 +80,10 @@ std::vector<int> PhotoAlbum::photosOnDisk() const {
 }
 
 bool PhotoAlbum::readIndex(std::vector<int>& numbers) const {
+    // No index yet is no failure worth a log line.
+    if (!isFile(m_folder + kIndexName)) {
+        return false;
+    }
     const std::optional<std::string> text = eng::ResourceFiles::getInstance().readText(m_folder + kIndexName);
     if (!text) {
         return false;
