@@ -34,7 +34,6 @@ namespace {
 
 constexpr const char* kAlbumButtonName = "albumBtn";
 constexpr const char* kAlbumLayerName = "albumLayer";
-constexpr const char* kAlbumSheet = "img/albumLayer.plist";
 // Above the photo screen and its flash.
 constexpr int kAlbumZ = 400;
 constexpr int kPulseTag = 1;
@@ -312,10 +311,8 @@ void LevelBaseLayer::showAlbumButton() {
         PhotoAlbum::inWritableFolder().read().empty()) {
         return;
     }
-    // The button's frame lives in the album's sheet; the sprite keeps its texture after the sheet goes.
-    eng::FrameAtlas::getInstance().addSheet(kAlbumSheet);
+    // Its frame is in the platform sheet, loaded since the home screen.
     MySprite* album = MySprite::create("#xiangce_1.png", [this](MySprite*) { openAlbum(); });
-    eng::FrameAtlas::getInstance().removeSheet(kAlbumSheet);
     if (album == nullptr) {
         return;
     }

@@ -69,8 +69,7 @@ void HomeLayer::initView() {
         addChild(start, 0);
     }
 
-    // The album: the photos the child has taken. Its frame is in the album's sheet, which the home
-    // scene loads.
+    // The album: the photos the child has taken.
     MySprite* album = MySprite::create("#xiangce_1.png", [](MySprite* button) {
         button->setVisible(false);
         SceneManager::getInstance()->replaceScene("AlbumScene");

@@ -25,12 +25,9 @@ void HomeScene::initData() {
     eng::FrameAtlas& frames = eng::FrameAtlas::getInstance();
     frames.addSheet("img/homeScene.plist");
     frames.addSheet("platform.plist");
-    frames.addSheet("img/albumLayer.plist");
 }
 
 HomeScene::~HomeScene() {
     eng::FrameAtlas::getInstance().removeSheet("img/homeScene.plist");
     removeTextureAndDelGLMemoryForKey("img/homeScene.png");
-    eng::FrameAtlas::getInstance().removeSheet("img/albumLayer.plist");
-    removeTextureAndDelGLMemoryForKey("img/albumLayer.png");
 }

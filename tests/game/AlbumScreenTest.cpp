@@ -21,6 +21,7 @@
 #include "engine/resources/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
+#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,10 @@ class AlbumScreenFixture : public gametest::ScreenFixture {
 protected:
     void SetUp() override {
         gametest::ScreenFixture::SetUp();
-        writeSheet("img/albumLayer.plist", {{"xiangce_1.png", 110, 110},
-                                            {"xiangce_fanhui.png", 110, 110},
+        // The album button is in the sheet the home screen loads and keeps for the levels.
+        writeSheet("platform.plist", {{"xiangce_1.png", 110, 110}});
+        eng::FrameAtlas::getInstance().addSheet("platform.plist");
+        writeSheet("img/albumLayer.plist", {{"xiangce_fanhui.png", 110, 110},
                                             {"xiangce_zuo.png", 110, 110},
                                             {"xiangce_you.png", 110, 111},
                                             {"xiangce_shanchu.png", 120, 120},
@@ -226,7 +229,6 @@ TEST_F(albumscreen, TheHomeScreensAlbumButtonOpensTheAlbumAndItsBackReturnsHome)
                                        {"kaishi_2_1.png", 60, 60},
                                        {"kaishi_2_2.png", 60, 62},
                                        {"kaishi_4.png", 90, 70}});
-    writeSheet("platform.plist", {{"platform_dummy.png", 4, 4}});
     writePicture("img/bg/kaishi_.jpg", 768, 1280);
     takePhotos(2);
     SceneManager::getInstance()->replaceScene("HomeScene");
