@@ -3,7 +3,9 @@
 // written on the worker while the game draws on). Each iteration is one save, from the shoot until the
 // level may shoot again; every frame is drawn to completion and timed alone.
 // Counters: rest_ms, the median frame of the same screen with no save; longest_ms, the longest frame
-// of the save; longest_over_rest, their ratio (the aim: at most 2); save_frames, frames per save.
+// of the save; longest_over_rest, their ratio (the aim: at most 2); save_frames, frames per save;
+// rest_cpu_ms and longest_cpu_ms, the same for the main thread's CPU time alone (what the game's own
+// code adds in a frame, whatever else the machine is doing).
 // The album copy goes to the pictures folder a headless launch keeps inside its writable folder.
 #include "LaunchedGame.h"
 
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -26,10 +29,24 @@ constexpr int kRestFrames = 90;
 // After the save is answered: the level's own wait before it may shoot again, and a few more.
 constexpr int kAfterFrames = 12;
 
-double timedFrame(bench::LaunchedGame& game) {
+// One frame drawn to completion: its wall time and the main thread's CPU time, in ms.
+struct FrameTime {
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+FrameTime timedFrame(bench::LaunchedGame& game) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpu = threadCpuMs();
     game.finishedFrame();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            threadCpuMs() - cpu};
 }
 
 double median(std::vector<double> values) {
@@ -50,18 +67,25 @@ void PhotoSaveFrames(benchmark::State& state) {
     game.frames(bench::kSettleFrames);
 
     std::vector<double> rest;
+    std::vector<double> restCpu;
     for (int i = 0; i < kRestFrames; ++i) {
-        rest.push_back(timedFrame(game));
+        const FrameTime frame = timedFrame(game);
+        rest.push_back(frame.wall);
+        restCpu.push_back(frame.cpu);
     }
     const double restMs = median(rest);
+    const double restCpuMs = median(restCpu);
     double longest = 0.0;
+    double longestCpu = 0.0;
     long saveFrames = 0;
     eng::Worker& worker = eng::Stage::getInstance().getWorker();
     for (auto _ : state) {
         level->cameraCallBack();
         int after = 0;
         while (after < kAfterFrames) {
-            longest = std::max(longest, timedFrame(game));
+            const FrameTime frame = timedFrame(game);
+            longest = std::max(longest, frame.wall);
+            longestCpu = std::max(longestCpu, frame.cpu);
             ++saveFrames;
             after += !level->isSaving() && worker.isIdle() ? 1 : 0;
         }
@@ -69,6 +93,8 @@ void PhotoSaveFrames(benchmark::State& state) {
     state.counters["rest_ms"] = restMs;
     state.counters["longest_ms"] = longest;
     state.counters["longest_over_rest"] = restMs > 0 ? longest / restMs : 0.0;
+    state.counters["rest_cpu_ms"] = restCpuMs;
+    state.counters["longest_cpu_ms"] = longestCpu;
     state.counters["save_frames"] = static_cast<double>(saveFrames) / static_cast<double>(state.iterations());
 }
 

@@ -44,6 +44,7 @@ GameStartup::GameStartup(GameConfig config)
 
 GameStartup::~GameStartup() {
     kzu_SetPhotoKeeper(nullptr);
+    kzu_SetWorkerAlbumCopier(nullptr);
     CMyGamesManager::releaseInstance();
     CHttpServer::releaseInstance();
     eng::AudioEngine::destroyInstance();
@@ -93,6 +94,8 @@ bool GameStartup::launch() {
     kzu_SetAlbumCopier([](const std::string& fullPath, const std::string& fileName) {
         return CPlatformDelegate::getInstance()->doCopyPictureToPhoto(fullPath, fileName);
     });
+    // Where that copy is plain file work (the desktop), it runs on the worker with the photo.
+    kzu_SetWorkerAlbumCopier([] { return CPlatformDelegate::getInstance()->getThreadFreePictureCopy(); });
     // What a save killed half-way left; before any photo of this run.
     kzu_RemovePhotoLeftovers();
     keepPhotosInAlbum();

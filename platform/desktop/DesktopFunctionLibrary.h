@@ -41,6 +41,9 @@ public:
 
     // True when the picture at fullPath (a regular file) was copied to the album folder as fileName.
     bool copyToAlbum(const std::string& fullPath, const std::string& fileName) const;
+    // The same copy into the album folder of this moment, for any thread (a page: none, the download
+    // is the browser's).
+    PictureCopy threadFreePictureCopy() const override;
     // True when an opener was started for the link.
     bool openLink(const std::string& link) const;
     // True when the picture was copied to the album folder and the folder shown (the page: shared or

@@ -28,6 +28,7 @@
 #include <fstream>
 #include <future>
 #include <set>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -366,4 +367,43 @@ TEST_F(photo, TheGameGoesOnDrawingWhileTheWorkerWritesThePhoto) {
     EXPECT_EQ(storedPhoto(), writable.str() + "2015_1_3_9_5_7.png");
     eng::Image image;
     EXPECT_TRUE(image.initFromFile(storedPhoto()));
+}
+
+TEST_F(photo, APlainFileAlbumCopyRunsOnTheWorkerAndItsAnswerMakesTheTip) {
+    const std::thread::id main = std::this_thread::get_id();
+    struct Case {
+        bool offered; // the platform's copy is plain file work
+        bool works;
+        std::vector<std::string> tips;
+    };
+    const Case cases[] = {
+        {true, true, {"saveTip"}}, {true, false, {"saveFaild"}}, {false, true, {"saveTip"}}};
+    for (const Case& c : cases) {
+        eng::Device::getInstance().clearShownMessageBoxes();
+        copies.clear();
+        albumWorks = c.works;
+        std::vector<std::thread::id> copiedOn;
+        kzu_SetWorkerAlbumCopier([&]() -> kzuAlbumCopier {
+            if (!c.offered) {
+                return nullptr;
+            }
+            return [&](const std::string& fullPath, const std::string& fileName) {
+                copiedOn.push_back(std::this_thread::get_id());
+                return c.works && fullPath == writable.str() + fileName && std::filesystem::exists(fullPath);
+            };
+        });
+        ++clock.minute;
+        kzu_SaveToFile(node, nullptr, "", true, true);
+        saveFrames();
+        EXPECT_EQ(tips(), c.tips) << c.offered << c.works;
+        if (c.offered) {
+            ASSERT_EQ(copiedOn.size(), 1u);
+            EXPECT_NE(copiedOn[0], main);
+            EXPECT_TRUE(copies.empty()) << "the main thread's copier ran too";
+        } else {
+            EXPECT_TRUE(copiedOn.empty());
+            EXPECT_EQ(copies.size(), 1u);
+        }
+    }
+    kzu_SetWorkerAlbumCopier(nullptr);
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -190,6 +192,16 @@ TEST_F(DesktopBackend, AlbumCopyGoesIntoTheGamesPicturesFolderAndKeepsTheFile) {
     }
     EXPECT_EQ(inAlbum, std::vector<std::string>({"NailSpa", "NailSpa/2015_1_3_9_5_7.png"}));
     EXPECT_FALSE(fs::exists(folder.path() / "escaped.png"));
+
+    // The same copy made off the main thread, as the photo saver's worker makes it.
+    const auto copy = facade->getThreadFreePictureCopy();
+    ASSERT_TRUE(copy);
+    fs::remove(album / "2015_1_3_9_5_7.png");
+    bool copied = false;
+    std::thread([&] { copied = copy(photo.string(), "2015_1_3_9_5_7.png"); }).join();
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(readFile(album / "2015_1_3_9_5_7.png"), bytes);
+    EXPECT_FALSE(copy(photo.string(), "../escaped.png"));
 
     // An album folder that cannot be made: a file is in its way.
     fs::remove_all(album);

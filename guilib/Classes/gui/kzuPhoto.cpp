@@ -30,6 +30,11 @@ kzuAlbumCopier& albumCopier() {
     return copier;
 }
 
+std::function<kzuAlbumCopier()>& workerCopierMaker() {
+    static std::function<kzuAlbumCopier()> maker;
+    return maker;
+}
+
 kzuPhotoKeeper& photoKeeper() {
     static kzuPhotoKeeper keeper;
     return keeper;
@@ -114,6 +119,16 @@ struct SaveRequest {
     bool showTip = false;
 };
 
+// The album copy made on the worker, when there was a copier for it.
+struct AlbumCopyDone {
+    bool tried = false;
+    bool copied = false;
+};
+
+std::string fileNameOf(const std::string& fullPath) {
+    return fullPath.substr(fullPath.find_last_of('/') + 1);
+}
+
 // The new photo becomes the last one. The key moves first: a kill before the old file goes leaves the
 // key on the new one, and the next launch sweeps the old (kzu_RemovePhotoLeftovers). False, with the
 // new file gone and the previous photo kept, when the key cannot be stored (an unnamed file would be
@@ -134,14 +149,14 @@ bool makeLastPhoto(const std::string& fullPath) {
 }
 
 // Main thread, once the file is whole (or could not be written).
-void finishSave(const SaveRequest& request, bool written, const std::string& fullPath) {
+void finishSave(const SaveRequest& request, bool written, const std::string& fullPath,
+                AlbumCopyDone copied = {}) {
     if (request.completion) {
         request.completion->execute();
     }
-    bool inAlbum = false;
-    if (written && request.copyToAlbum) {
-        const std::string fileName = fullPath.substr(fullPath.find_last_of('/') + 1);
-        inAlbum = albumCopier() && albumCopier()(fullPath, fileName);
+    bool inAlbum = copied.copied;
+    if (written && request.copyToAlbum && !copied.tried) {
+        inAlbum = albumCopier() && albumCopier()(fullPath, fileNameOf(fullPath));
     }
     const bool tell = request.showTip && (request.copyToAlbum || !written);
     if (tell) {
@@ -154,7 +169,9 @@ struct PhotoWriting {
     eng::RefPtr<eng::Image> picture;
     std::string fullPath;
     kzuPhotoKeeping keeping;
+    kzuAlbumCopier copier; // for the worker; empty: the main thread copies
     bool written = false;
+    AlbumCopyDone album;
 
     void write() {
         const std::optional<eng::Bytes> png = picture ? picture->encodePNG() : std::nullopt;
@@ -166,6 +183,9 @@ struct PhotoWriting {
         }
         if (written && keeping.keep) {
             keeping.keep(*picture, *png);
+        }
+        if (written && copier) {
+            album = {true, copier(fullPath, fileNameOf(fullPath))};
         }
         picture = nullptr;
     }
@@ -203,13 +223,16 @@ void saveNode(eng::Node* node, SaveRequest request, const std::string& fileName,
             if (photoKeeper()) {
                 writing->keeping = photoKeeper()();
             }
+            if (request.copyToAlbum && workerCopierMaker()) {
+                writing->copier = workerCopierMaker()();
+            }
             eng::Stage::getInstance().getWorker().post([writing] { writing->write(); },
                                                        [writing, request] {
                                                            if (writing->keeping.done) {
                                                                writing->keeping.done(writing->written);
                                                            }
                                                            finishSave(request, writing->written,
-                                                                      writing->fullPath);
+                                                                      writing->fullPath, writing->album);
                                                        });
         });
     });
@@ -226,6 +249,10 @@ std::string kzu_PhotoFileName(const eng::CalendarTime& time) {
 
 void kzu_SetAlbumCopier(kzuAlbumCopier copier) {
     albumCopier() = std::move(copier);
+}
+
+void kzu_SetWorkerAlbumCopier(std::function<kzuAlbumCopier()> maker) {
+    workerCopierMaker() = std::move(maker);
 }
 
 void kzu_SetPhotoKeeper(kzuPhotoKeeper keeper) {

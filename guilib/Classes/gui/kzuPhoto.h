@@ -33,6 +33,10 @@ std::string kzu_PhotoFileName(const eng::CalendarTime& time);
 // Until one is set, every copy fails.
 using kzuAlbumCopier = std::function<bool(const std::string& fullPath, const std::string& fileName)>;
 void kzu_SetAlbumCopier(kzuAlbumCopier copier);
+// A copier that is plain file work may run on the worker, right after the photo is written: asked for on
+// the main thread as each photo is read back; when it gives an empty one, the copier above runs on the
+// main thread as usual.
+void kzu_SetWorkerAlbumCopier(std::function<kzuAlbumCopier()> maker);
 // A second home for each photo written (the game's album). The keeper is asked on the main thread as a
 // photo is read back; `keep` then runs on the worker once the photo file is whole (the picture,
 // premultiplied, and its PNG bytes), and `done` on the main thread before the completion, with whether
