@@ -33,8 +33,8 @@ double endOfScript(const InputScript& script) {
 } // namespace
 
 int runHeadless(const AppOptions& options, const InputScript& script) {
-    // Real mixer code, no sound card.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Real mixer code, no sound card, unless the caller chose a driver (the disk driver records the mix).
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     const eng::Size size = options.effectiveFrameSize();
     auto context = eng::HeadlessContext::create(static_cast<int>(size.width), static_cast<int>(size.height));
     if (!context) {

@@ -30,14 +30,14 @@
 #include "game/shell/PhotoAlbum.h"
 #include "game/shell/SceneManager.h"
 
+#include "engine/node/Node.h"
 #include "engine/render/GL.h"
-#include "engine/render/PixelCounter.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Node.h"
 #include "engine/scene/Stage.h"
 #include "engine/scheduler/Worker.h"
 #include "engine/sprites/FrameAtlas.h"
+#include "engine/sprites/PixelCounter.h"
 
 #include <benchmark/benchmark.h>
 

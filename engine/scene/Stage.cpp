@@ -3,7 +3,9 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventRouter.h"
+#include "engine/node/NodeServices.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/MainThreadQueue.h"
 #include "engine/scheduler/Scheduler.h"
@@ -14,30 +16,37 @@
 namespace eng {
 
 namespace {
-Stage* g_director = nullptr;
+Stage* g_stage = nullptr;
 } // namespace
 
 Stage& Stage::getInstance() {
-    if (g_director == nullptr) {
-        g_director = new Stage();
+    if (g_stage == nullptr) {
+        g_stage = new Stage();
     }
-    return *g_director;
+    return *g_stage;
 }
 
 bool Stage::hasInstance() {
-    return g_director != nullptr;
+    return g_stage != nullptr;
 }
 
 void Stage::destroyInstance() {
-    delete g_director;
-    g_director = nullptr;
+    delete g_stage;
+    g_stage = nullptr;
+}
+
+NodeServices nodeServices() {
+    Stage& stage = Stage::getInstance();
+    return {stage.getScheduler(), stage.getActionManager(), stage.getEventRouter()};
 }
 
 Stage::Stage()
     : _scheduler(std::make_unique<Scheduler>())
     , _actionManager(std::make_unique<ActionManager>())
     , _eventRouter(std::make_unique<EventRouter>())
-    , _worker(std::make_unique<Worker>()) {}
+    , _worker(std::make_unique<Worker>()) {
+    _eventRouter->setSceneRoot([this] { return static_cast<const Node*>(_runningScene.get()); });
+}
 
 Stage::~Stage() {
     // Scenes go first, while the services their nodes talk to still exist.
@@ -59,6 +68,10 @@ Stage::~Stage() {
     for (auto it = _shutdownHooks.rbegin(); it != _shutdownHooks.rend(); ++it) {
         (*it)();
     }
+    // After the caches above, which hold textures of their own.
+    TextureStore::destroyInstance();
+    // Work posted for this stage's frames must not run in the next stage's.
+    MainThreadQueue::clear();
     FramePool::current().clear();
 }
 
@@ -232,11 +245,14 @@ void Stage::updateFrameInDesign() {
         return;
     }
     switch (_policy) {
-    case ScalePolicy::KeepHeight:
-        _frameInDesign = {std::max(_frameSize.width / _frameSize.height, _narrowestLayout) *
-                              _designSize.height,
-                          _designSize.height};
+    case ScalePolicy::KeepHeight: {
+        float shape = std::max(_frameSize.width / _frameSize.height, _narrowestLayout);
+        if (_widestLayout > 0.0f) {
+            shape = std::min(shape, std::max(_widestLayout, _narrowestLayout));
+        }
+        _frameInDesign = {shape * _designSize.height, _designSize.height};
         break;
+    }
     case ScalePolicy::KeepWidth:
         _frameInDesign = {_designSize.width, _designSize.width * _frameSize.height / _frameSize.width};
         break;
@@ -266,6 +282,14 @@ Rect Stage::getViewRect() const {
 
 void Stage::setNarrowestLayout(float widthToHeight) {
     _narrowestLayout = std::max(0.0f, widthToHeight);
+    updateFrameInDesign();
+    if (!_runningScene) {
+        _screenInDesign = _frameInDesign;
+    }
+}
+
+void Stage::setWidestLayout(float widthToHeight) {
+    _widestLayout = std::max(0.0f, widthToHeight);
     updateFrameInDesign();
     if (!_runningScene) {
         _screenInDesign = _frameInDesign;

@@ -1,9 +1,10 @@
 // Stage: owns the running scene, the frame loop and the engine's services.
 //
-// One frame (step): input already queued by the platform is delivered, the scheduler ticks (actions
-// first, then updates, timers and the main-thread queue), work other threads posted to the
-// MainThreadQueue runs, a pending scene switch is applied, the
-// running scene is drawn, after-draw tasks run (render-texture saves), and the frame pool drains.
+// One frame (step): input already queued by the platform is delivered, actions step, the scheduler
+// ticks (updates, then timers), work other threads posted to the MainThreadQueue (the one main-thread
+// queue: the bridge, HTTP replies, downloads) runs, a pending scene switch is applied, the running scene
+// is drawn, after-draw tasks run (render-texture saves), and the frame pool drains. Destroying the stage
+// drops what is still waiting in the queue.
 // The clock is whatever dt the caller passes: a fixed step in tests and scripts, wall time in a window.
 #pragma once
 
@@ -91,6 +92,9 @@ public:
     // Under the fixed-height policy, screens are laid out no narrower than this width-to-height ratio
     // (0, the default: as narrow as the frame); a narrower frame shows them whole, scaled down.
     void setNarrowestLayout(float widthToHeight);
+    // And no wider than this (0, the default: as wide as the frame); a wider frame shows them whole in the
+    // middle, with bands at the sides that only what a screen draws beyond its layout fills.
+    void setWidestLayout(float widthToHeight);
     // Called by a scene being made: the size to lay it out for (the frame's size from now on).
     const Size& takeSizeForNewScene();
     // The part of the running scene's space shown on the frame: its layout rectangle, widened to the
@@ -147,6 +151,7 @@ private:
     Size _frameInDesign{768, 1280};  // the frame in design units under the policy
     ScalePolicy _policy = ScalePolicy::KeepHeight;
     float _narrowestLayout = 0.0f;
+    float _widestLayout = 0.0f;
 
     float _deltaTime = 0.0f;
     float _maxDeltaTime = 0.1f;

@@ -61,13 +61,8 @@ public:
     void resetPropPos() override;
     void executeProp(const eng::Vec2& point, int number) override;
     void gameOver() override;
-    void home_callBack(eng::Node* sender) override;
     void next_callBack(eng::Node* sender) override;
     void updateHeartPrograss() override;
-    void addFingerLayer(int tag) override;
-    void delFingerLayer() override;
-    void applicationDidEnterBackground() override;
-    void applicationWillEnterForeground() override;
 
     // Nothing while a panel slides in or when that panel is already on screen.
     void popPropConatiner(int category, int cardCount);
@@ -93,9 +88,15 @@ public:
     bool isRingPlaceUsed(int place) const { return m_ringPlaceUsed[static_cast<std::size_t>(place)]; }
     PButton* getPreviewRing() const { return m_previewRing; }
     const std::vector<eng::Sprite*>& getTattoos() const { return m_tattoos; }
-    bool isReturning() const { return m_returning; }
 
 private:
+    struct ToolRule; // one row of the tool table
+    // The four rows, in category order.
+    static const ToolRule (&toolTable())[kCategories];
+    static const ToolRule& ruleOf(int category);
+    // A ring card: the ring goes on the middle finger.
+    void chooseRing(int card);
+
     // A carousel of that panel came to rest on card k.
     void chooseCard(eng::Node* panel, int category, int k);
     eng::Node* buildPanel(int category, int cardCount);
@@ -103,11 +104,9 @@ private:
     // No preview any more: a preview made on an empty place goes, one on a ring shows that ring again.
     void clearPreview();
     void dropRing();
-    void onRingHome();
     // The ring button's committed place and frame (its user object).
     eng::Node* committedOf(PButton* button) const;
     bool isOnSkin(const eng::Vec2& handPoint) const;
-    eng::Vec2 handPointInLevel(const eng::Vec2& point) const;
     bool onDragBegan(eng::Touch* touch, eng::Node* target);
     void onDragMoved(eng::Touch* touch, eng::Node* target);
     void onDragEnded(eng::Touch* touch, eng::Node* target);
@@ -118,6 +117,7 @@ private:
     std::map<int, std::vector<bool>> m_taskMap;
     std::array<PButton*, kRingPlaces> m_ringButtons{};
     eng::Node* m_curPanel = nullptr;
+    bool m_panelBusy = false;
     PButton* m_previewRing = nullptr;
     eng::RefPtr<eng::TouchListener> m_dragListener;
     int m_ringCount = 7;

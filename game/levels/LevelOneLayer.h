@@ -4,6 +4,9 @@
 // rubs in until the wrinkles go. Each tool has tip points on the hand; passing the tool over one ticks it,
 // and the share of ticked points is the heart bar.
 //
+// Every tool's rules sit in one table in the source (pictures, stamp and mask mode, tip points, hit
+// rule, what a hit does, what follows, how it counts, its sound); each thing a tool does is one function.
+//
 // Ownership: the hand, the tray buttons and the in-use pictures are nodes of the scene graph. The stamp
 // sprite and the full foam sprite are retained here and never added to the scene; the masks live in a
 // LevelOneMasks owned by this layer.
@@ -13,6 +16,7 @@
 
 #include "engine/ui/Widget.h"
 
+#include <cstddef>
 #include <memory>
 
 class LevelOneMasks; // foam, dirt and rinse masks (game/levels)
@@ -41,7 +45,6 @@ public:
     void executeProp(const eng::Vec2& point, int number) override;
     void gameOver() override;
     void showBeneathFinish(bool shown) override;
-    void home_callBack(eng::Node* sender) override;
     void next_callBack(eng::Node* sender) override;
     void updateHeartPrograss() override;
     void applicationDidEnterBackground() override;
@@ -68,20 +71,39 @@ public:
 
     bool getRenderMode() const { return m_renderMode; }
     bool isReSweat() const { return m_reSweat; }
-    bool isBusy() const { return m_busy; }
-    bool isReturning() const { return m_returning; }
     LevelOneMasks* getMasks() const { return m_masks.get(); }
     eng::Sprite* getStampSp() const { return m_stampSp.get(); }
 
 private:
+    struct ToolRule; // one row of the tool table
+    // A marker in range of the selected tool; points in the level layer.
+    struct Hit {
+        std::size_t index;
+        eng::Vec2 marker;
+        eng::Vec2 reference;
+    };
+    // The four rows, in tag order.
+    static const ToolRule (&toolTable())[4];
+    // The row of a tool tag, or nullptr outside 11 to 14.
+    static const ToolRule* ruleOf(int tag);
+    const ToolRule* selectedRule() const;
+
+    // ---- What a hit does, one function per tool ----
+    void soapPoint(const Hit& hit);
+    void rinsePoint(const Hit& hit);
+    void wipeDrop(const Hit& hit);
+    void squeezeLotion(const Hit& hit);
+    // The towel away from every drop: it finishes the rinsing of soaped places in range.
+    void finishRinsing(const eng::Vec2& reference, float radius);
+
     void startStrokeUpdate(float interval);
     void stopStrokeUpdate();
     void onToolHome();
     void squeeze();
     void squeezed();
-    // A tip marker's point in the level layer.
-    eng::Vec2 markerInLevel(const eng::Node* marker) const;
-    eng::Vec2 handPointInLevel(const eng::Vec2& point) const;
+    bool hasLotionOnHand() const;
+    // The point lies on the hand's picture box (level coordinates).
+    bool isOverHand(const eng::Vec2& point) const;
     // The towel's tip points: N of the twelve water-drop places, at random.
     std::vector<eng::Vec2> drawWaterDrops(int count) const;
 

@@ -43,19 +43,11 @@ public:
     // Only marks the tool busy; nothing in this level calls it.
     void executeProp(const eng::Vec2& point, int number) override;
     void gameOver() override;
-    void home_callBack(eng::Node* sender) override;
     void next_callBack(eng::Node* sender) override;
     void updateHeartPrograss() override;
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-    // No nail of this level opens a close-up.
-    void addFingerLayer(int tag) override { (void)tag; }
-    void delFingerLayer() override {}
 
     void setSelProp(PButton* picture);
 
-    bool isBusy() const { return m_busy; }
-    bool isReturning() const { return m_returning; }
     // The mask is on the hand and is being rubbed in: no tool can be picked, moves only rub.
     bool isMaskRubbing() const { return m_maskRubbing; }
     int getClipIndex() const { return m_clipIndex; }
@@ -65,7 +57,7 @@ private:
     // A marker in range of the selected tool; points in the level layer.
     struct Hit {
         std::size_t index;
-        eng::Vec2 marker;
+        eng::Vec2 marker; // in the level layer
         eng::Vec2 reference;
         eng::Vec2 tipOffset;
     };
@@ -89,18 +81,16 @@ private:
     void clipTurn(std::size_t step);
     // Step 4: the tip falls away, the nail is plain, the clipper flies home.
     void clipDone();
-    void onToolHome();
     // Erases tip point i of the tool and updates the heart bar.
     void tickPoint(int tag, std::size_t i);
 
-    // The finish screen is open or the level is over: touches and progress no longer count.
-    bool levelEnded() const;
     // Where the prop container's origin lies in the level layer.
     eng::Vec2 containerOrigin() const;
-    eng::Vec2 markerInLevel(const eng::Node* marker) const;
     // Along the picture's turned upward axis: k x its height x its scale.
     static eng::Vec2 tipOffset(const eng::Node* picture, float k);
 
     bool m_maskRubbing = false;
     float m_handWidth = 0.0f;
+    // The overgrown nail being clipped; the clipper's user data points at it.
+    int m_clipIndex = 0;
 };

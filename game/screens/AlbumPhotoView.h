@@ -10,7 +10,7 @@
 
 #include "game/shell/PhotoAlbum.h"
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 #include <functional>
 #include <map>

@@ -3,6 +3,7 @@
 #include "game/shell/Audio.h"
 #include "game/shell/BasicScene.h"
 #include "game/shell/GameData.h"
+#include "game/shell/MessageToast.h"
 #include "game/shell/PhotoAlbum.h"
 #include "game/shell/SceneManager.h"
 
@@ -14,6 +15,7 @@
 #include "platform/bridge/CPlatformDelegate.h"
 #include "platform/promotion/CHttpServer.h"
 #include "platform/promotion/CMyGamesManager.h"
+#include "platform/promotion/CPromotionSwitch.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
@@ -58,6 +60,10 @@ std::vector<std::string> GameStartup::launchSearchPaths(bool wp8, bool chinese) 
 
 void GameStartup::startPromotion() const {
     CHttpServer::getInstance()->setConfig(m_config.promotion);
+    // Switched off by a parent: no request, and no asking the device which games it has.
+    if (!CPromotionSwitch::isOn()) {
+        return;
+    }
     CMyGamesManager::addLanguage(eng::Language::Chinese);
     CMyGamesManager::addLanguage(eng::Language::English);
     CMyGamesManager* client = CMyGamesManager::getInstance();
@@ -100,6 +106,8 @@ bool GameStartup::launch() {
     kzu_RemovePhotoLeftovers();
     keepPhotosInAlbum();
     CSceneEx::setEnableBgColor(false);
+    // Messages in the game's own look, inside its window or page, never the system's box.
+    eng::Device::getInstance().setMessagePresenter(&MessageToast::present);
 
     const bool wp8 = GameData::getInstance()->getIsWp8();
     const ResourceSet& set = wp8 ? kLowSet : kHighSet;
@@ -108,7 +116,14 @@ bool GameStartup::launch() {
     for (const std::string& path : launchSearchPaths(wp8, chinese)) {
         files.addLookupFolder(path);
     }
-    eng::Stage::getInstance().setDesignSize(set.width, set.height, eng::ScalePolicy::KeepHeight);
+    // A Chinese text that is missing shows in English rather than as its key.
+    CStrinCfg::setFallbackStringFile(chinese ? std::string(set.english) + "/config/strMap.xml"
+                                             : std::string());
+    eng::Stage& stage = eng::Stage::getInstance();
+    stage.setDesignSize(set.width, set.height, eng::ScalePolicy::KeepHeight);
+    // A wider frame (a landscape tablet, a maximised window) shows the design frame whole in the middle,
+    // its backdrop going on at the sides: no button is laid out beside the frame.
+    stage.setWidestLayout(set.width / set.height);
 
     SceneManager::getInstance()->replaceScene("HomeScene");
     return true;

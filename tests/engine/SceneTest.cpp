@@ -4,6 +4,7 @@
 #include "engine/resources/Image.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Stage.h"
+#include "engine/scheduler/MainThreadQueue.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/sprites/AnimationLibrary.h"
 #include "engine/sprites/FrameAtlas.h"
@@ -278,6 +279,36 @@ protected:
     Trace trace;
 };
 
+TEST_F(stage, WorkQueuedFromAnotherThreadRunsOnTheMainThreadInOrderAtTheNextStep) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<int> ran;
+    bool allOnMain = true;
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i) {
+            MainThreadQueue::post([&, i] {
+                ran.push_back(i);
+                allOnMain = allOnMain && std::this_thread::get_id() == mainThread;
+            });
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(ran.empty());
+    d.step(0.0f);
+    ASSERT_EQ(ran.size(), 100u);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(ran[i], i);
+    }
+    EXPECT_TRUE(allOnMain);
+}
+
+TEST_F(stage, WorkStillQueuedWhenTheStageGoesNeverRunsInTheNextOne) {
+    bool ran = false;
+    MainThreadQueue::post([&] { ran = true; });
+    Stage::destroyInstance();
+    Stage::getInstance().step(0.0f);
+    EXPECT_FALSE(ran);
+}
+
 TEST_F(stage, FirstSceneStartsAtOnceAndReplacementWaitsForTheFrameBoundary) {
     d.replaceScene(TracingScene::create(&trace, "A"));
     EXPECT_EQ(trace, (Trace{"A enter"}));
@@ -486,6 +517,21 @@ TEST_F(stage, OpenScreenStaysCentredAndWholeWhenTheFrameChangesSize) {
     EXPECT_NEAR(d.getScene()->getLayoutSize().width, 768, 0.01f);
     EXPECT_TRUE(d.convertToDesign({0, 375}).fuzzyEquals({0, 640}, 0.01f));
     EXPECT_TRUE(d.convertToDesign({300, 375}).fuzzyEquals({768, 640}, 0.01f));
+
+    // With a widest layout, a screen made for a wider frame keeps that shape in the middle, bands beside.
+    d.setWidestLayout(0.6f);
+    d.setFrameSize({1280, 800});
+    d.replaceScene(Scene::create());
+    d.step(0);
+    EXPECT_NEAR(d.getScene()->getLayoutSize().width, 768, 0.01f);
+    EXPECT_NEAR(d.getViewRect().origin.x, (768 - 2048) / 2.0f, 0.01f);
+    EXPECT_TRUE(d.convertToDesign({640, 400}).fuzzyEquals({384, 640}, 0.01f));
+    // Frames between the narrowest and the widest keep their own shape.
+    d.setNarrowestLayout(0.5f);
+    d.setFrameSize({600, 1100});
+    d.replaceScene(Scene::create());
+    d.step(0);
+    EXPECT_NEAR(d.getScene()->getLayoutSize().width, 600.0f / 1100.0f * 1280.0f, 0.01f);
 }
 
 // ---- scheduler ----------------------------------------------------------------------------------
@@ -646,26 +692,4 @@ TEST_F(scheduler, UpdatesRunByPriorityThenArrivalBeforeTimers) {
     clock.update(0.1f);
     clock.update(0.1f);
     EXPECT_EQ(order, "aBcTeaBcT");
-}
-
-TEST_F(scheduler, FunctionsQueuedFromAnotherThreadRunOnTheMainThreadInOrder) {
-    const std::thread::id mainThread = std::this_thread::get_id();
-    std::vector<int> ran;
-    bool allOnMain = true;
-    std::thread worker([&] {
-        for (int i = 0; i < 100; ++i) {
-            clock.postToMainThread([&, i] {
-                ran.push_back(i);
-                allOnMain = allOnMain && std::this_thread::get_id() == mainThread;
-            });
-        }
-    });
-    worker.join();
-    EXPECT_TRUE(ran.empty());
-    clock.update(0.0f);
-    ASSERT_EQ(ran.size(), 100u);
-    for (int i = 0; i < 100; ++i) {
-        EXPECT_EQ(ran[i], i);
-    }
-    EXPECT_TRUE(allOnMain);
 }

@@ -210,6 +210,20 @@ TEST_F(DesktopBackend, AlbumCopyGoesIntoTheGamesPicturesFolderAndKeepsTheFile) {
     EXPECT_EQ(readFile(photo), bytes);
 }
 
+TEST_F(DesktopBackend, ConfiguredPicturesFolderTakesTheAlbumCopyInsteadOfTheUsers) {
+    // As a headless run sets it up: no folder given to the backend itself, one in the config.
+    PlatformConfig headless = config;
+    headless.picturesFolder = (folder.path() / "writable" / "album").string();
+    auto backend = std::make_unique<bridge::DesktopFunctionLibrary>(headless);
+    CJavaHelper::getInstance()->setBackend(std::move(backend));
+    facade->setConfig(headless);
+    const fs::path photo = folder.path() / "writable" / "2015_1_3_9_5_7.png";
+    writeFile(photo, "picture");
+    EXPECT_TRUE(facade->doCopyPictureToPhoto(photo.string(), "2015_1_3_9_5_7.png"));
+    EXPECT_EQ(readFile(folder.path() / "writable" / "album" / "NailSpa" / "2015_1_3_9_5_7.png"), "picture");
+    EXPECT_FALSE(fs::exists(folder.path() / "Pictures"));
+}
+
 TEST_F(DesktopBackend, PicturesFolderFollowsTheXdgUserDirs) {
     struct Case {
         const char* what;
