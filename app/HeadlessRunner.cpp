@@ -6,6 +6,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/HeadlessContext.h"
+#include "engine/scene/Stage.h"
+#include "engine/scheduler/Worker.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,6 +66,8 @@ int runHeadless(const AppOptions& options, const InputScript& script) {
         }
         if (quit)
             break;
+        // File work asked for in a frame is done before the next, so a script replays exactly.
+        eng::Stage::getInstance().getWorker().waitUntilIdle();
         host.frame(static_cast<float>(kFrameTime));
         for (const ScriptEvent& e : afterFrame)
             applyScriptEvent(host, e, options.shotsDir);

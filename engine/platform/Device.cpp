@@ -46,6 +46,14 @@ void Device::showMessageBox(const std::string& text, const std::string& title) {
     }
 }
 
+bool Device::openFolder(const std::string& folder) const {
+    if (!openFolderWith(_urlOpener, folder)) {
+        log("openFolder: cannot show %s", folder.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool Device::openUrl(const std::string& url) const {
     if (!isOpenableUrl(url)) {
         log("openUrl: refused a link that is not http or https");

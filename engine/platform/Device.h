@@ -56,6 +56,8 @@ public:
     // ---- Web links --------------------------------------------------------------------------------
     // Only http and https links; the opener gets the link as its one argument, no shell involved.
     bool openUrl(const std::string& url) const;
+    // Shows an existing folder (absolute path) with the same opener.
+    bool openFolder(const std::string& folder) const;
     // Default "xdg-open".
     void setUrlOpener(const std::string& program) { _urlOpener = program; }
     const std::string& getUrlOpener() const { return _urlOpener; }

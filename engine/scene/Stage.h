@@ -22,6 +22,7 @@ class EventRouter;
 class Renderer;
 class Scene;
 class Scheduler;
+class Worker;
 
 enum class ScalePolicy {
     // Design height kept; visible width = frame aspect x design height.
@@ -43,6 +44,8 @@ public:
     Scheduler& getScheduler() { return *_scheduler; }
     ActionManager& getActionManager() { return *_actionManager; }
     EventRouter& getEventRouter() { return *_eventRouter; }
+    // Slow file work off the main thread; lives until the scenes are gone at teardown.
+    Worker& getWorker() { return *_worker; }
 
     // ---- Scenes -----------------------------------------------------------------------------------
     Scene* getScene() const { return _runningScene.get(); }
@@ -131,6 +134,7 @@ private:
     std::unique_ptr<Scheduler> _scheduler;
     std::unique_ptr<ActionManager> _actionManager;
     std::unique_ptr<EventRouter> _eventRouter;
+    std::unique_ptr<Worker> _worker;
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
     std::function<Scene*()> _nextSceneBuild;

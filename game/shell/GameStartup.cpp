@@ -4,6 +4,7 @@
 #include "game/shell/BasicScene.h"
 #include "game/shell/GameData.h"
 #include "game/shell/MessageToast.h"
+#include "game/shell/PhotoAlbum.h"
 #include "game/shell/SceneManager.h"
 
 #include "guilib/Classes/gui/CSceneEx.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/Device.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/scene/Stage.h"
+#include "engine/scheduler/Worker.h"
 
 #include <ctime>
 
@@ -43,6 +45,8 @@ GameStartup::GameStartup(GameConfig config)
 }
 
 GameStartup::~GameStartup() {
+    kzu_SetPhotoKeeper(nullptr);
+    kzu_SetWorkerAlbumCopier(nullptr);
     CMyGamesManager::releaseInstance();
     CHttpServer::releaseInstance();
     eng::AudioEngine::destroyInstance();
@@ -67,6 +71,17 @@ void GameStartup::startPromotion() const {
     client->doReauestRecommendGames();
 }
 
+void GameStartup::keepPhotosInAlbum() const {
+    // Each photo also goes into the album of the writable folder of its time, on the worker.
+    kzu_SetPhotoKeeper([] {
+        const PhotoAlbum album = PhotoAlbum::inWritableFolder();
+        return kzuPhotoKeeping{
+            [album](const eng::Image& picture, const eng::Bytes& png) { album.keep(picture, png); }, nullptr};
+    });
+    const PhotoAlbum album = PhotoAlbum::inWritableFolder();
+    eng::Stage::getInstance().getWorker().post([album] { album.tidy(); });
+}
+
 void GameStartup::registerResourceUnscrambling() const {
     eng::ResourceFiles& files = eng::ResourceFiles::getInstance();
     files.setDataDecodeFun(kzu_DataDecodeFun);
@@ -85,6 +100,11 @@ bool GameStartup::launch() {
     kzu_SetAlbumCopier([](const std::string& fullPath, const std::string& fileName) {
         return CPlatformDelegate::getInstance()->doCopyPictureToPhoto(fullPath, fileName);
     });
+    // Where that copy is plain file work (the desktop), it runs on the worker with the photo.
+    kzu_SetWorkerAlbumCopier([] { return CPlatformDelegate::getInstance()->getThreadFreePictureCopy(); });
+    // What a save killed half-way left; before any photo of this run.
+    kzu_RemovePhotoLeftovers();
+    keepPhotosInAlbum();
     CSceneEx::setEnableBgColor(false);
     // Messages in the game's own look, inside its window or page, never the system's box.
     eng::Device::getInstance().setMessagePresenter(&MessageToast::present);
