@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every number of docs/frame-cost.md in one run on this machine: the sprites beside testsprite2 and the
-# fill-rate floor, the sprite savings, every screen at savings 0 / 7 / 15, level three and the cold
-# start. The load average and the CPU are printed before and after, since the machine may be shared.
+# fill-rate floor, the sprite savings, every screen at savings 0 / 7 / 15, level three, the cold start
+# and the frames around a photo save. The load average and the CPU are printed before and after, since the machine may be shared.
 #   bench/frame_cost_run.sh [BUILD_DIR] [OUT_DIR]
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -43,8 +43,8 @@ PY
     python3 "$root/bench/frame_table.py" "$out/frames.json"
     load "after the screens"
 
-    echo "## level three and the cold start"
-    "$build/bench/game_bench" --benchmark_filter='LevelThree|ColdStart' --benchmark_min_time=0.5 \
+    echo "## level three, the cold start and the photo save"
+    "$build/bench/game_bench" --benchmark_filter='LevelThree|ColdStart|PhotoSaveFrames' --benchmark_min_time=0.5 \
         --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>&1 | grep -E '_median|game_bench:'
     load "end"
 } 2>&1 | tee "$out/report.txt"

@@ -38,7 +38,7 @@ for round in $(seq 1 "$rounds"); do
         read -r engine engine_cpu < <(engine_run "BM_SpriteFrame/sprites:$sprites/pipelined:0/savings:7/")
         read -r floor floor_cpu < <(engine_run "BM_FloorFrame/sprites:$sprites/savings:7/")
         echo "$sprites $sdl $engine $engine_cpu $floor $floor_cpu" >> "$work/rounds.txt"
-        python3 -c 'import sys; n,s,e,ec,f,fc=map(float,sys.argv[1:])
+        python3 -c 'import sys; n,s,e,ec,f,fc=map(float,sys.argv[1:7])
 print(f"round {int(sys.argv[7])} sprites {int(n)}: testsprite2 {s:6.1f} fps, engine {e:6.1f} fps ({ec:.1f} ms CPU),"
       f" floor {f:6.1f} fps ({fc:.1f} ms CPU); engine/testsprite2 {e/s:.2f}, engine/floor {e/f:.2f}")' \
             "$sprites" "$sdl" "$engine" "$engine_cpu" "$floor" "$floor_cpu" "$round"
