@@ -269,6 +269,10 @@ NailFlash* Hand::getNailFlash(int n) const {
     return inside(n - 1, m_nailFlashVec.size()) ? m_nailFlashVec[static_cast<std::size_t>(n - 1)] : nullptr;
 }
 
+eng::Sprite* Hand::getTipCircle(std::size_t i) const {
+    return i < m_tipCircleVec.size() ? m_tipCircleVec[i] : nullptr;
+}
+
 void Hand::addTipCircles(const std::vector<eng::Vec2>& points, const std::string& name, bool visible) {
     for (const eng::Vec2& point : points) {
         eng::Sprite* marker = createSp("#" + name);

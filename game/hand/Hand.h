@@ -47,21 +47,26 @@ public:
     void addNailListener();
     void delNailListener();
 
-    // ---- Queries (live lists, except getNailPosVec) -------------------------------------------------
-    std::vector<PropInfo>& getNailInfoInfoVec() { return m_nailInfoVec; }
+    // ---- Queries (live lists, read-only; getNailPosVec a copy) ---------------------------------------
+    // The hand changes its lists itself, through the operations below; callers only read them.
+    const std::vector<PropInfo>& getNailInfoInfoVec() const { return m_nailInfoVec; }
     std::vector<eng::Vec2> getNailPosVec() const;
-    std::vector<PropInfo>& getNailTraumaInfoVec() { return m_nailTraumaInfoVec; }
-    std::vector<NailFlash*>& getNailFlashVec() { return m_nailFlashVec; }
+    const std::vector<PropInfo>& getNailTraumaInfoVec() const { return m_nailTraumaInfoVec; }
+    const std::vector<NailFlash*>& getNailFlashVec() const { return m_nailFlashVec; }
     // Counting from 1; nullptr outside 1 to the list's length.
     NailFlash* getNailFlash(int n) const;
-    std::vector<eng::Sprite*>& getTipCircleVec() { return m_tipCircleVec; }
-    std::vector<eng::RefPtr<eng::Sprite>>& getSweatVec() { return m_sweatVec; }
-    std::vector<eng::RefPtr<eng::Sprite>>& getToothPasteVec() { return m_toothPasteVec; }
+    const std::vector<eng::Sprite*>& getTipCircleVec() const { return m_tipCircleVec; }
+    // Marker i (from 0), or nullptr.
+    eng::Sprite* getTipCircle(std::size_t i) const;
+    const std::vector<eng::RefPtr<eng::Sprite>>& getSweatVec() const { return m_sweatVec; }
+    const std::vector<eng::RefPtr<eng::Sprite>>& getToothPasteVec() const { return m_toothPasteVec; }
+    bool hasSweat() const { return !m_sweatVec.empty(); }
+    bool hasToothPaste() const { return !m_toothPasteVec.empty(); }
     const std::vector<eng::Sprite*>& getNailSpriteVec() const { return m_nailSpriteVec; }
     const std::vector<MySprite*>& getNailButtonVec() const { return m_nailButtonVec; }
-    std::vector<eng::Sprite*>& getHandTraumaVec() { return m_handTraumaVec; }
-    std::vector<eng::Sprite*>& getNailTraumaVec() { return m_nailTraumaVec; }
-    std::vector<eng::Sprite*>& getNailOilVec() { return m_nailOilVec; }
+    const std::vector<eng::Sprite*>& getHandTraumaVec() const { return m_handTraumaVec; }
+    const std::vector<eng::Sprite*>& getNailTraumaVec() const { return m_nailTraumaVec; }
+    const std::vector<eng::Sprite*>& getNailOilVec() const { return m_nailOilVec; }
     eng::Sprite* getWrinkleSp() const { return m_wrinkleSp; }
     eng::Sprite* getShoumoLayer() const { return m_shoumoLayer; }
     eng::Sprite* getShoumoBlob() const { return m_shoumoBlob; }
