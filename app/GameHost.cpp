@@ -8,12 +8,14 @@
 #include "app/StateDescribers.h"
 
 #include "game/GameCatalog.h"
+#include "game/shell/Audio.h"
 #include "game/shell/GameData.h"
 #include "game/shell/GameStartup.h"
 #include "game/shell/SceneManager.h"
 
 #include "platform/bridge/CPlatformDelegate.h"
 #include "platform/gate/CParentalGate.h"
+#include "platform/promotion/CPromotionSwitch.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -45,6 +47,21 @@ nlohmann::json settingsJson() {
         std::visit([&](const auto& v) { out[key] = v; }, entry.second);
     }
     return out;
+}
+
+// The parents' switches given on the command line are stored before anything reads them.
+void applyParentsChoices(const AppOptions& options) {
+    eng::SettingsStore& settings = eng::SettingsStore::getInstance();
+    if (options.parentalGate)
+        CParentalGate::setOn(*options.parentalGate);
+    if (options.allLevels)
+        GameData::getInstance()->setAllLevelsOpen(*options.allLevels);
+    if (options.promotion)
+        CPromotionSwitch::setOn(*options.promotion);
+    if (options.music)
+        settings.setBool(Audio::kMusicSettingKey, *options.music);
+    if (options.sound)
+        settings.setBool(Audio::kSoundSettingKey, *options.sound);
 }
 
 } // namespace
@@ -87,8 +104,7 @@ bool GameHost::start(const AppOptions& options, std::unique_ptr<eng::GLContext> 
     files.setWritableFolder(std::filesystem::absolute(writable, ec).string());
     if (!options.language.empty())
         eng::Device::getInstance().setLanguageOverride(options.language);
-    if (options.parentalGate)
-        CParentalGate::setOn(*options.parentalGate);
+    applyParentsChoices(options);
     if (options.headless) {
         // A headless run keeps to the folders it was given: its album is inside the writable folder.
         PlatformConfig platform = CPlatformDelegate::getInstance()->getConfig();

@@ -286,3 +286,77 @@ def _gate_panel(ctx, w, h, lang, m):
 @paints(r"jiazhang_2\.png")
 def _gate_number(ctx, w, h, lang, m):
     candy_button(ctx, w, h, D.PURPLE, round_=min(w, h) * 0.3)
+
+
+@paints(r"jiazhang_3\.png")
+def _gate_erase(ctx, w, h, lang, m):
+    """The pad's erase key: an arrow back, the way a phone's pad shows it."""
+    x, y, bw, bh = candy_button(ctx, w, h, D.CORAL, round_=min(w, h) * 0.3)
+    I.arrow(ctx, x + bw / 2, y + bh / 2, min(bw, bh) * 0.6, direction=-1)
+
+
+@paints(r"jiazhang_4\.png")
+def _gate_hourglass(ctx, w, h, lang, m):
+    I.hourglass(ctx, w / 2, h / 2, min(w, h) * 0.95)
+
+
+@paints(r"jiazhang_5\.png")
+def _gate_slot(ctx, w, h, lang, m):
+    """Where a typed digit shows: a white box with a line under the digit."""
+    D.shape(ctx, lambda c: D.rounded_rect(c, 4, 4, w - 8, h - 8, 18), D.WHITE, lw=4, shade=0.06, shine=0)
+    D.stroke_line(ctx, [(w * 0.22, h * 0.82), (w * 0.78, h * 0.82)], D.LAVENDER, 6)
+
+
+# ---------- parents' corner ----------
+
+@paints(r"jiazhang_6\.png")
+def _corner_button(ctx, w, h, lang, m):
+    round_icon_button(ctx, w, h, D.LAVENDER, I.gear)
+
+
+def _switch(ctx, w, h, on):
+    """A pill with its knob at the end it stands at: green with a tick, or grey with a cross."""
+    color = D.GREEN if on else D.SILVER
+    D.shape(ctx, lambda c: D.rounded_rect(c, 4, 8, w - 8, h - 16, (h - 16) / 2), color, lw=4, shine=0.4)
+    r = (h - 16) / 2 - 6
+    kx = w - 10 - r if on else 10 + r
+    D.shape(ctx, lambda c: D.circle(c, kx, h / 2, r), D.WHITE, lw=4, shade=0.1)
+    (I.tick if on else I.cross)(ctx, kx, h / 2, r * 1.2, color=D.GREEN if on else D.CORAL)
+
+
+@paints(r"jiazhang_7_1\.png")
+def _switch_on(ctx, w, h, lang, m):
+    _switch(ctx, w, h, True)
+
+
+@paints(r"jiazhang_7_2\.png")
+def _switch_off(ctx, w, h, lang, m):
+    _switch(ctx, w, h, False)
+
+
+@paints(r"jiazhang_9\.png")
+def _corner_close(ctx, w, h, lang, m):
+    round_icon_button(ctx, w, h, D.CORAL, I.cross)
+
+
+@paints(r"jiazhang_8_(\d)\.png")
+def _corner_row(ctx, w, h, lang, m):
+    """The row pictures: the gate, every level open, promotion, music, sound."""
+    row = int(m.group(1))
+    D.shape(ctx, lambda c: D.circle(c, w / 2, h / 2, min(w, h) / 2 - 4), D.CREAM, lw=4, shade=0.08, shine=0)
+    cx, cy, s = w / 2, h / 2, min(w, h) * 0.62
+    if row == 1:
+        I.padlock(ctx, cx, cy, s)
+    elif row == 2:
+        for dx, color in ((-0.22, D.PINK), (0.22, D.SKY)):
+            I.house(ctx, cx + s * dx, cy + s * 0.05, s * 0.62, color)
+        I.star(ctx, cx, cy - s * 0.42, s * 0.42)
+    elif row == 3:
+        I.gift(ctx, cx, cy + s * 0.05, s)
+    elif row == 4:
+        I.note(ctx, cx, cy, s, D.PURPLE)
+    else:
+        ctx.save()
+        D.shape(ctx, lambda c: D.circle(c, cx, cy, s * 0.58), D.LAVENDER, lw=0, shade=0, shine=0)
+        ctx.restore()
+        I.speaker(ctx, cx, cy, s, on=True)

@@ -27,11 +27,11 @@
 #include "game/shell/BasicLayer.h"
 #include "game/shell/SceneManager.h"
 
+#include "engine/node/Node.h"
 #include "engine/render/GL.h"
-#include "engine/render/PixelCounter.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Node.h"
 #include "engine/sprites/FrameAtlas.h"
+#include "engine/sprites/PixelCounter.h"
 
 #include <benchmark/benchmark.h>
 

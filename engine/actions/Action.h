@@ -24,7 +24,7 @@
 
 namespace eng {
 
-class Node; // the scene-graph element an action changes (scene/Node.h)
+class Node; // the scene-graph element an action changes (node/Node.h)
 
 // Accumulated frame times are compared with this slack so that n frames of 1/60 s reach n/60 s.
 constexpr double kActionTimeEpsilon = 1e-6;

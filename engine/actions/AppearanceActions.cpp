@@ -1,6 +1,6 @@
 #include "engine/actions/AppearanceActions.h"
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 #include <algorithm>
 #include <cmath>

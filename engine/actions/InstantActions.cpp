@@ -1,6 +1,6 @@
 #include "engine/actions/InstantActions.h"
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 #include "engine/actions/TransformActions.h"
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 #include <cmath>
 

@@ -19,6 +19,8 @@
 // a node removes its listeners when it dies. Main thread only.
 #pragma once
 
+#include "engine/node/NodeServices.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,7 +33,7 @@ class EventListener;      // a set of callbacks
 class NamedEventListener; // callbacks for one custom event name
 class Node;               // the scene-graph element a listener is attached to
 
-class EventRouter {
+class EventRouter final : public NodeListeners {
 public:
     EventRouter();
     ~EventRouter();
@@ -54,12 +56,16 @@ public:
     // Doing nothing for a listener that is not registered.
     void removeEventListener(EventListener* listener);
     // Every listener attached to the node (and with recursive, to its descendants).
-    void removeListenersOf(Node* target, bool recursive = false);
+    void removeListenersOf(Node* target, bool recursive = false) override;
     void removeNamedListeners(const std::string& eventName);
 
     // Node::onEnter/onExit/pause/resume call these.
-    void pauseListenersOf(Node* target, bool recursive = false);
-    void resumeListenersOf(Node* target, bool recursive = false);
+    void pauseListenersOf(Node* target, bool recursive = false) override;
+    void resumeListenersOf(Node* target, bool recursive = false) override;
+
+    // The root of the running scene, asked at each dispatch (the stage gives it); without one no
+    // scene-graph listener is called.
+    void setSceneRoot(std::function<const Node*()> sceneRoot);
 
     // A disabled router delivers nothing.
     void setEnabled(bool enabled);

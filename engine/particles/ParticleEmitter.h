@@ -8,10 +8,10 @@
 // reference to its texture; a file that cannot be loaded gives a system that emits nothing (logged once).
 #pragma once
 
+#include "engine/node/Node.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Node.h"
 
 #include <memory>
 #include <string>

@@ -7,8 +7,8 @@
 // reference to the sprite, which is not one of its children.
 #pragma once
 
+#include "engine/node/Node.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/scene/Node.h"
 #include "engine/sprites/Sprite.h"
 
 #include <vector>

@@ -1,9 +1,8 @@
 #include "engine/render/TextureStore.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/ResourceBytes.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Stage.h"
+#include "engine/resources/ResourceBytes.h"
 
 #include <cstdio>
 #include <vector>
@@ -11,20 +10,19 @@
 namespace eng {
 
 namespace {
-TextureStore* g_textureCache = nullptr;
+TextureStore* g_textureStore = nullptr;
 } // namespace
 
 TextureStore& TextureStore::getInstance() {
-    if (g_textureCache == nullptr) {
-        g_textureCache = new TextureStore();
-        Stage::getInstance().addShutdownHook([] { TextureStore::destroyInstance(); });
+    if (g_textureStore == nullptr) {
+        g_textureStore = new TextureStore();
     }
-    return *g_textureCache;
+    return *g_textureStore;
 }
 
 void TextureStore::destroyInstance() {
-    delete g_textureCache;
-    g_textureCache = nullptr;
+    delete g_textureStore;
+    g_textureStore = nullptr;
 }
 
 TextureStore::~TextureStore() = default;

@@ -1,7 +1,7 @@
 #include "engine/resources/Image.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/ResourceBytes.h"
+#include "engine/resources/ResourceBytes.h"
 
 #include <png.h>
 

@@ -5,18 +5,23 @@
 // - Durable at once: every set rewrites the whole file atomically (temporary file, flush, rename), so a
 //   crash right after a set loses nothing and never leaves a torn file. There is no save step. A set of
 //   the value the file holds already writes nothing.
+// - Only what was kept: a set (or batch) whose write fails is undone in memory too, so the store never
+//   shows a value the next launch would not find. The caller learns it from the result.
 // - Batches: sets made while a Batch is open change memory only; the end of the outermost batch writes
 //   the file once, so a crash keeps either all of a multi-key change or none of it.
 // - Temporary files killed saves left beside the file (or beside the earlier one) are removed when the
 //   store opens.
-// - Damage-tolerant: a file that cannot be parsed is renamed aside (same name + ".corrupt") and the
-//   store starts empty, so the game sees its defaults.
+// - Damage-tolerant: a file that is not what the store writes (not JSON, no "values" object, larger than
+//   kMaxFileBytes) is renamed aside (same name + ".corrupt") and the store starts empty, so the game
+//   sees its defaults and the old file is never overwritten. A set that would make the file larger
+//   than the limit fails.
 // - Keys and strings may hold any bytes, including NUL and text that is not UTF-8.
 //
 // The file is "settings.json" in the writable folder current when the store is first used. The
 // singleton owns its values; getters return copies. Main thread only in this game, but safe from any.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -32,6 +37,8 @@ public:
     using Value = std::variant<bool, int64_t, double, std::string>;
 
     static constexpr const char* kFileName = "settings.json";
+    // Far above what the game stores (a few hundred bytes), far below what would stall a launch.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
     // The name builds before this one wrote; such a file is taken over once when no new file exists.
     static constexpr const char* kEarlierFileName = "User"
                                                     "Default.json";
@@ -46,7 +53,7 @@ public:
     double getDouble(const std::string& key, double defaultValue = 0.0) const;
     std::string getString(const std::string& key, const std::string& defaultValue = {}) const;
 
-    // Each returns false when the file could not be written; the value is kept in memory regardless.
+    // Each returns false when the file could not be written; the store then holds what it held before.
     bool setBool(const std::string& key, bool value);
     bool setInt(const std::string& key, int value);
     bool setFloat(const std::string& key, float value);
@@ -63,7 +70,7 @@ public:
 
     // Holds back the writes of the sets made while it lives (on any thread) and writes them at once
     // when the outermost batch ends. Batches nest. Sets inside a batch return true; commit (or the
-    // destructor) says whether the write worked.
+    // destructor) says whether the write worked; when it did not, every set of the batch is undone.
     class Batch {
     public:
         Batch();
@@ -89,6 +96,7 @@ public:
 private:
     explicit SettingsStore(std::string filePath);
     void load();
+    void setAside(const char* why);
     void takeOverEarlierFile();
     bool store(const std::string& key, Value value);
     bool save(); // caller holds _mutex; held back while a batch is open
@@ -100,6 +108,9 @@ private:
     bool _unsaved = false;
     // Every value held is on disk as held (read from the file, or the last write succeeded).
     bool _fileHoldsValues = false;
+    // What the disk held when the outermost batch began, to go back to if its write fails.
+    std::map<std::string, Value> _beforeBatch;
+    bool _fileHeldBeforeBatch = false;
 };
 
 } // namespace eng

@@ -8,7 +8,7 @@
 
 #include "engine/base/RefCounted.h"
 #include "engine/events/KeyCode.h"
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 namespace eng {
 

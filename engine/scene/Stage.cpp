@@ -3,7 +3,9 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventRouter.h"
+#include "engine/node/NodeServices.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/MainThreadQueue.h"
 #include "engine/scheduler/Scheduler.h"
@@ -13,29 +15,36 @@
 namespace eng {
 
 namespace {
-Stage* g_director = nullptr;
+Stage* g_stage = nullptr;
 } // namespace
 
 Stage& Stage::getInstance() {
-    if (g_director == nullptr) {
-        g_director = new Stage();
+    if (g_stage == nullptr) {
+        g_stage = new Stage();
     }
-    return *g_director;
+    return *g_stage;
 }
 
 bool Stage::hasInstance() {
-    return g_director != nullptr;
+    return g_stage != nullptr;
 }
 
 void Stage::destroyInstance() {
-    delete g_director;
-    g_director = nullptr;
+    delete g_stage;
+    g_stage = nullptr;
+}
+
+NodeServices nodeServices() {
+    Stage& stage = Stage::getInstance();
+    return {stage.getScheduler(), stage.getActionManager(), stage.getEventRouter()};
 }
 
 Stage::Stage()
     : _scheduler(std::make_unique<Scheduler>())
     , _actionManager(std::make_unique<ActionManager>())
-    , _eventRouter(std::make_unique<EventRouter>()) {}
+    , _eventRouter(std::make_unique<EventRouter>()) {
+    _eventRouter->setSceneRoot([this] { return static_cast<const Node*>(_runningScene.get()); });
+}
 
 Stage::~Stage() {
     // Scenes go first, while the services their nodes talk to still exist.
@@ -55,6 +64,10 @@ Stage::~Stage() {
     for (auto it = _shutdownHooks.rbegin(); it != _shutdownHooks.rend(); ++it) {
         (*it)();
     }
+    // After the caches above, which hold textures of their own.
+    TextureStore::destroyInstance();
+    // Work posted for this stage's frames must not run in the next stage's.
+    MainThreadQueue::clear();
     FramePool::current().clear();
 }
 

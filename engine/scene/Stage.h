@@ -1,9 +1,10 @@
 // Stage: owns the running scene, the frame loop and the engine's services.
 //
-// One frame (step): input already queued by the platform is delivered, the scheduler ticks (actions
-// first, then updates, timers and the main-thread queue), work other threads posted to the
-// MainThreadQueue runs, a pending scene switch is applied, the
-// running scene is drawn, after-draw tasks run (render-texture saves), and the frame pool drains.
+// One frame (step): input already queued by the platform is delivered, actions step, the scheduler
+// ticks (updates, then timers), work other threads posted to the MainThreadQueue (the one main-thread
+// queue: the bridge, HTTP replies, downloads) runs, a pending scene switch is applied, the running scene
+// is drawn, after-draw tasks run (render-texture saves), and the frame pool drains. Destroying the stage
+// drops what is still waiting in the queue.
 // The clock is whatever dt the caller passes: a fixed step in tests and scripts, wall time in a window.
 #pragma once
 

@@ -1,8 +1,8 @@
 #include "engine/sprites/FrameAtlas.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/ResourceBytes.h"
 #include "engine/render/TextureStore.h"
+#include "engine/resources/ResourceBytes.h"
 #include "engine/scene/Stage.h"
 
 #include <algorithm>
@@ -144,7 +144,14 @@ bool FrameAtlas::addSheet(const std::string& plist, const std::string& textureFi
             name = plistGet(metadata, "textureFileName").asString();
         }
         if (!name.empty()) {
-            texturePath = ResourceFiles::isAbsolutePath(name) ? name : folderOf(plist) + name;
+            if (!ResourceFiles::isNameBesideFile(name)) {
+                if (_reportedBroken.insert(plist).second) {
+                    log("sprite frames: refused texture name \"%s\" of sheet \"%s\": not beside the sheet",
+                        name.c_str(), plist.c_str());
+                }
+                return false;
+            }
+            texturePath = folderOf(plist) + name;
         } else {
             const std::size_t dot = plist.find_last_of('.');
             texturePath = (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";

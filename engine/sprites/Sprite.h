@@ -7,9 +7,9 @@
 // false, and the object stays usable either way.
 #pragma once
 
+#include "engine/node/Node.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Node.h"
 #include "engine/sprites/AtlasFrame.h"
 
 #include <string>

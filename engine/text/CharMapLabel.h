@@ -4,9 +4,9 @@
 // characters x cell width by cell height. Holds one reference to the map's texture.
 #pragma once
 
+#include "engine/node/Node.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Node.h"
 
 #include <string>
 #include <vector>

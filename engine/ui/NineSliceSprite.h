@@ -5,9 +5,9 @@
 // Holds one reference to its texture; the picture's frame is copied, not kept.
 #pragma once
 
+#include "engine/node/Node.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Node.h"
 #include "engine/sprites/AtlasFrame.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "engine/ui/ScrollView.h"
 
 #include "engine/events/Touch.h"
+#include "engine/node/VisitOrder.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/VisitOrder.h"
 
 #include <algorithm>
 #include <cmath>

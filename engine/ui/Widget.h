@@ -8,7 +8,7 @@
 // claimed touch lies inside. The listener swallows by default and is owned by the event router.
 #pragma once
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 #include <functional>
 

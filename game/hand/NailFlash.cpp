@@ -5,10 +5,10 @@
 
 #include "engine/events/EventListener.h"
 #include "engine/events/EventRouter.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Stage.h"
+#include "engine/sprites/RenderTexture.h"
 
 namespace {
 constexpr int kPolishZ = -5;

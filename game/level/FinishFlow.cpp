@@ -5,6 +5,7 @@
 #include "game/level/LevelRegistry.h"
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
+#include "game/shell/SaveFailedNotice.h"
 
 #include "platform/bridge/CPlatformDelegate.h"
 #include "platform/rate/CRateButton.h"
@@ -17,8 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 
 namespace {
 constexpr int kFinishZ = 200;
@@ -38,13 +37,6 @@ eng::Rect worldBox(const eng::Node* node) {
 bool covers(const eng::Rect& outer, const eng::Rect& inner) {
     return outer.containsPoint({inner.getMinX(), inner.getMinY()}) &&
            outer.containsPoint({inner.getMaxX(), inner.getMaxY()});
-}
-
-// A stored total cannot wrap round into debt, however many hearts are added.
-int addHearts(int total, int gained) {
-    const std::int64_t sum = static_cast<std::int64_t>(total) + gained;
-    return static_cast<int>(
-        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 } // namespace
 
@@ -74,8 +66,9 @@ void FinishFlow::levelFinish() {
     if (finish.layer) {
         finish.layer->setName("finishLayer");
         m_level.addChild(finish.layer, kFinishZ);
-        GameData* data = GameData::getInstance();
-        data->setTotalHeartNum(addHearts(data->getTotalHeartNum(), finish.gainHeartNum));
+        if (!GameData::getInstance()->addHeartNum(finish.gainHeartNum)) {
+            showProgressNotSaved();
+        }
         m_level.updateHeartLabel();
         // Nothing a player could see: the panel covers it (its pictures were taken already).
         const Hand* hand = m_level.getHand();

@@ -13,10 +13,10 @@
 #include "engine/events/KeyCode.h"
 #include "engine/events/Touch.h"
 #include "engine/progress/FillSprite.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/FrameAtlas.h"
+#include "engine/sprites/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 
 namespace {

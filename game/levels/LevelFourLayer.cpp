@@ -18,11 +18,11 @@
 #include "engine/events/Touch.h"
 #include "engine/events/TouchListener.h"
 #include "engine/progress/FillSprite.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/FrameAtlas.h"
+#include "engine/sprites/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 
 #include <algorithm>

@@ -17,14 +17,14 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/events/Touch.h"
+#include "engine/node/StencilClip.h"
 #include "engine/progress/FillSprite.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/StencilClip.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/AnimationLibrary.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/PlayFrames.h"
+#include "engine/sprites/RenderTexture.h"
 #include "engine/ui/Button.h"
 
 #include <algorithm>

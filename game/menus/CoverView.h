@@ -21,7 +21,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefCounted.h"
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 #include "engine/ui/ScrollView.h"
 
 #include <functional>

@@ -120,7 +120,7 @@ void SelectLevelLayer::initView() {
         const bool mirrored = kSigns[i].scale < 0;
         // A level this build cannot open looks locked and is never sold.
         const bool playable = LevelRegistry::getInstance().hasLevel(level);
-        eng::Sprite* sign = createSp(signPicture(playable && data->getLevelIsUnlocked(level), mirrored));
+        eng::Sprite* sign = createSp(signPicture(playable && data->getLevelIsOpen(level), mirrored));
         sign->setPosition(perVec2(kSigns[i].position.x, kSigns[i].position.y, house));
         house->addChild(sign);
 
@@ -145,7 +145,8 @@ void SelectLevelLayer::level_callBack(MySprite* sender) {
         return;
     }
     GameData* data = GameData::getInstance();
-    if (data->getLevelIsUnlocked(level)) {
+    // Every level open (a parent's choice) enters without hearts and never shows the unlock dialog.
+    if (data->getLevelIsOpen(level)) {
         m_starting = true;
         data->setPassLevel(level);
         data->setSelRole(1);

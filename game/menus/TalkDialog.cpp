@@ -82,7 +82,7 @@ void TalkDialog::initView() {
     std::vector<int> unlocked;
     for (int level = 1; level <= data->getMaxLevel(); ++level) {
         // Only levels this build can open are offered.
-        if (data->getLevelIsUnlocked(level) && LevelRegistry::getInstance().hasLevel(level)) {
+        if (data->getLevelIsOpen(level) && LevelRegistry::getInstance().hasLevel(level)) {
             unlocked.push_back(level);
         }
     }

@@ -5,11 +5,11 @@
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NodePosition.h"
+#include "game/shell/SaveFailedNotice.h"
 #include "game/shell/SceneManager.h"
 #include "game/shell/SpriteHelpers.h"
 
 #include "engine/base/Color.h"
-#include "engine/resources/SettingsStore.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
 
@@ -102,13 +102,12 @@ void UnLockLayer::bindCallBack(eng::Node*) {
     GameData* data = GameData::getInstance();
     const bool alreadyUnlocked = data->getLevelIsUnlocked(m_selLevel);
     if (alreadyUnlocked || data->canUnLockLevel(m_selLevel)) {
-        m_confirmed = true;
-        if (!alreadyUnlocked) {
-            // One write for both: a kill in between must not spend the hearts and keep the lock.
-            eng::SettingsStore::Batch batch;
-            data->subHeartUnlockNum(data->getNeedHeartNumByUnLock(m_selLevel));
-            data->updateLevelUnclock(m_selLevel);
+        if (!alreadyUnlocked && !data->unlockWithHearts(m_selLevel)) {
+            // Nothing was spent and the level stays locked; the offer stays open to try again.
+            showProgressNotSaved();
+            return;
         }
+        m_confirmed = true;
         data->setPassLevel(m_selLevel);
         data->setSelRole(1);
         SceneManager::getInstance()->replaceScene("GameScene", 1.0f);

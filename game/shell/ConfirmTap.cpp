@@ -1,7 +1,7 @@
 #include "game/shell/ConfirmTap.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 namespace {
 constexpr float kWiggleDegrees = 12.0f;

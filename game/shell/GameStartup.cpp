@@ -13,6 +13,7 @@
 #include "platform/bridge/CPlatformDelegate.h"
 #include "platform/promotion/CHttpServer.h"
 #include "platform/promotion/CMyGamesManager.h"
+#include "platform/promotion/CPromotionSwitch.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
@@ -54,6 +55,10 @@ std::vector<std::string> GameStartup::launchSearchPaths(bool wp8, bool chinese) 
 
 void GameStartup::startPromotion() const {
     CHttpServer::getInstance()->setConfig(m_config.promotion);
+    // Switched off by a parent: no request, and no asking the device which games it has.
+    if (!CPromotionSwitch::isOn()) {
+        return;
+    }
     CMyGamesManager::addLanguage(eng::Language::Chinese);
     CMyGamesManager::addLanguage(eng::Language::English);
     CMyGamesManager* client = CMyGamesManager::getInstance();
@@ -88,6 +93,9 @@ bool GameStartup::launch() {
     for (const std::string& path : launchSearchPaths(wp8, chinese)) {
         files.addLookupFolder(path);
     }
+    // A Chinese text that is missing shows in English rather than as its key.
+    CStrinCfg::setFallbackStringFile(chinese ? std::string(set.english) + "/config/strMap.xml"
+                                             : std::string());
     eng::Stage::getInstance().setDesignSize(set.width, set.height, eng::ScalePolicy::KeepHeight);
 
     SceneManager::getInstance()->replaceScene("HomeScene");

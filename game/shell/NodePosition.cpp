@@ -1,6 +1,6 @@
 #include "game/shell/NodePosition.h"
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 #include "engine/scene/Stage.h"
 
 eng::Vec2 perVec2(float fx, float fy, const eng::Node* node) {

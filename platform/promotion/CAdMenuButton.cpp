@@ -2,6 +2,7 @@
 
 #include "platform/promotion/CAdPopView.h"
 #include "platform/promotion/CMyGamesManager.h"
+#include "platform/promotion/CPromotionSwitch.h"
 
 #include "guilib/Classes/gui/kzuUISpriteEx.h"
 
@@ -65,6 +66,9 @@ void CAdMenuButton::onListReady() {
 }
 
 void CAdMenuButton::openAndRefresh(bool askForFreshList) {
+    if (!CPromotionSwitch::isOn()) {
+        return;
+    }
     const eng::RefPtr<CAdMenuButton> self(this);
     CMyGamesManager* client = CMyGamesManager::getInstance();
     const bool haveGames = !client->getGamesInfoByType(EGamesInfoType_FullScreen).empty();

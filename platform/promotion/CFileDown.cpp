@@ -6,6 +6,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Stage.h"
+#include "engine/scheduler/MainThreadQueue.h"
 #include "engine/scheduler/Scheduler.h"
 
 #ifdef __EMSCRIPTEN__
@@ -133,7 +134,7 @@ void CFileDown::stop() {
 #ifndef __EMSCRIPTEN__
 void CFileDown::downloadThread(eng::RefPtr<CFileDown> keepAlive) {
     Outcome outcome = transfer();
-    m_scheduler->postToMainThread(
+    eng::MainThreadQueue::post(
         [self = std::move(keepAlive), outcome = std::move(outcome)] { self->onOutcome(outcome); });
 }
 

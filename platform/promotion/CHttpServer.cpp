@@ -1,5 +1,6 @@
 #include "platform/promotion/CHttpServer.h"
 
+#include "platform/promotion/CPromotionSwitch.h"
 #include "platform/promotion/PromotionReply.h"
 #include "platform/promotion/PromotionUrls.h"
 
@@ -52,7 +53,8 @@ void CHttpServer::send(int type, bool useGet, const std::string& installed) {
 }
 
 void CHttpServer::send(const std::string& url, const std::string& tag, bool useGet) {
-    if (m_baseUrl.empty()) {
+    // A parent who switched promotion off gets nothing sent, whoever asks.
+    if (m_baseUrl.empty() || !CPromotionSwitch::isOn()) {
         return;
     }
 #ifdef NDEBUG

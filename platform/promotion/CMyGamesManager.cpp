@@ -4,6 +4,7 @@
 #include "platform/promotion/CAdPopView.h"
 #include "platform/promotion/CFileDown.h"
 #include "platform/promotion/CHttpServer.h"
+#include "platform/promotion/CPromotionSwitch.h"
 #include "platform/promotion/PromotionIcons.h"
 #include "platform/promotion/PromotionReply.h"
 #include "platform/promotion/PromotionUrls.h"
@@ -203,6 +204,10 @@ void CMyGamesManager::_parseJson(const std::string& body, int kind) {
 
 void CMyGamesManager::_downGamesInfo(int kind) {
     eng::logDebug("_downGamesInfo");
+    // A reply that was on its way when promotion was switched off downloads nothing.
+    if (!CPromotionSwitch::isOn()) {
+        return;
+    }
     for (;;) {
         if (m_pending[kind].empty()) {
             eng::logDebug("all down finished");

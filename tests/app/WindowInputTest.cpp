@@ -1,8 +1,8 @@
 #include "app/WindowInput.h"
 
 #include "engine/events/EventRouter.h"
-#include "engine/events/InputInjector.h"
 #include "engine/events/TouchListener.h"
+#include "engine/scene/InputInjector.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
 

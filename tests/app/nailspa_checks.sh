@@ -223,8 +223,9 @@ PY
 help-version)
     # Both exit 0; help gives each option a line, version the project's; a bad option is still an error.
     "$exe" --help > "$work/help.txt" || fail "--help exited $?"
-    for option in --headless --frame-size --resources --writable --lang --parental-gate --seed --script \
-        --shots --quit-after --start-level --promotion-url --debug-log --version --help; do
+    for option in --headless --frame-size --resources --writable --lang --parental-gate --all-levels \
+        --promotion --music --sound --seed --script --shots --quit-after --start-level --promotion-url \
+        --debug-log --version --help; do
         grep -q -- "^ *\(-h, \)\?$option " "$work/help.txt" || fail "--help has no line for $option"
     done
     "$exe" --version > "$work/version.txt" || fail "--version exited $?"
@@ -290,7 +291,8 @@ PY
     ;;
 parental-gate)
     # --parental-gate on is stored; then the home screen's rating button opens the grown-up question, and
-    # nothing leaves the game (no rate request, no event) until the right number is tapped.
+    # nothing leaves the game (no rate request, no event) until the right answer is typed on the pad. A
+    # wrong answer makes the gate wait: the next try within 15 s shows the time left and no question.
     printf '0.5 dump home.json\n1 quit\n' > "$work/s1.txt"
     (cd "$work" && quiet "$exe" --headless --parental-gate on --script s1.txt --shots out --writable w)
     rate="$(python3 - "$work/out/home.json" <<'PY'
@@ -312,37 +314,121 @@ x, y, w, h = next(b for b in boxes(find(state["tree"])) if b[2] > 0)
 print("%.1f %.1f" % (x + w / 2, 1280 - (y + h / 2)))
 PY
 )"
-    # The same seed asks the same question twice: first look at it, then answer it.
-    printf '0.5 down %s\n0.6 up %s\n1.2 dump asked.json\n1.3 down 384 60\n1.4 up 384 60\n2 dump closed.json\n2.1 quit\n' \
-        "$rate" "$rate" > "$work/s2.txt"
-    (cd "$work" && "$exe" --headless --seed 3 --debug-log --script s2.txt --shots out --writable w 2> "$work/err2.txt")
-    answer="$(python3 - "$work/out" <<'PY'
+    # Reads the open question in a dump and prints the script lines that type its answer (or, with
+    # "wrong", another number) on the pad from time T on; "waiting" checks it shows the wait instead.
+    cat > "$work/pad.py" <<'PY'
 import json, sys
-def state(name):
-    return json.load(open("%s/%s.json" % (sys.argv[1], name)))
+path, what, t = sys.argv[1], sys.argv[2], float(sys.argv[3])
 def walk(node):
     yield node
     for child in node["children"]:
         yield from walk(child)
-asked = list(walk(state("asked")["tree"]))
-types = [n["type"] for n in asked]
-assert types.count("CParentalGateDialog") == 1, "no question"
-assert "CRateDialog" not in types, "the rate dialog opened past the gate"
-words = "zero one two three four five six seven eight nine".split()
-question = next(n["text"] for n in asked if "plus" in n.get("text", ""))
-a, b = [words.index(w.strip("?")) for w in question.split() if w.strip("?") in words]
-button = next(n for n in asked if n["type"] == "kzuUISpriteEx" and
-              any(c.get("text") == str(a + b) for c in n["children"]))
-x, y, w, h = button["world"]
-assert "CParentalGateDialog" not in [n["type"] for n in walk(state("closed")["tree"])], "still asking"
+nodes = list(walk(json.load(open(path))["tree"]))
+gates = [n for n in nodes if n["type"] == "CParentalGateDialog"]
+assert len(gates) == 1, "%d gate dialogs" % len(gates)
+assert "CRateDialog" not in [n["type"] for n in nodes], "the rate dialog opened past the gate"
+inside = list(walk(gates[0]))
+if what == "waiting":
+    assert not [n for n in inside if n.get("name") in ("gateQuestion", "gateKey")], "a question while waiting"
+    left = next(n["text"] for n in inside if n.get("name") == "gateSecondsLeft")
+    assert 0 < int(left) <= 15, left
+    sys.exit(0)
+ones = "zero one two three four five six seven eight nine".split()
+teens = "ten eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen nineteen".split()
+tens = "twenty thirty forty fifty sixty seventy eighty ninety".split()
+words = {w: i for i, w in enumerate(ones)}
+words.update({w: 10 + i for i, w in enumerate(teens)})
+for i, ten in enumerate(tens):
+    words[ten] = 20 + 10 * i
+    words.update({"%s-%s" % (ten, one): 20 + 10 * i + k for k, one in enumerate(ones) if k})
+question = next(n["text"] for n in inside if n.get("name") == "gateQuestion")
+a, b = [words[w] for w in question.replace("?", " ").split() if w in words]
+number = a + b if what == "right" else a + b + 1
+keys = {}
+for n in inside:
+    if n.get("name") == "gateKey":
+        x, y, w, h = n["world"]
+        keys[next(c["text"] for c in walk(n) if c.get("text"))] = (x + w / 2, 1280 - (y + h / 2))
+for k, digit in enumerate("%02d" % number):
+    x, y = keys[digit]
+    print("%.2f down %.1f %.1f\n%.2f up %.1f %.1f" % (t + 0.3 * k, x, y, t + 0.3 * k + 0.1, x, y))
+PY
+    # The same seed asks the same questions each run: look first, then answer.
+    printf '0.5 down %s\n0.6 up %s\n1.2 dump asked.json\n1.3 quit\n' "$rate" "$rate" > "$work/s2.txt"
+    (cd "$work" && quiet "$exe" --headless --seed 3 --script s2.txt --shots out --writable w)
+    # A wrong answer, then a try within the wait; the wait runs out with the dialog open, and it asks.
+    { printf '0.5 down %s\n0.6 up %s\n' "$rate" "$rate"
+      python3 "$work/pad.py" "$work/out/asked.json" wrong 1.3
+      printf '3 down %s\n3.1 up %s\n3.6 dump waiting.json\n18.5 dump asked_again.json\n' "$rate" "$rate"; } > "$work/s3.txt"
+    cp "$work/s3.txt" "$work/s4.txt"
+    printf '18.6 quit\n' >> "$work/s3.txt"
+    (cd "$work" && "$exe" --headless --seed 3 --debug-log --script s3.txt --shots out --writable w 2> "$work/err3.txt")
+    python3 "$work/pad.py" "$work/out/waiting.json" waiting 0 || fail "the gate did not wait after a wrong answer"
+    ! grep -q "desktop: rate\|event: rating-last" "$work/err3.txt" || fail "a wrong answer let the player out"
+    # The right answer typed on the pad goes on to the rating.
+    { python3 "$work/pad.py" "$work/out/asked_again.json" right 19; printf '21 quit\n'; } >> "$work/s4.txt"
+    (cd "$work" && "$exe" --headless --seed 3 --debug-log --script s4.txt --shots out --writable w 2> "$work/err4.txt")
+    grep -q "desktop: rate" "$work/err4.txt" || fail "the right answer did not rate: $(cat "$work/err4.txt")"
+    grep -q "event: rating-last" "$work/err4.txt" || fail "no rating event after the answer"
+    ;;
+all-levels)
+    # --all-levels on: a fresh player walks from the home screen to the level selection and taps level
+    # four's house; the level starts at once, with no unlock dialog and no hearts spent.
+    printf '0.5 down 384 1050\n0.6 up 384 1050\n1.5 dump levels.json\n1.6 quit\n' > "$work/s1.txt"
+    (cd "$work" && quiet "$exe" --headless --all-levels on --script s1.txt --shots out --writable w)
+    house="$(python3 - "$work/out/levels.json" <<'PY'
+import json, sys
+state = json.load(open(sys.argv[1]))
+assert state["scene"] == "LevelScene", state["scene"]
+assert state["settings"].get("allLevelsOpen") is True, state["settings"]
+def walk(node):
+    yield node
+    for child in node["children"]:
+        yield from walk(child)
+x, y, w, h = next(n["world"] for n in walk(state["tree"]) if n["type"] == "MySprite" and n.get("tag") == 4)
 print("%.1f %.1f" % (x + w / 2, 1280 - (y + h / 2)))
 PY
 )"
-    ! grep -q "desktop: rate\|event: rating-last" "$work/err2.txt" || fail "left the game unanswered"
-    printf '0.5 down %s\n0.6 up %s\n1.2 down %s\n1.3 up %s\n2 quit\n' "$rate" "$rate" "$answer" "$answer" > "$work/s3.txt"
-    (cd "$work" && "$exe" --headless --seed 3 --debug-log --script s3.txt --shots out --writable w 2> "$work/err3.txt")
-    grep -q "desktop: rate" "$work/err3.txt" || fail "the right answer did not rate: $(cat "$work/err3.txt")"
-    grep -q "event: rating-last" "$work/err3.txt" || fail "no rating event after the answer"
+    printf '0.5 down 384 1050\n0.6 up 384 1050\n1.5 down %s\n1.6 up %s\n2.5 dump level.json\n2.6 quit\n' "$house" "$house" > "$work/s2.txt"
+    (cd "$work" && quiet "$exe" --headless --script s2.txt --shots out --writable w)
+    python3 - "$work/out/level.json" <<'PY'
+import json, sys
+state = json.load(open(sys.argv[1]))
+assert state["scene"] == "GameScene", state["scene"]
+settings = state["settings"]
+assert settings.get("_totalHeratNum", 10) == 10, settings
+assert "lockLevle_4" not in settings, settings
+def walk(node):
+    yield node
+    for child in node["children"]:
+        yield from walk(child)
+types = [n["type"] for n in walk(state["tree"])]
+assert "LevelFourLayer" in types, "not level four: %s" % sorted(set(types))
+assert "UnLockLayer" not in types, "the unlock dialog showed"
+PY
+    ;;
+promotion-off)
+    # --promotion off is stored and the game sends nothing: the local server sees no request at launch,
+    # and the home screen has no promotion button or pop-up. The same run with it on is asked at once.
+    start_server games
+    printf '2 dump home.json\n3 quit\n' > "$work/s.txt"
+    seen() { python3 -c 'import json, sys, urllib.request; print(len(json.load(urllib.request.urlopen(sys.argv[1] + "/_control/log"))))' "$url"; }
+    (cd "$work" && quiet "$exe" --headless --promotion off --promotion-url "$url" --script s.txt --shots off --writable w)
+    [ "$(seen)" -eq 0 ] || fail "promotion off, yet the server was asked"
+    python3 - "$work/off/home.json" <<'PY'
+import json, sys
+state = json.load(open(sys.argv[1]))
+assert state["settings"].get("enablePromotion") is False, state["settings"]
+def walk(node):
+    yield node
+    for child in node["children"]:
+        yield from walk(child)
+types = {n["type"] for n in walk(state["tree"])}
+assert state["scene"] == "HomeScene", state["scene"]
+assert not types & {"CAdMenuButton", "CAdPopView"}, types & {"CAdMenuButton", "CAdPopView"}
+PY
+    (cd "$work" && quiet "$exe" --headless --promotion on --promotion-url "$url" --script s.txt --shots on --writable w)
+    [ "$(seen)" -gt 0 ] || fail "promotion on, and still no request: the check cannot see one"
     ;;
 quiet-default)
     # A default headless run says nothing but real failures, and keeps to the folders it was given: with

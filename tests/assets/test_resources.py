@@ -312,7 +312,9 @@ class FontsTest(unittest.TestCase):
 
 
 class StringsTest(unittest.TestCase):
-    KEYS = {"saveTip", "saveFaild", "gateTitle", "gateQuestion", "gateNumbers", "gateOn", "gateOff"}
+    KEYS = {"saveTip", "saveFaild", "gateTitle", "gateQuestion", "gateNumbers", "gateTeens", "gateTens",
+            "gateTensJoin", "gateWait", "gateOn", "gateOff", "cornerTitle", "cornerGate", "cornerLevels",
+            "cornerPromotion", "cornerMusic", "cornerSound", "progressNotSaved"}
 
     def test_every_string_table_has_every_key(self):
         tables = [p for p in MAN.files if p.endswith("config/strMap.xml")]
@@ -325,9 +327,13 @@ class StringsTest(unittest.TestCase):
             self.assertEqual(root[0].tag, "item")
             self.assertEqual(set(items), self.KEYS, p)
             self.assertTrue(all(items.values()), p)
-            # The parental gate writes two number words into its question, from zero to nine.
+            # The parental gate writes two numbers in words into its question, each up to ninety-nine:
+            # ones, teens, the tens from twenty, and how a ten and a one join.
             self.assertEqual(items["gateQuestion"].count("%s"), 2, p)
             self.assertEqual(len(items["gateNumbers"].split(",")), 10, p)
+            self.assertEqual(len(items["gateTeens"].split(",")), 10, p)
+            self.assertEqual(len(items["gateTens"].split(",")), 8, p)
+            self.assertEqual(items["gateTensJoin"].count("%s"), 2, p)
             values[p] = items
         self.assertNotEqual(values["chinese/high_platform/config/strMap.xml"],
                             values["english/high_platform/config/strMap.xml"])

@@ -2,13 +2,13 @@
 // sampling for pixel-exact quads, blending off for opaque ones), which must leave every pixel as it was.
 #include "tests/engine/HeadlessScene.h"
 
-#include "engine/render/PixelCounter.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/ScissorClip.h"
-#include "engine/render/StencilClip.h"
+#include "engine/node/ScissorClip.h"
+#include "engine/node/StencilClip.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/sprites/AtlasFrame.h"
+#include "engine/sprites/PixelCounter.h"
+#include "engine/sprites/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 
 #include <cstring>

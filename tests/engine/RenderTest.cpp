@@ -1,12 +1,11 @@
 // Pixel tests of the renderer, drawn headless (EGL surfaceless) and read back.
 #include "engine/base/Log.h"
+#include "engine/node/ScissorClip.h"
+#include "engine/node/StencilClip.h"
 #include "engine/render/BatchKey.h"
 #include "engine/render/HeadlessContext.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ScissorClip.h"
 #include "engine/render/SdlWindowContext.h"
-#include "engine/render/StencilClip.h"
 #include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/ColorLayer.h"
@@ -15,6 +14,7 @@
 #include "engine/sprites/AnimationLibrary.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/PlayFrames.h"
+#include "engine/sprites/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 #include "tests/support/TempFolder.h"
 
@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -789,6 +790,62 @@ TEST_F(render, SpriteSheetsInFormatsTwoAndThree) {
     EXPECT_EQ(frames.findFrameQuietly("turned.png"), nullptr);
 }
 
+// A sheet's texture is the file it names beside the sheet: a name that leaves the sheet's folder, by an
+// absolute path or by climbing, is refused and the sheet gives no frames.
+TEST_F(render, SheetTextureNamesThatLeaveTheSheetsFolderAreRefused) {
+    testsupport::TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "res/img");
+    Image dot;
+    const std::vector<uint8_t> white(4 * 4 * 4, 255);
+    dot.initFromPixels(white.data(), 4, 4, false);
+    for (const char* file : {"outside.png", "res/inside.png", "res/img/sheet.png"}) {
+        ASSERT_TRUE(dot.writePng(folder.file(file)));
+    }
+    struct Case {
+        const char* what;
+        bool byFullPath; // the sheet named by its full path, else relative to the tree
+        std::string texture;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"beside the sheet", false, "sheet.png", true},
+        {"beside a sheet named by its full path", true, "sheet.png", true},
+        {"an absolute name", false, folder.file("outside.png"), false},
+        {"climbing out of a sheet named by its full path", true, "../../outside.png", false},
+        {"climbing out of the tree", false, "../../../../../../../.." + folder.file("outside.png"), false},
+        {"climbing to the tree's root", false, "../inside.png", false},
+    };
+    ResourceFiles& files = ResourceFiles::getInstance();
+    const auto searchPaths = files.getLookupFolders();
+    files.addLookupFolder(folder.file("res"), true);
+    std::vector<std::string> lines;
+    const LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    FrameAtlas& frames = FrameAtlas::getInstance();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const std::string relative = "img/case" + std::to_string(i) + ".plist";
+        const std::string sheet = c.byFullPath ? folder.file("res/" + relative) : relative;
+        std::ofstream(folder.file("res/" + relative))
+            << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict>)"
+            << R"(<key>dot.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>)"
+            << R"(<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{4,4}</string></dict>)"
+            << R"(</dict><key>metadata</key><dict><key>format</key><integer>2</integer>)"
+            << "<key>textureFileName</key><string>" << c.texture << "</string></dict></dict></plist>";
+        lines.clear();
+        EXPECT_EQ(frames.addSheet(sheet), c.loads);
+        EXPECT_EQ(frames.findFrameQuietly("dot.png") != nullptr, c.loads);
+        if (!c.loads) {
+            EXPECT_EQ(lines, std::vector<std::string>{"sprite frames: refused texture name \"" + c.texture +
+                                                      "\" of sheet \"" + sheet + "\": not beside the sheet"});
+        }
+        frames.removeSheet(sheet);
+    }
+    EXPECT_EQ(TextureStore::getInstance().findTexture(folder.file("outside.png")), nullptr);
+    setLogSink(previous);
+    files.setLookupFolders(searchPaths);
+}
+
 TEST_F(render, SheetFramesOutsideTheirTextureAreLeftOutWithOneLine) {
     // An 8 x 4 texture; a rotated frame occupies its rectangle turned (height across).
     const RefPtr<Texture> texture = solidTexture(8, 4, {255, 255, 255, 255});
@@ -892,6 +949,17 @@ TEST_F(render, TextureStoreCountsReferencesAndKeepsLiveTexturesDrawable) {
     cache.removeTextureByKey("a.png");
     EXPECT_EQ(cache.getTextureCount(), 0u);
     EXPECT_TRUE(near(at(frame(), 10, 10), {255, 255, 255, 255}));
+}
+
+TEST_F(render, StageTeardownEmptiesTheTextureStoreAfterTheFramesThatUseIt) {
+    RefPtr<Texture> held = TextureStore::getInstance().loadTexture(solidImage(4, 4, {1, 2, 3, 255}), "held");
+    ASSERT_TRUE(held);
+    FrameAtlas::getInstance().addFrame(AtlasFrame::createWithTexture(held.get(), Rect(0, 0, 4, 4)), "held");
+    EXPECT_EQ(held->getReferenceCount(), 3u) << "the store, the frame and this test";
+
+    Stage::destroyInstance();
+    EXPECT_EQ(held->getReferenceCount(), 1u) << "only this test's handle is left";
+    EXPECT_EQ(TextureStore::getInstance().getTextureCount(), 0u);
 }
 
 TEST_F(render, TexturesComeBackAfterTheContextIsLost) {

@@ -4,6 +4,7 @@
 #include "engine/resources/Image.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Stage.h"
+#include "engine/scheduler/MainThreadQueue.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/sprites/AnimationLibrary.h"
 #include "engine/sprites/FrameAtlas.h"
@@ -277,6 +278,36 @@ protected:
     Stage& d = Stage::getInstance();
     Trace trace;
 };
+
+TEST_F(stage, WorkQueuedFromAnotherThreadRunsOnTheMainThreadInOrderAtTheNextStep) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<int> ran;
+    bool allOnMain = true;
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i) {
+            MainThreadQueue::post([&, i] {
+                ran.push_back(i);
+                allOnMain = allOnMain && std::this_thread::get_id() == mainThread;
+            });
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(ran.empty());
+    d.step(0.0f);
+    ASSERT_EQ(ran.size(), 100u);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(ran[i], i);
+    }
+    EXPECT_TRUE(allOnMain);
+}
+
+TEST_F(stage, WorkStillQueuedWhenTheStageGoesNeverRunsInTheNextOne) {
+    bool ran = false;
+    MainThreadQueue::post([&] { ran = true; });
+    Stage::destroyInstance();
+    Stage::getInstance().step(0.0f);
+    EXPECT_FALSE(ran);
+}
 
 TEST_F(stage, FirstSceneStartsAtOnceAndReplacementWaitsForTheFrameBoundary) {
     d.replaceScene(TracingScene::create(&trace, "A"));
@@ -646,26 +677,4 @@ TEST_F(scheduler, UpdatesRunByPriorityThenArrivalBeforeTimers) {
     clock.update(0.1f);
     clock.update(0.1f);
     EXPECT_EQ(order, "aBcTeaBcT");
-}
-
-TEST_F(scheduler, FunctionsQueuedFromAnotherThreadRunOnTheMainThreadInOrder) {
-    const std::thread::id mainThread = std::this_thread::get_id();
-    std::vector<int> ran;
-    bool allOnMain = true;
-    std::thread worker([&] {
-        for (int i = 0; i < 100; ++i) {
-            clock.postToMainThread([&, i] {
-                ran.push_back(i);
-                allOnMain = allOnMain && std::this_thread::get_id() == mainThread;
-            });
-        }
-    });
-    worker.join();
-    EXPECT_TRUE(ran.empty());
-    clock.update(0.0f);
-    ASSERT_EQ(ran.size(), 100u);
-    for (int i = 0; i < 100; ++i) {
-        EXPECT_EQ(ran[i], i);
-    }
-    EXPECT_TRUE(allOnMain);
 }

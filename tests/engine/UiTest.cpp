@@ -1,7 +1,7 @@
 #include "engine/events/EventRouter.h"
-#include "engine/events/InputInjector.h"
 #include "engine/events/TouchListener.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/InputInjector.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/AtlasFrame.h"

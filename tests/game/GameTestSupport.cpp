@@ -7,6 +7,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/SceneManager.h"
 
+#include "platform/gate/CParentalGate.h"
 #include "platform/promotion/CAdPopView.h"
 #include "platform/promotion/CHttpServer.h"
 #include "platform/promotion/CMyGamesManager.h"
@@ -70,6 +71,7 @@ void restartSingletons() {
     CHttpServer::releaseInstance();
     CMyGamesManager::clearLanguages();
     CAdPopView::setEnableShowEvent(false);
+    CParentalGate::forgetWait();
     GameData::destroyInstance();
     Audio::purgeInstance();
     SceneManager::destroyInstance();
@@ -79,6 +81,18 @@ void restartSingletons() {
 void useWritableFolder(const std::string& dir) {
     eng::ResourceFiles::getInstance().setWritableFolder(dir);
     restartSingletons();
+}
+
+RefusedWrites::RefusedWrites()
+    : m_folder(std::filesystem::path(eng::ResourceFiles::getInstance().getWritableFolder()).parent_path())
+    , m_aside(m_folder.string() + ".aside") {
+    std::filesystem::rename(m_folder, m_aside);
+    std::ofstream(m_folder) << "in the way";
+}
+
+RefusedWrites::~RefusedWrites() {
+    std::filesystem::remove(m_folder);
+    std::filesystem::rename(m_aside, m_folder);
 }
 
 void writeSilentWav(const std::filesystem::path& file, float seconds) {

@@ -7,11 +7,11 @@
 #include "game/levels/LevelThreeLayer.h"
 #include "game/menus/CoverView.h"
 
-#include "engine/render/RenderTexture.h"
 #include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
 #include "engine/sprites/AtlasFrame.h"
 #include "engine/sprites/FrameAtlas.h"
+#include "engine/sprites/RenderTexture.h"
 
 #include <algorithm>
 #include <cstdlib>

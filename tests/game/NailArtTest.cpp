@@ -14,12 +14,12 @@
 
 #include "engine/events/KeyCode.h"
 #include "engine/progress/FillSprite.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/FrameAtlas.h"
+#include "engine/sprites/RenderTexture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "engine/events/EventRouter.h"
 #include "engine/events/TouchListener.h"
-#include "engine/render/StencilClip.h"
+#include "engine/node/StencilClip.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/ColorLayer.h"

@@ -178,8 +178,7 @@ TEST_F(promotionviews, CloseAndInstallGoThroughTheFacade) {
 }
 
 TEST_F(promotionviews, AnInstallWaitsForTheParentalGateWhileItIsOn) {
-    writePicture("img/jiazhang_1.png", 560, 460);
-    writePicture("img/jiazhang_2.png", 110, 110);
+    writeGatePictures();
     HomeLayer* home = launchHome("games");
     ASSERT_NE(openFirstPopup(), nullptr);
     ASSERT_TRUE(settle());
@@ -213,15 +212,14 @@ TEST_F(promotionviews, AnInstallWaitsForTheParentalGateWhileItIsOn) {
         }
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(installs(), before) << "the store opened before the question was answered";
-        for (int i = 0; i < CParentalGateDialog::kChoiceCount; ++i) {
-            if ((question->getChoiceValue(i) == question->getAnswer()) == c.rightAnswer) {
-                tap(centreOf(question->getChoiceButton(i)));
-                break;
-            }
-        }
+        answerGate(question, c.rightAnswer);
         ASSERT_TRUE(settle());
         EXPECT_EQ(CParentalGate::getOpenQuestion(), nullptr);
         EXPECT_EQ(installs(), before + (c.rightAnswer ? 1 : 0));
+        if (!c.rightAnswer) {
+            // The gate waits after a wrong answer; the next case asks afresh.
+            frames(static_cast<int>(CParentalGate::kWaitSeconds * 60) + 2);
+        }
     }
 }
 

@@ -1,5 +1,9 @@
 #include "SceneTestSupport.h"
 
+#include "platform/gate/CParentalGateDialog.h"
+
+#include "guilib/Classes/gui/kzuUISpriteEx.h"
+
 #include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/ResourceFiles.h"
@@ -71,6 +75,33 @@ void SceneFixture::tap(const eng::Vec2& design) {
     frames();
     touchUp(design);
     frames();
+}
+
+void SceneFixture::writeGatePictures() const {
+    writePicture("img/jiazhang_1.png", 560, 460);
+    writePicture("img/jiazhang_2.png", 132, 112);
+    writePicture("img/jiazhang_3.png", 132, 112);
+    writePicture("img/jiazhang_4.png", 180, 220);
+    writePicture("img/jiazhang_5.png", 100, 120);
+}
+
+void SceneFixture::typeOnGatePad(const CParentalGateDialog* question, int number) {
+    ASSERT_NE(question, nullptr);
+    ASSERT_FALSE(question->isWaiting());
+    for (const int digit : {number / 10 % 10, number % 10}) {
+        const kzuUISpriteEx* key = question->getKey(digit);
+        ASSERT_NE(key, nullptr);
+        const eng::Size size = key->getContentSize();
+        tap(key->toWorld({size.width / 2, size.height / 2}));
+    }
+    frames(30);
+}
+
+void SceneFixture::answerGate(const CParentalGateDialog* question, bool right) {
+    ASSERT_NE(question, nullptr);
+    const int answer = question->getAnswer();
+    // Answers run up to 98: one more still has two digits.
+    typeOnGatePad(question, right ? answer : answer + 1);
 }
 
 void SceneFixture::key(eng::KeyCode keyCode) {

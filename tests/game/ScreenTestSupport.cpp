@@ -1,7 +1,7 @@
 #include "ScreenTestSupport.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
 

@@ -1,7 +1,7 @@
 // Toolkit helpers: text splitting, the string table format, layout and visibility.
 #include "guilib/Classes/gui/kzuLayout.h"
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 #include "engine/scene/Stage.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "guilib/Classes/gui/kzuLayout.h"
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 #include "engine/scene/Stage.h"
 
 #include <cmath>

@@ -5,13 +5,13 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefCounted.h"
+#include "engine/node/Node.h"
 #include "engine/platform/Device.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/resources/SettingsStore.h"
-#include "engine/scene/Node.h"
 #include "engine/scene/Stage.h"
+#include "engine/sprites/RenderTexture.h"
 
 #include <cstdio>
 #include <filesystem>

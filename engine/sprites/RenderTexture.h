@@ -17,6 +17,7 @@
 // texture back transparent. Depth and stencil are never kept.
 #pragma once
 
+#include "engine/render/ContextPicture.h"
 #include "engine/render/GL.h"
 #include "engine/render/Texture.h"
 #include "engine/sprites/Sprite.h"
@@ -29,7 +30,7 @@ namespace eng {
 
 class Image;
 
-class RenderTexture : public Node {
+class RenderTexture : public Node, public ContextPicture {
 public:
     using SaveCallback = std::function<void(RenderTexture* texture, const std::string& fullPath)>;
 
@@ -66,11 +67,11 @@ public:
 
     // Copies the pixels to memory for a next context; a later drawing into the texture in this context
     // drops the copy. Needs the context the texture was drawn in to be current.
-    void keepContents();
+    void keepContents() override;
     // Called by a renderer going away while its context is current: keepContents, then unregisters.
-    void keepContentsAndForgetRenderer(Renderer* renderer);
+    void keepContentsAndForgetRenderer(Renderer* renderer) override;
     // Called by a renderer whose context is already gone: nothing can be read any more.
-    void forgetRenderer(Renderer* renderer);
+    void forgetRenderer(Renderer* renderer) override;
 
 private:
     bool ensureFramebuffer();

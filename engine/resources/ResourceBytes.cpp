@@ -1,4 +1,4 @@
-#include "engine/render/ResourceBytes.h"
+#include "engine/resources/ResourceBytes.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
-#include "engine/render/ScissorClip.h"
+#include "engine/node/ScissorClip.h"
 
+#include "engine/node/VisitOrder.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/VisitOrder.h"
 
 namespace eng {
 

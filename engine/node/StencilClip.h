@@ -13,7 +13,7 @@
 // leave this out draws the stencil anyway, so a benchmark can weigh it.)
 #pragma once
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 // inside render textures.
 #pragma once
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 namespace eng {
 

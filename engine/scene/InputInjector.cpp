@@ -1,4 +1,4 @@
-#include "engine/events/InputInjector.h"
+#include "engine/scene/InputInjector.h"
 
 #include "engine/events/Event.h"
 #include "engine/events/EventRouter.h"

@@ -1,4 +1,4 @@
-#include "engine/render/RenderTexture.h"
+#include "engine/sprites/RenderTexture.h"
 
 #include "engine/base/Log.h"
 #include "engine/render/Framebuffer.h"

@@ -2,8 +2,8 @@
 // For nodes that wrap their own content in something (clipping) but keep the normal order inside.
 #pragma once
 
+#include "engine/node/Node.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Node.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
-#include "engine/render/PixelCounter.h"
+#include "engine/sprites/PixelCounter.h"
 
-#include "engine/render/RenderTexture.h"
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
+#include "engine/sprites/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 
 #include <cxxabi.h>

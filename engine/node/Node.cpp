@@ -1,9 +1,7 @@
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
-#include "engine/actions/ActionManager.h"
-#include "engine/events/EventRouter.h"
+#include "engine/node/NodeServices.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Stage.h"
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
@@ -39,10 +37,10 @@ bool Node::init() {
 
 Node::~Node() {
     _destroying = true;
-    Stage& stage = Stage::getInstance();
-    stage.getActionManager().stopAllActionsOf(this);
-    stage.getScheduler().cancelAllFor(this);
-    stage.getEventRouter().removeListenersOf(this);
+    const NodeServices services = nodeServices();
+    services.actions.stopAllActionsOf(this);
+    services.scheduler.cancelAllFor(this);
+    services.listeners.removeListenersOf(this, false);
     // Children lose their parent link before any is released, so a child's destructor that removes a
     // sibling (or itself) from this dying node finds nothing to do.
     std::vector<Node*> children;
@@ -56,10 +54,13 @@ Node::~Node() {
 }
 
 Scheduler& Node::scheduler() const {
-    return Stage::getInstance().getScheduler();
+    return nodeServices().scheduler;
 }
-ActionManager& Node::actionManager() const {
-    return Stage::getInstance().getActionManager();
+NodeActions& Node::actions() const {
+    return nodeServices().actions;
+}
+NodeListeners& Node::listeners() const {
+    return nodeServices().listeners;
 }
 
 // ---- Tree ---------------------------------------------------------------------------------------
@@ -382,14 +383,14 @@ void Node::cleanup() {
 
 void Node::pause() {
     scheduler().pauseAllOf(this);
-    actionManager().pauseAllOf(this);
-    Stage::getInstance().getEventRouter().pauseListenersOf(this);
+    actions().pauseAllOf(this);
+    listeners().pauseListenersOf(this, false);
 }
 
 void Node::resume() {
     scheduler().resumeAllOf(this);
-    actionManager().resumeAllOf(this);
-    Stage::getInstance().getEventRouter().resumeListenersOf(this);
+    actions().resumeAllOf(this);
+    listeners().resumeListenersOf(this, false);
 }
 
 // ---- Actions ------------------------------------------------------------------------------------
@@ -397,28 +398,28 @@ void Node::resume() {
 Action* Node::startAction(Action* action) {
     assert(action != nullptr);
     if (action) {
-        actionManager().addAction(action, this, !_running);
+        actions().addAction(action, this, !_running);
     }
     return action;
 }
 
 void Node::stopAllActions() {
-    actionManager().stopAllActionsOf(this);
+    actions().stopAllActionsOf(this);
 }
 void Node::stopAction(Action* action) {
-    actionManager().removeAction(action);
+    actions().removeAction(action);
 }
 void Node::stopActionByTag(int tag) {
-    actionManager().removeActionByTag(tag, this);
+    actions().removeActionByTag(tag, this);
 }
 void Node::stopAllActionsByTag(int tag) {
-    actionManager().removeAllActionsByTag(tag, this);
+    actions().removeAllActionsByTag(tag, this);
 }
 Action* Node::findActionByTag(int tag) const {
-    return actionManager().findActionByTag(tag, this);
+    return actions().findActionByTag(tag, this);
 }
 std::size_t Node::getRunningActionCount() const {
-    return actionManager().getNumberOfRunningActionsInTarget(this);
+    return actions().countActionsOf(this);
 }
 
 // ---- Scheduling ---------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/render/QuadCounter.h"
 #include "engine/render/RenderTypes.h"
 
 #include <cstddef>
@@ -27,13 +28,8 @@ namespace eng {
 
 class Node;
 
-class PixelCounter {
+class PixelCounter final : public QuadCounter {
 public:
-    enum class Kind { Screen, Offscreen, Stencil };
-    // An axis-aligned clip in target pixels.
-    struct PixelBox {
-        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
-    };
     struct Work {
         double screen = 0.0;
         double offscreen = 0.0;
@@ -52,8 +48,8 @@ public:
     // ---- Called by the renderer -------------------------------------------------------------------
     // scaleX/scaleY: target pixels per target-space unit. source may be null (drawn outside any node).
     void countQuads(const Quad* quads, std::size_t count, float scaleX, float scaleY, const PixelBox& clip,
-                    Kind kind, const Node* source);
-    void endFrame(int framePixels);
+                    Kind kind, const Node* source) override;
+    void endFrame(int framePixels) override;
 
     // ---- Results ----------------------------------------------------------------------------------
     int frames() const { return _frames; }

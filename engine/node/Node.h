@@ -19,11 +19,11 @@
 
 namespace eng {
 
-class Action;   // a timed change of a node (actions/)
-class Renderer; // the draw-command queue (render/)
-class Scheduler;
-class ActionManager;
-class EventRouter;
+class Action;        // a timed change of a node (actions/)
+class Renderer;      // the draw-command queue (render/)
+class Scheduler;     // updates and timers (scheduler/)
+class NodeActions;   // who runs a node's actions (NodeServices.h)
+class NodeListeners; // who routes input to a node's listeners (NodeServices.h)
 
 // Tag of a node nobody tagged. Outside every range the game uses for its own tags.
 constexpr int kInvalidTag = -1;
@@ -198,7 +198,8 @@ private:
     void insertChild(Node* child, int drawOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
     Scheduler& scheduler() const;
-    ActionManager& actionManager() const;
+    NodeActions& actions() const;
+    NodeListeners& listeners() const;
 
     Node* _parent = nullptr;
     mutable std::vector<Node*> _children;

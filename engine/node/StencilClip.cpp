@@ -1,7 +1,7 @@
-#include "engine/render/StencilClip.h"
+#include "engine/node/StencilClip.h"
 
+#include "engine/node/VisitOrder.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/VisitOrder.h"
 
 namespace eng {
 
