@@ -1,7 +1,6 @@
 #include "game/levels/LevelFourLayer.h"
 
 #include "game/hand/Hand.h"
-#include "game/level/FingerBaseLayer.h"
 #include "game/menus/CoverView.h"
 #include "game/screens/CameraLayer.h"
 #include "game/shell/Audio.h"
@@ -12,16 +11,13 @@
 #include "game/shell/SpriteHelpers.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventRouter.h"
 #include "engine/events/Touch.h"
 #include "engine/events/TouchListener.h"
-#include "engine/progress/FillSprite.h"
 #include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Stage.h"
-#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 

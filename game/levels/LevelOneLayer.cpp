@@ -2,7 +2,6 @@
 
 #include "game/hand/Hand.h"
 #include "game/hand/ParticleBurst.h"
-#include "game/level/FingerBaseLayer.h"
 #include "game/levels/LevelOneMasks.h"
 #include "game/shell/Audio.h"
 #include "game/shell/BackgroundLayer.h"
@@ -16,15 +15,12 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/events/Touch.h"
-#include "engine/progress/FillSprite.h"
-#include "engine/resources/Image.h"
-#include "engine/scene/Stage.h"
-#include "engine/sprites/FrameAtlas.h"
 
 #include <algorithm>
 #include <iterator>
 #include <span>
 #include <string>
+#include <vector>
 
 // Index
 // - The tool table
