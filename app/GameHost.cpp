@@ -36,8 +36,8 @@ namespace app {
 
 namespace {
 
-// Inside the writable folder: the pictures folder of a headless run.
-constexpr const char* kHeadlessAlbum = "album";
+// Inside the writable folder: the pictures folder of a headless run (the game's own album is "album").
+constexpr const char* kHeadlessPictures = "pictures";
 
 nlohmann::json settingsJson() {
     nlohmann::json out = nlohmann::json::object();
@@ -109,7 +109,7 @@ bool GameHost::start(const AppOptions& options, std::unique_ptr<eng::GLContext> 
         // A headless run keeps to the folders it was given: its album is inside the writable folder.
         PlatformConfig platform = CPlatformDelegate::getInstance()->getConfig();
         platform.picturesFolder =
-            (std::filesystem::path(files.getWritableFolder()) / kHeadlessAlbum).string();
+            (std::filesystem::path(files.getWritableFolder()) / kHeadlessPictures).string();
         CPlatformDelegate::getInstance()->setConfig(platform);
     }
 

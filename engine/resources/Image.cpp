@@ -223,10 +223,9 @@ std::optional<Bytes> Image::encodePNG(bool toRGB) const {
     image.width = static_cast<png_uint_32>(_width);
     image.height = static_cast<png_uint_32>(_height);
     image.format = toRGB ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, straight.data(), 0, nullptr)) {
-        return std::nullopt;
-    }
+    // Room for the worst case, so the pixels are compressed once (asking for the size first compresses
+    // them twice).
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     Bytes encoded(size);
     if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, straight.data(), 0, nullptr)) {
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include "engine/resources/ResourceFiles.h"
 #include "engine/resources/SettingsFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -123,29 +124,29 @@ void SettingsStore::takeOverEarlierFile() {
     }
 }
 
-bool SettingsStore::save() {
+SettingsStore::SaveResult SettingsStore::save() {
     if (_batchDepth > 0) {
         _unsaved = true;
-        return true;
+        return SaveResult::HeldBack;
     }
     _unsaved = false;
     const std::string text = encodeSettings(_values);
     if (text.size() > kMaxFileBytes) {
         // The next launch would set such a file aside: refuse it now, while the old one is whole.
         log("SettingsStore: cannot save %s: %zu bytes is over the limit", _filePath.c_str(), text.size());
-        return false;
+        return SaveResult::TooLarge;
     }
     const ResourceFiles& files = ResourceFiles::getInstance();
     const std::string folder = fs::path(_filePath).parent_path().string();
     _fileHoldsValues = files.createDirectory(folder) && files.writeText(text, _filePath);
     if (!_fileHoldsValues) {
         log("SettingsStore: cannot save %s", _filePath.c_str());
-        return false;
+        return SaveResult::Failed;
     }
     if (const auto& observer = saveObserver()) {
         observer(_filePath);
     }
-    return true;
+    return SaveResult::Saved;
 }
 
 void SettingsStore::setSaveObserver(std::function<void(const std::string& filePath)> observer) {
@@ -173,12 +174,15 @@ bool SettingsStore::endBatch() {
     }
     std::map<std::string, Value> before = std::move(_beforeBatch);
     _beforeBatch.clear();
-    if (!_unsaved || save()) {
+    if (!_unsaved) {
         return true;
     }
-    _values = std::move(before);
-    _fileHoldsValues = _fileHeldBeforeBatch;
-    return false;
+    const SaveResult result = save();
+    if (result == SaveResult::TooLarge) {
+        _values = std::move(before);
+        _fileHoldsValues = _fileHeldBeforeBatch;
+    }
+    return result == SaveResult::Saved;
 }
 
 SettingsStore::Batch::Batch()
@@ -211,13 +215,50 @@ bool SettingsStore::store(const std::string& key, Value value) {
     }
     const bool fileHeld = _fileHoldsValues;
     _values.insert_or_assign(key, std::move(value));
-    if (save()) {
+    const SaveResult result = save();
+    if (result == SaveResult::TooLarge) {
+        if (previous) {
+            _values.insert_or_assign(key, std::move(*previous));
+        } else {
+            _values.erase(key);
+        }
+        _fileHoldsValues = fileHeld;
+    }
+    return result == SaveResult::Saved || result == SaveResult::HeldBack;
+}
+
+bool SettingsStore::setAllOrNone(const std::map<std::string, Value>& values) {
+    std::lock_guard lock(_mutex);
+    if (_batchDepth > 0) {
+        for (const auto& [key, value] : values) {
+            _values.insert_or_assign(key, value);
+        }
+        return save() == SaveResult::HeldBack;
+    }
+    const bool onDisk =
+        _fileHoldsValues && std::all_of(values.begin(), values.end(), [&](const auto& change) {
+            const auto entry = _values.find(change.first);
+            return entry != _values.end() && entry->second == change.second;
+        });
+    if (onDisk) {
         return true;
     }
-    if (previous) {
-        _values.insert_or_assign(key, std::move(*previous));
-    } else {
-        _values.erase(key);
+    std::map<std::string, std::optional<Value>> previous;
+    for (const auto& [key, value] : values) {
+        const auto entry = _values.find(key);
+        previous.emplace(key, entry != _values.end() ? std::optional<Value>(entry->second) : std::nullopt);
+        _values.insert_or_assign(key, value);
+    }
+    const bool fileHeld = _fileHoldsValues;
+    if (save() == SaveResult::Saved) {
+        return true;
+    }
+    for (auto& [key, value] : previous) {
+        if (value) {
+            _values.insert_or_assign(key, std::move(*value));
+        } else {
+            _values.erase(key);
+        }
     }
     _fileHoldsValues = fileHeld;
     return false;
@@ -310,17 +351,11 @@ bool SettingsStore::setString(const std::string& key, const std::string& value) 
 
 bool SettingsStore::removeKey(const std::string& key) {
     std::lock_guard lock(_mutex);
-    auto removed = _values.extract(key);
-    if (removed.empty()) {
+    if (_values.erase(key) == 0) {
         return true;
     }
-    const bool fileHeld = _fileHoldsValues;
-    if (save()) {
-        return true;
-    }
-    _values.insert(std::move(removed));
-    _fileHoldsValues = fileHeld;
-    return false;
+    const SaveResult result = save();
+    return result == SaveResult::Saved || result == SaveResult::HeldBack;
 }
 
 } // namespace eng

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/MainThreadQueue.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/scheduler/Worker.h"
 
 #include <algorithm>
 
@@ -42,7 +43,8 @@ NodeServices nodeServices() {
 Stage::Stage()
     : _scheduler(std::make_unique<Scheduler>())
     , _actionManager(std::make_unique<ActionManager>())
-    , _eventRouter(std::make_unique<EventRouter>()) {
+    , _eventRouter(std::make_unique<EventRouter>())
+    , _worker(std::make_unique<Worker>()) {
     _eventRouter->setSceneRoot([this] { return static_cast<const Node*>(_runningScene.get()); });
 }
 
@@ -61,6 +63,8 @@ Stage::~Stage() {
     // Nodes kept off-scene may still hold actions; they must go while every service is alive.
     _actionManager->removeAllActions();
     FramePool::current().clear();
+    // Files being written are finished; their answers are dropped.
+    _worker.reset();
     for (auto it = _shutdownHooks.rbegin(); it != _shutdownHooks.rend(); ++it) {
         (*it)();
     }
@@ -241,11 +245,14 @@ void Stage::updateFrameInDesign() {
         return;
     }
     switch (_policy) {
-    case ScalePolicy::KeepHeight:
-        _frameInDesign = {std::max(_frameSize.width / _frameSize.height, _narrowestLayout) *
-                              _designSize.height,
-                          _designSize.height};
+    case ScalePolicy::KeepHeight: {
+        float shape = std::max(_frameSize.width / _frameSize.height, _narrowestLayout);
+        if (_widestLayout > 0.0f) {
+            shape = std::min(shape, std::max(_widestLayout, _narrowestLayout));
+        }
+        _frameInDesign = {shape * _designSize.height, _designSize.height};
         break;
+    }
     case ScalePolicy::KeepWidth:
         _frameInDesign = {_designSize.width, _designSize.width * _frameSize.height / _frameSize.width};
         break;
@@ -275,6 +282,14 @@ Rect Stage::getViewRect() const {
 
 void Stage::setNarrowestLayout(float widthToHeight) {
     _narrowestLayout = std::max(0.0f, widthToHeight);
+    updateFrameInDesign();
+    if (!_runningScene) {
+        _screenInDesign = _frameInDesign;
+    }
+}
+
+void Stage::setWidestLayout(float widthToHeight) {
+    _widestLayout = std::max(0.0f, widthToHeight);
     updateFrameInDesign();
     if (!_runningScene) {
         _screenInDesign = _frameInDesign;

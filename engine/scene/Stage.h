@@ -22,6 +22,7 @@ class EventRouter;
 class Renderer;
 class Scene;
 class Scheduler;
+class Worker;
 
 enum class ScalePolicy {
     // Design height kept; visible width = frame aspect x design height.
@@ -43,6 +44,8 @@ public:
     Scheduler& getScheduler() { return *_scheduler; }
     ActionManager& getActionManager() { return *_actionManager; }
     EventRouter& getEventRouter() { return *_eventRouter; }
+    // Slow file work off the main thread; lives until the scenes are gone at teardown.
+    Worker& getWorker() { return *_worker; }
 
     // ---- Scenes -----------------------------------------------------------------------------------
     Scene* getScene() const { return _runningScene.get(); }
@@ -89,6 +92,9 @@ public:
     // Under the fixed-height policy, screens are laid out no narrower than this width-to-height ratio
     // (0, the default: as narrow as the frame); a narrower frame shows them whole, scaled down.
     void setNarrowestLayout(float widthToHeight);
+    // And no wider than this (0, the default: as wide as the frame); a wider frame shows them whole in the
+    // middle, with bands at the sides that only what a screen draws beyond its layout fills.
+    void setWidestLayout(float widthToHeight);
     // Called by a scene being made: the size to lay it out for (the frame's size from now on).
     const Size& takeSizeForNewScene();
     // The part of the running scene's space shown on the frame: its layout rectangle, widened to the
@@ -128,6 +134,7 @@ private:
     std::unique_ptr<Scheduler> _scheduler;
     std::unique_ptr<ActionManager> _actionManager;
     std::unique_ptr<EventRouter> _eventRouter;
+    std::unique_ptr<Worker> _worker;
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
     std::function<Scene*()> _nextSceneBuild;
@@ -144,6 +151,7 @@ private:
     Size _frameInDesign{768, 1280};  // the frame in design units under the policy
     ScalePolicy _policy = ScalePolicy::KeepHeight;
     float _narrowestLayout = 0.0f;
+    float _widestLayout = 0.0f;
 
     float _deltaTime = 0.0f;
     float _maxDeltaTime = 0.1f;

@@ -8,6 +8,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NodePosition.h"
+#include "game/shell/PhotoAlbum.h"
 #include "game/shell/SaveFailedNotice.h"
 
 #include "platform/bridge/CPlatformDelegate.h"
@@ -30,6 +31,8 @@ constexpr int kPhotoScreenZ = 300;
 constexpr int kCameraButtonZ = 10;
 constexpr float kFlashSeconds = 0.3f;
 constexpr float kSaveSettleSeconds = 0.1f;
+// Above the photo screen and its flash.
+constexpr int kAlbumZ = 400;
 
 // The hand's box in world coordinates.
 eng::Rect worldBox(const eng::Node* node) {
@@ -61,6 +64,7 @@ eng::Call* FinishFlow::makeSaveDoneCall() {
             LevelBaseLayer* level = &(*flow)->m_level;
             level->runOnceAfter([level](float dt) { level->saveCallOnce(dt); }, kSaveSettleSeconds,
                                 "saveCallOnce");
+            (*flow)->showAlbumButton();
         }
     });
 }
@@ -157,6 +161,41 @@ void FinishFlow::takePhoto() {
                                   kzu_SaveToFile(level, done, "", true, true);
                                   level->visibleUI(true);
                               })));
+}
+
+void FinishFlow::showAlbumButton() {
+    eng::Node* tray = m_level.getPropContainer();
+    eng::Node* camera = tray ? tray->getChildByName("cameraBtn") : nullptr;
+    if (camera == nullptr || tray->getChildByName(kAlbumButtonName) ||
+        PhotoAlbum::inWritableFolder().read().empty()) {
+        return;
+    }
+    // Its frame is in the platform sheet, loaded since the home screen.
+    MySprite* album = MySprite::create("#xiangce_1.png", [this](MySprite*) { openAlbum(); });
+    if (album == nullptr) {
+        return;
+    }
+    album->setName(kAlbumButtonName);
+    album->setPosition(camera->getPosition() + eng::Vec2(camera->getContentSize().width * 1.6f, 0));
+    tray->addChild(album, camera->getDrawOrder());
+}
+
+void FinishFlow::openAlbum() {
+    if (m_level.getChildByName(kAlbumLayerName) || m_saving) {
+        return;
+    }
+    const std::weak_ptr<FinishFlow*> self = m_selfHandle;
+    BasicLayer* album = LevelRegistry::getInstance().createAlbumScreen([self] {
+        if (const auto flow = self.lock()) {
+            if (eng::Node* open = (*flow)->m_level.getChildByName(kAlbumLayerName)) {
+                open->detach();
+            }
+        }
+    });
+    if (album) {
+        album->setName(kAlbumLayerName);
+        m_level.addChild(album, kAlbumZ);
+    }
 }
 
 void FinishFlow::setUnfinishedImage(eng::Image* image) {

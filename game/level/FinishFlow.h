@@ -1,6 +1,7 @@
 // FinishFlow: the end of a level and its photo. levelFinish opens the finish screen over the level and
 // banks the hearts; gameOver (the finish screen's OK) shows an advertisement and ends the level; the
-// photo flashes the level and saves it as a picture. It also keeps the level's before picture.
+// photo flashes the level and saves it as a picture, and once it is saved a button beside the camera
+// opens the album over the level. It also keeps the level's before picture.
 //
 // States: game over stays set for the rest of the level's life; saving blocks a second photo until
 // 0.1 s after the saver reports the first written.
@@ -41,6 +42,13 @@ public:
     void openPhotoScreen();
     // The photo: ignored while a save runs.
     void takePhoto();
+    // After a save: a button beside the camera that opens the album over the level (once, and only
+    // when the album has a photo).
+    void showAlbumButton();
+    // The album over the level, named kAlbumLayerName; its back removes it.
+    void openAlbum();
+    static constexpr const char* kAlbumLayerName = "albumLayer";
+    static constexpr const char* kAlbumButtonName = "albumBtn";
     void saveDone() { m_saving = false; }
 
     eng::Image* getUnfinishedImage() const { return m_unfinishedImage.get(); }

@@ -20,6 +20,7 @@
 #include "engine/sprites/Sprite.h"
 
 namespace {
+
 constexpr int kPulseTag = 1;
 constexpr int kGuideZ = 101;
 constexpr float kFullBar = 99.8f;
@@ -111,6 +112,9 @@ void LevelBaseLayer::onKeyReleased(eng::KeyCode key, eng::Event*) {
         m_fingerBaseLayer->hideOrDelSelf();
     } else if (eng::Node* camera = getChildByName("cameraLayer")) {
         camera->detach();
+    } else if (getChildByName(FinishFlow::kAlbumLayerName)) {
+        // The album over the level takes the back key itself.
+        return;
     } else if (getChildByName("finishLayer")) {
         gameOver();
     } else {

@@ -3,7 +3,10 @@
 #include "game/hand/Hand.h"
 #include "game/hand/NailFlash.h"
 #include "game/hand/NailShape.h"
+#include "game/level/ToolTable.h"
 #include "game/levels/FingerLayer2.h"
+#include "game/levels/nailart/NailArtPictures.h"
+#include "game/levels/nailart/ThumbCopy.h"
 #include "game/screens/CameraLayer.h"
 #include "game/shell/Audio.h"
 #include "game/shell/BackgroundLayer.h"
@@ -51,20 +54,8 @@ const char* const kLampTexture = "img/levelLayer3_8.png";
 const char* const kLowResourceNails = "img/levelLayer3_wp8_nail";
 const char* const kBackground = "img/bg/beijing_sp_3.jpg";
 const char* const kHintAnimation = "handSpClick";
-
-// The shape buttons of the tray: tag 11 + i chooses shape i + 1.
-struct ShapeButton {
-    const char* frame;
-    eng::Vec2 position; // relative to the prop container
-};
-
-constexpr std::array<ShapeButton, kNailShapeCount> kShapeButtons{{
-    {"meijia_y.png", {0.22f, 0.47f}},
-    {"meijia_fy.png", {0.36f, 0.47f}},
-    {"meijia_f.png", {0.5f, 0.47f}},
-    {"meijia_ty.png", {0.64f, 0.47f}},
-    {"meijia_j.png", {0.78f, 0.47f}},
-}};
+const char* const kShapeSound = "audio/sub_button.wav";
+const char* const kLampSound = "audio/tool_lamp.wav";
 
 constexpr std::array<eng::Vec2, 5> kNailPoints{{
     {0.0684f, 0.7325f},
@@ -77,10 +68,6 @@ constexpr std::array<eng::Vec2, 5> kNailPoints{{
 // "img/levelLayer3_%d" with shape + 2: the sheet of one nail shape, without its extension.
 std::string shapeSheet(int shape) {
     return "img/levelLayer3_" + std::to_string(shape + 2);
-}
-
-std::string thumbOutline(int shape) {
-    return std::string("#muzhi_") + nailShapeWord(shape) + "_3.png";
 }
 
 int clampFinger(int index) {
@@ -106,37 +93,47 @@ void buildHintAnimation() {
     }
 }
 
-// One layer of a nail as the thumb copy walks it.
-struct NailLayer {
-    eng::Sprite* (NailFlash::*flat)() const;
-    eng::Node* (NailFlash::*container)() const;
-    const char* clipName;
-    void (*flatten)(NailFlash*);
+} // namespace
+
+// ---- The tool table -----------------------------------------------------------------------------------
+
+struct LevelThreeLayer::ToolRule {
+    // The tray tag (11 to 15, in tray order); 0: the lamp stage's tool, not in the tray.
+    int tag;
+    const char* frame;
+    eng::Vec2 position; // relative to the prop container
+    // Hit rule: a touch down on its button. A tap that would wipe work on the nails asks a second one.
+    bool asksOverWork;
+    // A tap points the hints at the nails again (where a shape sends the player next).
+    bool hintsNails;
+    int shape; // the nail shape it puts on the hand; 0: none
+    void (LevelThreeLayer::*onTap)(const ToolRule&, eng::Node* button);
+    // The task its use counts for.
+    int task;
+    const char* sound;
 };
 
-void flattenPolish(NailFlash* nail) {
-    nail->setShowImg(nail->getNailRenderImg());
-    nail->nailRenderToSp();
+const LevelThreeLayer::ToolRule (&LevelThreeLayer::toolTable())[6] {
+    // clang-format off
+    static const ToolRule table[6] = {
+        // tag, frame, place; asks over work, hints the nails; shape; what a tap does; task; sound
+        {11, "meijia_y.png", {0.22f, 0.47f}, true, true, 1, &LevelThreeLayer::putShape, kShapeTask, kShapeSound},
+        {12, "meijia_fy.png", {0.36f, 0.47f}, true, true, 2, &LevelThreeLayer::putShape, kShapeTask, kShapeSound},
+        {13, "meijia_f.png", {0.5f, 0.47f}, true, true, 3, &LevelThreeLayer::putShape, kShapeTask, kShapeSound},
+        {14, "meijia_ty.png", {0.64f, 0.47f}, true, true, 4, &LevelThreeLayer::putShape, kShapeTask, kShapeSound},
+        {15, "meijia_j.png", {0.78f, 0.47f}, true, true, 5, &LevelThreeLayer::putShape, kShapeTask, kShapeSound},
+        {0, "zhuangshi_anniu_zwx.png", {0.5f, 0.5f}, false, false, 0, &LevelThreeLayer::runLamp, kDryTask, kLampSound},
+    };
+    // clang-format on
+    return table;
 }
 
-void flattenPattern(NailFlash* nail) {
-    nail->setFigureShowImg(nail->getFigureRenderImg());
-    nail->figureRenderToSp();
+const LevelThreeLayer::ToolRule& LevelThreeLayer::lampRule() {
+    // The lamp is the last row.
+    return toolTable()[5];
 }
 
-void flattenDecoration(NailFlash* nail) {
-    nail->setDecorateImg(nail->getDecorateRenderImg());
-    nail->decorateRenderToSp();
-}
-
-const std::array<NailLayer, 3> kNailLayers{{
-    {&NailFlash::getShowSp, &NailFlash::getClip_nailContainer, "clipp_finger", &flattenPolish},
-    {&NailFlash::getFigureShowSp, &NailFlash::getClip_figureContainer, "clipp_figure", &flattenPattern},
-    {&NailFlash::getDecorateSp, &NailFlash::getClip_decroateContainer, "clipp_decorate", &flattenDecoration},
-}};
-constexpr std::size_t kPatternLayer = 1;
-
-} // namespace
+// ---- Building -----------------------------------------------------------------------------------------
 
 LevelThreeLayer* LevelThreeLayer::create() {
     return eng::makeReleasedAtFrameEnd<LevelThreeLayer>();
@@ -151,19 +148,10 @@ LevelThreeLayer::~LevelThreeLayer() {
     }
     frames.removeSheet(std::string(kLowResourceNails) + ".plist");
     removeTextureAndDelGLMemoryForKey(std::string(kLowResourceNails) + ".png");
-    char name[64];
     for (int role = 1; role <= 3; ++role) {
-        std::snprintf(name, sizeof name, "img/bg/meijia_shouzhi_%d.png", role);
-        removeTextureAndDelGLMemoryForKey(name);
+        removeTextureAndDelGLMemoryForKey("img/bg/meijia_shouzhi_" + std::to_string(role) + ".png");
     }
-    for (int i = 1; i <= 7; ++i) {
-        std::snprintf(name, sizeof name, "img/huawen/meijia_bhw_2_%d.png", i);
-        removeTextureAndDelGLMemoryForKey(name);
-    }
-    for (int i = 1; i <= 9; ++i) {
-        std::snprintf(name, sizeof name, "img/tiepian/meijia_qhw_2_%d.png", i);
-        removeTextureAndDelGLMemoryForKey(name);
-    }
+    releaseNailArtPictures();
     if (FingerBaseLayer* closeUp = getFingerBaseLayer()) {
         closeUp->detach();
         setFingerBaseLayer(nullptr);
@@ -185,8 +173,6 @@ bool LevelThreeLayer::init() {
     return true;
 }
 
-// ---- Building -----------------------------------------------------------------------------------------
-
 void LevelThreeLayer::initData() {
     eng::FrameAtlas& frames = eng::FrameAtlas::getInstance();
     if (GameData::getInstance()->getIsWp8()) {
@@ -198,9 +184,11 @@ void LevelThreeLayer::initData() {
     setSelFingerTag(1);
     m_shapeNum = 1;
     m_curPointsNum = 5;
-    for (const ShapeButton& shape : kShapeButtons) {
-        tray().addTool(PropInfo(shape.frame, perVec2(shape.position.x, shape.position.y, m_propContainer),
-                                eng::Vec2{0.5f, 0.5f}, 0.0f, 1.0f, false));
+    for (const ToolRule& tool : toolTable()) {
+        if (tool.tag != 0) {
+            tray().addTool(PropInfo(tool.frame, perVec2(tool.position.x, tool.position.y, m_propContainer),
+                                    eng::Vec2{0.5f, 0.5f}, 0.0f, 1.0f, false));
+        }
     }
 }
 
@@ -283,8 +271,6 @@ void LevelThreeLayer::onTouchMoved(eng::Touch* touch, eng::Event*) {
 
 void LevelThreeLayer::onTouchEnded(eng::Touch*, eng::Event*) {}
 
-void LevelThreeLayer::onAcceleration(eng::Acceleration*, eng::Event*) {}
-
 // ---- Shapes -------------------------------------------------------------------------------------------
 
 void LevelThreeLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {
@@ -292,19 +278,39 @@ void LevelThreeLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::To
         return;
     }
     auto* button = dynamic_cast<eng::Node*>(sender);
-    if (button == nullptr) {
+    const ToolRule* rule = button ? rowOfTag(toolTable(), button->getTag()) : nullptr;
+    if (rule) {
+        useTool(*rule, button);
+    }
+}
+
+void LevelThreeLayer::useTool(const ToolRule& rule, eng::Node* button) {
+    if (rule.hintsNails) {
+        showClickTip();
+    }
+    (this->*rule.onTap)(rule, button);
+}
+
+void LevelThreeLayer::putShape(const ToolRule& rule, eng::Node* button) {
+    eng::logDebug("propTag:%d", rule.tag);
+    // A new shape wipes every nail: with work on the hand, a second tap confirms it.
+    if (rule.shape != m_shapeNum && (!rule.asksOverWork || !anyFingerDone() || confirmSecondTap(button))) {
+        applyShape(rule.shape);
+    }
+    Audio::getInstance()->playEffect(rule.sound, false);
+}
+
+void LevelThreeLayer::runLamp(const ToolRule& rule, eng::Node*) {
+    if (isBusy() || isReturning()) {
         return;
     }
-    showClickTip();
-    const int tag = button->getTag();
-    eng::logDebug("propTag:%d", tag);
-    const int shape = tag - tray().getTagBase();
-    // A new shape wipes every nail: with work on the hand, a second tap confirms it.
-    if (shape != m_shapeNum && shape >= 1 && shape <= kNailShapeCount &&
-        (!anyFingerDone() || confirmSecondTap(button))) {
-        applyShape(shape);
-    }
-    Audio::getInstance()->playEffect("audio/sub_button.wav", false);
+    Audio::getInstance()->playEffect(rule.sound, false);
+    uitraviolet_pop(true);
+}
+
+void LevelThreeLayer::completeTask(int task) {
+    std::vector<bool>& flags = m_taskMap[task];
+    std::fill(flags.begin(), flags.end(), true);
 }
 
 void LevelThreeLayer::applyShape(int shape) {
@@ -316,8 +322,7 @@ void LevelThreeLayer::applyShape(int shape) {
     if (getHand()) {
         getHand()->updateShapeFinger(shape - 1);
     }
-    std::vector<bool>& chosen = m_taskMap[kShapeTask];
-    std::fill(chosen.begin(), chosen.end(), true);
+    completeTask(kShapeTask);
     m_paintSinceShape = false;
     updateHeartPrograss();
 }
@@ -396,12 +401,6 @@ void LevelThreeLayer::addFingerLayer(int tag) {
     closeUp->setVisible(true);
 }
 
-void LevelThreeLayer::flattenNail(NailFlash* nail) {
-    for (const NailLayer& layer : kNailLayers) {
-        layer.flatten(nail);
-    }
-}
-
 void LevelThreeLayer::delFingerLayer() {
     setVisible(true);
     FingerLayer2* closeUp = getCloseUp();
@@ -420,7 +419,7 @@ void LevelThreeLayer::delFingerLayer() {
         const eng::RefPtr<NailFlash> moving(nail);
         nail->delBottomSp();
         nail->delDecorateListener();
-        flattenNail(nail);
+        nail->flattenLayers();
         const PropInfo& entry = layout[static_cast<std::size_t>(index)];
         nail->setAnchorPoint(entry.anchor);
         nail->setPosition(entry.position);
@@ -430,10 +429,10 @@ void LevelThreeLayer::delFingerLayer() {
         getHand()->addChild(nail, 0);
         closeUp->setNailFlash(nullptr);
     }
-    copySixthNailToThumb();
+    copyThumb();
 }
 
-void LevelThreeLayer::copySixthNailToThumb() {
+void LevelThreeLayer::copyThumb() {
     NailFlash* sixth = getHand()->getNailFlash(kHiddenNail);
     NailFlash* thumb = getHand()->getNailFlash(kThumb);
     const std::vector<PropInfo>& layout = getHand()->getNailInfoInfoVec();
@@ -441,49 +440,10 @@ void LevelThreeLayer::copySixthNailToThumb() {
         return;
     }
     sixth->setVisible(false);
-    const int width = static_cast<int>(thumb->getContentSize().width);
-    const int height = static_cast<int>(thumb->getContentSize().height);
-    // A thumb without its picture has nothing to paint on.
-    if (width < 1 || height < 1) {
-        return;
-    }
     const PropInfo& sixthPlace = layout[static_cast<std::size_t>(kHiddenNail - 1)];
-    const bool lowResource = GameData::getInstance()->getIsWp8();
-    for (std::size_t i = 0; i < kNailLayers.size(); ++i) {
-        const NailLayer& layer = kNailLayers[i];
-        if (i == kPatternLayer && lowResource) {
-            continue;
-        }
-        eng::RenderTexture* surface = eng::RenderTexture::create(width, height);
-        if (surface == nullptr) {
-            return;
-        }
-        surface->setPosition(perVec2(0.5f, 0.5f, thumb));
-        if (eng::Sprite* flat = (sixth->*layer.flat)()) {
-            const eng::Vec2 home = flat->getPosition();
-            // Where and how the sixth nail would lie on the thumb.
-            flat->setPosition(perVec2(0.508f, 0.5183f, thumb));
-            flat->setRotation(sixthPlace.rotation);
-            flat->setScale(sixthPlace.scale);
-            surface->beginCleared(0, 0, 0, 0);
-            surface->drawNode(flat);
-            surface->end();
-            flat->setPosition(home);
-            flat->setRotation(0.0f);
-            flat->setScale(1.0f);
-        }
-        eng::Sprite* stencil = createSp(thumbOutline(m_shapeNum));
-        stencil->setPosition(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f);
-        eng::StencilClip* clip = eng::StencilClip::create(stencil);
-        clip->setInverted(false);
-        clip->setMaskAlphaCutoff(0.0f);
-        clip->setName(layer.clipName);
-        clip->addChild(surface);
-        eng::Node* container = (thumb->*layer.container)();
-        thumb->removeLayerContent(container);
-        container->addChild(clip);
-        layer.flatten(thumb);
-    }
+    // Low-resource phones skip the pattern.
+    copySixthNailToThumb(sixth, thumb, {sixthPlace.rotation, sixthPlace.scale}, m_shapeNum,
+                         !GameData::getInstance()->getIsWp8());
 }
 
 // ---- Progress -----------------------------------------------------------------------------------------
@@ -497,15 +457,7 @@ void LevelThreeLayer::updateHeartPrograss() {
         }
     }
     m_curPointsNum = open;
-    const float total = static_cast<float>(m_totalPointsNum);
-    const float left = static_cast<float>(getHasNotClickedFingerNum() + m_curPointsNum);
-    // A level without a hand has no points to show.
-    const float percentage = total > 0.0f ? std::min((total - left) / total * 100.0f, 100.0f) : 0.0f;
-    setPercentage(percentage);
-    if (m_heartProgress) {
-        m_heartProgress->setPercentage(percentage);
-    }
-    blinkNextBtn();
+    showProgress(static_cast<std::size_t>(getHasNotClickedFingerNum() + m_curPointsNum));
     if (m_upContainer) {
         blinkNode(m_upContainer->getChildByName("finishBtn"));
     }
@@ -543,13 +495,13 @@ void LevelThreeLayer::switchToUltraviolet() {
 
 void LevelThreeLayer::addLampNodes() {
     using TouchPhase = eng::ui::Widget::TouchPhase;
-    const char* const lampFrame = "zhuangshi_anniu_zwx.png";
+    const ToolRule& rule = lampRule();
     eng::ui::Button* lamp =
-        eng::ui::Button::create(lampFrame, lampFrame, lampFrame, eng::ui::Widget::PictureSource::Atlas);
-    lamp->setPosition(perVec2(0.5f, 0.5f, m_propContainer));
-    lamp->setTouchCallback([this](eng::RefCounted*, TouchPhase event) {
+        eng::ui::Button::create(rule.frame, rule.frame, rule.frame, eng::ui::Widget::PictureSource::Atlas);
+    lamp->setPosition(perVec2(rule.position.x, rule.position.y, m_propContainer));
+    lamp->setTouchCallback([this, lamp](eng::RefCounted*, TouchPhase event) {
         if (event == TouchPhase::Began) {
-            uitraviolet_pop(true);
+            useTool(lampRule(), lamp);
         }
     });
     lamp->setName("lampBtn");
@@ -651,7 +603,7 @@ void LevelThreeLayer::uitraviolet_execute() {
                                                    watch->detach();
                                                    tray().setBusy(false);
                                                    uitraviolet_pop(false);
-                                                   m_taskMap[kDryTask][0] = true;
+                                                   completeTask(lampRule().task);
                                                    updateHeartPrograss();
                                                })));
 }
@@ -730,9 +682,7 @@ void LevelThreeLayer::applicationWillEnterForeground() {
     const NailFlash* editing = getCloseUp() ? getCloseUp()->getNailFlash() : nullptr;
     for (NailFlash* nail : getHand()->getNailFlashVec()) {
         if (nail != editing) {
-            nail->nailRenderToSp();
-            nail->figureRenderToSp();
-            nail->decorateRenderToSp();
+            nail->restoreFlatLayers();
         }
     }
 }

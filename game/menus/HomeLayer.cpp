@@ -74,6 +74,18 @@ void HomeLayer::initView() {
         addChild(start, 0);
     }
 
+    // The album: the photos the child has taken.
+    MySprite* album = MySprite::create("#xiangce_1.png", [](MySprite* button) {
+        button->setVisible(false);
+        SceneManager::getInstance()->replaceScene("AlbumScene");
+    });
+    if (album) {
+        album->setName("albumButton");
+        album->setEnableChangeScale(true, 1.1f);
+        album->setPosition(perVec2(0.5f, 0.056f, nullptr));
+        addChild(album, 0);
+    }
+
     const bool musicOn = Audio::getInstance()->getMusicCanPlay();
     const eng::Vec2 soundPlace = perVec2(0.106f, 0.056f, nullptr);
     auto callback = [this](eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {

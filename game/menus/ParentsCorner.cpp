@@ -127,29 +127,32 @@ void ParentsCorner::buildView() {
         m_background->addChild(m_close);
     }
     for (int row = 0; row < kRowCount; ++row) {
-        const CornerRow& info = kRows[static_cast<std::size_t>(row)];
-        const float y = kFirstRowY - kRowPitch * static_cast<float>(row);
-        if (eng::Sprite* picture = eng::Sprite::create(info.picture)) {
-            picture->setPosition({84.0f, y});
-            m_background->addChild(picture);
-        }
-        if (eng::Label* name =
-                makeLabel(text(info.textKey, info.english), 34, eng::HorizontalAlign::LEFT, 215.0f)) {
-            name->setAnchorPoint({0.0f, 0.5f});
-            name->setPosition({152.0f, y});
-            m_background->addChild(name);
-        }
-        kzuUISpriteEx* button = kzuUISpriteEx::create(info.get() ? kSwitchOn : kSwitchOff);
-        if (button == nullptr) {
-            continue;
-        }
-        button->setName("cornerSwitch");
-        button->setTag(row);
-        button->setPosition({size.width - 122.0f, y});
-        button->setEndTouchCallback(eng::Call::create([this, row] { flip(row); }));
-        m_background->addChild(button);
-        m_switches[static_cast<std::size_t>(row)] = button;
+        addRow(row, kFirstRowY - kRowPitch * static_cast<float>(row), size.width);
     }
+}
+
+void ParentsCorner::addRow(int row, float y, float width) {
+    const CornerRow& info = kRows[static_cast<std::size_t>(row)];
+    if (eng::Sprite* picture = eng::Sprite::create(info.picture)) {
+        picture->setPosition({84.0f, y});
+        m_background->addChild(picture);
+    }
+    if (eng::Label* name =
+            makeLabel(text(info.textKey, info.english), 34, eng::HorizontalAlign::LEFT, 215.0f)) {
+        name->setAnchorPoint({0.0f, 0.5f});
+        name->setPosition({152.0f, y});
+        m_background->addChild(name);
+    }
+    kzuUISpriteEx* button = kzuUISpriteEx::create(info.get() ? kSwitchOn : kSwitchOff);
+    if (button == nullptr) {
+        return;
+    }
+    button->setName("cornerSwitch");
+    button->setTag(row);
+    button->setPosition({width - 122.0f, y});
+    button->setEndTouchCallback(eng::Call::create([this, row] { flip(row); }));
+    m_background->addChild(button);
+    m_switches[static_cast<std::size_t>(row)] = button;
 }
 
 void ParentsCorner::flip(int row) {

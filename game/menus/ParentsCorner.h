@@ -36,6 +36,7 @@ public:
 private:
     ParentsCorner() = default;
     void buildView();
+    void addRow(int row, float y, float width);
     void showSwitch(int row);
 
     std::array<kzuUISpriteEx*, kRowCount> m_switches{}; // children of the background

@@ -5,6 +5,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NodePosition.h"
+#include "game/shell/PicturesForWords.h"
 #include "game/shell/SceneManager.h"
 #include "game/shell/SpriteHelpers.h"
 
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr int kClientZ = 10;
+// The level's house in the bubble, after its name: the client points at the house the child knows.
+constexpr float kHouseScale = 0.28f;
 
 std::string rolePicture(int role) {
     return "img/roles/xuanze_6_2_" + std::to_string(role) + ".png";
@@ -103,6 +106,11 @@ void TalkDialog::initView() {
     }
     bubble->addChild(first);
     bubble->addChild(name);
+    eng::Sprite* house = createLevelHouse(m_selLevel, true);
+    house->setName("picture");
+    house->setScale(kHouseScale);
+    house->setPosition(perVec2(0.87f, 0.6f, bubble));
+    bubble->addChild(house);
 
     const int role = eng::randomInt(1, std::max(1, data->getMaxRoleType()));
     data->setSelRole(role);
@@ -112,6 +120,7 @@ void TalkDialog::initView() {
     addChild(client, kClientZ);
 
     getBackgroundLayer()->addSwallowTouches();
+    playDialogCue();
 }
 
 void TalkDialog::accept() {

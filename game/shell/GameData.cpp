@@ -5,6 +5,7 @@
 #include "engine/resources/SettingsStore.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -62,7 +63,7 @@ int GameData::getTotalHeartNum() const {
     return m_totalHeartNum;
 }
 bool GameData::setTotalHeartNum(int hearts) {
-    if (!eng::SettingsStore::getInstance().setInt(kTotalHeartKey, hearts)) {
+    if (!eng::SettingsStore::getInstance().setAllOrNone({{kTotalHeartKey, int64_t{hearts}}})) {
         return false;
     }
     m_totalHeartNum = hearts;
@@ -98,7 +99,7 @@ void GameData::setMaxRoleType(int maxRoleType) {
 }
 
 bool GameData::updateLevelUnclock(int level) {
-    return eng::SettingsStore::getInstance().setBool(lockKey(level), true);
+    return eng::SettingsStore::getInstance().setAllOrNone({{lockKey(level), true}});
 }
 
 bool GameData::getLevelIsUnlocked(int level) const {
@@ -135,15 +136,14 @@ bool GameData::addHeartNum(int hearts) {
 }
 
 bool GameData::unlockWithHearts(int level) {
-    const int hearts = m_totalHeartNum;
+    const int hearts =
+        clampedHearts(static_cast<long long>(m_totalHeartNum) - getNeedHeartNumByUnLock(level));
     // One write for both: a kill in between must not spend the hearts and keep the lock.
-    eng::SettingsStore::Batch batch;
-    subHeartUnlockNum(getNeedHeartNumByUnLock(level));
-    updateLevelUnclock(level);
-    if (!batch.commit()) {
-        m_totalHeartNum = hearts;
+    if (!eng::SettingsStore::getInstance().setAllOrNone(
+            {{kTotalHeartKey, int64_t{hearts}}, {lockKey(level), true}})) {
         return false;
     }
+    m_totalHeartNum = hearts;
     return true;
 }
 

@@ -187,34 +187,42 @@ void CParentalGateDialog::buildQuestion() {
         m_background->addChild(question);
     }
     for (int i = 0; i < GateQuestion::kDigits; ++i) {
-        eng::Sprite* slot = eng::Sprite::create(kSlot);
-        if (slot == nullptr) {
-            continue;
-        }
-        slot->setName("gateSlot");
-        slot->setPosition({centreX + (static_cast<float>(i) - 0.5f) * 120.0f, size.height - 282.0f});
-        m_background->addChild(slot);
-        eng::Label* digit = makeLabel("", 64, kPlum, 0);
-        if (digit) {
-            const eng::Size slotSize = slot->getContentSize();
-            digit->setPosition({slotSize.width * 0.5f, slotSize.height * 0.5f});
-            slot->addChild(digit);
-        }
-        m_slotDigits[static_cast<std::size_t>(i)] = digit;
+        addSlot(i, {centreX + (static_cast<float>(i) - 0.5f) * 120.0f, size.height - 282.0f});
     }
     for (int key = 0; key < kKeyCount; ++key) {
-        kzuUISpriteEx* button =
-            key == kEraseKey ? kzuUISpriteEx::create(kEraseKeyPicture)
-                             : kzuUISpriteEx::create(kKey, makeLabel(std::to_string(key), 60, kWhite, 0));
-        if (button == nullptr) {
-            continue;
-        }
-        button->setName(key == kEraseKey ? "gateErase" : "gateKey");
-        button->setPosition(keyPlace(key, centreX));
-        button->setEndTouchCallback(eng::Call::create([this, key] { press(key); }));
-        m_background->addChild(button);
-        m_keys[static_cast<std::size_t>(key)] = button;
+        addKey(key, keyPlace(key, centreX));
     }
+}
+
+void CParentalGateDialog::addSlot(int index, const eng::Vec2& place) {
+    eng::Sprite* slot = eng::Sprite::create(kSlot);
+    if (slot == nullptr) {
+        return;
+    }
+    slot->setName("gateSlot");
+    slot->setPosition(place);
+    m_background->addChild(slot);
+    eng::Label* digit = makeLabel("", 64, kPlum, 0);
+    if (digit) {
+        const eng::Size slotSize = slot->getContentSize();
+        digit->setPosition({slotSize.width * 0.5f, slotSize.height * 0.5f});
+        slot->addChild(digit);
+    }
+    m_slotDigits[static_cast<std::size_t>(index)] = digit;
+}
+
+void CParentalGateDialog::addKey(int key, const eng::Vec2& place) {
+    kzuUISpriteEx* button = key == kEraseKey
+                                ? kzuUISpriteEx::create(kEraseKeyPicture)
+                                : kzuUISpriteEx::create(kKey, makeLabel(std::to_string(key), 60, kWhite, 0));
+    if (button == nullptr) {
+        return;
+    }
+    button->setName(key == kEraseKey ? "gateErase" : "gateKey");
+    button->setPosition(place);
+    button->setEndTouchCallback(eng::Call::create([this, key] { press(key); }));
+    m_background->addChild(button);
+    m_keys[static_cast<std::size_t>(key)] = button;
 }
 
 kzuUISpriteEx* CParentalGateDialog::getKey(int key) const {

@@ -52,6 +52,8 @@ private:
     CParentalGateDialog();
     void buildWait();
     void buildQuestion();
+    void addSlot(int index, const eng::Vec2& place);
+    void addKey(int key, const eng::Vec2& place);
     void tickWait();
     void showTyped();
     void decide(GateQuestion::Entry entry);

@@ -442,7 +442,7 @@ quiet-default)
     ! grep -q "send:\|HttpError\|MyAdRequestEvent\|message box" "$work/err.txt" \
         || fail "a default run is noisy: $(cat "$work/err.txt")"
     [ -z "$(find "$work/home" -mindepth 1 -print -quit)" ] || fail "left under HOME: $(find "$work/home" -mindepth 1)"
-    ls "$work"/w/album/NailSpa/*.png > /dev/null 2>&1 || fail "no album copy in the writable folder"
+    ls "$work"/w/pictures/NailSpa/*.png > /dev/null 2>&1 || fail "no album copy in the writable folder"
     # The same lines are all there with --debug-log.
     (cd "$work" && HOME="$work/home" "$exe" --headless --debug-log --quit-after 1 --writable w2 2> "$work/debug.txt")
     grep -q "^send:.*MyAdRequestEvent" "$work/debug.txt" || fail "--debug-log lost the request line"
@@ -586,6 +586,101 @@ unlocked = state("04_level_four_01_start")["settings"]
 assert unlocked.get("lockLevle_4") is True, unlocked
 assert unlocked["_totalHeratNum"] == start["_totalHeratNum"] - 40, (start, unlocked)
 PY
+    ;;
+photo-kill)
+    # Level four played to its photo, then photo after photo, killed at random moments: the next
+    # launch leaves no temporary file, never two last photos, and only whole pictures, in the album too.
+    repo="$(cd "$(dirname "$0")/../.." && pwd)"
+    script="$work/photos.script"
+    grep -v ' quit$' "$repo/app/demo/level_four_start.script" > "$script"
+    python3 - "$script" <<'PY'
+import sys
+t = 27.0
+with open(sys.argv[1], "a") as out:
+    for _ in range(16):  # the camera button, then the photo screen's shoot button
+        out.write(f"{t:.4f} down 384.0 1186.0\n{t + 0.1:.4f} up 384.0 1186.0\n")
+        out.write(f"{t + 1.0:.4f} down 597.0 1123.8\n{t + 1.1:.4f} up 597.0 1123.8\n")
+        t += 2.5
+    out.write(f"{t:.4f} quit\n")
+PY
+    python3 - "$exe" "$script" "$work" "$repo/scripts/check_photo_folder.py" "${NAILSPA_KILL_ROUNDS:-3}" <<'PY'
+import os, random, re, signal, subprocess, sys, time
+exe, script, work, check, rounds = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5])
+photo = re.compile(r"[0-9]+(_[0-9]+){5}\.png")
+# The kill comes the moment the folder shows a moment of the save: a photo being written, or the new
+# photo renamed while the previous one is still there; or at a random time.
+moments = {
+    "mid-write": lambda names, kept: any(".tmp-" in n and photo.search(n) for n in names),
+    "two photos": lambda names, kept: sum(1 for n in names if photo.fullmatch(n)) >= 2,
+    "album mid-write": lambda names, kept: any(".tmp-" in n for n in kept),
+}
+def listing(folder):
+    album = os.path.join(folder, "album")
+    return os.listdir(folder), os.listdir(album) if os.path.isdir(album) else []
+random.seed(7)
+for round in range(rounds):
+    for moment in list(moments) + ["random"]:
+        folder = os.path.join(work, f"kill-{round}-{moment.replace(' ', '-')}")
+        os.makedirs(folder)
+        game = subprocess.Popen([exe, "--headless", "--start-level", "4", "--seed", "7", "--script", script,
+                                 "--writable", folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        start, seen = time.monotonic(), False
+        give_up = start + (random.uniform(3, 9) if moment == "random" else 120)
+        while game.poll() is None and time.monotonic() < give_up:
+            if moment in moments and moments[moment](*listing(folder)):
+                seen = True
+                break
+        game.send_signal(signal.SIGKILL)
+        game.wait()
+        subprocess.run([exe, "--headless", "--quit-after", "0.2", "--writable", folder], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        result = subprocess.run([sys.executable, check, folder], capture_output=True, text=True)
+        print(f"round {round}, killed at {moment} ({'seen' if seen else 'not seen'}): {result.stdout.strip()}")
+        if result.returncode != 0:
+            sys.exit(f"FAIL: a kill at {moment} left: {result.stdout}")
+PY
+    ;;
+album-road)
+    # Two photos taken in two runs of level four; then the home screen's album button shows two cards,
+    # newest first; a tap opens the newer one large; back returns to the grid and then home. Without its
+    # index the album still shows both.
+    repo="$(cd "$(dirname "$0")/../.." && pwd)"
+    for run in 1 2; do
+        (cd "$work" && quiet "$exe" --headless --seed 7 --start-level 4 \
+            --script "$repo/app/demo/level_four_start.script" --shots "photo$run" --writable w)
+    done
+    printf '%s\n' '0.5 down 384 1208' '0.6 up 384 1208' '1.5 dump 01_album.json' '1.5 shot 01_album.png' \
+        '1.6 down 143 396' '1.7 up 143 396' '2.5 dump 02_photo.json' '2.5 shot 02_photo.png' \
+        '2.6 down 90 90' '2.7 up 90 90' '3.2 dump 03_grid.json' '3.3 down 90 90' '3.4 up 90 90' \
+        '4.0 dump 04_home.json' '4.1 quit' > "$work/album.script"
+    (cd "$work" && quiet "$exe" --headless --seed 7 --script album.script --shots album --writable w)
+    rm "$work/w/album/album.json"
+    (cd "$work" && quiet "$exe" --headless --seed 7 --script album.script --shots rebuilt --writable w)
+    python3 - "$work" <<'PY'
+import json, sys
+def nodes(name, node):
+    found = [node] if node.get("name") == name else []
+    for child in node.get("children", []):
+        found += nodes(name, child)
+    return found
+def state(folder, name):
+    return json.load(open(f"{sys.argv[1]}/{folder}/{name}.json"))
+for folder in ("album", "rebuilt"):
+    grid = state(folder, "01_album")
+    assert grid["scene"] == "AlbumScene", grid["scene"]
+    cards = nodes("albumCard", grid["tree"])
+    # newest first, in reading order: rows from the top, left to right
+    order = sorted(cards, key=lambda c: (-round(c["world"][1]), c["world"][0]))
+    assert [c["tag"] for c in order] == [2, 1], [(c["tag"], c["world"]) for c in cards]
+    assert not any(n["visible"] for n in nodes("albumEmpty", grid["tree"]))
+    big = nodes("albumPhoto", state(folder, "02_photo")["tree"])
+    assert [n["tag"] for n in big] == [2], big
+    assert not nodes("albumPhoto", state(folder, "03_grid")["tree"])
+    assert state(folder, "03_grid")["scene"] == "AlbumScene"
+    assert state(folder, "04_home")["scene"] == "HomeScene"
+PY
+    python3 "$repo/scripts/check_photo_folder.py" "$work/w" > /dev/null || fail "the album's files"
+    [ -s "$work/w/album/album.json" ] || fail "the index was not written again"
     ;;
 start-any-level)
     # Whatever level is asked for, the player meets its level layer or the level selection: never an

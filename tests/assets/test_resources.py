@@ -278,12 +278,28 @@ class SoundsTest(unittest.TestCase):
             pcm = np.frombuffer(w.readframes(n), np.int16).reshape(-1, w.getnchannels())[:, 0]
             return pcm.astype(float) / 32768, n / w.getframerate()
 
+    # Tools and objects of the four levels and the interface cues, as the levels name them.
+    TOOL_SOUNDS = ("tool_soap", "tool_shower", "tool_towel", "tool_lotion", "tool_mask", "tool_cleaner",
+                   "tool_remover", "tool_polish", "tool_pattern", "tool_sticker", "tool_ornament", "tool_lamp",
+                   "tool_ring", "tool_bracelet", "tool_tattoo", "tool_backdrop", "ui_snap", "ui_dialog",
+                   "level_done")
+
     def test_effects_are_short_and_audible(self):
-        for name in ("sub_button", "get_heart", "nailclip", "paizhao"):
+        for name in ("sub_button", "get_heart", "nailclip", "paizhao") + self.TOOL_SOUNDS:
             pcm, seconds = self._load("audio/%s.wav" % name)
             self.assertLess(seconds, 1.5, name)
             self.assertGreater(np.abs(pcm).max(), 0.3, name)
             self.assertLess(abs(pcm[-1]), 0.02, name + " ends with a click")
+
+    def test_tool_sounds_are_soft_and_differ(self):
+        seen = {}
+        for name in self.TOOL_SOUNDS:
+            pcm, _ = self._load("audio/%s.wav" % name)
+            # quieter than the buttons' 0.7: heard again and again over the music
+            self.assertLessEqual(np.abs(pcm).max(), 0.65, name)
+            key = (len(pcm), round(float(np.abs(pcm).sum()), 1))
+            self.assertNotIn(key, seen, "%s sounds like %s" % (name, seen.get(key)))
+            seen[key] = name
 
     def test_music_loops_without_a_seam(self):
         pcm, seconds = self._load("audio/game.wav")

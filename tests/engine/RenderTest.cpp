@@ -1154,6 +1154,20 @@ TEST_F(render, ScreenOfAnEarlierFrameSizeIsDrawnCentredWithItsClips) {
     EXPECT_TRUE(near(at(image, 50, 30), {0, 0, 0, 255})) << "right band";
 }
 
+TEST_F(render, AWindowSizedColourLayerAlsoPaintsTheBands) {
+    // A dimming layer made window-sized covers the whole frame, bands included; one given a size keeps to
+    // it. The frame becomes twice as wide as the open 64 x 64 screen.
+    scene->addChild(ColorLayer::create({0, 0, 255, 255}));
+    scene->addChild(ColorLayer::create({255, 0, 0, 255}, 64, 32));
+    Stage::getInstance().setFrameSize({2 * kFrame, kFrame});
+    const Image* image = frame();
+    // Frame pixels 0..16 and 48..64 (of the 64 the framebuffer has) are the bands.
+    EXPECT_TRUE(near(at(image, 4, 50), {0, 0, 255, 255})) << "left band";
+    EXPECT_TRUE(near(at(image, 60, 50), {0, 0, 255, 255})) << "right band";
+    EXPECT_TRUE(near(at(image, 4, 10), {0, 0, 255, 255})) << "left band beside the sized layer";
+    EXPECT_TRUE(near(at(image, 32, 10), {255, 0, 0, 255})) << "the sized layer in the screen";
+}
+
 TEST_F(render, TintAndGreyscaleShading) {
     struct Case {
         Rgb tint;

@@ -517,6 +517,21 @@ TEST_F(stage, OpenScreenStaysCentredAndWholeWhenTheFrameChangesSize) {
     EXPECT_NEAR(d.getScene()->getLayoutSize().width, 768, 0.01f);
     EXPECT_TRUE(d.convertToDesign({0, 375}).fuzzyEquals({0, 640}, 0.01f));
     EXPECT_TRUE(d.convertToDesign({300, 375}).fuzzyEquals({768, 640}, 0.01f));
+
+    // With a widest layout, a screen made for a wider frame keeps that shape in the middle, bands beside.
+    d.setWidestLayout(0.6f);
+    d.setFrameSize({1280, 800});
+    d.replaceScene(Scene::create());
+    d.step(0);
+    EXPECT_NEAR(d.getScene()->getLayoutSize().width, 768, 0.01f);
+    EXPECT_NEAR(d.getViewRect().origin.x, (768 - 2048) / 2.0f, 0.01f);
+    EXPECT_TRUE(d.convertToDesign({640, 400}).fuzzyEquals({384, 640}, 0.01f));
+    // Frames between the narrowest and the widest keep their own shape.
+    d.setNarrowestLayout(0.5f);
+    d.setFrameSize({600, 1100});
+    d.replaceScene(Scene::create());
+    d.step(0);
+    EXPECT_NEAR(d.getScene()->getLayoutSize().width, 600.0f / 1100.0f * 1280.0f, 0.01f);
 }
 
 // ---- scheduler ----------------------------------------------------------------------------------

@@ -367,9 +367,10 @@ TEST_F(settings, AFileSetAsideNeverReplacesOneSetAsideBefore) {
     EXPECT_EQ(readFile(filePath() + ".corrupt-2"), damaged[2]);
 }
 
-// Whatever made it fail, a change that did not reach the disk is not in memory either: the store shows
-// what the next launch will find.
-TEST_F(settings, AChangeWhoseWriteFailedIsUndone) {
+// A change that did not reach the disk is not taken in memory either when it was asked for all or none,
+// or when it could never be stored (over the size limit); the store then shows what the next launch
+// will find.
+TEST_F(settings, AChangeThatCannotBeKeptIsNotTaken) {
     setLogSink([](const std::string&) {});
     const fs::path folder = _dir / "writable";
     const fs::path away = _dir / "away";
@@ -391,38 +392,21 @@ TEST_F(settings, AChangeWhoseWriteFailedIsUndone) {
     const Case cases[] = {
         {"a changed value", true,
          [] {
-             return store().setInt("_totalHeratNum", 15);
+             return store().setAllOrNone({{"_totalHeratNum", int64_t{15}}});
          }},
         {"a new key", true,
          [] {
-             return store().setBool("lockLevle_3", true);
+             return store().setAllOrNone({{"lockLevle_3", true}});
          }},
-        {"a removed key", true,
+        {"two values", true,
          [] {
-             return store().removeKey("lockLevle_2");
+             return store().setAllOrNone({{"_totalHeratNum", int64_t{5}}, {"lockLevle_3", true}});
          }},
         {"a value of another kind", true,
          [] {
-             return store().setString("_totalHeratNum", "x");
+             return store().setAllOrNone({{"_totalHeratNum", std::string("x")}});
          }},
-        {"a batch of two", true,
-         [] {
-             SettingsStore::Batch batch;
-             store().setInt("_totalHeratNum", 5);
-             store().setBool("lockLevle_3", true);
-             return batch.commit();
-         }},
-        {"nested batches", true,
-         [] {
-             SettingsStore::Batch outer;
-             {
-                 SettingsStore::Batch inner;
-                 store().setInt("_totalHeratNum", 5);
-             }
-             store().removeKey("lockLevle_2");
-             return outer.commit();
-         }},
-        {"a value that would pass the size limit", false,
+        {"a set that would pass the size limit", false,
          [&] {
              return store().setString("preSaveImageFile", tooBig);
          }},
@@ -432,6 +416,10 @@ TEST_F(settings, AChangeWhoseWriteFailedIsUndone) {
              store().setInt("_totalHeratNum", 5);
              store().setString("preSaveImageFile", tooBig);
              return batch.commit();
+         }},
+        {"all or none that would pass the size limit", false,
+         [&] {
+             return store().setAllOrNone({{"lockLevle_3", true}, {"preSaveImageFile", tooBig}});
          }},
     };
     const std::map<std::string, SettingsStore::Value> kept = {{"_totalHeratNum", int64_t{25}},
@@ -449,15 +437,25 @@ TEST_F(settings, AChangeWhoseWriteFailedIsUndone) {
             unblockFolder();
         }
         EXPECT_EQ(*decodeSettings(readFile(filePath())), kept) << "disk";
-        // Once the disk takes writes again, the same change is written (not taken as already there).
-        int writes = 0;
-        SettingsStore::setSaveObserver([&](const std::string&) { ++writes; });
         if (c.blocked) {
+            // Once the disk takes writes again, the same change is written (not taken as already there).
+            int writes = 0;
+            SettingsStore::setSaveObserver([&](const std::string&) { ++writes; });
             EXPECT_TRUE(c.change());
+            SettingsStore::setSaveObserver(nullptr);
             EXPECT_EQ(writes, 1);
-            EXPECT_EQ(reloaded().getAllValues(), *decodeSettings(readFile(filePath())));
             EXPECT_NE(store().getAllValues(), kept);
+            EXPECT_EQ(reloaded().getAllValues(), *decodeSettings(readFile(filePath())));
         }
-        SettingsStore::setSaveObserver(nullptr);
     }
+
+    // A plain set that fails keeps its value for the session (a switch stays as the player set it).
+    reloaded();
+    blockFolder();
+    EXPECT_FALSE(store().setBool("sound", false));
+    EXPECT_FALSE(store().getBool("sound", true));
+    EXPECT_FALSE(store().setAllOrNone({{"lockLevle_3", true}}));
+    EXPECT_FALSE(store().getBool("sound", true)) << "an all-or-none failure undoes only its own values";
+    EXPECT_FALSE(store().hasKey("lockLevle_3"));
+    unblockFolder();
 }

@@ -126,6 +126,7 @@ TEST_F(progress, ChangesTheDiskRefusesAreNotMade) {
         EXPECT_FALSE(data->updateLevelUnclock(3));
         EXPECT_FALSE(data->unlockWithHearts(2));
         EXPECT_EQ(data->getTotalHeartNum(), 25);
+        EXPECT_EQ(eng::SettingsStore::getInstance().getInt("_totalHeratNum", 10), 25) << "nor in the store";
         for (int level : {2, 3}) {
             EXPECT_FALSE(data->getLevelIsUnlocked(level)) << level;
         }

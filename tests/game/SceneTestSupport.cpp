@@ -9,6 +9,7 @@
 #include "engine/resources/ResourceFiles.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
+#include "engine/scheduler/Worker.h"
 #include "engine/sprites/AtlasFrame.h"
 #include "engine/sprites/FrameAtlas.h"
 
@@ -49,6 +50,7 @@ void SceneFixture::TearDown() {
 
 void SceneFixture::frames(int n) {
     for (int i = 0; i < n; ++i) {
+        eng::Stage::getInstance().getWorker().waitUntilIdle();
         eng::Stage::getInstance().step(1.0f / 60.0f);
         endFrame();
     }

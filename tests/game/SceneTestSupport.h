@@ -25,7 +25,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs n frames of 1/60 s.
+    // Runs n frames of 1/60 s. Before each, the stage's worker finishes what it was given, so its answers
+    // come at the next frame and every run replays exactly.
     void frames(int n = 1);
     // After each frame of frames(): fixtures that draw wait here for the frame before, as a window would.
     virtual void endFrame() {}

@@ -221,8 +221,9 @@ TEST_F(unlock, AnUnlockTheDiskCannotKeepSpendsNothingAndSaysSo) {
         frames();
         ASSERT_EQ(selection->getChildByName("unLockLayer"), nullptr);
         tap(centreOf(selection->getBackgroundLayer()->getBgSprite()->getChildByTag(2)));
-        EXPECT_NE(selection->getChildByName("unLockLayer"), nullptr);
+        ASSERT_EQ(eng::Stage::getInstance().getScene()->getName(), "LevelScene") << "the level was entered";
         EXPECT_FALSE(selection->isStarting());
+        EXPECT_NE(selection->getChildByName("unLockLayer"), nullptr);
     }
     EXPECT_EQ(storedHearts(), 25);
     EXPECT_FALSE(GameData::getInstance()->getLevelIsUnlocked(2));
