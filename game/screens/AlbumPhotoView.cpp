@@ -1,5 +1,6 @@
 #include "game/screens/AlbumPhotoView.h"
 
+#include "game/shell/Audio.h"
 #include "game/shell/ConfirmTap.h"
 #include "game/shell/MySprite.h"
 
@@ -121,8 +122,12 @@ void AlbumPhotoView::listenForSwipes() {
     listener->onTouchEnded = [this](eng::Touch* touch, eng::Event*) {
         const eng::Vec2 moved = touch->getLocation() - m_swipeStart;
         if (std::abs(moved.x) >= kSwipeDistance && std::abs(moved.x) > 2 * std::abs(moved.y)) {
-            // A finger moving left brings the next photo, as pages turn.
+            // A finger moving left brings the next photo, as pages turn; a turn sounds like a tap.
+            const std::size_t before = m_shown;
             step(moved.x < 0 ? 1 : -1);
+            if (m_shown != before) {
+                Audio::getInstance()->playDefaultEffect();
+            }
         }
     };
     eng::Stage::getInstance().getEventRouter().addListenerForNode(listener, this);
