@@ -230,16 +230,16 @@ void AlbumLayer::openPhoto(std::size_t index) {
         return;
     }
     closePhoto();
-    const eng::RefPtr<AlbumLayer> self(this);
+    // The view is a child of this layer: its actions reach the layer plainly, never holding it.
     AlbumPhotoView::Actions actions;
-    actions.close = [self] {
-        self->closePhoto();
+    actions.close = [this] {
+        closePhoto();
     };
-    actions.remove = [self](const AlbumPhoto& photo) {
-        self->removePhoto(photo);
+    actions.remove = [this](const AlbumPhoto& photo) {
+        removePhoto(photo);
     };
-    actions.share = [self](const AlbumPhoto& photo) {
-        self->sharePhoto(photo);
+    actions.share = [this](const AlbumPhoto& photo) {
+        sharePhoto(photo);
     };
     m_photoView = AlbumPhotoView::create(m_photos, index, m_thumbs, std::move(actions));
     if (m_photoView) {
