@@ -14,7 +14,8 @@
 // level needs no line here. A screen that is not a level is one line in screens(), as the close-up of
 // level three is (polishing the first nail).
 // Anything the game logs about a missing picture, sheet or file, in any benchmark of this program (the
-// cold start and level three's in their own files too), makes the program exit with failure.
+// cold start and level three's in their own files too), makes the program exit with failure, and so
+// does a screen whose overdraw, every saving on, is over the budget of 3.
 // With NAILSPA_BENCH_SHOTS=DIR each screen is saved as DIR/NAME.png once reached.
 #include "BenchClock.h"
 #include "LaunchedGame.h"
@@ -52,6 +53,14 @@ namespace {
 
 constexpr int kCountedFrames = 30;
 constexpr int kContributorsNamed = 4;
+// Screen pixels shaded per frame pixel that any screen may reach, as the game runs (every saving on).
+constexpr double kOverdrawBudget = 3.0;
+
+// Screens found over the budget in this run, reported at exit.
+std::vector<std::string>& screensOverBudget() {
+    static std::vector<std::string> screens;
+    return screens;
+}
 constexpr int kFirstToolTag = 11;
 // The close-up's tool buttons are tagged from 101, polish first.
 constexpr int kCloseUpPolishTag = 101;
@@ -276,6 +285,9 @@ void runScreen(benchmark::State& state, const Screen& screen) {
     game.renderer().setPixelCounter(nullptr);
     const eng::PixelCounter::Work perFrame = counter.perFramePixels();
     state.counters["overdraw"] = perFrame.screen;
+    if (state.range(0) == eng::PixelSavings::kAllBits && perFrame.screen > kOverdrawBudget) {
+        screensOverBudget().push_back(screen.name + " " + std::to_string(perFrame.screen));
+    }
     state.counters["offscreen"] = perFrame.offscreen;
     state.counters["stencil"] = perFrame.stencil;
     state.SetLabel(topContributors(counter, static_cast<double>(bench::kFrameWidth) * bench::kFrameHeight));
@@ -311,10 +323,12 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const std::string& over : screensOverBudget()) {
+        std::fprintf(stderr, "game_bench: overdraw over %.1f: %s\n", kOverdrawBudget, over.c_str());
+    }
     if (!bench::missingResources().empty()) {
         std::fprintf(stderr, "game_bench: %zu log lines about missing resources (see above)\n",
                      bench::missingResources().size());
-        return 1;
     }
-    return 0;
+    return screensOverBudget().empty() && bench::missingResources().empty() ? 0 : 1;
 }

@@ -14,8 +14,9 @@
 // - Temporary files killed saves left beside the file (or beside the earlier one) are removed when the
 //   store opens.
 // - Damage-tolerant: a file that is not what the store writes (not JSON, no "values" object, larger than
-//   kMaxFileBytes) is renamed aside (same name + ".corrupt") and the store starts empty, so the game
-//   sees its defaults and the old file is never overwritten. A set (or batch) that would make the file
+//   kMaxFileBytes) is renamed aside (same name + ".corrupt", or ".corrupt-1" and on when an earlier
+//   copy holds that name) and the store starts empty, so the game sees its defaults and the old file is
+//   never overwritten. A set (or batch) that would make the file
 //   larger than the limit is refused and not taken, since no later write could keep it.
 // - Keys and strings may hold any bytes, including NUL and text that is not UTF-8.
 //

@@ -11,6 +11,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/events/KeyCode.h"
+#include "engine/events/Touch.h"
 #include "engine/progress/FillSprite.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Stage.h"
@@ -118,6 +119,39 @@ void LevelBaseLayer::onKeyReleased(eng::KeyCode key, eng::Event*) {
         gameOver();
     } else {
         home_callBack(nullptr);
+    }
+}
+
+bool LevelBaseLayer::onTouchBegan(eng::Touch* touch, eng::Event* event) {
+    if (isLevelEnded()) {
+        return false;
+    }
+    passToCloseUp(TouchStep::Began, touch, event);
+    m_lastTouch = touch->getLocation();
+    return true;
+}
+
+void LevelBaseLayer::onTouchMoved(eng::Touch* touch, eng::Event* event) {
+    m_lastTouch = touch->getLocation();
+    if (isLevelEnded()) {
+        return;
+    }
+    passToCloseUp(TouchStep::Moved, touch, event);
+    if (m_tray.dragBy(touch->getLocation() - touch->getPreviousLocation())) {
+        placeSelProp();
+    }
+}
+
+void LevelBaseLayer::onTouchEnded(eng::Touch* touch, eng::Event* event) {
+    if (isLevelEnded()) {
+        return;
+    }
+    passToCloseUp(TouchStep::Ended, touch, event);
+    if (m_tray.isFree()) {
+        releaseSelProp();
+    }
+    if (!keepsMarkersOnLift()) {
+        m_tips.clearMarkers();
     }
 }
 

@@ -70,6 +70,12 @@ public:
     virtual void setHand(Hand* hand);
 
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
+    // Touches the touch layer hands on. By default they drag the picked tool: a touch down is stored, a
+    // move drags the free tool and hit-tests it (placeSelProp), lifting lets it go (releaseSelProp) and
+    // takes the markers away. Open close-ups get every touch too. Once the level has ended, nothing.
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
 
     void initData();
     // The home and next buttons in the top bar.
@@ -146,6 +152,10 @@ protected:
     // A touch handed on to an open close-up (no level but three opens one).
     enum class TouchStep { Began, Moved, Ended };
     void passToCloseUp(TouchStep step, eng::Touch* touch, eng::Event* event);
+    // The finger lifts off the free tool: by default it flies home.
+    virtual void releaseSelProp() { resetPropPos(); }
+    // The markers stay when the finger lifts (they show where to go on without a tool).
+    virtual bool keepsMarkersOnLift() const { return false; }
 
 private:
     eng::RefPtr<FingerBaseLayer> m_fingerBaseLayer;

@@ -18,10 +18,8 @@
 #include "engine/events/EventRouter.h"
 #include "engine/events/Touch.h"
 #include "engine/events/TouchListener.h"
-#include "engine/node/StencilClip.h"
 #include "engine/progress/FillSprite.h"
 #include "engine/scene/Stage.h"
-#include "engine/sprites/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 
 #include <algorithm>

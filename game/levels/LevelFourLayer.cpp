@@ -465,7 +465,7 @@ void LevelFourLayer::placeSelProp() {
     m_previewRing = updateRing(hit, ring->getName());
 }
 
-void LevelFourLayer::dropRing() {
+void LevelFourLayer::releaseSelProp() {
     PButton* ring = getSelProp();
     const bool placed = m_previewRing != nullptr;
     if (m_previewRing) {
@@ -501,8 +501,6 @@ void LevelFourLayer::dropRing() {
 void LevelFourLayer::resetPropPos() {
     tray().sendHome(ToolTray::Flight::Sliding, [this] { tray().arrivedHome(false); });
 }
-
-void LevelFourLayer::executeProp(const eng::Vec2&, int) {}
 
 // ---- Bracelet, tattoos, backdrop ----------------------------------------------------------------------
 
@@ -616,37 +614,6 @@ void LevelFourLayer::onDragEnded(eng::Touch* touch, eng::Node* target) {
     const eng::Vec2 home = target->getPosition() - (touch->getLocation() - touch->getStartLocation());
     target->startAction(eng::EaseOut::create(eng::MoveTo::create(kTattooHomeSeconds, home), 2.0f));
 }
-
-bool LevelFourLayer::onTouchBegan(eng::Touch* touch, eng::Event* event) {
-    if (isGameOver()) {
-        return false;
-    }
-    passToCloseUp(TouchStep::Began, touch, event);
-    setLastTouch(touch->getLocation());
-    return true;
-}
-
-void LevelFourLayer::onTouchMoved(eng::Touch* touch, eng::Event* event) {
-    setLastTouch(touch->getLocation());
-    passToCloseUp(TouchStep::Moved, touch, event);
-    // A ring is never busy: it follows the finger until it slides back.
-    if (tray().dragBy(touch->getLocation() - touch->getPreviousLocation())) {
-        placeSelProp();
-    }
-}
-
-void LevelFourLayer::onTouchEnded(eng::Touch* touch, eng::Event* event) {
-    if (isGameOver()) {
-        return;
-    }
-    passToCloseUp(TouchStep::Ended, touch, event);
-    if (tray().isFree()) {
-        dropRing();
-    }
-    tips().clearMarkers();
-}
-
-void LevelFourLayer::onAcceleration(eng::Acceleration*, eng::Event*) {}
 
 // ---- Progress and the end -----------------------------------------------------------------------------
 

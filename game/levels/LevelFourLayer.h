@@ -41,17 +41,6 @@ public:
     ~LevelFourLayer() override;
     bool init() override;
 
-    void initData();
-    void initListener();
-    void initView();
-    // The ring places as tip points (key 0), the total points and the task map.
-    void initInjursPos();
-
-    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onAcceleration(eng::Acceleration* acceleration, eng::Event* event) override;
-
     // The tray buttons: a touch down opens that category's panel.
     void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
     // The ring buttons: a touch down picks the ring up and shows the ten places.
@@ -59,7 +48,6 @@ public:
 
     void placeSelProp() override;
     void resetPropPos() override;
-    void executeProp(const eng::Vec2& point, int number) override;
     void gameOver() override;
     void next_callBack(eng::Node* sender) override;
     void updateHeartPrograss() override;
@@ -90,6 +78,13 @@ public:
     const std::vector<eng::Sprite*>& getTattoos() const { return m_tattoos; }
 
 private:
+    // init's steps.
+    void initData();
+    void initListener();
+    void initView();
+    // The ring places as tip points (key 0), the total points and the task map.
+    void initInjursPos();
+
     struct ToolRule; // one row of the tool table
     // The four rows, in category order.
     static const ToolRule (&toolTable())[kCategories];
@@ -103,7 +98,9 @@ private:
     void showPanel(eng::Node* panel, int category);
     // No preview any more: a preview made on an empty place goes, one on a ring shows that ring again.
     void clearPreview();
-    void dropRing();
+    // A ring let go: over a place it moves there (the ring there takes its old place), else it slides
+    // back.
+    void releaseSelProp() override;
     // The ring button's committed place and frame (its user object).
     eng::Node* committedOf(PButton* button) const;
     bool isOnSkin(const eng::Vec2& handPoint) const;

@@ -39,10 +39,8 @@
 
 namespace {
 
-constexpr int kSoap = 11;
-constexpr int kShower = 12;
-constexpr int kTowel = 13;
-constexpr int kLotion = 14;
+// The tools' tags, in tray order.
+enum ToolTag : int { kSoap = 11, kShower, kTowel, kLotion };
 constexpr int kHandZ = 50;
 constexpr float kHitRadius = 0.35f;
 const char* const kSheet = "img/levelLayer1_1.plist";
@@ -85,7 +83,7 @@ struct LevelOneLayer::ToolRule {
     bool markersNeedDrops;
     // The reference point is the bottle's nozzle (half its height above its position), not its centre.
     bool fromNozzle;
-    void (LevelOneLayer::*onHit)(const Hit&);
+    void (LevelOneLayer::*onHit)(const ToolHit&);
     // The tool away from every marker; nullptr: nothing.
     void (LevelOneLayer::*onMiss)(const eng::Vec2& reference, float radius);
     // executeProp's follow-up; nullptr: nothing more.
@@ -130,18 +128,9 @@ const LevelOneLayer::ToolRule (&LevelOneLayer::toolTable())[4] {
     return table;
 }
 
-const LevelOneLayer::ToolRule* LevelOneLayer::ruleOf(int tag) {
-    for (const ToolRule& rule : toolTable()) {
-        if (rule.tag == tag) {
-            return &rule;
-        }
-    }
-    return nullptr;
-}
-
 const LevelOneLayer::ToolRule* LevelOneLayer::selectedRule() const {
     const PButton* picture = getSelProp();
-    return picture ? ruleOf(picture->getTag()) : nullptr;
+    return picture ? rowOfTag(toolTable(), picture->getTag()) : nullptr;
 }
 
 // ---- Building -----------------------------------------------------------------------------------------
@@ -244,7 +233,7 @@ bool LevelOneLayer::hasLotionOnHand() const {
 
 void LevelOneLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {
     const int tag = ToolTray::pickedTag(sender, event);
-    const ToolRule* rule = ruleOf(tag);
+    const ToolRule* rule = rowOfTag(toolTable(), tag);
     if (rule == nullptr || getHand() == nullptr || hasLotionOnHand() || getSelProp() || isGameOver()) {
         return;
     }
@@ -304,36 +293,33 @@ void LevelOneLayer::onToolHome() {
 // ---- Touches ------------------------------------------------------------------------------------------
 
 bool LevelOneLayer::onTouchBegan(eng::Touch* touch, eng::Event* event) {
-    if (isGameOver()) {
+    if (!LevelBaseLayer::onTouchBegan(touch, event)) {
         return false;
     }
-    passToCloseUp(TouchStep::Began, touch, event);
-    setLastTouch(touch->getLocation());
-    if (hasLotionOnHand()) {
-        if (getChildByName("guideSp")) {
-            hideGuide();
-            startStrokeUpdate(0.0f);
-        }
-        return false;
+    if (!hasLotionOnHand()) {
+        return true;
     }
-    return true;
+    // Each touch on the lotion starts the rubbing again.
+    if (getChildByName("guideSp")) {
+        hideGuide();
+        startStrokeUpdate(0.0f);
+    }
+    return false;
 }
 
 void LevelOneLayer::onTouchMoved(eng::Touch* touch, eng::Event* event) {
-    setLastTouch(touch->getLocation());
-    if (isGameOver() || hasLotionOnHand()) {
+    if (hasLotionOnHand()) {
+        // The stroke update rubs where the finger is; no tool moves.
+        setLastTouch(touch->getLocation());
         return;
     }
-    passToCloseUp(TouchStep::Moved, touch, event);
-    if (!tray().dragBy(touch->getLocation() - touch->getPreviousLocation())) {
-        return;
-    }
-    placeSelProp();
-    PButton* picture = getSelProp();
+    const bool drags = tray().isFree() && !isLevelEnded();
+    LevelBaseLayer::onTouchMoved(touch, event);
     const ToolRule* rule = selectedRule();
-    if (rule == nullptr) {
+    if (!drags || rule == nullptr) {
         return;
     }
+    PButton* picture = getSelProp();
     if (rule->stampFrame && isOverHand(touch->getLocation())) {
         tray().playToolSound(rule->sound);
     }
@@ -347,18 +333,10 @@ void LevelOneLayer::onTouchEnded(eng::Touch* touch, eng::Event* event) {
     if (hasLotionOnHand()) {
         stopStrokeUpdate();
         render_save_imgInfo();
-    }
-    if (isGameOver() || hasLotionOnHand()) {
         return;
     }
-    passToCloseUp(TouchStep::Ended, touch, event);
-    if (tray().isFree()) {
-        resetPropPos();
-    }
-    tips().clearMarkers();
+    LevelBaseLayer::onTouchEnded(touch, event);
 }
-
-void LevelOneLayer::onAcceleration(eng::Acceleration*, eng::Event*) {}
 
 bool LevelOneLayer::isOverHand(const eng::Vec2& point) const {
     const eng::Vec2 origin = tips().handPointInLevel({0.0f, 0.0f});
@@ -381,19 +359,19 @@ void LevelOneLayer::placeSelProp() {
     reference = reference - getPosition();
     const auto hit = tips().firstMarkerNear(reference, kHitRadius, picture);
     if (hit) {
-        (this->*rule->onHit)(Hit{hit->index, hit->point, reference});
+        (this->*rule->onHit)(ToolHit{hit->index, hit->point, reference, {}});
     } else if (rule->onMiss) {
         (this->*rule->onMiss)(reference, kHitRadius * picture->getContentSize().width);
     }
 }
 
-void LevelOneLayer::soapPoint(const Hit& hit) {
+void LevelOneLayer::soapPoint(const ToolHit& hit) {
     tips().erase(kSoap, hit.index);
     getHand()->delTipCircle(static_cast<int>(hit.index));
     updateHeartPrograss();
 }
 
-void LevelOneLayer::rinsePoint(const Hit& hit) {
+void LevelOneLayer::rinsePoint(const ToolHit& hit) {
     const std::vector<eng::Vec2>& shower = tips().of(kShower);
     // A place must be soaped before it can be rinsed.
     if (hit.index < shower.size() && tips().holds(kSoap, shower[hit.index])) {
@@ -404,14 +382,14 @@ void LevelOneLayer::rinsePoint(const Hit& hit) {
     updateHeartPrograss();
 }
 
-void LevelOneLayer::wipeDrop(const Hit& hit) {
+void LevelOneLayer::wipeDrop(const ToolHit& hit) {
     tips().erase(kTowel, hit.index);
     getHand()->delSweat(static_cast<int>(hit.index));
     executeProp({0.0f, 0.0f}, 0);
     updateHeartPrograss();
 }
 
-void LevelOneLayer::squeezeLotion(const Hit& hit) {
+void LevelOneLayer::squeezeLotion(const ToolHit& hit) {
     tray().setBusy(true);
     PButton* bottle = getSelProp();
     const float height = bottle->getContentSize().height;

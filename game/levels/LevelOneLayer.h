@@ -13,6 +13,7 @@
 #pragma once
 
 #include "game/level/LevelBaseLayer.h"
+#include "game/level/ToolTable.h"
 
 #include "engine/ui/Widget.h"
 
@@ -27,15 +28,9 @@ public:
     ~LevelOneLayer() override;
     bool init() override;
 
-    void initData();
-    void initView();
-    // The tip points of the four tools, added to the total points.
-    void initInjursPos();
-
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onAcceleration(eng::Acceleration* acceleration, eng::Event* event) override;
 
     // Touch events of the four tray buttons; only the touch down picks a tool.
     void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
@@ -75,24 +70,22 @@ public:
     eng::Sprite* getStampSp() const { return m_stampSp.get(); }
 
 private:
+    // init's steps.
+    void initData();
+    void initView();
+    // The tip points of the four tools, added to the total points.
+    void initInjursPos();
+
     struct ToolRule; // one row of the tool table
-    // A marker in range of the selected tool; points in the level layer.
-    struct Hit {
-        std::size_t index;
-        eng::Vec2 marker;
-        eng::Vec2 reference;
-    };
     // The four rows, in tag order.
     static const ToolRule (&toolTable())[4];
-    // The row of a tool tag, or nullptr outside 11 to 14.
-    static const ToolRule* ruleOf(int tag);
     const ToolRule* selectedRule() const;
 
     // ---- What a hit does, one function per tool ----
-    void soapPoint(const Hit& hit);
-    void rinsePoint(const Hit& hit);
-    void wipeDrop(const Hit& hit);
-    void squeezeLotion(const Hit& hit);
+    void soapPoint(const ToolHit& hit);
+    void rinsePoint(const ToolHit& hit);
+    void wipeDrop(const ToolHit& hit);
+    void squeezeLotion(const ToolHit& hit);
     // The towel away from every drop: it finishes the rinsing of soaped places in range.
     void finishRinsing(const eng::Vec2& reference, float radius);
 

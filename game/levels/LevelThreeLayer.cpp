@@ -3,6 +3,7 @@
 #include "game/hand/Hand.h"
 #include "game/hand/NailFlash.h"
 #include "game/hand/NailShape.h"
+#include "game/level/ToolTable.h"
 #include "game/levels/FingerLayer2.h"
 #include "game/levels/nailart/NailArtPictures.h"
 #include "game/levels/nailart/ThumbCopy.h"
@@ -125,15 +126,6 @@ const LevelThreeLayer::ToolRule (&LevelThreeLayer::toolTable())[6] {
     };
     // clang-format on
     return table;
-}
-
-const LevelThreeLayer::ToolRule* LevelThreeLayer::trayRuleOf(int tag) {
-    for (const ToolRule& rule : toolTable()) {
-        if (rule.tag != 0 && rule.tag == tag) {
-            return &rule;
-        }
-    }
-    return nullptr;
 }
 
 const LevelThreeLayer::ToolRule& LevelThreeLayer::lampRule() {
@@ -277,6 +269,8 @@ void LevelThreeLayer::onTouchMoved(eng::Touch* touch, eng::Event*) {
     setLastTouch(touch->getLocation());
 }
 
+void LevelThreeLayer::onTouchEnded(eng::Touch*, eng::Event*) {}
+
 // ---- Shapes -------------------------------------------------------------------------------------------
 
 void LevelThreeLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {
@@ -284,7 +278,7 @@ void LevelThreeLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::To
         return;
     }
     auto* button = dynamic_cast<eng::Node*>(sender);
-    const ToolRule* rule = button ? trayRuleOf(button->getTag()) : nullptr;
+    const ToolRule* rule = button ? rowOfTag(toolTable(), button->getTag()) : nullptr;
     if (rule) {
         useTool(*rule, button);
     }

@@ -40,10 +40,11 @@ public:
     void initView();
     void initInjursPos();
 
-    // A touch hides the hints and is kept as the last touch; the rest of a touch, shakes and going to the
-    // background do nothing here.
+    // A touch hides the hints and is kept as the last touch. No tool is dragged here and the close-up
+    // takes its own touches, so the base's drag handling stays out: lifting does nothing.
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
 
     // The shape buttons; only the touch down acts.
     void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
@@ -83,8 +84,6 @@ private:
     struct ToolRule; // one row of the tool table
     // The five shapes of the tray, in tag order, then the lamp.
     static const ToolRule (&toolTable())[6];
-    // The tray row of a tag, or nullptr outside 11 to 15.
-    static const ToolRule* trayRuleOf(int tag);
     static const ToolRule& lampRule();
 
     // A tap on a tool's button.

@@ -34,10 +34,8 @@
 
 namespace {
 
-constexpr int kMask = 11;
-constexpr int kCleaner = 12;
-constexpr int kRemover = 13;
-constexpr int kClipper = 14;
+// The tools' tags, in tray order.
+enum ToolTag : int { kMask = 11, kCleaner, kRemover, kClipper };
 constexpr int kHandZ = 50;
 // The cut nail tip falls in front of the hand.
 constexpr int kFallingTipZ = kHandZ + 5;
@@ -81,7 +79,7 @@ struct LevelTwoLayer::ToolRule {
     // A marker is hit nearer than hitFactor x the width of the marker or of the picture.
     float hitFactor;
     bool measuresMarker;
-    void (LevelTwoLayer::*onHit)(const Hit&);
+    void (LevelTwoLayer::*onHit)(const ToolHit&);
     const char* sound; // played by what a hit does
 };
 
@@ -109,22 +107,11 @@ const LevelTwoLayer::ToolRule (&LevelTwoLayer::toolTable())[4] {
     return table;
 }
 
-const LevelTwoLayer::ToolRule* LevelTwoLayer::ruleOf(int tag) {
-    for (const ToolRule& rule : toolTable()) {
-        if (rule.tag == tag) {
-            return &rule;
-        }
-    }
-    return nullptr;
-}
-
 // ---- Building -----------------------------------------------------------------------------------------
 
 LevelTwoLayer* LevelTwoLayer::create() {
     return eng::makeReleasedAtFrameEnd<LevelTwoLayer>();
 }
-
-LevelTwoLayer::~LevelTwoLayer() {}
 
 bool LevelTwoLayer::init() {
     return initLevel(kSheet, kSheetTexture, [this] {
@@ -189,7 +176,7 @@ void LevelTwoLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::Touc
 
 void LevelTwoLayer::setSelProp(PButton* picture) {
     tray().select(picture);
-    const ToolRule* rule = picture ? ruleOf(picture->getTag()) : nullptr;
+    const ToolRule* rule = picture ? rowOfTag(toolTable(), picture->getTag()) : nullptr;
     if (rule == nullptr) {
         return;
     }
@@ -206,51 +193,23 @@ void LevelTwoLayer::resetPropPos() {
     tray().sendHome(ToolTray::Flight::Shrinking, [this] { tray().arrivedHome(true); });
 }
 
-void LevelTwoLayer::executeProp(const eng::Vec2&, int) {
-    tray().setBusy(true);
-}
-
 // ---- Touches ------------------------------------------------------------------------------------------
 
-bool LevelTwoLayer::onTouchBegan(eng::Touch* touch, eng::Event* event) {
-    if (isLevelEnded()) {
-        return false;
-    }
-    passToCloseUp(TouchStep::Began, touch, event);
-    setLastTouch(touch->getLocation());
-    return true;
-}
-
 void LevelTwoLayer::onTouchMoved(eng::Touch* touch, eng::Event* event) {
+    if (!m_maskRubbing || isLevelEnded()) {
+        LevelBaseLayer::onTouchMoved(touch, event);
+        return;
+    }
+    // Moves only rub the mask in.
     setLastTouch(touch->getLocation());
-    if (isLevelEnded()) {
-        return;
-    }
     passToCloseUp(TouchStep::Moved, touch, event);
-    if (m_maskRubbing) {
-        rubMask(touch->getLocation());
-        return;
-    }
-    if (tray().dragBy(touch->getLocation() - touch->getPreviousLocation())) {
-        placeSelProp();
-    }
+    rubMask(touch->getLocation());
 }
 
-void LevelTwoLayer::onTouchEnded(eng::Touch* touch, eng::Event* event) {
-    if (isLevelEnded()) {
-        return;
-    }
-    passToCloseUp(TouchStep::Ended, touch, event);
-    if (tray().isFree()) {
-        resetPropPos();
-    }
+bool LevelTwoLayer::keepsMarkersOnLift() const {
     // While the mask lies on the hand its marker shows where to rub, until the mask is rubbed in.
-    if (getHand() && getHand()->getShoumoLayer() == nullptr) {
-        tips().clearMarkers();
-    }
+    return getHand() && getHand()->getShoumoLayer();
 }
-
-void LevelTwoLayer::onAcceleration(eng::Acceleration*, eng::Event*) {}
 
 // ---- Hit test and what a hit does ---------------------------------------------------------------------
 
@@ -265,7 +224,7 @@ eng::Vec2 LevelTwoLayer::tipOffset(const eng::Node* picture, float k) {
 
 void LevelTwoLayer::placeSelProp() {
     PButton* picture = getSelProp();
-    const ToolRule* rule = picture ? ruleOf(picture->getTag()) : nullptr;
+    const ToolRule* rule = picture ? rowOfTag(toolTable(), picture->getTag()) : nullptr;
     if (rule == nullptr) {
         return;
     }
@@ -275,7 +234,7 @@ void LevelTwoLayer::placeSelProp() {
         tips().firstMarkerNear(reference, rule->hitFactor, rule->measuresMarker ? nullptr : picture);
     if (hit) {
         tray().playToolSound(rule->sound);
-        (this->*rule->onHit)(Hit{hit->index, hit->point, reference, tip});
+        (this->*rule->onHit)(ToolHit{hit->index, hit->point, reference, tip});
     }
 }
 
@@ -284,7 +243,7 @@ void LevelTwoLayer::tickPoint(int tag, std::size_t i) {
     updateHeartPrograss();
 }
 
-void LevelTwoLayer::putMaskOn(const Hit&) {
+void LevelTwoLayer::putMaskOn(const ToolHit&) {
     tray().setBusy(true);
     getSelProp()->removeChildByName(kMaskDrop);
     // The first call lays the still transparent mask and grows the blob.
@@ -293,7 +252,7 @@ void LevelTwoLayer::putMaskOn(const Hit&) {
         eng::Sequence::create(eng::Wait::create(0.2f), eng::Call::create([this] { maskStep(); })));
 }
 
-void LevelTwoLayer::rubStain(const Hit& hit) {
+void LevelTwoLayer::rubStain(const ToolHit& hit) {
     const int i = static_cast<int>(hit.index);
     // Each pass only fades the stain a little.
     if (getHand()->fadeOutNailOil(i)) {
@@ -302,12 +261,12 @@ void LevelTwoLayer::rubStain(const Hit& hit) {
     }
 }
 
-void LevelTwoLayer::pushHangnail(const Hit& hit) {
+void LevelTwoLayer::pushHangnail(const ToolHit& hit) {
     getHand()->delHandTrauma(static_cast<int>(hit.index));
     tickPoint(kRemover, hit.index);
 }
 
-void LevelTwoLayer::clipNail(const Hit& hit) {
+void LevelTwoLayer::clipNail(const ToolHit& hit) {
     tray().setBusy(true);
     PButton* clipper = getSelProp();
     // Where the picture's position must go for its tip to reach the marker.

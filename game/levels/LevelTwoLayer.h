@@ -14,6 +14,7 @@
 #pragma once
 
 #include "game/level/LevelBaseLayer.h"
+#include "game/level/ToolTable.h"
 
 #include "engine/ui/Widget.h"
 
@@ -22,26 +23,16 @@
 class LevelTwoLayer : public LevelBaseLayer {
 public:
     static LevelTwoLayer* create();
-    ~LevelTwoLayer() override;
     bool init() override;
 
-    void initData();
-    void initView();
-    // The sixteen tip points of the four tools, added to the total points.
-    void initInjursPos();
-
-    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    // While the mask is rubbed in, moves rub instead of dragging.
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onAcceleration(eng::Acceleration* acceleration, eng::Event* event) override;
 
     // Touch events of the four tray buttons; only the touch down picks a tool.
     void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
 
     void placeSelProp() override;
     void resetPropPos() override;
-    // Only marks the tool busy; nothing in this level calls it.
-    void executeProp(const eng::Vec2& point, int number) override;
     void gameOver() override;
     void next_callBack(eng::Node* sender) override;
     void updateHeartPrograss() override;
@@ -53,24 +44,22 @@ public:
     int getClipIndex() const { return m_clipIndex; }
 
 private:
+    bool keepsMarkersOnLift() const override;
+    // init's steps.
+    void initData();
+    void initView();
+    // The sixteen tip points of the four tools, added to the total points.
+    void initInjursPos();
+
     struct ToolRule; // one row of the tool table
-    // A marker in range of the selected tool; points in the level layer.
-    struct Hit {
-        std::size_t index;
-        eng::Vec2 marker; // in the level layer
-        eng::Vec2 reference;
-        eng::Vec2 tipOffset;
-    };
     // The four rows, in tag order.
     static const ToolRule (&toolTable())[4];
-    // The row of a tool tag, or nullptr outside 11 to 14.
-    static const ToolRule* ruleOf(int tag);
 
     // ---- What a hit does, one function per tool ----
-    void putMaskOn(const Hit& hit);
-    void rubStain(const Hit& hit);
-    void pushHangnail(const Hit& hit);
-    void clipNail(const Hit& hit);
+    void putMaskOn(const ToolHit& hit);
+    void rubStain(const ToolHit& hit);
+    void pushHangnail(const ToolHit& hit);
+    void clipNail(const ToolHit& hit);
 
     // ---- The follow-ups ----
     // The tube flies home and the rubbing stage begins.

@@ -10,6 +10,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/resources/Image.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
@@ -22,6 +23,8 @@ constexpr const char* kSheet = "img/finishLayer.plist";
 constexpr const char* kSheetTexture = "img/finishLayer.png";
 constexpr int kFrameZ = 3;
 constexpr int kButtonZ = 100;
+// Above the background layer (-2), below the frame.
+constexpr int kStillZ = -1;
 
 } // namespace
 
@@ -99,6 +102,19 @@ void CameraLayer::initView() {
     BackgroundLayer* background = getBackgroundLayer();
     background->addSwallowTouches();
     background->setRgba(eng::Rgba(0, 0, 0, 200));
+}
+
+void CameraLayer::onEnter() {
+    BasicLayer::onEnter();
+    // The background layer stays: it swallows the touches. Only its dim goes into the picture.
+    if (eng::ColorLayer* dim = getBackgroundLayer()->getColorLayer()) {
+        m_still.take(*this, *dim, kStillZ);
+    }
+}
+
+void CameraLayer::onExit() {
+    m_still.giveBack();
+    BasicLayer::onExit();
 }
 
 void CameraLayer::shoot() {
