@@ -86,8 +86,8 @@ export async function waitFor(page, expression, timeout = 30000) {
     }
 }
 
-export async function waitForGame(page, settle = 2500) {
-    await waitFor(page, "window.nailspaReady === true", 90000);
+export async function waitForGame(page, settle = 2500, timeout = 90000) {
+    await waitFor(page, "window.nailspaReady === true", timeout);
     await sleep(settle); // the home screen's first frames
 }
 

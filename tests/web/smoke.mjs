@@ -130,7 +130,10 @@ async function checkBasics(page, server) {
             icons,
         };
     });
-    check("the page is titled", basics.title === "Nail Spa", JSON.stringify(basics.title));
+    // In the page as served: the game sets the same title once it runs, but a browser shows (and an
+    // installed icon takes) the page's own before that.
+    const served = /<title>([^<]*)<\/title>/.exec(await (await fetch(server.url)).text())?.[1] ?? null;
+    check("the page is titled", served === "Nail Spa" && basics.title === "Nail Spa", `served ${JSON.stringify(served)}, shown ${JSON.stringify(basics.title)}`);
     check("the viewport is the device's width and cannot be zoomed",
         /width=device-width/.test(basics.viewport) && /user-scalable=no/.test(basics.viewport), basics.viewport);
     check("no touch gesture of the browser's on the page", basics.touchAction.every((t) => t === "none"), basics.touchAction.join(", "));
@@ -230,10 +233,12 @@ async function checkFailedLoad(browser, server) {
 
 // Read without a gesture of the test's own: only the card's tap may let the sound out.
 async function checkCard(page) {
+    await h.waitFor(page, `!document.getElementById("card").hidden`, 10000).catch(() => false);
     const before = await h.peek(page, `({ audio: window.Module?.SDL2?.audioContext?.state ?? "none",
         card: !document.getElementById("card").hidden, active: navigator.userActivation.hasBeenActive })`);
     await h.shot(page, shotsDir, "01_card");
-    await h.tapCard(page);
+    if (before.card) await h.tapCard(page);
+    else await h.touchTap(page, [W / 2, H / 2]); // a page without the card: the first tap lands on the game
     await sleep(300);
     const after = await h.peek(page, `({ audio: window.Module?.SDL2?.audioContext?.state ?? "none",
         fullscreen: !!document.fullscreenElement, toggle: !document.getElementById("fullscreen").hidden })`);
@@ -403,13 +408,12 @@ async function checkOffline(page, server) {
     // The offline copy is made once the game runs.
     await h.peek(page, "Promise.race([navigator.serviceWorker.ready, new Promise((ok) => setTimeout(ok, 30000))]).then(() => true)");
     await server.stop();
-    await page.reload();
-    await h.waitForGame(page, 500);
-    await h.tapCard(page);
+    const loaded = await page.reload({ timeout: 20000 }).then(() => h.waitForGame(page, 500, 30000)).then(() => true, () => false);
+    if (loaded) await h.tapCard(page);
     await sleep(2000);
     const home = await h.shot(page, shotsDir, "10_home_offline");
-    const state = await page.evaluate(() => ({ failed: !!window.nailspaPage?.failed, controlled: !!navigator.serviceWorker.controller }));
-    check("after one visit, the page plays with the network off", !state.failed && state.controlled && h.distinctColours(home, h.whole) > 40,
+    const state = await page.evaluate(() => ({ failed: !!window.nailspaPage?.failed, controlled: !!navigator.serviceWorker?.controller }));
+    check("after one visit, the page plays with the network off", loaded && !state.failed && state.controlled && h.distinctColours(home, h.whole) > 40,
         `${h.distinctColours(home, h.whole)} colours, ${JSON.stringify(state)}`);
 }
 
