@@ -46,6 +46,21 @@ bool isWebAddress(const std::string& text) {
     return false;
 }
 
+// The stored switch an on|off option sets, or null for any other option.
+std::optional<bool>* onOffOption(AppOptions& o, const std::string& option) {
+    if (option == "--parental-gate")
+        return &o.parentalGate;
+    if (option == "--all-levels")
+        return &o.allLevels;
+    if (option == "--promotion")
+        return &o.promotion;
+    if (option == "--music")
+        return &o.music;
+    if (option == "--sound")
+        return &o.sound;
+    return nullptr;
+}
+
 } // namespace
 
 eng::Size AppOptions::effectiveFrameSize() const {
@@ -64,6 +79,10 @@ const char* commandLineUsage() {
            "  --writable DIR           stored settings and photos (default: the per-user data folder)\n"
            "  --lang zh|en             language of texts and pictures (default: the system's)\n"
            "  --parental-gate on|off   ask a grown-up before anything leaves the game; stored\n"
+           "  --all-levels on|off      every level open without hearts (hearts are still earned); stored\n"
+           "  --promotion on|off       recommend the maker's other games (off: nothing is sent); stored\n"
+           "  --music on|off           the background music; stored\n"
+           "  --sound on|off           the sound effects; stored\n"
            "  --seed N                 seed the random generators, so a run replays exactly\n"
            "  --script FILE            play timed touches, shots and dumps from FILE (see app/README.md)\n"
            "  --shots DIR              folder for the script's shots and dumps (default: current folder)\n"
@@ -102,14 +121,14 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             o.showVersion = true;
         } else if (a == "--debug-log") {
             o.debugLog = true;
-        } else if (a == "--parental-gate") {
+        } else if (std::optional<bool>* choice = onOffOption(o, a)) {
             if (!value(v))
                 break;
             if (v != "on" && v != "off") {
-                result.error = "bad --parental-gate '" + v + "' (expected on or off)";
+                result.error = "bad " + a + " '" + v + "' (expected on or off)";
                 break;
             }
-            o.parentalGate = v == "on";
+            *choice = v == "on";
         } else if (a == "--frame-size") {
             if (!value(v))
                 break;

@@ -22,8 +22,13 @@ struct AppOptions {
     std::string shotsDir; // folder for relative shot and dump names; empty: the current folder
     std::optional<double> quitAfter;
     std::optional<int> startLevel;
-    // --parental-gate on|off: stored before the game starts; unset leaves the stored choice alone.
+    // The parents' switches, each on|off, stored before the game starts; unset leaves the stored
+    // choice alone: --parental-gate, --all-levels, --promotion, --music, --sound.
     std::optional<bool> parentalGate;
+    std::optional<bool> allLevels;
+    std::optional<bool> promotion;
+    std::optional<bool> music;
+    std::optional<bool> sound;
     bool debugLog = false;    // the engine's running commentary on standard error
     std::string promotionUrl; // empty: the built-in promotion server
     bool showHelp = false;

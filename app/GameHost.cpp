@@ -8,11 +8,14 @@
 #include "app/StateDescribers.h"
 
 #include "game/GameCatalog.h"
+#include "game/shell/Audio.h"
 #include "game/shell/GameData.h"
 #include "game/shell/GameStartup.h"
 #include "game/shell/SceneManager.h"
 
+#include "platform/bridge/CPlatformDelegate.h"
 #include "platform/gate/CParentalGate.h"
+#include "platform/promotion/CPromotionSwitch.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -33,6 +36,9 @@ namespace app {
 
 namespace {
 
+// Inside the writable folder: the pictures folder of a headless run (the game's own album is "album").
+constexpr const char* kHeadlessPictures = "pictures";
+
 nlohmann::json settingsJson() {
     nlohmann::json out = nlohmann::json::object();
     for (const auto& entry : eng::SettingsStore::getInstance().getAllValues()) {
@@ -41,6 +47,21 @@ nlohmann::json settingsJson() {
         std::visit([&](const auto& v) { out[key] = v; }, entry.second);
     }
     return out;
+}
+
+// The parents' switches given on the command line are stored before anything reads them.
+void applyParentsChoices(const AppOptions& options) {
+    eng::SettingsStore& settings = eng::SettingsStore::getInstance();
+    if (options.parentalGate)
+        CParentalGate::setOn(*options.parentalGate);
+    if (options.allLevels)
+        GameData::getInstance()->setAllLevelsOpen(*options.allLevels);
+    if (options.promotion)
+        CPromotionSwitch::setOn(*options.promotion);
+    if (options.music)
+        settings.setBool(Audio::kMusicSettingKey, *options.music);
+    if (options.sound)
+        settings.setBool(Audio::kSoundSettingKey, *options.sound);
 }
 
 } // namespace
@@ -83,8 +104,14 @@ bool GameHost::start(const AppOptions& options, std::unique_ptr<eng::GLContext> 
     files.setWritableFolder(std::filesystem::absolute(writable, ec).string());
     if (!options.language.empty())
         eng::Device::getInstance().setLanguageOverride(options.language);
-    if (options.parentalGate)
-        CParentalGate::setOn(*options.parentalGate);
+    applyParentsChoices(options);
+    if (options.headless) {
+        // A headless run keeps to the folders it was given: its album is inside the writable folder.
+        PlatformConfig platform = CPlatformDelegate::getInstance()->getConfig();
+        platform.picturesFolder =
+            (std::filesystem::path(files.getWritableFolder()) / kHeadlessPictures).string();
+        CPlatformDelegate::getInstance()->setConfig(platform);
+    }
 
     _context = std::move(context);
     _renderer = std::make_unique<eng::Renderer>(*_context);

@@ -9,7 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/StateDump.h"
 
-#include "engine/events/InputInjector.h"
+#include "engine/scene/InputInjector.h"
 
 #include <functional>
 #include <memory>

@@ -6,6 +6,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/HeadlessContext.h"
+#include "engine/scene/Stage.h"
+#include "engine/scheduler/Worker.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,8 +33,8 @@ double endOfScript(const InputScript& script) {
 } // namespace
 
 int runHeadless(const AppOptions& options, const InputScript& script) {
-    // Real mixer code, no sound card.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Real mixer code, no sound card, unless the caller chose a driver (the disk driver records the mix).
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     const eng::Size size = options.effectiveFrameSize();
     auto context = eng::HeadlessContext::create(static_cast<int>(size.width), static_cast<int>(size.height));
     if (!context) {
@@ -64,9 +66,12 @@ int runHeadless(const AppOptions& options, const InputScript& script) {
         }
         if (quit)
             break;
+        // File work asked for in a frame is done before the next, so a script replays exactly.
+        eng::Stage::getInstance().getWorker().waitUntilIdle();
         host.frame(static_cast<float>(kFrameTime));
         for (const ScriptEvent& e : afterFrame)
             applyScriptEvent(host, e, options.shotsDir);
+        host.context().swapBuffers();
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "app/StateDump.h"
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 #include <cstdlib>
 #include <cxxabi.h>

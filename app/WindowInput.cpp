@@ -1,7 +1,7 @@
 #include "app/WindowInput.h"
 
-#include "engine/events/InputInjector.h"
 #include "engine/events/KeyCode.h"
+#include "engine/scene/InputInjector.h"
 
 #include <algorithm>
 

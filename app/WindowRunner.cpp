@@ -48,7 +48,7 @@ void dressWindow(SDL_Window* window) {
     SDL_SetWindowTitle(window, windowTitle());
     SDL_SetWindowMinimumSize(window, kMinWidth, kMinHeight);
     eng::RefPtr<eng::Image> icon(eng::Image::create());
-    if (!icon->initWithImageFile(kIcon)) {
+    if (!icon->initFromFile(kIcon)) {
         eng::log("window: no icon %s", kIcon);
         return;
     }
@@ -221,6 +221,11 @@ int runWindow(const AppOptions& options, const InputScript& script) {
     const SurfaceAttributes wanted = GameStartup::getSurfaceAttributes();
     const eng::SurfaceFormat format{wanted.red,   wanted.green, wanted.blue,
                                     wanted.alpha, wanted.depth, wanted.stencil};
+    // A dock matches the window to the menu entry by this class (the entry's StartupWMClass, and on
+    // Wayland the entry's own name).
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", NAILSPA_APP_ID);
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", NAILSPA_APP_ID);
+    eng::logDebug("window: class %s", NAILSPA_APP_ID);
     auto context = eng::SdlWindowContext::create("Nail Spa", static_cast<int>(size.width),
                                                  static_cast<int>(size.height), format);
     if (!context) {

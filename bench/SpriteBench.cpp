@@ -11,10 +11,10 @@
 // waiting does not add to), process_cpu_ms (every thread: the rasteriser's too). items_per_second is
 // frames per second, as testsprite2 prints. Compare like with like: wait with wait.
 #include "BenchClock.h"
+#include "SpriteTexture.h"
 
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
-#include "engine/resources/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/Sprite.h"
@@ -29,31 +29,10 @@ using namespace eng;
 
 namespace {
 
-constexpr int kWidth = 768;
-constexpr int kHeight = 1280;
-constexpr int kSpriteSize = 32;
+using bench::kHeight;
+using bench::kSpriteSize;
+using bench::kWidth;
 constexpr int kFramesPerDrain = 16;
-
-// A disc on a clear square, like a colour-keyed icon: opaque inside, transparent around.
-Texture* makeSpriteTexture() {
-    std::vector<uint8_t> pixels(kSpriteSize * kSpriteSize * 4);
-    for (int y = 0; y < kSpriteSize; ++y) {
-        for (int x = 0; x < kSpriteSize; ++x) {
-            uint8_t* p = pixels.data() + (y * kSpriteSize + x) * 4;
-            const int dx = x - kSpriteSize / 2, dy = y - kSpriteSize / 2;
-            const bool inside = dx * dx + dy * dy < (kSpriteSize / 2) * (kSpriteSize / 2);
-            p[0] = static_cast<uint8_t>(x * 8);
-            p[1] = static_cast<uint8_t>(y * 8);
-            p[2] = 200;
-            p[3] = inside ? 255 : 0;
-        }
-    }
-    Image image;
-    image.initWithRawData(pixels.data(), kSpriteSize, kSpriteSize, false);
-    auto* texture = new Texture();
-    texture->initWithImage(&image);
-    return texture;
-}
 
 struct Mover {
     Sprite* sprite;
@@ -89,12 +68,12 @@ void BM_SpriteFrame(benchmark::State& state) {
         renderer.setPixelSavings(PixelSavings::fromBits(static_cast<int>(state.range(2))));
         Stage& stage = Stage::getInstance();
         stage.setFrameSize({kWidth, kHeight});
-        stage.setDesignSize(kWidth, kHeight, ScalePolicy::FixedHeight);
+        stage.setDesignSize(kWidth, kHeight, ScalePolicy::KeepHeight);
         stage.setRenderer(&renderer);
         Scene* scene = Scene::create();
         stage.startWithScene(scene);
 
-        RefPtr<Texture> texture = makeSpriteTexture();
+        RefPtr<Texture> texture = bench::makeSpriteTexture();
         texture->release();
         std::mt19937 random(1);
         std::uniform_int_distribution<int> across(0, kWidth - kSpriteSize - 1);

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::Image image;
-    if (!image.initWithImageData(data, size)) {
+    if (!image.initFromEncoded(data, size)) {
         return 0;
     }
     const auto w = static_cast<std::size_t>(image.getWidth());

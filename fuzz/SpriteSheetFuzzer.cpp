@@ -18,15 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static eng::Texture* texture = [] {
         std::vector<uint8_t> pixels(64 * 32 * 4, 255);
         eng::Image image;
-        image.initWithRawData(pixels.data(), 64, 32, false);
+        image.initFromPixels(pixels.data(), 64, 32, false);
         auto* made = new eng::Texture();
-        made->initWithImage(&image);
+        made->initFromImage(&image);
         return made;
     }();
     eng::FrameAtlas& atlas = eng::FrameAtlas::getInstance();
-    atlas.addSpriteFramesWithDictionary(*sheet, texture, "fuzz.plist");
+    atlas.addSheetFrames(*sheet, texture, "fuzz.plist");
     for (const auto& [name, value] : eng::plistGet(*sheet, "frames").asDict()) {
-        if (const eng::AtlasFrame* frame = atlas.findSpriteFrame(name)) {
+        if (const eng::AtlasFrame* frame = atlas.findFrameQuietly(name)) {
             const eng::Rect& r = frame->getRect();
             const float w = frame->isRotated() ? r.size.height : r.size.width;
             const float h = frame->isRotated() ? r.size.width : r.size.height;

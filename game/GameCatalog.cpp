@@ -8,6 +8,8 @@
 #include "game/levels/LevelTwoLayer.h"
 #include "game/menus/HomeScene.h"
 #include "game/menus/LevelScene.h"
+#include "game/screens/AlbumLayer.h"
+#include "game/screens/AlbumScene.h"
 #include "game/screens/CameraLayer.h"
 #include "game/screens/FinishLayer.h"
 #include "game/shell/SceneRegistry.h"
@@ -17,6 +19,7 @@ void registerGameCatalog() {
     scenes.add("HomeScene", [] { return HomeScene::create(); });
     scenes.add("LevelScene", [] { return LevelScene::create(); });
     scenes.add("GameScene", [] { return GameScene::create(); });
+    scenes.add("AlbumScene", [] { return AlbumScene::create(); });
 
     LevelRegistry& levels = LevelRegistry::getInstance();
     // One line per level; a number left out is shown locked and never sold.
@@ -30,4 +33,5 @@ void registerGameCatalog() {
         return FinishScreen{finish, finish ? finish->getGainHeartNum() : 0};
     });
     levels.setCameraScreen([](FinishedLevel* level) { return CameraLayer::create(level); });
+    levels.setAlbumScreen([](std::function<void()> leave) { return AlbumLayer::create(std::move(leave)); });
 }

@@ -4,6 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
+echo "play: first the Debian packages building and playing need (compiler, SDL2, Mesa, fonts, Python drawing"
+echo "play: tools); setup lists the missing ones and installs only those, through sudo unless run as root"
 bash "$root/scripts/setup.sh" --play "$build"
 exe="$build/app/nailspa"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -43,13 +43,46 @@ missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+
+# Runs an apt-get command; while another package manager holds apt's lock (common just after a fresh
+# install, when the system updates itself), says so once and tries again every few seconds.
+said_waiting=0
+apt_run() {
+    local status out
+    while true; do
+        status=0
+        out="$("$@" 2>&1)" || status=$?
+        if [ "$status" -eq 0 ]; then
+            return 0
+        fi
+        if ! grep -qi "could not get lock\|unable to acquire the dpkg frontend lock\|unable to lock" <<< "$out"; then
+            printf '%s\n' "$out" >&2
+            return "$status"
+        fi
+        if [ "$said_waiting" -eq 0 ]; then
+            echo "setup: another program is installing packages (apt's lock is held); waiting for it to finish"
+            said_waiting=1
+        fi
+        sleep "${APT_LOCK_RETRY_SECONDS:-5}"
+    done
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
-    echo "setup: installing ${missing[*]}"
-    sudo_cmd=""
-    [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+    sudo_cmd=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo > /dev/null 2>&1; then
+            echo "setup: these Debian packages are missing: ${missing[*]}"
+            echo "setup: installing them needs root; run this as root, then run this script again:"
+            echo "    apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+            echo "setup: stopped: not root and no sudo, so nothing was installed" >&2
+            exit 1
+        fi
+        sudo_cmd=(sudo)
+    fi
+    echo "setup: installing ${#missing[@]} missing Debian packages with apt-get${sudo_cmd:+ (through sudo)}: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    $sudo_cmd apt-get update -qq
-    $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt_run "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    apt_run "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 jobs="$(nproc)"

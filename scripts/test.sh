@@ -5,6 +5,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
+echo "test: first the Debian packages building and testing need (as for play.sh, plus test frameworks, a JDK and"
+echo "test: the desktop validators); setup lists the missing ones and installs only those, through sudo unless root"
 bash "$root/scripts/setup.sh" --test "$build" "$@"
 # Headless everywhere: no sound card, no display needed.
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy

@@ -133,7 +133,10 @@ def _salon_room(ctx, w, h, i):
         S.wallpaper_dots(ctx, w, h, 40, int(h * 0.8), accent, 9, 90, kind)
     # Decoration keeps to the edges and below the heart bar: the hand covers the middle.
     if i in (1, 3, 7):
-        S.shelf(ctx, w * 0.08, h * 0.24, w * 0.34, seed=10 + i)
+        # Level three's stopwatch stands at (0.09, 0.74) of a 591- to 768-wide screen centred on this
+        # picture: no bottle stands behind it.
+        watch = (w / 2 - 384 + 0.09 * 768 - 56, w / 2 - 295.5 + 0.09 * 591 + 56) if i == 3 else None
+        S.shelf(ctx, w * 0.08, h * 0.24, w * 0.34, seed=10 + i, clear=watch)
         S.shelf(ctx, w * 0.58, h * 0.24, w * 0.34, seed=20 + i)
         for x in (w * 0.15, w * 0.85):  # inside a 768-wide window
             S.plant(ctx, x, h * 0.82, 110, D.PINK if i != 3 else D.LAVENDER)
@@ -352,6 +355,16 @@ def _sign(ctx, w, h, locked, mirrored):
 @paints(r"fangzixuanze_([12])(_1)?\.png")
 def _house_sign(ctx, w, h, lang, m):
     _sign(ctx, w, h, locked=m.group(1) == "1", mirrored=bool(m.group(2)))
+
+
+@paints(r"xuanze_jiantou\.png")
+def _pointing_arrow(ctx, w, h, lang, m):
+    """A fat candy arrow pointing right: "this house first, then that one" in the unlock dialog."""
+    lw = D.thin(h)
+    t = h * 0.2
+    D.shape(ctx, lambda c: (c.move_to(lw, h / 2 - t), c.line_to(w * 0.55, h / 2 - t), c.line_to(w * 0.55, lw),
+                            c.line_to(w - lw, h / 2), c.line_to(w * 0.55, h - lw), c.line_to(w * 0.55, h / 2 + t),
+                            c.line_to(lw, h / 2 + t), c.close_path()), D.ORANGE, lw=lw, shine=0.6)
 
 
 @paints(r"xuanze_7_([1-4])\.png")

@@ -350,11 +350,18 @@ def _lamp_button(ctx, w, h, lang, m):
     I.lamp(ctx, x + bw / 2, y + bh / 2, bh * 0.7)
 
 
+def _bezier(p0, p1, p2, p3, t):
+    u = 1 - t
+    return tuple(u ** 3 * a + 3 * u * u * t * b + 3 * u * t * t * c + t ** 3 * d for a, b, c, d in zip(p0, p1, p2, p3))
+
+
 def _lamp_hood(ctx, w, h, front):
-    """An arched hood. The front part is only the arch rim and feet, open in the middle so the nails show."""
+    """An arched hood. The front part is only the arch rim and feet, open in the middle so the nails show;
+    its pill (the lamp's switch) sits on the rim's crown."""
     lw = 7
     top, foot = 30, h - 10
     if not front:
+        crown = _bezier((0, foot), (0, top - 30), (0, top - 30), (0, foot), 0.5)[1]
         D.shape(ctx, lambda c: (c.move_to(20, foot), c.curve_to(20, top - 30, w - 20, top - 30, w - 20, foot), c.close_path()),
                 "#f3d9fa", lw=lw, shine=0.2)
         ctx.save()
@@ -364,22 +371,28 @@ def _lamp_hood(ctx, w, h, front):
         ctx.close_path()
         ctx.clip()
         for k in range(6):
-            D.stroke_line(ctx, [(w * (0.2 + 0.12 * k), top + 40), (w * (0.2 + 0.12 * k), top + 70)], D.LAVENDER, 10)
+            D.stroke_line(ctx, [(w * (0.2 + 0.12 * k), crown + 70), (w * (0.2 + 0.12 * k), crown + 100)], D.LAVENDER, 10)
         ctx.restore()
         D.shape(ctx, lambda c: D.rounded_rect(c, 0, foot - 26, w, 30, 14), D.PINK, lw=lw, shine=0.3)
         return
 
+    outer = ((6, foot), (6, top - 40), (w - 6, top - 40), (w - 6, foot))
+    inner = ((50, foot), (50, top + 30), (w - 50, top + 30), (w - 50, foot))
+    crown = _bezier(*outer, 0.5)[1]
+
     def rim(c):
-        c.move_to(6, foot)
-        c.curve_to(6, top - 40, w - 6, top - 40, w - 6, foot)
-        c.line_to(w - 50, foot)
-        c.curve_to(w - 50, top + 30, 50, top + 30, 50, foot)
+        c.move_to(*outer[0])
+        c.curve_to(*outer[1], *outer[2], *outer[3])
+        c.line_to(*inner[3])
+        c.curve_to(*inner[2], *inner[1], *inner[0])
         c.close_path()
-    D.shape(ctx, rim, D.PINK, lw=lw, shine=0.5, shine_box=(w * 0.2, top, w * 0.3, 40))
-    for k in range(5):
-        D.sparkle(ctx, w * (0.25 + 0.125 * k), top + 14 + (k % 2) * 8, 9)
-    D.shape(ctx, lambda c: D.rounded_rect(c, w / 2 - 60, top - 16, 120, 38, 18), D.PURPLE, lw=5, shine=0.5)
-    I.lamp(ctx, w / 2, top + 2, 30)
+    D.shape(ctx, rim, D.PINK, lw=lw, shine=0.5, shine_box=(w * 0.2, crown, w * 0.3, 40))
+    # twinkles along the middle of the rim band
+    for t in (0.2, 0.32, 0.68, 0.8):
+        (ox, oy), (ix, iy) = _bezier(*outer, t), _bezier(*inner, t)
+        D.sparkle(ctx, (ox + ix) / 2, (oy + iy) / 2, 9)
+    D.shape(ctx, lambda c: D.rounded_rect(c, w / 2 - 60, crown - 19, 120, 38, 18), D.PURPLE, lw=5, shine=0.5)
+    I.lamp(ctx, w / 2, crown, 30)
 
 
 @paints(r"jiguang_1\.png")

@@ -200,15 +200,19 @@ def _words(ctx, w, h, lang, m):
         # (the picture is centred where the game puts it; its lower part stays empty over the name).
         big, blw = h * 0.3, h * 0.05
         if lang == "chinese":
-            D.text(ctx, words, w / 2, h * 0.24, big * 1.05, col, "#ffffff", blw, max_w=w * 0.9)
+            # One line with the name: the phrase ends where the name's picture starts its words (the game
+            # puts the name's picture at the bubble's (0.66, 0.6469), this one's centre at (0.5418, 0.5908)),
+            # on the name's line, so the two never cover each other.
+            D.text(ctx, words, w * 0.385, h * 0.44, h * 0.21, col, "#ffffff", blw, max_w=w * 0.34, align="right")
         else:
             # Two lines, split at the middle space.
             cut = min((i for i, c in enumerate(words) if c == " "), key=lambda i: abs(i - len(words) / 2))
             for line, y in ((words[:cut], h * 0.15), (words[cut + 1:], h * 0.42)):
                 D.text(ctx, line, w / 2, y, big, col, "#ffffff", blw, max_w=w - 2 * pad)
     elif lang == "chinese":
-        # starts just after the phrase's full-width colon, on the phrase's line
-        D.text(ctx, words, w * 0.245, h * 0.67, size, col, "#ffffff", lw, max_w=w * 0.78, align="left")
+        # starts just after the phrase's full-width colon, on the phrase's line; the bubble keeps room after
+        # it for the level's house
+        D.text(ctx, words, w * 0.1, h * 0.67, size, col, "#ffffff", lw, max_w=w * 0.6, align="left")
     else:
         D.text(ctx, words, w - pad, h / 2, size, col, "#ffffff", lw, max_w=w * 0.8, align="right")
 
@@ -286,3 +290,125 @@ def _gate_panel(ctx, w, h, lang, m):
 @paints(r"jiazhang_2\.png")
 def _gate_number(ctx, w, h, lang, m):
     candy_button(ctx, w, h, D.PURPLE, round_=min(w, h) * 0.3)
+
+
+@paints(r"jiazhang_3\.png")
+def _gate_erase(ctx, w, h, lang, m):
+    """The pad's erase key: an arrow back, the way a phone's pad shows it."""
+    x, y, bw, bh = candy_button(ctx, w, h, D.CORAL, round_=min(w, h) * 0.3)
+    I.arrow(ctx, x + bw / 2, y + bh / 2, min(bw, bh) * 0.6, direction=-1)
+
+
+@paints(r"jiazhang_4\.png")
+def _gate_hourglass(ctx, w, h, lang, m):
+    I.hourglass(ctx, w / 2, h / 2, min(w, h) * 0.95)
+
+
+@paints(r"jiazhang_5\.png")
+def _gate_slot(ctx, w, h, lang, m):
+    """Where a typed digit shows: a white box with a line under the digit."""
+    D.shape(ctx, lambda c: D.rounded_rect(c, 4, 4, w - 8, h - 8, 18), D.WHITE, lw=4, shade=0.06, shine=0)
+    D.stroke_line(ctx, [(w * 0.22, h * 0.82), (w * 0.78, h * 0.82)], D.LAVENDER, 6)
+
+
+# ---------- parents' corner ----------
+
+@paints(r"jiazhang_6\.png")
+def _corner_button(ctx, w, h, lang, m):
+    round_icon_button(ctx, w, h, D.LAVENDER, I.gear)
+
+
+def _switch(ctx, w, h, on):
+    """A pill with its knob at the end it stands at: green with a tick, or grey with a cross."""
+    color = D.GREEN if on else D.SILVER
+    D.shape(ctx, lambda c: D.rounded_rect(c, 4, 8, w - 8, h - 16, (h - 16) / 2), color, lw=4, shine=0.4)
+    r = (h - 16) / 2 - 6
+    kx = w - 10 - r if on else 10 + r
+    D.shape(ctx, lambda c: D.circle(c, kx, h / 2, r), D.WHITE, lw=4, shade=0.1)
+    (I.tick if on else I.cross)(ctx, kx, h / 2, r * 1.2, color=D.GREEN if on else D.CORAL)
+
+
+@paints(r"jiazhang_7_1\.png")
+def _switch_on(ctx, w, h, lang, m):
+    _switch(ctx, w, h, True)
+
+
+@paints(r"jiazhang_7_2\.png")
+def _switch_off(ctx, w, h, lang, m):
+    _switch(ctx, w, h, False)
+
+
+@paints(r"jiazhang_9\.png")
+def _corner_close(ctx, w, h, lang, m):
+    round_icon_button(ctx, w, h, D.CORAL, I.cross)
+
+
+@paints(r"jiazhang_8_(\d)\.png")
+def _corner_row(ctx, w, h, lang, m):
+    """The row pictures: the gate, every level open, promotion, music, sound."""
+    row = int(m.group(1))
+    D.shape(ctx, lambda c: D.circle(c, w / 2, h / 2, min(w, h) / 2 - 4), D.CREAM, lw=4, shade=0.08, shine=0)
+    cx, cy, s = w / 2, h / 2, min(w, h) * 0.62
+    if row == 1:
+        I.padlock(ctx, cx, cy, s)
+    elif row == 2:
+        for dx, color in ((-0.22, D.PINK), (0.22, D.SKY)):
+            I.house(ctx, cx + s * dx, cy + s * 0.05, s * 0.62, color)
+        I.star(ctx, cx, cy - s * 0.42, s * 0.42)
+    elif row == 3:
+        I.gift(ctx, cx, cy + s * 0.05, s)
+    elif row == 4:
+        I.note(ctx, cx, cy, s, D.PURPLE)
+    else:
+        ctx.save()
+        D.shape(ctx, lambda c: D.circle(c, cx, cy, s * 0.58), D.LAVENDER, lw=0, shade=0, shine=0)
+        ctx.restore()
+        I.speaker(ctx, cx, cy, s, on=True)
+
+
+# ---------- messages the game draws itself (a small card near the top of the screen) ----------
+
+@paints(r"tishi_1\.png")
+def _message_card(ctx, w, h, lang, m):
+    D.shape(ctx, lambda c: D.rounded_rect(c, 6, 6, w - 12, h - 12, 36), D.PINK, lw=5, shine=0.3,
+            shine_box=(w * 0.1, 10, w * 0.5, 24))
+    D.shape(ctx, lambda c: D.rounded_rect(c, 20, 20, w - 40, h - 40, 26), D.CREAM, lw=4, shade=0.08, shine=0)
+
+
+def _photo(ctx, w, h):
+    """A little framed picture of a hand's nails, standing for "your photo"."""
+    s = min(w, h)
+    x, y, pw, ph = s * 0.12, s * 0.16, s * 0.62, s * 0.56
+    D.shape(ctx, lambda c: D.rounded_rect(c, x, y, pw, ph, s * 0.06), "#ffffff", lw=D.thin(s), shade=0.1, shine=0)
+    D.shape(ctx, lambda c: D.rounded_rect(c, x + s * 0.06, y + s * 0.06, pw - s * 0.12, ph - s * 0.18, s * 0.04),
+            D.SKY, lw=3, shine=0.3)
+    for k in range(3):
+        cx = x + pw * (0.3 + 0.2 * k)
+        D.shape(ctx, lambda c, cx=cx: D.ellipse(c, cx, y + ph * 0.5, s * 0.045, s * 0.07), D.HOT_PINK, lw=2.5,
+                shade=0, shine=0.9)
+
+
+@paints(r"tishi_([23])\.png")
+def _message_photo(ctx, w, h, lang, m):
+    """The photo with a green tick (it is in the album) or a coral cross (it is not)."""
+    _photo(ctx, w, h)
+    ok = m.group(1) == "2"
+    s = min(w, h)
+    cx, cy, r = s * 0.74, s * 0.72, s * 0.22
+    D.shape(ctx, lambda c: D.circle(c, cx, cy, r), D.GREEN if ok else D.CORAL, lw=D.thin(s), shine=0.6)
+    (I.tick if ok else I.cross)(ctx, cx, cy, r * 1.2)
+
+
+@paints(r"tishi_4\.png")
+def _message_any(ctx, w, h, lang, m):
+    """Any other message: a speech bubble with three dots."""
+    s = min(w, h)
+    D.shape(ctx, lambda c: (D.rounded_rect(c, s * 0.08, s * 0.14, s * 0.84, s * 0.56, s * 0.2)), D.LAVENDER,
+            lw=D.thin(s), shine=0.5)
+    D.shape(ctx, lambda c: (c.move_to(s * 0.3, s * 0.66), c.line_to(s * 0.22, s * 0.9), c.line_to(s * 0.5, s * 0.68),
+                            c.close_path()), D.LAVENDER, lw=D.thin(s), shade=0, shine=0)
+    for k in range(3):
+        ctx.new_path()
+        D.circle(ctx, s * (0.3 + 0.2 * k), s * 0.42, s * 0.06)
+        D.src(ctx, "#ffffff")
+        ctx.fill()

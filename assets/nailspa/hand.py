@@ -67,7 +67,7 @@ def finger_axis(i):
 
 
 PALM = [(105, 420), (150, 350), (240, 318), (340, 316), (425, 336), (468, 420), (478, 500),
-        (452, 575), (428, 650), (432, 760), (172, 760), (166, 650), (128, 565), (98, 485)]
+        (452, 575), (428, 650), (432, 744), (172, 744), (166, 650), (128, 565), (98, 485)]
 
 
 def _palm(ctx):
@@ -157,6 +157,28 @@ def hand_picture(ctx, w, h, role=1):
         D.shape(ctx, lambda c, nw=nw, nh=nh: nail_path(c, "yuan", 0, 0, nw, nh),
                 D.mix(skin, "#ff9eb5", 0.45), lw=2.0, outline=D.dark(skin, 0.45), shine=0.5)
         ctx.restore()
+    sleeve_cuff(ctx, role)
+
+
+# The client's sleeve, in the colour of her dress in the talk dialog; the wrist (PALM) ends under it.
+CUFF_COLOURS = {1: D.PINK, 2: D.MINT, 3: D.LAVENDER}
+CUFF_TOP, CUFF_BOTTOM = 690, 748
+
+
+def sleeve_cuff(ctx, role):
+    """A frilled cuff round the wrist, so the arm goes into a sleeve instead of ending in a straight cut
+    wherever the picture's bottom edge lies over the desk (the photo and the finish screen show it
+    whole)."""
+    col = CUFF_COLOURS.get(role, D.PINK)
+    left, right = 138, 466
+    for k in range(10):
+        cx = left + 12 + k * (right - left - 24) / 9
+        D.shape(ctx, lambda c, cx=cx: D.circle(c, cx, CUFF_TOP + 2, 15), "#ffffff", lw=3, shade=0, shine=0)
+    D.shape(ctx, lambda c: D.rounded_rect(c, left, CUFF_TOP, right - left, CUFF_BOTTOM - CUFF_TOP, 26), col, lw=5,
+            shine=0.35)
+    for k in range(4):
+        D.shape(ctx, lambda c, k=k: D.circle(c, left + 60 + k * 70, (CUFF_TOP + CUFF_BOTTOM) / 2, 7), "#ffffff",
+                lw=2.5, shade=0, shine=0)
 
 
 # ---------- nails ----------

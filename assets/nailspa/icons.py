@@ -1,6 +1,8 @@
 """Small pictograms drawn inside buttons: white shapes with the plum outline, centred at (cx, cy), size s."""
 import math
 
+import cairo
+
 from . import draw as D
 
 
@@ -142,3 +144,77 @@ def bottle(ctx, cx, cy, s, color=D.HOT_PINK):
             lw=max(2, s * 0.05), outline=D.dark(D.OUTLINE, 0.3))
     D.shape(ctx, lambda c: D.rounded_rect(c, cx - s * 0.3, cy - s * 0.16, s * 0.6, s * 0.64, s * 0.16), color,
             lw=max(2.5, s * 0.06), shine=0.8)
+
+
+def padlock(ctx, cx, cy, s, color=D.LEMON):
+    """Closed padlock: the grown-ups' sign."""
+    ctx.new_path()
+    ctx.arc(cx, cy - s * 0.12, s * 0.24, math.pi, 0)
+    D.src(ctx, D.OUTLINE)
+    ctx.set_line_width(s * 0.17)
+    ctx.stroke_preserve()
+    D.src(ctx, D.SILVER)
+    ctx.set_line_width(s * 0.09)
+    ctx.stroke()
+    D.shape(ctx, lambda c: D.rounded_rect(c, cx - s * 0.38, cy - s * 0.12, s * 0.76, s * 0.58, s * 0.1), color,
+            lw=max(2.5, s * 0.06))
+    D.shape(ctx, lambda c: D.circle(c, cx, cy + s * 0.12, s * 0.08), D.OUTLINE, lw=0, shade=0, shine=0)
+
+
+def hourglass(ctx, cx, cy, s):
+    """Hourglass with sand running: wait a little."""
+    def glass(c):
+        c.move_to(cx - s * 0.3, cy - s * 0.4)
+        c.line_to(cx + s * 0.3, cy - s * 0.4)
+        c.curve_to(cx + s * 0.3, cy - s * 0.12, cx + s * 0.06, cy - s * 0.06, cx + s * 0.06, cy)
+        c.curve_to(cx + s * 0.06, cy + s * 0.06, cx + s * 0.3, cy + s * 0.12, cx + s * 0.3, cy + s * 0.4)
+        c.line_to(cx - s * 0.3, cy + s * 0.4)
+        c.curve_to(cx - s * 0.3, cy + s * 0.12, cx - s * 0.06, cy + s * 0.06, cx - s * 0.06, cy)
+        c.curve_to(cx - s * 0.06, cy - s * 0.06, cx - s * 0.3, cy - s * 0.12, cx - s * 0.3, cy - s * 0.4)
+        c.close_path()
+    D.shape(ctx, glass, "#e7f5ff", lw=max(2.5, s * 0.04), shade=0.1)
+    # Sand: a little left on top, a heap below, a thread between.
+    D.shape(ctx, lambda c: (c.move_to(cx - s * 0.16, cy - s * 0.2), c.line_to(cx + s * 0.16, cy - s * 0.2),
+                            c.line_to(cx, cy - s * 0.04), c.close_path()), D.GOLD, lw=0, shade=0, shine=0)
+    D.stroke_line(ctx, [(cx, cy - s * 0.04), (cx, cy + s * 0.3)], D.GOLD, s * 0.03)
+    D.shape(ctx, lambda c: (c.move_to(cx - s * 0.27, cy + s * 0.38), c.curve_to(cx - s * 0.1, cy + s * 0.2,
+                            cx + s * 0.1, cy + s * 0.2, cx + s * 0.27, cy + s * 0.38), c.close_path()),
+            D.GOLD, lw=0, shade=0, shine=0)
+    for y in (-0.44, 0.44):
+        D.shape(ctx, lambda c, y=y: D.rounded_rect(c, cx - s * 0.38, cy + s * y - s * 0.05, s * 0.76, s * 0.1,
+                                                   s * 0.04), D.WOOD, lw=max(2.5, s * 0.04))
+
+
+def note(ctx, cx, cy, s, color=D.WHITE):
+    """Two quavers joined: music."""
+    for dx in (-0.22, 0.22):
+        D.shape(ctx, lambda c, dx=dx: D.ellipse(c, cx + s * (dx - 0.08), cy + s * 0.28, s * 0.14, s * 0.1), color,
+                lw=max(2.5, s * 0.07), shade=0, shine=0, grad=False)
+        D.stroke_line(ctx, [(cx + s * (dx + 0.05), cy + s * 0.26), (cx + s * (dx + 0.05), cy - s * 0.32)],
+                      D.OUTLINE, s * 0.12)
+        D.stroke_line(ctx, [(cx + s * (dx + 0.05), cy + s * 0.26), (cx + s * (dx + 0.05), cy - s * 0.32)],
+                      color, s * 0.05)
+    D.stroke_line(ctx, [(cx - s * 0.17, cy - s * 0.32), (cx + s * 0.27, cy - s * 0.4)], D.OUTLINE, s * 0.2)
+    D.stroke_line(ctx, [(cx - s * 0.17, cy - s * 0.32), (cx + s * 0.27, cy - s * 0.4)], color, s * 0.1)
+
+
+def gear(ctx, cx, cy, s, color=D.WHITE):
+    """Cog wheel: settings, for the grown-ups."""
+    def p(c):
+        teeth = 8
+        for k in range(teeth * 2):
+            a0 = math.pi * 2 * k / (teeth * 2)
+            r = s * (0.48 if k % 2 == 0 else 0.36)
+            for a in (a0 - 0.12, a0 + 0.12):
+                x, y = cx + r * math.cos(a), cy + r * math.sin(a)
+                if k == 0 and a < a0:
+                    c.move_to(x, y)
+                else:
+                    c.line_to(x, y)
+        c.close_path()
+        c.new_sub_path()
+        c.arc_negative(cx, cy, s * 0.16, 0, -math.pi * 2)
+    ctx.save()
+    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    _fill(ctx, p, color, s=s)
+    ctx.restore()

@@ -19,7 +19,7 @@ def paints(pattern):
 def _load():
     global _LOADED
     if not _LOADED:
-        for module in ("art_hand", "art_levels", "art_menus", "art_nailart", "art_screens", "art_ui"):
+        for module in ("art_album", "art_hand", "art_levels", "art_menus", "art_nailart", "art_screens", "art_ui"):
             importlib.import_module("." + module, __package__)  # importing registers the painters
         _LOADED = True
 

@@ -67,13 +67,17 @@ def stripes(ctx, w, y0, y1, color, width=40, alpha=0.35):
         ctx.fill()
 
 
-def shelf(ctx, x, y, w, seed=1):
-    """A wooden shelf with polish bottles and jars on it."""
+def shelf(ctx, x, y, w, seed=1, clear=None):
+    """A wooden shelf with polish bottles and jars on it; nothing stands between clear = (x0, x1)."""
     rnd = random.Random(seed)
     cx = x + 24
     while cx < x + w - 30:
         col = rnd.choice(D.POLISH)
         s = rnd.uniform(46, 64)
+        if clear and cx - s * 0.45 < clear[1] and cx + s * 0.45 > clear[0]:
+            cx = clear[1] + s * 0.45
+            if cx >= x + w - 30:
+                break
         if rnd.random() < 0.7:
             I.bottle(ctx, cx, y - s * 0.48, s, col)
         else:

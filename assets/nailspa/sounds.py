@@ -78,8 +78,15 @@ def _mulaw(wav_bytes):
             return f.read()
 
 
+def _sox(signal, *effects):
+    """signal through sox effects (no dither, so the output is the same on every run); same length."""
+    out = subprocess.run(["sox", "-D", "-t", "wav", "-", "-t", "wav", "-"] + [str(e) for e in effects],
+                         input=_wav(signal, 0.5), stdout=subprocess.PIPE, check=True).stdout
+    return _pcm(out)[: len(signal)]
+
+
 def _reverb(signal, reverberance=40):
-    """signal through sox's reverb (no dither, so the output is the same on every run)."""
+    """signal through sox's reverb; the tail runs on past the end."""
     out = subprocess.run(["sox", "-D", "-t", "wav", "-", "-t", "wav", "-", "reverb", str(reverberance), "50", "60"],
                          input=_wav(signal, 0.5), stdout=subprocess.PIPE, check=True).stdout
     return _pcm(out)
@@ -175,7 +182,176 @@ def music():
     return _mulaw(_wav(wet[n:2 * n], 0.6))
 
 
-SOUNDS = {"game": music, "sub_button": button, "get_heart": heart, "nailclip": clip, "paizhao": shutter}
+
+
+# ---- Tools, objects and the interface -----------------------------------------------------------------
+# Soft and short, a little quieter than the buttons: a child hears them again and again.
+SOFT = 0.55
+
+
+def _swell(n, rise, fall):
+    """An envelope that rises over the first `rise` part and falls over the last `fall` part (0..1)."""
+    x = np.linspace(0, 1, n)
+    up = np.clip(x / rise, 0, 1) if rise > 0 else 1.0
+    down = np.clip((1 - x) / fall, 0, 1) if fall > 0 else 1.0
+    return np.sin(0.5 * np.pi * up) * np.sin(0.5 * np.pi * down)
+
+
+def _glide(f0, f1, seconds, decay=10.0, attack=0.01):
+    t = _t(seconds)
+    f = f0 * (f1 / f0) ** (t / t[-1])
+    return np.sin(2 * np.pi * np.cumsum(f) / RATE) * _env(len(t), attack, decay)
+
+
+def _hiss(seconds, seed, low, high):
+    """Noise kept between two frequencies, evenly loud."""
+    n = np.random.default_rng(seed).standard_normal(int(RATE * seconds))
+    return _sox(n * 0.3, "sinc", "%d-%d" % (low, high))
+
+
+def _done(sig, peak=SOFT, reverb=0):
+    if reverb:
+        sig = _reverb(sig, reverb)[: len(sig)]
+    return _wav(_fade_out(sig, 0.03), peak)
+
+
+def soap():
+    """Three soft bubble pops, rising."""
+    parts = [(0.02 + 0.09 * k, _glide(520 * 1.25 ** k, 1300 * 1.25 ** k, 0.07, 45)) for k in range(3)]
+    return _done(_mix(parts, 0.35), reverb=25)
+
+
+def shower():
+    """A soft patter of water that swells and fades."""
+    n = int(RATE * 0.6)
+    rain = _hiss(0.6, 21, 1500, 6000) * _swell(n, 0.25, 0.45)
+    drops = _mix([(0.05 + 0.11 * k, 0.3 * _glide(1800 + 300 * (k % 3), 2600, 0.03, 90)) for k in range(5)], 0.6)
+    return _done(rain + drops)
+
+
+def towel():
+    """A soft cloth swish."""
+    n = int(RATE * 0.4)
+    return _done(_hiss(0.4, 22, 400, 2500) * _swell(n, 0.45, 0.5))
+
+
+def lotion():
+    """A round, squishy blob of cream."""
+    return _done(_glide(240, 520, 0.22, 12) + 0.2 * _glide(480, 1040, 0.22, 20), reverb=20)
+
+
+def mask():
+    """A soft low squelch of paste, sliding down."""
+    n = int(RATE * 0.3)
+    wet = _hiss(0.3, 23, 200, 900) * _swell(n, 0.2, 0.6)
+    return _done(_glide(420, 200, 0.3, 8) * 0.8 + 0.5 * wet)
+
+
+def cleaner():
+    """Two light brush strokes."""
+    stroke = _hiss(0.14, 24, 2500, 7000) * _swell(int(RATE * 0.14), 0.3, 0.6)
+    return _done(_mix([(0.0, stroke), (0.17, stroke)], 0.34))
+
+
+def remover():
+    """A gentle fizz that rises a little."""
+    n = int(RATE * 0.45)
+    fizz = _hiss(0.45, 25, 3000, 8000) * _swell(n, 0.3, 0.5)
+    tone = 0.25 * _glide(900, 1300, 0.45, 3, 0.05)
+    return _done(fizz + tone)
+
+
+def polish():
+    """A smooth brush stroke with a little shine at its end."""
+    n = int(RATE * 0.45)
+    brush = _hiss(0.45, 26, 800, 4000) * _swell(n, 0.35, 0.5)
+    return _done(_mix([(0.0, brush), (0.28, 0.5 * _bell(note("E6"), 0.17, 14))], 0.45))
+
+
+def pattern():
+    """Two tiny twinkles."""
+    return _done(_mix([(0.0, _bell(note("A6"), 0.25, 12)), (0.08, _bell(note("E7"), 0.3, 12))], 0.4),
+                 reverb=30)
+
+
+def sticker():
+    """A soft pat as a sticker is pressed on."""
+    pat = _glide(330, 160, 0.12, 30, 0.002) + 0.3 * _hiss(0.12, 27, 300, 1500) * _env(int(RATE * 0.12), 0.001, 40)
+    return _done(_mix([(0.0, pat), (0.04, 0.4 * _bell(note("C6"), 0.2, 16))], 0.3))
+
+
+def ornament():
+    """A little glassy ping for a gem set on the nail."""
+    return _done(_mix([(0.0, _bell(note("G6"), 0.4, 9, 0.6)), (0.05, 0.5 * _bell(note("D7"), 0.35, 11))], 0.45),
+                 reverb=30)
+
+
+def lamp():
+    """The lamp's warm hum with a soft shimmer rising through it."""
+    t = _t(0.8)
+    n = len(t)
+    hum = (np.sin(2 * np.pi * 220 * t) + 0.4 * np.sin(2 * np.pi * 330 * t)) * _swell(n, 0.2, 0.4)
+    shimmer = 0.35 * _glide(880, 1760, 0.8, 1.5, 0.1) * _swell(n, 0.3, 0.3)
+    return _done(hum * 0.6 + shimmer, reverb=20)
+
+
+def ring():
+    """A bright little ring of metal."""
+    return _done(_bell(note("E6"), 0.6, 6, 0.5), reverb=25)
+
+
+def bracelet():
+    """Beads that jingle twice."""
+    parts = [(0.0, _bell(note("C7"), 0.3, 14)), (0.06, 0.7 * _bell(note("G6"), 0.3, 14)),
+             (0.14, 0.6 * _bell(note("E7"), 0.3, 14))]
+    return _done(_mix(parts, 0.5), reverb=20)
+
+
+def tattoo():
+    """A soft stamp and a tiny sparkle."""
+    stamp = _glide(200, 110, 0.15, 25, 0.002)
+    return _done(_mix([(0.0, stamp), (0.1, 0.35 * _bell(note("A6"), 0.25, 12))], 0.4))
+
+
+def backdrop():
+    """A soft whoosh and a chime as the scene behind the hand changes."""
+    n = int(RATE * 0.5)
+    whoosh = _hiss(0.5, 28, 500, 3000) * _swell(n, 0.5, 0.5)
+    return _done(_mix([(0.0, whoosh), (0.3, 0.6 * _bell(note("C6"), 0.4, 8))], 0.75), reverb=25)
+
+
+def snap():
+    """The soft wooden tick of a card settling."""
+    tick = _marimba(note("G5"), 0.12, 40) + 0.2 * _noise(0.12, 29, 150, 4)
+    return _done(tick, 0.45)
+
+
+def dialog():
+    """Two soft rising notes: something to look at."""
+    return _done(_mix([(0.0, _bell(note("G5"), 0.4, 9, 0.2)), (0.1, _bell(note("C6"), 0.5, 7, 0.2))], 0.6),
+                 0.5, reverb=30)
+
+
+def level_done():
+    """A happy run up four notes with a bell on top."""
+    notes = ["C5", "E5", "G5", "C6"]
+    parts = [(0.1 * k, _marimba(note(nn), 0.5, 6)) for k, nn in enumerate(notes)]
+    parts.append((0.4, _bell(note("E6"), 0.8, 4, 0.3)))
+    return _done(_mix(parts, 1.2), 0.6, reverb=40)
+
+
+TOOL_SOUNDS = {
+    "tool_soap": soap, "tool_shower": shower, "tool_towel": towel, "tool_lotion": lotion,
+    "tool_mask": mask, "tool_cleaner": cleaner, "tool_remover": remover,
+    "tool_polish": polish, "tool_pattern": pattern, "tool_sticker": sticker, "tool_ornament": ornament,
+    "tool_lamp": lamp,
+    "tool_ring": ring, "tool_bracelet": bracelet, "tool_tattoo": tattoo, "tool_backdrop": backdrop,
+    "ui_snap": snap, "ui_dialog": dialog, "level_done": level_done,
+}
+
+
+SOUNDS = {"game": music, "sub_button": button, "get_heart": heart, "nailclip": clip, "paizhao": shutter,
+          **TOOL_SOUNDS}
 
 
 def build(name):

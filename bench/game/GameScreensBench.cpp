@@ -14,7 +14,8 @@
 // level needs no line here. A screen that is not a level is one line in screens(), as the close-up of
 // level three is (polishing the first nail).
 // Anything the game logs about a missing picture, sheet or file, in any benchmark of this program (the
-// cold start and level three's in their own files too), makes the program exit with failure.
+// cold start and level three's in their own files too), makes the program exit with failure, and so
+// does a screen whose overdraw, every saving on, is over the budget of 3.
 // With NAILSPA_BENCH_SHOTS=DIR each screen is saved as DIR/NAME.png once reached.
 #include "BenchClock.h"
 #include "LaunchedGame.h"
@@ -24,14 +25,20 @@
 #include "game/level/LevelBaseLayer.h"
 #include "game/level/LevelRegistry.h"
 #include "game/levels/FingerLayer2.h"
+#include "game/screens/AlbumLayer.h"
+#include "game/screens/AlbumScene.h"
 #include "game/shell/BasicLayer.h"
+#include "game/shell/PhotoAlbum.h"
 #include "game/shell/SceneManager.h"
 
+#include "engine/node/Node.h"
 #include "engine/render/GL.h"
-#include "engine/render/PixelCounter.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Node.h"
+#include "engine/resources/Image.h"
+#include "engine/scene/Stage.h"
+#include "engine/scheduler/Worker.h"
 #include "engine/sprites/FrameAtlas.h"
+#include "engine/sprites/PixelCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,10 +53,32 @@ namespace {
 
 constexpr int kCountedFrames = 30;
 constexpr int kContributorsNamed = 4;
+// Screen pixels shaded per frame pixel that any screen may reach, as the game runs (every saving on).
+constexpr double kOverdrawBudget = 3.0;
+
+// Screens found over the budget in this run, reported at exit.
+std::vector<std::string>& screensOverBudget() {
+    static std::vector<std::string> screens;
+    return screens;
+}
 constexpr int kFirstToolTag = 11;
 // The close-up's tool buttons are tagged from 101, polish first.
 constexpr int kCloseUpPolishTag = 101;
 constexpr int kCloseUpLevel = 3;
+// Enough for the grid to fill the screen.
+constexpr int kAlbumPhotos = 12;
+
+// The level a photo is taken in: the last registered of three and four. Until they exist, level one
+// with level four's sheet loaded, which holds the photo screen's buttons as it does in the game.
+int photoLevel() {
+    for (int number : {4, 3}) {
+        if (LevelRegistry::getInstance().hasLevel(number)) {
+            return number;
+        }
+    }
+    eng::FrameAtlas::getInstance().addSheet("img/levelLayer4_1.plist");
+    return 1;
+}
 
 // The running game, and where its screens' players touch.
 class Game : public bench::LaunchedGame {
@@ -76,6 +105,30 @@ public:
         return true;
     }
     eng::Vec2 closeUpNail() const { return _closeUpNail; }
+    // Headless frames can outrun the worker: what it was given is shown before the timing starts.
+    void settleFileWork() {
+        eng::Stage::getInstance().getWorker().waitUntilIdle();
+        frames(2);
+    }
+    // The album screen with that many photos of the finished last level, its thumbnails loaded.
+    AlbumLayer* openAlbum(int photos) {
+        enterLevel(photoLevel());
+        LevelBaseLayer* layer = level();
+        const eng::RefPtr<eng::Image> picture = layer ? layer->getFinishImage() : nullptr;
+        const std::optional<eng::Bytes> png = picture ? picture->encodePNG() : std::nullopt;
+        if (!png) {
+            return nullptr;
+        }
+        const PhotoAlbum album = PhotoAlbum::inWritableFolder();
+        for (int i = 0; i < photos; ++i) {
+            album.keep(*picture, *png);
+        }
+        SceneManager::getInstance()->replaceScene("AlbumScene");
+        frames(bench::kSettleFrames);
+        settleFileWork();
+        auto* scene = dynamic_cast<AlbumScene*>(eng::Stage::getInstance().getScene());
+        return scene ? scene->getCurLayer() : nullptr;
+    }
     // Takes the level's first tray tool and drags it onto the hand, as a player does.
     bool pickFirstTool() {
         const eng::Node* tool = findVisibleTag(level(), kFirstToolTag);
@@ -104,18 +157,6 @@ struct Screen {
     std::function<bool(Game&)> reach;
     std::function<void(Game&, int frame)> eachFrame;
 };
-
-// The level a photo is taken in: the last registered of three and four. Until they exist, level one
-// with level four's sheet loaded, which holds the photo screen's buttons as it does in the game.
-int photoLevel() {
-    for (int number : {4, 3}) {
-        if (LevelRegistry::getInstance().hasLevel(number)) {
-            return number;
-        }
-    }
-    eng::FrameAtlas::getInstance().addSheet("img/levelLayer4_1.plist");
-    return 1;
-}
 
 void rub(Game& game, int frame) {
     const float wiggle = (frame % 2 == 0 ? 1.0f : -1.0f) * 12.0f;
@@ -165,6 +206,18 @@ std::vector<Screen> screens() {
                         level->addChild(camera, 1000);
                         g.frames(bench::kSettleFrames);
                         return true;
+                    },
+                    nullptr});
+    list.push_back({"album", [](Game& g) { return g.openAlbum(kAlbumPhotos) != nullptr; }, nullptr});
+    list.push_back({"album_photo",
+                    [](Game& g) {
+                        AlbumLayer* album = g.openAlbum(kAlbumPhotos);
+                        if (album == nullptr) {
+                            return false;
+                        }
+                        album->openPhoto(0);
+                        g.settleFileWork();
+                        return album->getPhotoView() && album->getPhotoView()->showsFullPicture();
                     },
                     nullptr});
     if (LevelRegistry::getInstance().hasLevel(kCloseUpLevel)) {
@@ -232,6 +285,9 @@ void runScreen(benchmark::State& state, const Screen& screen) {
     game.renderer().setPixelCounter(nullptr);
     const eng::PixelCounter::Work perFrame = counter.perFramePixels();
     state.counters["overdraw"] = perFrame.screen;
+    if (state.range(0) == eng::PixelSavings::kAllBits && perFrame.screen > kOverdrawBudget) {
+        screensOverBudget().push_back(screen.name + " " + std::to_string(perFrame.screen));
+    }
     state.counters["offscreen"] = perFrame.offscreen;
     state.counters["stencil"] = perFrame.stencil;
     state.SetLabel(topContributors(counter, static_cast<double>(bench::kFrameWidth) * bench::kFrameHeight));
@@ -267,10 +323,12 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const std::string& over : screensOverBudget()) {
+        std::fprintf(stderr, "game_bench: overdraw over %.1f: %s\n", kOverdrawBudget, over.c_str());
+    }
     if (!bench::missingResources().empty()) {
         std::fprintf(stderr, "game_bench: %zu log lines about missing resources (see above)\n",
                      bench::missingResources().size());
-        return 1;
     }
-    return 0;
+    return screensOverBudget().empty() && bench::missingResources().empty() ? 0 : 1;
 }

@@ -21,7 +21,7 @@ void Action::update(float) {}
 
 // ---- TimedAction -----------------------------------------------------------------------------
 
-bool TimedAction::initWithDuration(float duration) {
+bool TimedAction::initDuration(float duration) {
     setDuration(duration);
     return true;
 }

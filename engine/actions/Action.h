@@ -1,6 +1,6 @@
 // Action: a change of a node over time, run by the ActionManager.
 //
-//   Action            anything the manager can step; may run forever (Loop)
+//   Action            anything the manager can step; may run forever (RepeatEndlessly)
 //   FiniteAction  an action with a duration
 //   TimedAction    duration > 0 possible; progress t = elapsed / duration, eased or split by composites
 //   InstantAction     duration 0; does its work on its first step
@@ -15,7 +15,7 @@
 // when its sequence or repeat reaches it.
 //
 // Ownership: an action does not own its target (the manager retains both while it runs). Composite
-// actions retain their children. `create` functions return pooled objects.
+// actions retain their children. `create` functions return objects released at frame end.
 #pragma once
 
 #include "engine/base/RefCounted.h"
@@ -24,16 +24,16 @@
 
 namespace eng {
 
-class Node; // the scene-graph element an action changes (scene/Node.h)
+class Node; // the scene-graph element an action changes (node/Node.h)
 
 // Accumulated frame times are compared with this slack so that n frames of 1/60 s reach n/60 s.
 constexpr double kActionTimeEpsilon = 1e-6;
 
 class Action : public RefCounted {
 public:
-    // A copy that has not started, pooled. The tag is not copied.
+    // A copy that has not started, released at frame end. The tag is not copied.
     virtual Action* clone() const = 0;
-    // The action played backwards, pooled; nullptr where that has no meaning.
+    // The action played backwards, released at frame end; nullptr where that has no meaning.
     virtual Action* reverse() const { return nullptr; }
 
     // Binds the target and reads start values. Restarting an action starts it over.
@@ -100,7 +100,7 @@ public:
 
 protected:
     TimedAction() = default;
-    bool initWithDuration(float duration);
+    bool initDuration(float duration);
 
 private:
     double _elapsed = 0.0;

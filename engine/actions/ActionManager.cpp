@@ -2,7 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 #include <algorithm>
 #include <cassert>
@@ -231,7 +231,7 @@ Action* ActionManager::findActionByTag(int tag, const Node* target) const {
     return nullptr;
 }
 
-std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+std::size_t ActionManager::countActionsOf(const Node* target) const {
     const TargetRecord* record = _impl->find(target);
     return record ? record->live : 0;
 }

@@ -9,15 +9,17 @@
 // steps in the next update. Removing an action stops it (Action::stop) and releases it after the step.
 #pragma once
 
+#include "engine/node/NodeServices.h"
+
 #include <cstddef>
 #include <memory>
 
 namespace eng {
 
 class Action; // a timed change of a node (actions/Action.h)
-class Node;   // the target; retained while it has actions (scene/Node.h)
+class Node;   // the target; retained while it has actions (node/Node.h)
 
-class ActionManager {
+class ActionManager final : public NodeActions {
 public:
     ActionManager();
     ~ActionManager();
@@ -26,18 +28,18 @@ public:
 
     // Starts the action on the target at once (start values are read now). `paused` pauses the target.
     // An action that is already running is refused: run a clone.
-    void addAction(Action* action, Node* target, bool paused);
-    void removeAction(Action* action);
-    void stopAllActionsOf(Node* target);
-    void removeActionByTag(int tag, Node* target);
-    void removeAllActionsByTag(int tag, Node* target);
+    void addAction(Action* action, Node* target, bool paused) override;
+    void removeAction(Action* action) override;
+    void stopAllActionsOf(Node* target) override;
+    void removeActionByTag(int tag, Node* target) override;
+    void removeAllActionsByTag(int tag, Node* target) override;
     void removeAllActions();
-    Action* findActionByTag(int tag, const Node* target) const;
-    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    Action* findActionByTag(int tag, const Node* target) const override;
+    std::size_t countActionsOf(const Node* target) const override;
     // The paused mark outlives the target's actions until resumeAllOf or stopAllActionsOf
     // (which every node's cleanup and destructor call).
-    void pauseAllOf(Node* target);
-    void resumeAllOf(Node* target);
+    void pauseAllOf(Node* target) override;
+    void resumeAllOf(Node* target) override;
     bool isPausedFor(const Node* target) const;
 
     void update(float dt);

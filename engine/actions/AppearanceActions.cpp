@@ -1,6 +1,6 @@
 #include "engine/actions/AppearanceActions.h"
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,12 +29,12 @@ uint8_t addClamped(uint8_t value, int16_t delta) {
 // ---- Fades --------------------------------------------------------------------------------------
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    return makePooled<FadeTo>(duration, opacity);
+    return makeReleasedAtFrameEnd<FadeTo>(duration, opacity);
 }
 
 bool FadeTo::init(float duration, uint8_t opacity) {
     _endOpacity = opacity;
-    return initWithDuration(duration);
+    return initDuration(duration);
 }
 
 FadeTo* FadeTo::clone() const {
@@ -53,7 +53,7 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float duration) {
-    return makePooled<FadeIn>(duration);
+    return makeReleasedAtFrameEnd<FadeIn>(duration);
 }
 
 FadeIn* FadeIn::clone() const {
@@ -65,7 +65,7 @@ FadeTo* FadeIn::reverse() const {
 }
 
 FadeOut* FadeOut::create(float duration) {
-    return makePooled<FadeOut>(duration);
+    return makeReleasedAtFrameEnd<FadeOut>(duration);
 }
 
 FadeOut* FadeOut::clone() const {
@@ -79,12 +79,12 @@ FadeTo* FadeOut::reverse() const {
 // ---- Tints --------------------------------------------------------------------------------------
 
 ColorTo* ColorTo::create(float duration, const Rgb& color) {
-    return makePooled<ColorTo>(duration, color);
+    return makeReleasedAtFrameEnd<ColorTo>(duration, color);
 }
 
 bool ColorTo::init(float duration, const Rgb& color) {
     _endColor = color;
-    return initWithDuration(duration);
+    return initDuration(duration);
 }
 
 ColorTo* ColorTo::clone() const {
@@ -103,14 +103,14 @@ void ColorTo::update(float t) {
 }
 
 ColorBy* ColorBy::create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {
-    return makePooled<ColorBy>(duration, deltaRed, deltaGreen, deltaBlue);
+    return makeReleasedAtFrameEnd<ColorBy>(duration, deltaRed, deltaGreen, deltaBlue);
 }
 
 bool ColorBy::init(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {
     _deltaR = deltaRed;
     _deltaG = deltaGreen;
     _deltaB = deltaBlue;
-    return initWithDuration(duration);
+    return initDuration(duration);
 }
 
 ColorBy* ColorBy::clone() const {
@@ -138,12 +138,12 @@ void ColorBy::update(float t) {
 // ---- Blink --------------------------------------------------------------------------------------
 
 Blink* Blink::create(float duration, unsigned times) {
-    return makePooled<Blink>(duration, times);
+    return makeReleasedAtFrameEnd<Blink>(duration, times);
 }
 
 bool Blink::init(float duration, unsigned times) {
     _times = times;
-    return initWithDuration(duration);
+    return initDuration(duration);
 }
 
 Blink* Blink::clone() const {

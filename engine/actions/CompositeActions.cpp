@@ -24,7 +24,7 @@ bool hasNull(const std::vector<FiniteAction*>& actions) {
 // ---- Wait ----------------------------------------------------------------------------------
 
 Wait* Wait::create(float duration) {
-    return makePooled<Wait>(duration);
+    return makeReleasedAtFrameEnd<Wait>(duration);
 }
 
 Wait* Wait::clone() const {
@@ -35,9 +35,9 @@ Wait* Wait::reverse() const {
     return clone();
 }
 
-// ---- SerialAction -------------------------------------------------------------------------------
+// ---- PartsInSequence -------------------------------------------------------------------------------
 
-void SerialAction::startOn(Node* target) {
+void PartsInSequence::startOn(Node* target) {
     if (_currentStarted && _current < partCount()) {
         part(_current)->stop();
     }
@@ -49,7 +49,7 @@ void SerialAction::startOn(Node* target) {
     }
 }
 
-void SerialAction::stop() {
+void PartsInSequence::stop() {
     if (_currentStarted && _current < partCount()) {
         _currentStarted = false;
         part(_current)->stop();
@@ -57,14 +57,14 @@ void SerialAction::stop() {
     TimedAction::stop();
 }
 
-bool SerialAction::startCurrentPart() {
+bool PartsInSequence::startCurrentPart() {
     const uint64_t serial = runSerial();
     _currentStarted = true;
     part(_current)->startOn(_target);
     return runSerial() == serial;
 }
 
-void SerialAction::update(float t) {
+void PartsInSequence::update(float t) {
     const std::size_t count = partCount();
     const bool atEnd = t >= 1.0f;
     const double time = static_cast<double>(t) * getDuration();
@@ -101,7 +101,7 @@ Sequence* Sequence::create(std::initializer_list<FiniteAction*> actions) {
 }
 
 Sequence* Sequence::create(const std::vector<FiniteAction*>& actions) {
-    return makePooled<Sequence>(actions);
+    return makeReleasedAtFrameEnd<Sequence>(actions);
 }
 
 bool Sequence::init(const std::vector<FiniteAction*>& actions) {
@@ -115,7 +115,7 @@ bool Sequence::init(const std::vector<FiniteAction*>& actions) {
         end += action->getDuration();
         _ends.push_back(end);
     }
-    return initWithDuration(static_cast<float>(end));
+    return initDuration(static_cast<float>(end));
 }
 
 Sequence* Sequence::clone() const {
@@ -143,7 +143,7 @@ Sequence* Sequence::reverse() const {
 // ---- Repeat -------------------------------------------------------------------------------------
 
 Repeat* Repeat::create(FiniteAction* action, unsigned times) {
-    return makePooled<Repeat>(action, times);
+    return makeReleasedAtFrameEnd<Repeat>(action, times);
 }
 
 bool Repeat::init(FiniteAction* action, unsigned times) {
@@ -153,7 +153,7 @@ bool Repeat::init(FiniteAction* action, unsigned times) {
     }
     _inner = action;
     _times = times;
-    return initWithDuration(static_cast<float>(static_cast<double>(action->getDuration()) * times));
+    return initDuration(static_cast<float>(static_cast<double>(action->getDuration()) * times));
 }
 
 Repeat* Repeat::clone() const {
@@ -172,7 +172,7 @@ Together* Together::create(std::initializer_list<FiniteAction*> actions) {
 }
 
 Together* Together::create(const std::vector<FiniteAction*>& actions) {
-    return makePooled<Together>(actions);
+    return makeReleasedAtFrameEnd<Together>(actions);
 }
 
 bool Together::init(const std::vector<FiniteAction*>& actions) {
@@ -186,7 +186,7 @@ bool Together::init(const std::vector<FiniteAction*>& actions) {
         longest = std::max(longest, action->getDuration());
     }
     _running.assign(_parts.size(), false);
-    return initWithDuration(longest);
+    return initDuration(longest);
 }
 
 Together* Together::clone() const {
@@ -260,41 +260,41 @@ void Together::update(float t) {
     }
 }
 
-// ---- Loop ------------------------------------------------------------------------------
+// ---- RepeatEndlessly ------------------------------------------------------------------------------
 
-Loop* Loop::create(TimedAction* action) {
-    return makePooled<Loop>(action);
+RepeatEndlessly* RepeatEndlessly::create(TimedAction* action) {
+    return makeReleasedAtFrameEnd<RepeatEndlessly>(action);
 }
 
-bool Loop::init(TimedAction* action) {
+bool RepeatEndlessly::init(TimedAction* action) {
     if (action == nullptr) {
-        log("Loop: the action is missing");
+        log("RepeatEndlessly: the action is missing");
         return false;
     }
     _inner = action;
     return true;
 }
 
-Loop* Loop::clone() const {
+RepeatEndlessly* RepeatEndlessly::clone() const {
     return create(_inner->clone());
 }
 
-Loop* Loop::reverse() const {
+RepeatEndlessly* RepeatEndlessly::reverse() const {
     TimedAction* reversed = _inner->reverse();
     return reversed ? create(reversed) : nullptr;
 }
 
-void Loop::startOn(Node* target) {
+void RepeatEndlessly::startOn(Node* target) {
     Action::startOn(target);
     _inner->startOn(target);
 }
 
-void Loop::stop() {
+void RepeatEndlessly::stop() {
     _inner->stop();
     Action::stop();
 }
 
-void Loop::step(float dt) {
+void RepeatEndlessly::step(float dt) {
     const uint64_t serial = runSerial();
     _inner->step(dt);
     for (int round = 0; round < kMaxRoundsPerStep && runSerial() == serial && _inner->isDone(); ++round) {

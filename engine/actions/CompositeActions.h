@@ -1,5 +1,5 @@
 // Actions made of other actions: one after another (Sequence, Repeat), together (Together), without end
-// (Loop), and the empty wait (Wait).
+// (RepeatEndlessly), and the empty wait (Wait).
 //
 // A composite is one timed action whose time is split among its parts, so a chain of 0.1 + 0.2 + 0.3 s
 // ends after exactly 0.6 s of clock: the time a finished part overshoots goes to the next one, and
@@ -22,14 +22,14 @@ namespace eng {
 class Wait : public TimedAction {
 public:
     static Wait* create(float duration);
-    bool init(float duration) { return initWithDuration(duration); }
+    bool init(float duration) { return initDuration(duration); }
 
     Wait* clone() const override;
     Wait* reverse() const override;
 };
 
 // Shared stepping of parts that run one after another on one clock.
-class SerialAction : public TimedAction {
+class PartsInSequence : public TimedAction {
 public:
     void startOn(Node* target) override;
     void stop() override;
@@ -49,7 +49,7 @@ private:
     bool _currentStarted = false;
 };
 
-class Sequence : public SerialAction {
+class Sequence : public PartsInSequence {
 public:
     // Null parts make create fail (nullptr). An empty sequence ends on its first step.
     static Sequence* create(std::initializer_list<FiniteAction*> actions);
@@ -75,7 +75,7 @@ private:
 };
 
 // Runs its action `times` times; each round starts it over, reading fresh start values.
-class Repeat : public SerialAction {
+class Repeat : public PartsInSequence {
 public:
     static Repeat* create(FiniteAction* action, unsigned times);
     bool init(FiniteAction* action, unsigned times);
@@ -120,13 +120,13 @@ private:
 
 // Starts its action over every time it ends, giving the overshoot to the next round. Never done; stop it
 // (or the node) to end it. The inner action must last longer than 0.
-class Loop : public Action {
+class RepeatEndlessly : public Action {
 public:
-    static Loop* create(TimedAction* action);
+    static RepeatEndlessly* create(TimedAction* action);
     bool init(TimedAction* action);
 
-    Loop* clone() const override;
-    Loop* reverse() const override;
+    RepeatEndlessly* clone() const override;
+    RepeatEndlessly* reverse() const override;
     void startOn(Node* target) override;
     void stop() override;
     void step(float dt) override;

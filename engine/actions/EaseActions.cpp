@@ -8,7 +8,7 @@ namespace eng {
 
 // ---- PowerEase -----------------------------------------------------------------------------
 
-bool PowerEase::initWithAction(TimedAction* action, float rate) {
+bool PowerEase::initEasing(TimedAction* action, float rate) {
     if (action == nullptr) {
         log("ease: the action is missing");
         return false;
@@ -19,7 +19,7 @@ bool PowerEase::initWithAction(TimedAction* action, float rate) {
     }
     _inner = action;
     _rate = rate;
-    return initWithDuration(action->getDuration());
+    return initDuration(action->getDuration());
 }
 
 void PowerEase::startOn(Node* target) {
@@ -40,7 +40,7 @@ void PowerEase::update(float t) {
 // ---- EaseIn / EaseOut / EaseInOut ---------------------------------------------------------------
 
 EaseIn* EaseIn::create(TimedAction* action, float rate) {
-    return makePooled<EaseIn>(action, rate);
+    return makeReleasedAtFrameEnd<EaseIn>(action, rate);
 }
 
 EaseIn* EaseIn::clone() const {
@@ -57,7 +57,7 @@ float EaseIn::ease(float t) const {
 }
 
 EaseOut* EaseOut::create(TimedAction* action, float rate) {
-    return makePooled<EaseOut>(action, rate);
+    return makeReleasedAtFrameEnd<EaseOut>(action, rate);
 }
 
 EaseOut* EaseOut::clone() const {
@@ -74,7 +74,7 @@ float EaseOut::ease(float t) const {
 }
 
 EaseInOut* EaseInOut::create(TimedAction* action, float rate) {
-    return makePooled<EaseInOut>(action, rate);
+    return makeReleasedAtFrameEnd<EaseInOut>(action, rate);
 }
 
 EaseInOut* EaseInOut::clone() const {

@@ -26,7 +26,7 @@ public:
 
 protected:
     // Fails for a missing action or a rate that is not > 0.
-    bool initWithAction(TimedAction* action, float rate);
+    bool initEasing(TimedAction* action, float rate);
     virtual float ease(float t) const = 0;
 
     RefPtr<TimedAction> _inner;
@@ -36,7 +36,7 @@ protected:
 class EaseIn : public PowerEase {
 public:
     static EaseIn* create(TimedAction* action, float rate);
-    bool init(TimedAction* action, float rate) { return initWithAction(action, rate); }
+    bool init(TimedAction* action, float rate) { return initEasing(action, rate); }
 
     EaseIn* clone() const override;
     // The reversed action with an ease-out of the same rate.
@@ -49,7 +49,7 @@ protected:
 class EaseOut : public PowerEase {
 public:
     static EaseOut* create(TimedAction* action, float rate);
-    bool init(TimedAction* action, float rate) { return initWithAction(action, rate); }
+    bool init(TimedAction* action, float rate) { return initEasing(action, rate); }
 
     EaseOut* clone() const override;
     // The reversed action with an ease-in of the same rate.
@@ -62,7 +62,7 @@ protected:
 class EaseInOut : public PowerEase {
 public:
     static EaseInOut* create(TimedAction* action, float rate);
-    bool init(TimedAction* action, float rate) { return initWithAction(action, rate); }
+    bool init(TimedAction* action, float rate) { return initEasing(action, rate); }
 
     EaseInOut* clone() const override;
     EaseInOut* reverse() const override;

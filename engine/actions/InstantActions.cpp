@@ -1,13 +1,13 @@
 #include "engine/actions/InstantActions.h"
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 namespace eng {
 
 // ---- Visibility ---------------------------------------------------------------------------------
 
 Show* Show::create() {
-    return makePooled<Show>();
+    return makeReleasedAtFrameEnd<Show>();
 }
 Show* Show::clone() const {
     return create();
@@ -22,7 +22,7 @@ void Show::update(float) {
 }
 
 Hide* Hide::create() {
-    return makePooled<Hide>();
+    return makeReleasedAtFrameEnd<Hide>();
 }
 Hide* Hide::clone() const {
     return create();
@@ -37,7 +37,7 @@ void Hide::update(float) {
 }
 
 FlipVisibility* FlipVisibility::create() {
-    return makePooled<FlipVisibility>();
+    return makeReleasedAtFrameEnd<FlipVisibility>();
 }
 FlipVisibility* FlipVisibility::clone() const {
     return create();
@@ -54,7 +54,7 @@ void FlipVisibility::update(float) {
 // ---- PlaceAt --------------------------------------------------------------------------------------
 
 PlaceAt* PlaceAt::create(const Vec2& position) {
-    return makePooled<PlaceAt>(position);
+    return makeReleasedAtFrameEnd<PlaceAt>(position);
 }
 bool PlaceAt::init(const Vec2& position) {
     _position = position;
@@ -72,7 +72,7 @@ void PlaceAt::update(float) {
 // ---- DetachTarget ---------------------------------------------------------------------------------
 
 DetachTarget* DetachTarget::create(bool cleanup) {
-    return makePooled<DetachTarget>(cleanup);
+    return makeReleasedAtFrameEnd<DetachTarget>(cleanup);
 }
 bool DetachTarget::init(bool cleanup) {
     _cleanup = cleanup;
@@ -91,7 +91,7 @@ void DetachTarget::update(float) {
 // ---- Call -----------------------------------------------------------------------------------
 
 Call* Call::create(std::function<void()> function) {
-    return makePooled<Call>(std::move(function));
+    return makeReleasedAtFrameEnd<Call>(std::move(function));
 }
 
 bool Call::init(std::function<void()> function) {
@@ -104,7 +104,7 @@ bool Call::init(std::function<void()> function) {
 }
 
 Call* Call::clone() const {
-    Call* copy = makePooled<Call>(std::function<void()>());
+    Call* copy = makeReleasedAtFrameEnd<Call>(std::function<void()>());
     copy->_function = _function;
     return copy;
 }
@@ -131,7 +131,7 @@ void Call::execute(Node* sender) {
 }
 
 CallWithNode* CallWithNode::create(std::function<void(Node*)> function) {
-    return makePooled<CallWithNode>(std::move(function));
+    return makeReleasedAtFrameEnd<CallWithNode>(std::move(function));
 }
 
 bool CallWithNode::init(std::function<void(Node*)> function) {

@@ -1,6 +1,6 @@
 #include "engine/actions/TransformActions.h"
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 #include <cmath>
 
@@ -19,12 +19,12 @@ Vec2 lerp(const Vec2& from, const Vec2& to, float t) {
 // ---- MoveTo -------------------------------------------------------------------------------------
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    return makePooled<MoveTo>(duration, position);
+    return makeReleasedAtFrameEnd<MoveTo>(duration, position);
 }
 
 bool MoveTo::init(float duration, const Vec2& position) {
     _endPosition = position;
-    return initWithDuration(duration);
+    return initDuration(duration);
 }
 
 MoveTo* MoveTo::clone() const {
@@ -45,12 +45,12 @@ void MoveTo::update(float t) {
 // ---- MoveBy -------------------------------------------------------------------------------------
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    return makePooled<MoveBy>(duration, delta);
+    return makeReleasedAtFrameEnd<MoveBy>(duration, delta);
 }
 
 bool MoveBy::init(float duration, const Vec2& delta) {
     _delta = delta;
-    return initWithDuration(duration);
+    return initDuration(duration);
 }
 
 MoveBy* MoveBy::clone() const {
@@ -79,13 +79,13 @@ ScaleTo* ScaleTo::create(float duration, float scale) {
 }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    return makePooled<ScaleTo>(duration, scaleX, scaleY);
+    return makeReleasedAtFrameEnd<ScaleTo>(duration, scaleX, scaleY);
 }
 
 bool ScaleTo::init(float duration, float scaleX, float scaleY) {
     _endX = scaleX;
     _endY = scaleY;
-    return initWithDuration(duration);
+    return initDuration(duration);
 }
 
 ScaleTo* ScaleTo::clone() const {
@@ -113,13 +113,13 @@ ScaleBy* ScaleBy::create(float duration, float factor) {
 }
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
-    return makePooled<ScaleBy>(duration, factorX, factorY);
+    return makeReleasedAtFrameEnd<ScaleBy>(duration, factorX, factorY);
 }
 
 bool ScaleBy::init(float duration, float factorX, float factorY) {
     _factorX = factorX;
     _factorY = factorY;
-    return initWithDuration(duration);
+    return initDuration(duration);
 }
 
 ScaleBy* ScaleBy::clone() const {
@@ -150,12 +150,12 @@ void ScaleBy::update(float t) {
 // ---- RotateTo -----------------------------------------------------------------------------------
 
 RotateTo* RotateTo::create(float duration, float degrees) {
-    return makePooled<RotateTo>(duration, degrees);
+    return makeReleasedAtFrameEnd<RotateTo>(duration, degrees);
 }
 
 bool RotateTo::init(float duration, float degrees) {
     _endAngle = degrees;
-    return initWithDuration(duration);
+    return initDuration(duration);
 }
 
 RotateTo* RotateTo::clone() const {
@@ -184,12 +184,12 @@ void RotateTo::update(float t) {
 // ---- RotateBy -----------------------------------------------------------------------------------
 
 RotateBy* RotateBy::create(float duration, float degrees) {
-    return makePooled<RotateBy>(duration, degrees);
+    return makeReleasedAtFrameEnd<RotateBy>(duration, degrees);
 }
 
 bool RotateBy::init(float duration, float degrees) {
     _angle = degrees;
-    return initWithDuration(duration);
+    return initDuration(duration);
 }
 
 RotateBy* RotateBy::clone() const {

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/audio/PeakLimiter.h"
 #include "engine/audio/PitchShift.h"
 #include "engine/base/Log.h"
 #include "engine/resources/ResourceFiles.h"
@@ -17,9 +18,28 @@ AudioEngine* g_audioEngine = nullptr;
 
 constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 256;
+// Every source enters the mix at a quarter of its level, so four full-scale sounds can add up before the
+// mixer saturates; the limiter gives the level back and keeps the sum below the ceiling.
+constexpr float kMixHeadroom = 0.25f;
+constexpr float kMixCeiling = 0.9f;
 
 int mixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+void limitMix(void* limiter, Uint8* stream, int bytes) {
+    auto* peak = static_cast<PeakLimiter*>(limiter);
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    const auto frameBytes = static_cast<std::size_t>(channels) * (format == AUDIO_F32SYS ? 4u : 2u);
+    const std::size_t frames = static_cast<std::size_t>(bytes) / frameBytes;
+    if (format == AUDIO_F32SYS) {
+        peak->process(reinterpret_cast<float*>(stream), frames);
+    } else {
+        peak->process(reinterpret_cast<int16_t*>(stream), frames);
+    }
 }
 
 Uint8 panLevel(float side) {
@@ -56,14 +76,21 @@ AudioEngine::AudioEngine() {
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &_deviceChannels);
     _deviceIsS16 = format == AUDIO_S16SYS;
+    if (_deviceIsS16 || format == AUDIO_F32SYS) {
+        _headroom = kMixHeadroom;
+        _limiter =
+            std::make_unique<PeakLimiter>(1.0f / kMixHeadroom, kMixCeiling, frequency, _deviceChannels);
+        Mix_SetPostMix(limitMix, _limiter.get());
+    }
     _channels.resize(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)));
-    Mix_VolumeMusic(mixerVolume(_musicVolume));
+    Mix_VolumeMusic(mixerVolume(_musicVolume * _headroom));
 }
 
 AudioEngine::~AudioEngine() {
     if (_deviceOpen) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
+        Mix_SetPostMix(nullptr, nullptr);
     }
     for (Channel& channel : _channels) {
         releasePitched(channel);
@@ -139,7 +166,7 @@ void AudioEngine::playMusic(const std::string& name, bool loop) {
     if (!loadMusic(name)) {
         return;
     }
-    Mix_VolumeMusic(mixerVolume(_musicVolume));
+    Mix_VolumeMusic(mixerVolume(_musicVolume * _headroom));
     if (Mix_PlayMusic(_music, loop ? -1 : 1) != 0) {
         log("AudioEngine: cannot play \"%s\" (%s)", name.c_str(), Mix_GetError());
     }
@@ -192,7 +219,7 @@ double AudioEngine::getMusicPosition() const {
 void AudioEngine::setMusicVolume(float volume) {
     _musicVolume = std::clamp(volume, 0.0f, 1.0f);
     if (_deviceOpen) {
-        Mix_VolumeMusic(mixerVolume(_musicVolume));
+        Mix_VolumeMusic(mixerVolume(_musicVolume * _headroom));
     }
 }
 
@@ -334,7 +361,7 @@ int AudioEngine::channelOf(AudioEffectId id) const {
 
 void AudioEngine::applyChannelVolume(int channel) const {
     const Channel& slot = _channels[static_cast<std::size_t>(channel)];
-    Mix_Volume(channel, mixerVolume(_effectsVolume * slot.gain));
+    Mix_Volume(channel, mixerVolume(_effectsVolume * slot.gain * _headroom));
 }
 
 void AudioEngine::pauseEffect(AudioEffectId id) {

@@ -5,11 +5,16 @@
 // call is silence as well, so the game runs the same without a sound card. Headless runs use SDL's dummy
 // driver, which mixes for real: what is playing, paused and how loud can be asked at any time.
 //
+// Mixing keeps headroom: every source enters the mixer at getMixHeadroom() of its level, and a peak limiter
+// on the mixed stream gives the level back without letting any sample reach full scale (effects over the
+// music duck it for a moment instead of clipping).
+//
 // Owns: the mixer device (opened by the first getInstance, closed by destroyInstance), the loaded music
 // track, the cache of decoded effects and the resampled copies made for effects played at another pitch.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -19,6 +24,8 @@ struct Mix_Chunk;
 struct _Mix_Music;
 
 namespace eng {
+
+class PeakLimiter; // keeps the mixed stream below full scale
 
 // One played effect. 0 means nothing was played; ids are never reused within a run.
 using AudioEffectId = unsigned;
@@ -34,6 +41,8 @@ public:
 
     // False when no device could be opened (everything is then silence).
     bool isDeviceOpen() const { return _deviceOpen; }
+    // The fraction of each volume handed to the mixer (1 when the device's format has no limiter).
+    float getMixHeadroom() const { return _headroom; }
 
     // ---- Background music (one track) --------------------------------------------------------------
     void preloadMusic(const std::string& name);
@@ -114,6 +123,8 @@ private:
     bool _ownsAudioSubsystem = false;
     int _deviceChannels = 2;
     bool _deviceIsS16 = false;
+    float _headroom = 1.0f;
+    std::unique_ptr<PeakLimiter> _limiter; // read by the mixer's thread while attached
 
     _Mix_Music* _music = nullptr;
     std::string _musicFile; // full path of the loaded track

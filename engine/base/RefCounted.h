@@ -2,7 +2,7 @@
 //
 // Objects start with one reference owned by their creator. `releaseAtFrameEnd` hands that reference to the
 // current pool, which releases it after the frame. The usual way to make an object is a static `create`
-// that allocates, runs `init` and returns it pooled (see makePooled below).
+// that allocates, runs `init` and returns it released at frame end (see makeReleasedAtFrameEnd below).
 #pragma once
 
 #include <cstddef>
@@ -40,7 +40,7 @@ public:
     FramePool& operator=(const FramePool&) = delete;
 
     void addObject(RefCounted* object);
-    // Releases every collected reference. Objects pooled while draining go into the next drain.
+    // Releases every collected reference. Objects handed over while draining go into the next drain.
     void clear();
     bool contains(const RefCounted* object) const;
     std::size_t size() const { return _objects.size(); }
@@ -54,16 +54,16 @@ private:
 };
 
 // Keeps the object alive to the end of this frame: for a callback that removes the node it lives in.
-inline void keepUntilFrameEnd(RefCounted* object) {
+inline void retainUntilFrameEnd(RefCounted* object) {
     if (object) {
         object->retain();
         object->releaseAtFrameEnd();
     }
 }
 
-// Allocates T, runs init(args...) and returns it pooled, or nullptr when init fails.
+// Allocates T, runs init(args...) and returns it released at frame end, or nullptr when init fails.
 template <class T, class... Args>
-T* makePooled(Args&&... args) {
+T* makeReleasedAtFrameEnd(Args&&... args) {
     T* object = new T();
     if (!object->init(std::forward<Args>(args)...)) {
         delete object;

@@ -33,7 +33,7 @@ public:
     void stopPropagation() { _stopped = true; }
     bool isStopped() const { return _stopped; }
 
-    // Set by the dispatcher around each callback.
+    // Set by the router around each callback.
     void setCurrentTarget(Node* target) { _currentTarget = target; }
 
 private:

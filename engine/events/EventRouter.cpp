@@ -6,8 +6,7 @@
 #include "engine/events/NamedEventListener.h"
 #include "engine/events/TiltListener.h"
 #include "engine/events/TouchListener.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Stage.h"
+#include "engine/node/Node.h"
 
 #include <algorithm>
 #include <map>
@@ -64,7 +63,7 @@ void numberInDrawingOrder(const Node* node, std::unordered_map<const Node*, uint
 } // namespace
 
 struct EventRouter::Impl {
-    // Registered listeners per group, in order of registration. Holding the dispatcher's reference.
+    // Registered listeners per group, in order of registration. Holding the router's reference.
     std::map<GroupKey, std::vector<RefPtr<EventListener>>> groups;
     // Scene-graph listeners per node (not owning; the group holds the reference).
     std::unordered_map<const Node*, std::vector<EventListener*>> listenersByNode;
@@ -72,6 +71,7 @@ struct EventRouter::Impl {
     bool enabled = true;
     std::function<void(bool)> accelerometerSwitch;
     bool accelerometerOn = false;
+    std::function<const Node*()> sceneRoot;
 
     void add(EventListener* listener, Node* node, int fixedPriority);
     // Unregisters without releasing: the caller's handle decides when the listener may die, after the
@@ -227,7 +227,7 @@ Snapshot EventRouter::Impl::snapshot(const GroupKey& key) const {
         }
         if (!drawOrderKnown) {
             drawOrderKnown = true;
-            if (const Scene* scene = Stage::getInstance().getScene()) {
+            if (const Node* scene = sceneRoot ? sceneRoot() : nullptr) {
                 uint64_t next = 0;
                 numberInDrawingOrder(scene, drawOrder, next);
             }
@@ -291,7 +291,7 @@ bool EventRouter::Impl::dispatchSingleTouch(Touch* touch, const Snapshot& listen
             if (claimed && listener._registered) {
                 listener._claimedTouches.emplace_back(touch);
             }
-            if (claimed && listener._swallowTouches) {
+            if (claimed && listener._consumesTouches) {
                 return true;
             }
         } else {
@@ -314,7 +314,7 @@ bool EventRouter::Impl::dispatchSingleTouch(Touch* touch, const Snapshot& listen
                     callWithTarget(listener, event, [&] { callback(touch, &event); });
                 }
             }
-            if (listener._swallowTouches) {
+            if (listener._consumesTouches) {
                 return true;
             }
         }
@@ -519,6 +519,10 @@ void EventRouter::sendNamedEvent(const std::string& eventName, void* userData) {
     NamedEvent event(eventName);
     event.setUserData(userData);
     dispatchEvent(&event);
+}
+
+void EventRouter::setSceneRoot(std::function<const Node*()> sceneRoot) {
+    _impl->sceneRoot = std::move(sceneRoot);
 }
 
 void EventRouter::setAccelerometerSwitch(std::function<void(bool enabled)> sensorSwitch) {

@@ -15,9 +15,11 @@
 // event in flight; removed ones are skipped. The listener being called and its node are retained until the
 // callback returns, so a handler may remove itself, its node or the node's ancestors.
 //
-// Ownership: registered listeners are retained by the dispatcher until removed. Nodes are not retained;
+// Ownership: registered listeners are retained by the router until removed. Nodes are not retained;
 // a node removes its listeners when it dies. Main thread only.
 #pragma once
+
+#include "engine/node/NodeServices.h"
 
 #include <functional>
 #include <memory>
@@ -31,7 +33,7 @@ class EventListener;      // a set of callbacks
 class NamedEventListener; // callbacks for one custom event name
 class Node;               // the scene-graph element a listener is attached to
 
-class EventRouter {
+class EventRouter final : public NodeListeners {
 public:
     EventRouter();
     ~EventRouter();
@@ -46,7 +48,7 @@ public:
     // Lower runs first; < 0 before every scene-graph listener, > 0 after them. 0 is refused (it is the
     // scene graph's).
     void addListenerWithPriority(EventListener* listener, int fixedPriority);
-    // Observer of the custom events of one name, at fixed priority 1. The dispatcher owns the returned
+    // Observer of the custom events of one name, at fixed priority 1. The router owns the returned
     // listener while it is registered.
     NamedEventListener* addNamedListener(const std::string& eventName,
                                          std::function<void(NamedEvent*)> callback);
@@ -54,14 +56,18 @@ public:
     // Doing nothing for a listener that is not registered.
     void removeEventListener(EventListener* listener);
     // Every listener attached to the node (and with recursive, to its descendants).
-    void removeListenersOf(Node* target, bool recursive = false);
+    void removeListenersOf(Node* target, bool recursive = false) override;
     void removeNamedListeners(const std::string& eventName);
 
     // Node::onEnter/onExit/pause/resume call these.
-    void pauseListenersOf(Node* target, bool recursive = false);
-    void resumeListenersOf(Node* target, bool recursive = false);
+    void pauseListenersOf(Node* target, bool recursive = false) override;
+    void resumeListenersOf(Node* target, bool recursive = false) override;
 
-    // A disabled dispatcher delivers nothing.
+    // The root of the running scene, asked at each dispatch (the stage gives it); without one no
+    // scene-graph listener is called.
+    void setSceneRoot(std::function<const Node*()> sceneRoot);
+
+    // A disabled router delivers nothing.
     void setEnabled(bool enabled);
     bool isEnabled() const;
 

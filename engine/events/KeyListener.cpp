@@ -3,7 +3,7 @@
 namespace eng {
 
 KeyListener* KeyListener::create() {
-    return makePooled<KeyListener>();
+    return makeReleasedAtFrameEnd<KeyListener>();
 }
 
 KeyListener* KeyListener::clone() const {

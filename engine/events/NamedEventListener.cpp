@@ -3,7 +3,7 @@
 namespace eng {
 
 NamedEventListener* NamedEventListener::create(const std::string& eventName, CustomCallback callback) {
-    return makePooled<NamedEventListener>(eventName, std::move(callback));
+    return makeReleasedAtFrameEnd<NamedEventListener>(eventName, std::move(callback));
 }
 
 NamedEventListener* NamedEventListener::clone() const {

@@ -3,7 +3,7 @@
 namespace eng {
 
 TiltListener* TiltListener::create(AccelerationCallback callback) {
-    return makePooled<TiltListener>(std::move(callback));
+    return makeReleasedAtFrameEnd<TiltListener>(std::move(callback));
 }
 
 TiltListener* TiltListener::clone() const {

@@ -1,4 +1,4 @@
-// TiltListener: accelerometer samples in g. While at least one is registered the dispatcher
+// TiltListener: accelerometer samples in g. While at least one is registered the router
 // asks the platform to keep the sensor on (EventRouter::setAccelerometerSwitch).
 #pragma once
 

@@ -3,7 +3,7 @@
 namespace eng {
 
 Touch* Touch::create() {
-    return makePooled<Touch>();
+    return makeReleasedAtFrameEnd<Touch>();
 }
 
 void Touch::begin(int id, const Vec2& location) {

@@ -3,7 +3,7 @@
 namespace eng {
 
 TouchListener* TouchListener::create() {
-    return makePooled<TouchListener>();
+    return makeReleasedAtFrameEnd<TouchListener>();
 }
 
 TouchListener* TouchListener::clone() const {
@@ -12,12 +12,12 @@ TouchListener* TouchListener::clone() const {
     copy->onTouchMoved = onTouchMoved;
     copy->onTouchEnded = onTouchEnded;
     copy->onTouchCancelled = onTouchCancelled;
-    copy->_swallowTouches = _swallowTouches;
+    copy->_consumesTouches = _consumesTouches;
     return copy;
 }
 
 MultiTouchListener* MultiTouchListener::create() {
-    return makePooled<MultiTouchListener>();
+    return makeReleasedAtFrameEnd<MultiTouchListener>();
 }
 
 MultiTouchListener* MultiTouchListener::clone() const {

@@ -34,8 +34,8 @@ public:
     TouchCallback onTouchCancelled;
 
     // Can be changed at any time; applies from the next event.
-    void setConsumesTouches(bool swallow) { _swallowTouches = swallow; }
-    bool consumesTouches() const { return _swallowTouches; }
+    void setConsumesTouches(bool swallow) { _consumesTouches = swallow; }
+    bool consumesTouches() const { return _consumesTouches; }
 
     bool checkAvailable() const override { return static_cast<bool>(onTouchBegan); }
     TouchListener* clone() const override;
@@ -43,7 +43,7 @@ public:
 private:
     friend class EventRouter;
 
-    bool _swallowTouches = false;
+    bool _consumesTouches = false;
     // Touches this listener claimed and that have not ended yet.
     std::vector<RefPtr<Touch>> _claimedTouches;
 };

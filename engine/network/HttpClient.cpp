@@ -1,7 +1,7 @@
 #include "engine/network/HttpClient.h"
 
 #include "engine/scene/Stage.h"
-#include "engine/scheduler/Scheduler.h"
+#include "engine/scheduler/MainThreadQueue.h"
 
 #include <curl/curl.h>
 
@@ -119,11 +119,10 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient()
-    : _scheduler(Stage::getInstance().getScheduler())
-    , _delivery(std::make_shared<Delivery>()) {
+    : _delivery(std::make_shared<Delivery>()) {
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    // Replies are posted to this Stage's scheduler: stop before it goes away.
+    // Replies are posted for this Stage's frames: stop before it goes away.
     Stage::getInstance().addShutdownHook([] { HttpClient::destroyInstance(); });
     _multi = curl_multi_init();
     _worker = std::thread([this] { run(); });
@@ -235,7 +234,7 @@ void HttpClient::run() {
 void HttpClient::discard(std::unique_ptr<Transfer> transfer) {
     auto request = std::make_shared<HttpRequest>(std::move(transfer->request));
     transfer.reset();
-    _scheduler.postToMainThread([request = std::move(request)] {});
+    MainThreadQueue::post([request = std::move(request)] {});
     --_pending;
 }
 
@@ -257,7 +256,7 @@ void HttpClient::deliver(Transfer& transfer, int result) {
         response->body = std::move(transfer.body);
     }
     response->request = std::move(transfer.request);
-    _scheduler.postToMainThread(
+    MainThreadQueue::post(
         [delivery = _delivery, generation = transfer.generation, response = std::move(response)] {
             if (delivery->closed || delivery->generation != generation) {
                 return;

@@ -3,16 +3,16 @@
 // Defaults: 10 s to connect, 30 s for the whole transfer, replies up to 8 MiB (a request may set its own
 // cap, and its own trusted certificates for https).
 // send() queues the request and returns at once; one worker thread runs every transfer (libcurl's multi
-// interface), and each reply is posted to the scheduler's main-thread function queue, so callbacks run
-// only while the main thread steps the scheduler, never on the worker. TLS peer and host verification
+// interface), and each reply is posted to the MainThreadQueue, so callbacks run only while the main
+// thread steps the stage, never on the worker. TLS peer and host verification
 // stay on; only http and https are fetched; redirects are not followed. A reply larger than the size cap
 // is aborted and reported as an error. cancelAll() and destroyInstance() drop every queued, running and
 // not yet delivered request without waiting for the network: their callbacks never run. A reply that
 // is not 2xx counts as failed (its status and body are kept). A dropped request is destroyed on the main
 // thread too, so whatever its callback holds is released there. Call everything from the main thread.
 //
-// Owns: the worker thread and every transfer. Holds (not owns) the Stage's scheduler, and is destroyed
-// by the Stage's shutdown before that scheduler goes away.
+// Owns: the worker thread and every transfer. Destroyed by the Stage's shutdown, before the stage drops
+// what is still waiting in the queue.
 #pragma once
 
 #include "engine/network/HttpRequest.h"
@@ -27,8 +27,6 @@
 #include <vector>
 
 namespace eng {
-
-class Scheduler;
 
 class HttpClient {
 public:
@@ -69,7 +67,6 @@ private:
     void deliver(Transfer& transfer, int result);
     void discard(std::unique_ptr<Transfer> transfer);
 
-    Scheduler& _scheduler;
     std::shared_ptr<Delivery> _delivery;
 
     std::chrono::milliseconds _connectTimeout{10000};

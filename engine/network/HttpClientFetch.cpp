@@ -8,7 +8,7 @@
 #include "engine/network/HttpClient.h"
 
 #include "engine/scene/Stage.h"
-#include "engine/scheduler/Scheduler.h"
+#include "engine/scheduler/MainThreadQueue.h"
 
 #include <emscripten/fetch.h>
 
@@ -65,8 +65,7 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient()
-    : _scheduler(Stage::getInstance().getScheduler())
-    , _delivery(std::make_shared<Delivery>()) {
+    : _delivery(std::make_shared<Delivery>()) {
     Stage::getInstance().addShutdownHook([] { HttpClient::destroyInstance(); });
 }
 
@@ -171,7 +170,7 @@ void HttpClient::cancelAll() {
 
 // Posts a reply to the main-thread queue; the request stops counting as pending.
 void HttpClient::deliverFetched(std::function<void()> callback) {
-    _scheduler.postToMainThread(std::move(callback));
+    MainThreadQueue::post(std::move(callback));
     --_pending;
 }
 

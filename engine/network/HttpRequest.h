@@ -30,7 +30,7 @@ struct HttpRequest {
     std::size_t maxResponseSize = 0;
     // PEM file of the certificates to trust for https; empty uses the system's store.
     std::string caFile;
-    // Runs on the main thread, from the scheduler's function queue. May be empty.
+    // Runs on the main thread, from the MainThreadQueue. May be empty.
     std::function<void(const HttpResponse&)> callback;
 };
 

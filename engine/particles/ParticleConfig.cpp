@@ -162,7 +162,15 @@ std::optional<ParticleConfig> parseParticleConfig(const PlistDict& dict, const s
     config.rotatePerSecond = varied(dict, "rotatePerSecond");
 
     config.textureName = plistGet(dict, "textureFileName").asString();
-    if (!config.textureName.empty()) {
+    if (!config.textureName.empty() && !ResourceFiles::isNameBesideFile(config.textureName)) {
+        // Never looked up, not even as a cache key; the embedded picture, if any, is still used.
+        static std::set<std::string> refused;
+        if (refused.insert(config.textureName).second) {
+            log("particle: refused texture name \"%s\": not beside the particle file",
+                config.textureName.c_str());
+        }
+        config.textureName.clear();
+    } else if (!config.textureName.empty()) {
         ResourceFiles& files = ResourceFiles::getInstance();
         const std::string beside = plistDirectory + config.textureName;
         if (!plistDirectory.empty() && files.fileExists(beside)) {

@@ -30,29 +30,29 @@ uint8_t toByte(float v) {
 
 ParticleEmitter* ParticleEmitter::create(const std::string& plistFile) {
     auto* system = new ParticleEmitter();
-    system->initWithFile(plistFile);
+    system->initFromFile(plistFile);
     system->releaseAtFrameEnd();
     return system;
 }
 
 ParticleEmitter* ParticleEmitter::createWithConfig(const ParticleConfig& config) {
     auto* system = new ParticleEmitter();
-    system->initWithConfig(config);
+    system->initFromConfig(config);
     system->releaseAtFrameEnd();
     return system;
 }
 
 ParticleEmitter::ParticleEmitter() = default;
 
-bool ParticleEmitter::initWithFile(const std::string& plistFile) {
+bool ParticleEmitter::initFromFile(const std::string& plistFile) {
     if (const auto config = loadParticleConfigFile(plistFile)) {
-        return initWithConfig(*config);
+        return initFromConfig(*config);
     }
     Node::init();
     return false;
 }
 
-bool ParticleEmitter::initWithConfig(const ParticleConfig& config) {
+bool ParticleEmitter::initFromConfig(const ParticleConfig& config) {
     Node::init();
     setAnchorPoint({0.5f, 0.5f});
     _simulation = std::make_unique<ParticleSimulation>(config);
@@ -66,7 +66,7 @@ bool ParticleEmitter::initWithConfig(const ParticleConfig& config) {
 void ParticleEmitter::loadTexture(const ParticleConfig& config) {
     TextureStore& cache = TextureStore::getInstance();
     if (!config.textureFullPath.empty()) {
-        _texture = cache.addImage(config.textureFullPath);
+        _texture = cache.loadTexture(config.textureFullPath);
     }
     if (!_texture && !config.textureImageData.empty()) {
         // Cached under the texture's name so every burst of the same file shares one upload.
@@ -75,8 +75,8 @@ void ParticleEmitter::loadTexture(const ParticleConfig& config) {
         Texture* texture = cache.findTexture(key);
         if (!texture) {
             Image* image = Image::create();
-            if (image->initWithImageData(config.textureImageData.data(), config.textureImageData.size())) {
-                texture = cache.addImage(image, key);
+            if (image->initFromEncoded(config.textureImageData.data(), config.textureImageData.size())) {
+                texture = cache.loadTexture(image, key);
             }
         }
         _texture = texture;
@@ -133,7 +133,7 @@ const ParticleConfig* ParticleEmitter::getConfig() const {
 Vec2 ParticleEmitter::currentOrigin() const {
     switch (_positionType) {
     case ParticleSpace::World:
-        return toWorld(getAnchorPointInPoints());
+        return toWorld(getAnchorInContent());
     case ParticleSpace::Parent:
         return getPosition();
     case ParticleSpace::Emitter:
@@ -169,7 +169,7 @@ void ParticleEmitter::draw(Renderer& renderer, const Transform2D& transform) {
     toLocal.tx = 0.0f;
     toLocal.ty = 0.0f;
     const Vec2 origin = currentOrigin();
-    const Vec2 centre = getAnchorPointInPoints();
+    const Vec2 centre = getAnchorInContent();
 
     _quads.clear();
     const Particle* particles = _simulation->particles();
@@ -180,8 +180,8 @@ void ParticleEmitter::draw(Renderer& renderer, const Transform2D& transform) {
         const Transform2D spin = Transform2D::rotationClockwise(p.rotation);
         const Vec2 corners[4] = {spin.apply({-half, -half}), spin.apply({half, -half}),
                                  spin.apply({-half, half}), spin.apply({half, half})};
-        const float alpha = p.color.a * (_displayedOpacity / 255.0f);
-        const Rgb tint = _displayedColor;
+        const float alpha = p.color.a * (_drawnOpacity / 255.0f);
+        const Rgb tint = _drawnColor;
         const uint8_t r = toByte(p.color.r * alpha * tint.r / 255.0f);
         const uint8_t g = toByte(p.color.g * alpha * tint.g / 255.0f);
         const uint8_t b = toByte(p.color.b * alpha * tint.b / 255.0f);

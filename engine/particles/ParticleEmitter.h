@@ -8,10 +8,10 @@
 // reference to its texture; a file that cannot be loaded gives a system that emits nothing (logged once).
 #pragma once
 
+#include "engine/node/Node.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Node.h"
 
 #include <memory>
 #include <string>
@@ -27,8 +27,8 @@ public:
     static ParticleEmitter* create(const std::string& plistFile);
     static ParticleEmitter* createWithConfig(const ParticleConfig& config);
     ParticleEmitter();
-    bool initWithFile(const std::string& plistFile);
-    bool initWithConfig(const ParticleConfig& config);
+    bool initFromFile(const std::string& plistFile);
+    bool initFromConfig(const ParticleConfig& config);
 
     void setDetachWhenDone(bool autoRemove) { _autoRemoveOnFinish = autoRemove; }
     bool detachesWhenDone() const { return _autoRemoveOnFinish; }

@@ -31,12 +31,27 @@ std::string Device::getLanguageCode() const {
 }
 
 void Device::showMessageBox(const std::string& text, const std::string& title) {
-    log("message box: [%s] %s", title.c_str(), text.c_str());
+    logDebug("message box: [%s] %s", title.c_str(), text.c_str());
     _shownMessageBoxes.push_back({text, title});
+    if (_messagePresenter) {
+        // A copy: the presenter may replace itself.
+        const MessagePresenter presenter = _messagePresenter;
+        if (presenter(text, title)) {
+            return;
+        }
+    }
     if (_window != nullptr &&
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), _window) != 0) {
         log("message box: cannot show (%s)", SDL_GetError());
     }
+}
+
+bool Device::openFolder(const std::string& folder) const {
+    if (!openFolderWith(_urlOpener, folder)) {
+        log("openFolder: cannot show %s", folder.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool Device::openUrl(const std::string& url) const {

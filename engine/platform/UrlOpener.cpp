@@ -10,6 +10,7 @@
 #endif
 
 #include <cerrno>
+#include <filesystem>
 
 namespace eng {
 
@@ -54,6 +55,20 @@ bool isOpenableUrl(std::string_view url) {
     return true;
 }
 
+bool isOpenableFolder(const std::string& folder) {
+    if (folder.empty() || folder.front() != '/' || folder.size() > kMaxUrlLength) {
+        return false;
+    }
+    for (const char c : folder) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            return false;
+        }
+    }
+    std::error_code error;
+    return std::filesystem::is_directory(folder, error);
+}
+
 #ifdef __EMSCRIPTEN__
 // In a page the browser is the opener: a new tab, with no way back into the game's page.
 bool openUrlWith(const std::string&, const std::string& url) {
@@ -67,9 +82,14 @@ bool openUrlWith(const std::string&, const std::string& url) {
                },
                url.c_str()) != 0;
 }
+bool openFolderWith(const std::string&, const std::string&) {
+    return false; // a page has no folders to show
+}
 #else
-bool openUrlWith(const std::string& program, const std::string& url) {
-    if (!isOpenableUrl(url) || program.empty()) {
+namespace {
+// Runs program with one argument, detached; true when it could be started.
+bool startDetached(const std::string& program, const std::string& argument) {
+    if (program.empty()) {
         return false;
     }
     // The grandchild runs the program and is adopted by init, so no zombie is left behind. A pipe that
@@ -78,7 +98,7 @@ bool openUrlWith(const std::string& program, const std::string& url) {
     if (pipe2(report, O_CLOEXEC) != 0) {
         return false;
     }
-    char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()), nullptr};
+    char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()), nullptr};
     const pid_t middle = fork();
     if (middle < 0) {
         close(report[0]);
@@ -118,6 +138,15 @@ bool openUrlWith(const std::string& program, const std::string& url) {
         }
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+} // namespace
+
+bool openUrlWith(const std::string& program, const std::string& url) {
+    return isOpenableUrl(url) && startDetached(program, url);
+}
+
+bool openFolderWith(const std::string& program, const std::string& folder) {
+    return isOpenableFolder(folder) && startDetached(program, folder);
 }
 #endif
 

@@ -56,4 +56,28 @@ bool offerDownload(const std::string& path, const std::string& fileName) {
                path.c_str(), fileName.c_str()) != 0;
 }
 
+bool sharePicture(const std::string& path, const std::string& fileName) {
+    const int shared = EM_ASM_INT(
+        {
+            try {
+                const bytes = FS.readFile(UTF8ToString($0));
+                const file = new File([bytes], UTF8ToString($1), {
+                    type:
+                        "image/png"
+                });
+                if (!navigator.canShare || !navigator.canShare({files : [file]}))
+                    return 0;
+                navigator.share({files : [file]}).catch(function(e) {
+                    console.warn("nailspa: not shared", e);
+                });
+                return 1;
+            } catch (e) {
+                console.warn("nailspa: cannot share", e);
+                return 0;
+            }
+        },
+        path.c_str(), fileName.c_str());
+    return shared != 0 || offerDownload(path, fileName);
+}
+
 } // namespace eng

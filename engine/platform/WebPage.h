@@ -16,4 +16,8 @@ void persistPageFiles();
 // Offers the file at path as a download named fileName. False when it cannot be read.
 bool offerDownload(const std::string& path, const std::string& fileName);
 
+// Hands the picture at path to the browser's share sheet where it can share files, else offers it as a
+// download. False when it cannot be read.
+bool sharePicture(const std::string& path, const std::string& fileName);
+
 } // namespace eng

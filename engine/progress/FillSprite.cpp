@@ -32,14 +32,14 @@ struct PictureBox {
 
 FillSprite* FillSprite::create(Sprite* sprite) {
     auto* timer = new FillSprite();
-    timer->initWithSprite(sprite);
+    timer->initFromSprite(sprite);
     timer->releaseAtFrameEnd();
     return timer;
 }
 
 FillSprite::FillSprite() = default;
 
-bool FillSprite::initWithSprite(Sprite* sprite) {
+bool FillSprite::initFromSprite(Sprite* sprite) {
     Node::init();
     setAnchorPoint({0.5f, 0.5f});
     setSprite(sprite);
@@ -123,10 +123,10 @@ void FillSprite::draw(Renderer& renderer, const Transform2D& transform) {
     }
     _drawQuads = buildLocalQuads();
     const Rgb& own = _sprite->getColor();
-    const Rgb color{static_cast<uint8_t>(own.r * _displayedColor.r / 255),
-                    static_cast<uint8_t>(own.g * _displayedColor.g / 255),
-                    static_cast<uint8_t>(own.b * _displayedColor.b / 255)};
-    const auto opacity = static_cast<uint8_t>(_sprite->getOpacity() * _displayedOpacity / 255);
+    const Rgb color{static_cast<uint8_t>(own.r * _drawnColor.r / 255),
+                    static_cast<uint8_t>(own.g * _drawnColor.g / 255),
+                    static_cast<uint8_t>(own.b * _drawnColor.b / 255)};
+    const auto opacity = static_cast<uint8_t>(_sprite->getOpacity() * _drawnOpacity / 255);
     for (Quad& quad : _drawQuads) {
         placeQuad(quad, transform, color, opacity);
     }

@@ -7,8 +7,8 @@
 // reference to the sprite, which is not one of its children.
 #pragma once
 
+#include "engine/node/Node.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/scene/Node.h"
 #include "engine/sprites/Sprite.h"
 
 #include <vector>
@@ -22,7 +22,7 @@ public:
     // A null sprite gives an empty timer.
     static FillSprite* create(Sprite* sprite);
     FillSprite();
-    bool initWithSprite(Sprite* sprite);
+    bool initFromSprite(Sprite* sprite);
 
     void setSprite(Sprite* sprite);
     Sprite* getSprite() const { return _sprite.get(); }

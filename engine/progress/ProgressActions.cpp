@@ -13,12 +13,12 @@ void setPercentageOf(Node* target, float percentage) {
 } // namespace
 
 FillTo* FillTo::create(float duration, float to) {
-    return makePooled<FillTo>(duration, to);
+    return makeReleasedAtFrameEnd<FillTo>(duration, to);
 }
 
 bool FillTo::init(float duration, float to) {
     _to = to;
-    return initWithDuration(duration);
+    return initDuration(duration);
 }
 
 FillTo* FillTo::clone() const {
@@ -36,13 +36,13 @@ void FillTo::update(float t) {
 }
 
 FillFromTo* FillFromTo::create(float duration, float from, float to) {
-    return makePooled<FillFromTo>(duration, from, to);
+    return makeReleasedAtFrameEnd<FillFromTo>(duration, from, to);
 }
 
 bool FillFromTo::init(float duration, float from, float to) {
     _from = from;
     _to = to;
-    return initWithDuration(duration);
+    return initDuration(duration);
 }
 
 FillFromTo* FillFromTo::clone() const {

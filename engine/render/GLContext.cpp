@@ -45,7 +45,7 @@ RefPtr<Image> readBoundFramebuffer(int width, int height) {
                     bottomUp.data() + rowBytes * static_cast<std::size_t>(height - 1 - y), rowBytes);
     }
     auto image = RefPtr<Image>::adopt(new Image());
-    image->initWithRawData(topDown.data(), width, height, true);
+    image->initFromPixels(topDown.data(), width, height, true);
     return image;
 }
 
@@ -55,7 +55,7 @@ Image* GLContext::readPixels() const {
     glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebuffer());
     const RefPtr<Image> image = readBoundFramebuffer(getFramebufferWidth(), getFramebufferHeight());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    keepUntilFrameEnd(image.get());
+    retainUntilFrameEnd(image.get());
     return image.get();
 }
 

@@ -33,7 +33,7 @@ public:
     // made on the old context first. False (and no context) when it cannot; the base cannot.
     virtual bool recreate() { return false; }
 
-    // The default framebuffer as an pooled image, row 0 at the top, premultiplied alpha.
+    // The default framebuffer as an image released at frame end, row 0 at the top, premultiplied alpha.
     // Reads what has been drawn so far: flush the renderer first.
     Image* readPixels() const;
     // Straight-alpha PNG at fullPath.

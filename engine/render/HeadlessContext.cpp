@@ -13,6 +13,10 @@
 namespace eng {
 
 namespace {
+PFNEGLCREATESYNCKHRPROC createSync = nullptr;
+PFNEGLCLIENTWAITSYNCKHRPROC clientWaitSync = nullptr;
+PFNEGLDESTROYSYNCKHRPROC destroySync = nullptr;
+
 bool hasExtension(const char* list, const char* name) {
     if (list == nullptr) {
         return false;
@@ -59,6 +63,13 @@ bool HeadlessContext::init(int width, int height) {
         return false;
     }
     _display = display;
+    if (hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_fence_sync")) {
+        createSync = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+        clientWaitSync =
+            reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
+        destroySync = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+        _fences = createSync != nullptr && clientWaitSync != nullptr && destroySync != nullptr;
+    }
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
         log("headless: cannot bind GLES");
         return false;
@@ -113,11 +124,37 @@ HeadlessContext::~HeadlessContext() {
     // driver, which then shows its internal allocations as leaks under the sanitizers.
 }
 
+void HeadlessContext::waitForQueuedFrame() {
+    if (_queuedFrame == nullptr) {
+        return;
+    }
+    clientWaitSync(_display, _queuedFrame, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
+    destroySync(_display, _queuedFrame);
+    _queuedFrame = nullptr;
+}
+
+void HeadlessContext::swapBuffers() {
+    if (!_fences) {
+        glFinish();
+        return;
+    }
+    // The fence goes in before waiting, so the driver has this frame's work while the caller
+    // builds the next one.
+    EGLSyncKHR fence = createSync(_display, EGL_SYNC_FENCE_KHR, nullptr);
+    glFlush();
+    waitForQueuedFrame();
+    _queuedFrame = fence != EGL_NO_SYNC_KHR ? fence : nullptr;
+    if (fence == EGL_NO_SYNC_KHR) {
+        glFinish();
+    }
+}
+
 void HeadlessContext::destroyContext() {
     if (_display == nullptr) {
         return;
     }
     if (_context != nullptr && makeCurrent()) {
+        waitForQueuedFrame();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (_framebuffer) {
             glDeleteFramebuffers(1, &_framebuffer);
@@ -128,6 +165,10 @@ void HeadlessContext::destroyContext() {
         if (_colorTexture) {
             glDeleteTextures(1, &_colorTexture);
         }
+    }
+    if (_queuedFrame != nullptr) {
+        destroySync(_display, _queuedFrame);
+        _queuedFrame = nullptr;
     }
     _framebuffer = 0;
     _depthStencil = 0;

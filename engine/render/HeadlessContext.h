@@ -17,7 +17,10 @@ public:
     ~HeadlessContext() override;
 
     bool makeCurrent() override;
-    void swapBuffers() override {}
+    // Ends the frame: nothing is shown, but the software rasteriser works behind the caller, so this
+    // waits until the frame before this one is drawn. At most one frame is ever queued, as behind a
+    // window's swap; without fences it finishes every frame instead.
+    void swapBuffers() override;
     GLuint defaultFramebuffer() const override { return _framebuffer; }
     int getFramebufferWidth() const override { return _width; }
     int getFramebufferHeight() const override { return _height; }
@@ -31,12 +34,16 @@ private:
     bool init(int width, int height);
     // Deletes the framebuffer and the EGL context; the display stays.
     void destroyContext();
+    // Waits for the fence of the frame before and forgets it.
+    void waitForQueuedFrame();
 
     void* _display = nullptr; // EGLDisplay
     void* _context = nullptr; // EGLContext
     GLuint _framebuffer = 0;
     GLuint _colorTexture = 0;
     GLuint _depthStencil = 0;
+    void* _queuedFrame = nullptr; // EGLSyncKHR of the last frame handed to the driver
+    bool _fences = false;         // EGL_KHR_fence_sync present
     int _width = 0;
     int _height = 0;
 };

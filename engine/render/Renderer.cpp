@@ -2,8 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/BuiltinShaders.h"
-#include "engine/render/PixelCounter.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/render/ContextPicture.h"
+#include "engine/render/QuadCounter.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Image.h"
 
@@ -78,10 +78,10 @@ Renderer::Renderer(GLContext& context)
 
 Renderer::~Renderer() {
     // Copy before unregistering: keeping contents may not change the list under us.
-    const std::vector<RenderTexture*> textures = _renderTextures;
+    const std::vector<ContextPicture*> textures = _renderTextures;
     if (!isContextAlive()) {
         // The context went first: its names are gone and nothing can be read back or deleted.
-        for (RenderTexture* texture : textures) {
+        for (ContextPicture* texture : textures) {
             texture->forgetRenderer(this);
         }
         for (auto& program : _programs) {
@@ -92,7 +92,7 @@ Renderer::~Renderer() {
         return;
     }
     flush();
-    for (RenderTexture* texture : textures) {
+    for (ContextPicture* texture : textures) {
         texture->keepContentsAndForgetRenderer(this);
     }
     _commands.clear();
@@ -109,7 +109,7 @@ void Renderer::keepRenderTextureContents() {
         return;
     }
     flush();
-    for (RenderTexture* texture : _renderTextures) {
+    for (ContextPicture* texture : _renderTextures) {
         texture->keepContents();
     }
 }
@@ -288,8 +288,8 @@ void Renderer::countPixels(const Quad* quads, std::size_t count, bool stencil) {
     const Target& target = _targets.back();
     const float sx = static_cast<float>(target.width) / target.viewSize.width;
     const float sy = static_cast<float>(target.height) / target.viewSize.height;
-    PixelCounter::PixelBox box{0.0f, 0.0f, static_cast<float>(target.width),
-                               static_cast<float>(target.height)};
+    QuadCounter::PixelBox box{0.0f, 0.0f, static_cast<float>(target.width),
+                              static_cast<float>(target.height)};
     if (!target.queuedScissors.empty()) {
         const Rect& r = target.queuedScissors.back();
         box.x0 = std::max(box.x0, r.getMinX() * sx);
@@ -297,9 +297,9 @@ void Renderer::countPixels(const Quad* quads, std::size_t count, bool stencil) {
         box.x1 = std::min(box.x1, r.getMaxX() * sx);
         box.y1 = std::min(box.y1, r.getMaxY() * sy);
     }
-    const PixelCounter::Kind kind = stencil               ? PixelCounter::Kind::Stencil
-                                    : _targets.size() > 1 ? PixelCounter::Kind::Offscreen
-                                                          : PixelCounter::Kind::Screen;
+    const QuadCounter::Kind kind = stencil               ? QuadCounter::Kind::Stencil
+                                   : _targets.size() > 1 ? QuadCounter::Kind::Offscreen
+                                                         : QuadCounter::Kind::Screen;
     _pixelCounter->countQuads(quads, count, sx, sy, box, kind, _drawingNode);
 }
 
@@ -504,13 +504,13 @@ void Renderer::popRenderTarget() {
     bindTarget(_targets.back());
 }
 
-void Renderer::registerRenderTexture(RenderTexture* texture) {
+void Renderer::registerRenderTexture(ContextPicture* texture) {
     if (std::find(_renderTextures.begin(), _renderTextures.end(), texture) == _renderTextures.end()) {
         _renderTextures.push_back(texture);
     }
 }
 
-void Renderer::unregisterRenderTexture(RenderTexture* texture) {
+void Renderer::unregisterRenderTexture(ContextPicture* texture) {
     _renderTextures.erase(std::remove(_renderTextures.begin(), _renderTextures.end(), texture),
                           _renderTextures.end());
 }

@@ -35,10 +35,10 @@
 
 namespace eng {
 
-class Node;          // the node whose draw is queuing (scene/)
-class PixelCounter;  // counts the pixels of queued quads (render/)
-class RenderTexture; // an off-screen target (render/)
-class Texture;       // a picture on the GPU (render/)
+class ContextPicture; // an off-screen picture in this renderer's context (ContextPicture.h)
+class Node;           // the node whose draw is queuing (node/)
+class QuadCounter;    // counts the pixels of queued quads (QuadCounter.h)
+class Texture;        // a picture on the GPU (render/)
 
 // What the renderer may do to shade fewer or cheaper pixels without changing the picture.
 struct PixelSavings {
@@ -121,7 +121,7 @@ public:
     const PixelSavings& getPixelSavings() const { return _savings; }
     // Counts the pixels of every quad queued from now on (null stops). Not owned; it must stay alive
     // while it is set.
-    void setPixelCounter(PixelCounter* counter) { _pixelCounter = counter; }
+    void setPixelCounter(QuadCounter* counter) { _pixelCounter = counter; }
 
     // ---- Render targets ---------------------------------------------------------------------------
     // viewSize: the target-space size mapped onto width x height pixels.
@@ -129,8 +129,8 @@ public:
     void popRenderTarget();
     std::size_t getRenderTargetDepth() const { return _targets.size(); }
     // Render textures whose GL objects live in this renderer's context (not owned).
-    void registerRenderTexture(RenderTexture* texture);
-    void unregisterRenderTexture(RenderTexture* texture);
+    void registerRenderTexture(ContextPicture* texture);
+    void unregisterRenderTexture(ContextPicture* texture);
     // Clears the current target now (flushing first); the stencil and depth only when asked. The colour
     // is stored as given, so pass it premultiplied.
     void clearCurrentTarget(const RgbaF& color, bool depthAndStencil);
@@ -216,7 +216,7 @@ private:
     std::vector<Command> _commands;
     std::vector<std::function<void()>> _customCommands;
     std::vector<Target> _targets;
-    std::vector<RenderTexture*> _renderTextures;
+    std::vector<ContextPicture*> _renderTextures;
     std::vector<StencilPass> _stencilPasses;
     int _stencilPassDepth = 0;
     uint64_t _nextProjectionStamp = 1;
@@ -229,7 +229,7 @@ private:
     SavingsUsed _savingsUsedLastFrame;
     bool _flushing = false;
     PixelSavings _savings;
-    PixelCounter* _pixelCounter = nullptr;
+    QuadCounter* _pixelCounter = nullptr;
     const Node* _drawingNode = nullptr;
 
     // What GL currently has bound, to skip redundant calls within a flush.

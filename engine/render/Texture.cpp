@@ -45,14 +45,14 @@ Texture* Texture::create() {
 
 Texture* Texture::createWithImage(const Image* image) {
     Texture* texture = create();
-    return texture->initWithImage(image) ? texture : nullptr;
+    return texture->initFromImage(image) ? texture : nullptr;
 }
 
 Texture::~Texture() {
     releaseGLTexture();
 }
 
-bool Texture::initWithImage(const Image* image) {
+bool Texture::initFromImage(const Image* image) {
     if (image == nullptr || image->isEmpty()) {
         return false;
     }
@@ -68,9 +68,9 @@ bool Texture::initWithImage(const Image* image) {
     return true;
 }
 
-bool Texture::initWithImage(const Image* image, const std::string& sourceFile) {
+bool Texture::initFromImage(const Image* image, const std::string& sourceFile) {
     _sourceFile = sourceFile;
-    if (!initWithImage(image)) {
+    if (!initFromImage(image)) {
         return false;
     }
     _keepPixels = sourceFile.empty();
@@ -176,7 +176,7 @@ bool Texture::upload() {
     } else {
         if (_pixels.empty() && !_sourceFile.empty()) {
             Image image;
-            if (!image.initWithImageFile(_sourceFile) || image.getWidth() != _width ||
+            if (!image.initFromFile(_sourceFile) || image.getWidth() != _width ||
                 image.getHeight() != _height) {
                 log("texture: cannot reload %s", _sourceFile.c_str());
                 return false;

@@ -29,15 +29,15 @@ class Texture : public RefCounted {
 public:
     Texture();
     ~Texture() override;
-    // Pooled and uninitialised; call an init.
+    // Released at frame end and uninitialised; call an init.
     static Texture* create();
-    // A pooled texture of the image's pixels, or nullptr when the image is empty or cannot be used.
+    // A texture of the image's pixels, released at frame end, or nullptr when the image is empty or cannot be used.
     static Texture* createWithImage(const Image* image);
 
     // Copies the pixels (initialising again replaces the picture). False for a null or empty image.
-    bool initWithImage(const Image* image);
+    bool initFromImage(const Image* image);
     // Remembers the file so the texture can be reloaded after a lost context.
-    bool initWithImage(const Image* image, const std::string& sourceFile);
+    bool initFromImage(const Image* image, const std::string& sourceFile);
     // The colour buffer of a render texture; transparent when first made.
     bool initAsRenderTarget(int width, int height);
     // Render targets only: pixels (GL row order, bottom row first, premultiplied, width x height x 4)

@@ -1,9 +1,8 @@
 #include "engine/render/TextureStore.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/ResourceBytes.h"
 #include "engine/resources/Image.h"
-#include "engine/scene/Stage.h"
+#include "engine/resources/ResourceBytes.h"
 
 #include <cstdio>
 #include <vector>
@@ -11,20 +10,19 @@
 namespace eng {
 
 namespace {
-TextureStore* g_textureCache = nullptr;
+TextureStore* g_textureStore = nullptr;
 } // namespace
 
 TextureStore& TextureStore::getInstance() {
-    if (g_textureCache == nullptr) {
-        g_textureCache = new TextureStore();
-        Stage::getInstance().addShutdownHook([] { TextureStore::destroyInstance(); });
+    if (g_textureStore == nullptr) {
+        g_textureStore = new TextureStore();
     }
-    return *g_textureCache;
+    return *g_textureStore;
 }
 
 void TextureStore::destroyInstance() {
-    delete g_textureCache;
-    g_textureCache = nullptr;
+    delete g_textureStore;
+    g_textureStore = nullptr;
 }
 
 TextureStore::~TextureStore() = default;
@@ -33,7 +31,7 @@ std::string TextureStore::keyFor(const std::string& name) const {
     return resourceKey(name);
 }
 
-Texture* TextureStore::addImage(const std::string& filename) {
+Texture* TextureStore::loadTexture(const std::string& filename) {
     if (filename.empty()) {
         return nullptr;
     }
@@ -47,7 +45,7 @@ Texture* TextureStore::addImage(const std::string& filename) {
     }
     Image image;
     // Read by the caller's name: the unscrambling hook applies to relative names only.
-    if (!image.initWithImageFile(filename)) {
+    if (!image.initFromFile(filename)) {
         if (_reportedBroken.insert(key).second) {
             const std::string& why = image.getFailure();
             log("texture cache: \"%s\" is not a readable picture%s%s", filename.c_str(),
@@ -56,18 +54,18 @@ Texture* TextureStore::addImage(const std::string& filename) {
         return nullptr;
     }
     auto* texture = new Texture();
-    texture->initWithImage(&image, filename);
+    texture->initFromImage(&image, filename);
     _textures[key] = texture;
     texture->release(); // the cache's handle holds the one reference
     return texture;
 }
 
-Texture* TextureStore::addImage(const Image* image, const std::string& key) {
+Texture* TextureStore::loadTexture(const Image* image, const std::string& key) {
     if (image == nullptr || image->isEmpty() || key.empty()) {
         return nullptr;
     }
     auto* texture = new Texture();
-    texture->initWithImage(image);
+    texture->initFromImage(image);
     _textures[keyFor(key)] = texture;
     texture->release();
     return texture;
@@ -109,7 +107,7 @@ void TextureStore::removeAllTextures() {
     _textures.clear();
 }
 
-void TextureStore::removeUnusedTextures() {
+void TextureStore::dropUnusedTextures() {
     std::vector<std::string> unused;
     for (const auto& [key, texture] : _textures) {
         if (texture->getReferenceCount() == 1) {
@@ -129,7 +127,7 @@ std::size_t TextureStore::getTotalBytes() const {
     return bytes;
 }
 
-std::string TextureStore::getCachedTextureInfo() const {
+std::string TextureStore::describeCache() const {
     const std::size_t bytes = getTotalBytes();
     char line[128];
     std::snprintf(line, sizeof line, "TextureStore: %zu textures, %zu bytes (%.2f MB)", _textures.size(),

@@ -27,9 +27,9 @@ public:
 
     // Loads and caches; returns the cached texture when already loaded; null when the file is missing
     // or not a picture.
-    Texture* addImage(const std::string& filename);
+    Texture* loadTexture(const std::string& filename);
     // Caches a texture made from the image under key (replacing one with the same key).
-    Texture* addImage(const Image* image, const std::string& key);
+    Texture* loadTexture(const Image* image, const std::string& key);
     // Null when not cached.
     Texture* findTexture(const std::string& key) const;
     // The key of a cached texture, or "".
@@ -39,12 +39,12 @@ public:
     void removeTextureByKey(const std::string& key);
     void removeAllTextures();
     // Removes every texture nobody but the cache uses (reference count 1).
-    void removeUnusedTextures();
+    void dropUnusedTextures();
 
     std::size_t getTextureCount() const { return _textures.size(); }
     std::size_t getTotalBytes() const;
     // One line: texture count and GPU bytes.
-    std::string getCachedTextureInfo() const;
+    std::string describeCache() const;
 
 private:
     TextureStore() = default;

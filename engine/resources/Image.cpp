@@ -1,7 +1,7 @@
 #include "engine/resources/Image.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/ResourceBytes.h"
+#include "engine/resources/ResourceBytes.h"
 
 #include <png.h>
 
@@ -38,20 +38,20 @@ std::string Image::checkSize(uint64_t width, uint64_t height) {
 }
 
 Image* Image::create() {
-    return makePooled<Image>();
+    return makeReleasedAtFrameEnd<Image>();
 }
 
 Image::Image() = default;
 
-bool Image::initWithImageFile(const std::string& filename) {
+bool Image::initFromFile(const std::string& filename) {
     const std::optional<Bytes> data = readResourceFile(filename);
     if (!data) {
         return false;
     }
-    return initWithImageData(data->data(), data->size());
+    return initFromEncoded(data->data(), data->size());
 }
 
-bool Image::initWithImageData(const uint8_t* data, std::size_t length) {
+bool Image::initFromEncoded(const uint8_t* data, std::size_t length) {
     _pixels.clear();
     _width = _height = 0;
     _premultiplied = false;
@@ -69,7 +69,7 @@ bool Image::initWithImageData(const uint8_t* data, std::size_t length) {
     return false;
 }
 
-bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool premultipliedAlpha) {
+bool Image::initFromPixels(const uint8_t* rgba, int width, int height, bool premultipliedAlpha) {
     if (rgba == nullptr || width <= 0 || height <= 0) {
         return false;
     }
@@ -223,10 +223,9 @@ std::optional<Bytes> Image::encodePNG(bool toRGB) const {
     image.width = static_cast<png_uint_32>(_width);
     image.height = static_cast<png_uint_32>(_height);
     image.format = toRGB ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, straight.data(), 0, nullptr)) {
-        return std::nullopt;
-    }
+    // Room for the worst case, so the pixels are compressed once (asking for the size first compresses
+    // them twice).
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     Bytes encoded(size);
     if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, straight.data(), 0, nullptr)) {
         return std::nullopt;

@@ -28,11 +28,11 @@ public:
     bool init() { return true; }
 
     // Through ResourceFiles (search paths and decode hook). False, with the image left empty, on failure.
-    bool initWithImageFile(const std::string& filename);
+    bool initFromFile(const std::string& filename);
     // PNG or JPEG, told apart by the signature.
-    bool initWithImageData(const uint8_t* data, std::size_t length);
+    bool initFromEncoded(const uint8_t* data, std::size_t length);
     // Copies width * height * 4 bytes, row 0 at the top.
-    bool initWithRawData(const uint8_t* rgba, int width, int height, bool premultipliedAlpha);
+    bool initFromPixels(const uint8_t* rgba, int width, int height, bool premultipliedAlpha);
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }

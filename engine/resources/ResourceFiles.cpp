@@ -170,6 +170,10 @@ std::string ResourceFiles::resolve(const std::string& filename) const {
     return {};
 }
 
+bool ResourceFiles::isNameBesideFile(const std::string& name) {
+    return !confinedRelativeName(name).empty();
+}
+
 std::string ResourceFiles::resolvePath(const std::string& filename) const {
     std::string full = resolve(filename);
     if (full.empty() && !filename.empty()) {

@@ -59,6 +59,11 @@ public:
     // Forgets resolved names (and which missing names were logged); files added later are found.
     void purgeCachedEntries();
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+    // For a file name read from inside a resource file (a sheet's texture, a particle's picture), which
+    // is taken beside that file: true when it is relative and stays under that file's folder. An
+    // absolute name, one that climbs out ("..") or one holding a NUL byte is to be refused, so no
+    // resource can make the game open a file outside the resource tree.
+    static bool isNameBesideFile(const std::string& name);
 
     // ---- Whole-file access ------------------------------------------------------------------------
     // nullopt when the file cannot be found or read.

@@ -180,18 +180,18 @@ std::optional<Values> decodeSettings(const std::string& text) {
     if (document.is_discarded() || !document.is_object()) {
         return std::nullopt;
     }
+    // Every file the store writes has "values": an object without it (a hand-made flat file) is not
+    // ours to read as empty and then overwrite.
     const auto plain = document.find("values");
     const auto encoded = document.find("encoded");
-    if ((plain != document.end() && !plain->is_object()) ||
+    if (plain == document.end() || !plain->is_object() ||
         (encoded != document.end() && !encoded->is_array())) {
         return std::nullopt;
     }
     Values values;
-    if (plain != document.end()) {
-        for (const auto& [key, value] : plain->items()) {
-            if (auto parsed = plainFromJson(value)) {
-                values.insert_or_assign(key, std::move(*parsed));
-            }
+    for (const auto& [key, value] : plain->items()) {
+        if (auto parsed = plainFromJson(value)) {
+            values.insert_or_assign(key, std::move(*parsed));
         }
     }
     if (encoded != document.end()) {

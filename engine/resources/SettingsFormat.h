@@ -17,8 +17,8 @@
 namespace eng {
 
 std::string encodeSettings(const std::map<std::string, SettingsStore::Value>& values);
-// nullopt when the text is not a settings file at all (so the caller sets it aside); entries of an
-// unknown shape inside a sound file are skipped.
+// nullopt when the text is not a settings file of the shape above, a JSON object with a "values" object
+// (so the caller sets it aside); entries of an unknown shape inside a sound file are skipped.
 std::optional<std::map<std::string, SettingsStore::Value>> decodeSettings(const std::string& text);
 
 } // namespace eng

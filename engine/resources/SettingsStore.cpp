@@ -5,10 +5,13 @@
 #include "engine/resources/ResourceFiles.h"
 #include "engine/resources/SettingsFormat.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -30,6 +33,9 @@ std::function<void(const std::string&)>& saveObserver() {
     static std::function<void(const std::string&)> observer;
     return observer;
 }
+
+// Names for files set aside: ".corrupt", then ".corrupt-1" and on; the last is reused.
+constexpr int kAsideNames = 10;
 
 std::optional<double> asNumber(const SettingsStore::Value& value) {
     if (const auto* real = std::get_if<double>(&value)) {
@@ -76,6 +82,12 @@ void SettingsStore::load() {
     if (!fs::exists(_filePath, error)) {
         return;
     }
+    // Checked before reading: a huge file would stall the launch and fill the memory.
+    const std::uintmax_t size = fs::file_size(_filePath, error);
+    if (!error && size > kMaxFileBytes) {
+        setAside("larger than the limit");
+        return;
+    }
     const std::optional<std::string> text = ResourceFiles::getInstance().readText(_filePath);
     std::optional<std::map<std::string, Value>> values = text ? decodeSettings(*text) : std::nullopt;
     if (values) {
@@ -83,10 +95,18 @@ void SettingsStore::load() {
         _fileHoldsValues = true;
         return;
     }
-    // Keep the damaged file for inspection, out of the way of the next save.
-    const std::string aside = _filePath + ".corrupt";
+    setAside(text ? "not a settings file" : "cannot be read");
+}
+
+void SettingsStore::setAside(const char* why) {
+    // Kept for inspection, out of the way of the next save; an earlier copy is never replaced.
+    std::string aside = _filePath + ".corrupt";
+    std::error_code error;
+    for (int n = 1; n < kAsideNames && fs::exists(aside, error); ++n) {
+        aside = _filePath + ".corrupt-" + std::to_string(n);
+    }
     fs::rename(_filePath, aside, error);
-    log("SettingsStore: %s is unreadable; starting from defaults%s%s", _filePath.c_str(),
+    log("SettingsStore: %s is unreadable (%s); starting from defaults%s%s", _filePath.c_str(), why,
         error ? ", and it could not be moved aside: " : ", moved to ",
         error ? error.message().c_str() : aside.c_str());
 }
@@ -104,23 +124,29 @@ void SettingsStore::takeOverEarlierFile() {
     }
 }
 
-bool SettingsStore::save() {
+SettingsStore::SaveResult SettingsStore::save() {
     if (_batchDepth > 0) {
         _unsaved = true;
-        return true;
+        return SaveResult::HeldBack;
     }
     _unsaved = false;
+    const std::string text = encodeSettings(_values);
+    if (text.size() > kMaxFileBytes) {
+        // The next launch would set such a file aside: refuse it now, while the old one is whole.
+        log("SettingsStore: cannot save %s: %zu bytes is over the limit", _filePath.c_str(), text.size());
+        return SaveResult::TooLarge;
+    }
     const ResourceFiles& files = ResourceFiles::getInstance();
     const std::string folder = fs::path(_filePath).parent_path().string();
-    _fileHoldsValues = files.createDirectory(folder) && files.writeText(encodeSettings(_values), _filePath);
+    _fileHoldsValues = files.createDirectory(folder) && files.writeText(text, _filePath);
     if (!_fileHoldsValues) {
         log("SettingsStore: cannot save %s", _filePath.c_str());
-        return false;
+        return SaveResult::Failed;
     }
     if (const auto& observer = saveObserver()) {
         observer(_filePath);
     }
-    return true;
+    return SaveResult::Saved;
 }
 
 void SettingsStore::setSaveObserver(std::function<void(const std::string& filePath)> observer) {
@@ -131,7 +157,10 @@ void SettingsStore::setSaveObserver(std::function<void(const std::string& filePa
 
 void SettingsStore::beginBatch() {
     std::lock_guard lock(_mutex);
-    ++_batchDepth;
+    if (_batchDepth++ == 0) {
+        _beforeBatch = _values;
+        _fileHeldBeforeBatch = _fileHoldsValues;
+    }
 }
 
 bool SettingsStore::endBatch() {
@@ -140,7 +169,20 @@ bool SettingsStore::endBatch() {
         return true;
     }
     --_batchDepth;
-    return _batchDepth > 0 || !_unsaved || save();
+    if (_batchDepth > 0) {
+        return true;
+    }
+    std::map<std::string, Value> before = std::move(_beforeBatch);
+    _beforeBatch.clear();
+    if (!_unsaved) {
+        return true;
+    }
+    const SaveResult result = save();
+    if (result == SaveResult::TooLarge) {
+        _values = std::move(before);
+        _fileHoldsValues = _fileHeldBeforeBatch;
+    }
+    return result == SaveResult::Saved;
 }
 
 SettingsStore::Batch::Batch()
@@ -167,8 +209,59 @@ bool SettingsStore::store(const std::string& key, Value value) {
     if (entry != _values.end() && entry->second == value && _fileHoldsValues && !_unsaved) {
         return true;
     }
+    std::optional<Value> previous;
+    if (entry != _values.end()) {
+        previous = entry->second;
+    }
+    const bool fileHeld = _fileHoldsValues;
     _values.insert_or_assign(key, std::move(value));
-    return save();
+    const SaveResult result = save();
+    if (result == SaveResult::TooLarge) {
+        if (previous) {
+            _values.insert_or_assign(key, std::move(*previous));
+        } else {
+            _values.erase(key);
+        }
+        _fileHoldsValues = fileHeld;
+    }
+    return result == SaveResult::Saved || result == SaveResult::HeldBack;
+}
+
+bool SettingsStore::setAllOrNone(const std::map<std::string, Value>& values) {
+    std::lock_guard lock(_mutex);
+    if (_batchDepth > 0) {
+        for (const auto& [key, value] : values) {
+            _values.insert_or_assign(key, value);
+        }
+        return save() == SaveResult::HeldBack;
+    }
+    const bool onDisk =
+        _fileHoldsValues && std::all_of(values.begin(), values.end(), [&](const auto& change) {
+            const auto entry = _values.find(change.first);
+            return entry != _values.end() && entry->second == change.second;
+        });
+    if (onDisk) {
+        return true;
+    }
+    std::map<std::string, std::optional<Value>> previous;
+    for (const auto& [key, value] : values) {
+        const auto entry = _values.find(key);
+        previous.emplace(key, entry != _values.end() ? std::optional<Value>(entry->second) : std::nullopt);
+        _values.insert_or_assign(key, value);
+    }
+    const bool fileHeld = _fileHoldsValues;
+    if (save() == SaveResult::Saved) {
+        return true;
+    }
+    for (auto& [key, value] : previous) {
+        if (value) {
+            _values.insert_or_assign(key, std::move(*value));
+        } else {
+            _values.erase(key);
+        }
+    }
+    _fileHoldsValues = fileHeld;
+    return false;
 }
 
 // ---- Getters ------------------------------------------------------------------------------------
@@ -261,7 +354,8 @@ bool SettingsStore::removeKey(const std::string& key) {
     if (_values.erase(key) == 0) {
         return true;
     }
-    return save();
+    const SaveResult result = save();
+    return result == SaveResult::Saved || result == SaveResult::HeldBack;
 }
 
 } // namespace eng

@@ -3,36 +3,42 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Stage.h"
 
+#include <algorithm>
+
 namespace eng {
 
 ColorLayer* ColorLayer::create() {
-    return makePooled<ColorLayer>();
+    return makeReleasedAtFrameEnd<ColorLayer>();
 }
 
 ColorLayer* ColorLayer::create(const Rgba& color) {
     auto* layer = new ColorLayer();
-    layer->initWithColor(color);
+    layer->initColored(color);
     layer->releaseAtFrameEnd();
     return layer;
 }
 
 ColorLayer* ColorLayer::create(const Rgba& color, float width, float height) {
     auto* layer = new ColorLayer();
-    layer->initWithColor(color, width, height);
+    layer->initColored(color, width, height);
     layer->releaseAtFrameEnd();
     return layer;
 }
 
 bool ColorLayer::init() {
-    return initWithColor({0, 0, 0, 0});
+    return initColored({0, 0, 0, 0});
 }
 
-bool ColorLayer::initWithColor(const Rgba& color) {
-    const Size win = Stage::getInstance().getScreenSize();
-    return initWithColor(color, win.width, win.height);
+bool ColorLayer::initColored(const Rgba& color) {
+    const Size win = Stage::getInstance().getScreenInDesign();
+    if (!initColored(color, win.width, win.height)) {
+        return false;
+    }
+    _fillsView = true;
+    return true;
 }
 
-bool ColorLayer::initWithColor(const Rgba& color, float width, float height) {
+bool ColorLayer::initColored(const Rgba& color, float width, float height) {
     if (!Layer::init()) {
         return false;
     }
@@ -52,12 +58,29 @@ void ColorLayer::draw(Renderer& renderer, const Transform2D& transform) {
     if (w <= 0 || h <= 0) {
         return;
     }
+    // Beyond its own box by as much as the frame shows beyond the screen's layout.
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float right = w;
+    float top = h;
+    if (_fillsView) {
+        const Rect view = Stage::getInstance().getViewRect();
+        const Size layout = Stage::getInstance().getScreenInDesign();
+        left = std::min(0.0f, view.origin.x);
+        bottom = std::min(0.0f, view.origin.y);
+        right = w + std::max(0.0f, view.getMaxX() - layout.width);
+        top = h + std::max(0.0f, view.getMaxY() - layout.height);
+    }
     Quad quad;
-    quad.br.x = w;
-    quad.tl.y = h;
-    quad.tr.x = w;
-    quad.tr.y = h;
-    placeQuad(quad, transform, _displayedColor, _displayedOpacity);
+    quad.bl.x = left;
+    quad.bl.y = bottom;
+    quad.br.x = right;
+    quad.br.y = bottom;
+    quad.tl.x = left;
+    quad.tl.y = top;
+    quad.tr.x = right;
+    quad.tr.y = top;
+    placeQuad(quad, transform, _drawnColor, _drawnOpacity);
     renderer.drawQuads(nullptr, &quad, 1, BlendMode::premultiplied(), ShaderKind::Color);
 }
 

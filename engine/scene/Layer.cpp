@@ -9,7 +9,7 @@
 namespace eng {
 
 Layer* Layer::create() {
-    return makePooled<Layer>();
+    return makeReleasedAtFrameEnd<Layer>();
 }
 
 Layer::Layer() = default;
@@ -20,7 +20,7 @@ bool Layer::init() {
     if (!Node::init()) {
         return false;
     }
-    setContentSize(Stage::getInstance().getScreenSize());
+    setContentSize(Stage::getInstance().getScreenInDesign());
     return true;
 }
 
@@ -36,7 +36,7 @@ void Layer::setKeyboardEnabled(bool enabled) {
     if (enabled == isKeyboardEnabled()) {
         return;
     }
-    EventRouter& dispatcher = Stage::getInstance().getEventRouter();
+    EventRouter& router = Stage::getInstance().getEventRouter();
     if (enabled) {
         KeyListener* listener = KeyListener::create();
         listener->onKeyPressed = [this](KeyCode key, Event* event) {
@@ -45,10 +45,10 @@ void Layer::setKeyboardEnabled(bool enabled) {
         listener->onKeyReleased = [this](KeyCode key, Event* event) {
             onKeyReleased(key, event);
         };
-        dispatcher.addListenerForNode(listener, this);
+        router.addListenerForNode(listener, this);
         _keyboardListener = listener;
     } else {
-        dispatcher.removeEventListener(_keyboardListener.get());
+        router.removeEventListener(_keyboardListener.get());
         _keyboardListener.reset();
     }
 }
@@ -57,14 +57,14 @@ void Layer::setTiltEnabled(bool enabled) {
     if (enabled == isTiltEnabled()) {
         return;
     }
-    EventRouter& dispatcher = Stage::getInstance().getEventRouter();
+    EventRouter& router = Stage::getInstance().getEventRouter();
     if (enabled) {
         TiltListener* listener = TiltListener::create(
             [this](Acceleration* acceleration, Event* event) { onAcceleration(acceleration, event); });
-        dispatcher.addListenerForNode(listener, this);
+        router.addListenerForNode(listener, this);
         _accelerationListener = listener;
     } else {
-        dispatcher.removeEventListener(_accelerationListener.get());
+        router.removeEventListener(_accelerationListener.get());
         _accelerationListener.reset();
     }
 }

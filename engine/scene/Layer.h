@@ -8,7 +8,7 @@
 
 #include "engine/base/RefCounted.h"
 #include "engine/events/KeyCode.h"
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 namespace eng {
 
@@ -46,7 +46,7 @@ public:
     virtual void onTouchCancelled(Touch* touch, Event* event);
 
 private:
-    // Held while switched on; the dispatcher holds its own reference while registered.
+    // Held while switched on; the router holds its own reference while registered.
     RefPtr<KeyListener> _keyboardListener;
     RefPtr<TiltListener> _accelerationListener;
 };

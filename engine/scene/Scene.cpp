@@ -5,7 +5,7 @@
 namespace eng {
 
 Scene* Scene::create() {
-    return makePooled<Scene>();
+    return makeReleasedAtFrameEnd<Scene>();
 }
 
 bool Scene::init() {

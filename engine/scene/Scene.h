@@ -2,7 +2,7 @@
 // (its layout size); the stage fits that into the frame when the window changes size later.
 #pragma once
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 namespace eng {
 

@@ -3,39 +3,50 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventRouter.h"
+#include "engine/node/NodeServices.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/MainThreadQueue.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/scheduler/Worker.h"
 
 #include <algorithm>
 
 namespace eng {
 
 namespace {
-Stage* g_director = nullptr;
+Stage* g_stage = nullptr;
 } // namespace
 
 Stage& Stage::getInstance() {
-    if (g_director == nullptr) {
-        g_director = new Stage();
+    if (g_stage == nullptr) {
+        g_stage = new Stage();
     }
-    return *g_director;
+    return *g_stage;
 }
 
 bool Stage::hasInstance() {
-    return g_director != nullptr;
+    return g_stage != nullptr;
 }
 
 void Stage::destroyInstance() {
-    delete g_director;
-    g_director = nullptr;
+    delete g_stage;
+    g_stage = nullptr;
+}
+
+NodeServices nodeServices() {
+    Stage& stage = Stage::getInstance();
+    return {stage.getScheduler(), stage.getActionManager(), stage.getEventRouter()};
 }
 
 Stage::Stage()
     : _scheduler(std::make_unique<Scheduler>())
     , _actionManager(std::make_unique<ActionManager>())
-    , _eventDispatcher(std::make_unique<EventRouter>()) {}
+    , _eventRouter(std::make_unique<EventRouter>())
+    , _worker(std::make_unique<Worker>()) {
+    _eventRouter->setSceneRoot([this] { return static_cast<const Node*>(_runningScene.get()); });
+}
 
 Stage::~Stage() {
     // Scenes go first, while the services their nodes talk to still exist.
@@ -52,9 +63,15 @@ Stage::~Stage() {
     // Nodes kept off-scene may still hold actions; they must go while every service is alive.
     _actionManager->removeAllActions();
     FramePool::current().clear();
+    // Files being written are finished; their answers are dropped.
+    _worker.reset();
     for (auto it = _shutdownHooks.rbegin(); it != _shutdownHooks.rend(); ++it) {
         (*it)();
     }
+    // After the caches above, which hold textures of their own.
+    TextureStore::destroyInstance();
+    // Work posted for this stage's frames must not run in the next stage's.
+    MainThreadQueue::clear();
     FramePool::current().clear();
 }
 
@@ -188,7 +205,7 @@ void Stage::buildPendingScene() {
 // ---- Background ---------------------------------------------------------------------------------
 
 void Stage::pauseDrawing() {
-    _animating = false;
+    _drawing = false;
     // The context may be lost while the app is away, and nothing can be read from it then.
     if (_renderer != nullptr) {
         _renderer->keepRenderTextureContents();
@@ -196,8 +213,8 @@ void Stage::pauseDrawing() {
 }
 
 void Stage::resumeDrawing() {
-    if (!_animating) {
-        _animating = true;
+    if (!_drawing) {
+        _drawing = true;
         _resumedFromBackground = true;
     }
 }
@@ -206,51 +223,54 @@ void Stage::resumeDrawing() {
 
 void Stage::setFrameSize(const Size& pixels) {
     _frameSize = pixels;
-    updateWinSize();
+    updateFrameInDesign();
     if (!_runningScene) {
-        _winSize = _frameInDesign;
+        _screenInDesign = _frameInDesign;
     }
 }
 
 void Stage::setDesignSize(float width, float height, ScalePolicy policy) {
     _designSize = {width, height};
     _policy = policy;
-    updateWinSize();
-    _winSize = _frameInDesign;
+    updateFrameInDesign();
+    _screenInDesign = _frameInDesign;
     if (_runningScene) {
-        _runningScene->setLayoutSize(_winSize);
+        _runningScene->setLayoutSize(_screenInDesign);
     }
 }
 
-void Stage::updateWinSize() {
+void Stage::updateFrameInDesign() {
     if (_frameSize.width <= 0 || _frameSize.height <= 0 || _designSize.width <= 0 ||
         _designSize.height <= 0) {
         return;
     }
     switch (_policy) {
-    case ScalePolicy::FixedHeight:
-        _frameInDesign = {std::max(_frameSize.width / _frameSize.height, _narrowestLayout) *
-                              _designSize.height,
-                          _designSize.height};
+    case ScalePolicy::KeepHeight: {
+        float shape = std::max(_frameSize.width / _frameSize.height, _narrowestLayout);
+        if (_widestLayout > 0.0f) {
+            shape = std::min(shape, std::max(_widestLayout, _narrowestLayout));
+        }
+        _frameInDesign = {shape * _designSize.height, _designSize.height};
         break;
-    case ScalePolicy::FixedWidth:
+    }
+    case ScalePolicy::KeepWidth:
         _frameInDesign = {_designSize.width, _designSize.width * _frameSize.height / _frameSize.width};
         break;
-    case ScalePolicy::ExactFit:
+    case ScalePolicy::Stretch:
         _frameInDesign = _designSize;
         break;
     }
 }
 
 const Size& Stage::takeSizeForNewScene() {
-    _winSize = _frameInDesign;
-    return _winSize;
+    _screenInDesign = _frameInDesign;
+    return _screenInDesign;
 }
 
 Rect Stage::getViewRect() const {
-    const Size layout = _runningScene ? _runningScene->getLayoutSize() : _winSize;
-    if (_policy == ScalePolicy::ExactFit || layout.width <= 0 || layout.height <= 0 ||
-        _frameSize.width <= 0 || _frameSize.height <= 0) {
+    const Size layout = _runningScene ? _runningScene->getLayoutSize() : _screenInDesign;
+    if (_policy == ScalePolicy::Stretch || layout.width <= 0 || layout.height <= 0 || _frameSize.width <= 0 ||
+        _frameSize.height <= 0) {
         return Rect(Vec2(), layout);
     }
     // Pixels per unit at the largest scale where the whole layout fits; the frame at that scale.
@@ -262,9 +282,17 @@ Rect Stage::getViewRect() const {
 
 void Stage::setNarrowestLayout(float widthToHeight) {
     _narrowestLayout = std::max(0.0f, widthToHeight);
-    updateWinSize();
+    updateFrameInDesign();
     if (!_runningScene) {
-        _winSize = _frameInDesign;
+        _screenInDesign = _frameInDesign;
+    }
+}
+
+void Stage::setWidestLayout(float widthToHeight) {
+    _widestLayout = std::max(0.0f, widthToHeight);
+    updateFrameInDesign();
+    if (!_runningScene) {
+        _screenInDesign = _frameInDesign;
     }
 }
 
@@ -285,7 +313,7 @@ Vec2 Stage::convertToDesign(const Vec2& framePixel) const {
 // ---- Frame --------------------------------------------------------------------------------------
 
 void Stage::step(float dt) {
-    if (!_animating || _ended) {
+    if (!_drawing || _ended) {
         FramePool::current().clear();
         return;
     }

@@ -1,9 +1,10 @@
 // Stage: owns the running scene, the frame loop and the engine's services.
 //
-// One frame (step): input already queued by the platform is delivered, the scheduler ticks (actions
-// first, then updates, timers and the main-thread queue), work other threads posted to the
-// MainThreadQueue runs, a pending scene switch is applied, the
-// running scene is drawn, after-draw tasks run (render-texture saves), and the frame pool drains.
+// One frame (step): input already queued by the platform is delivered, actions step, the scheduler
+// ticks (updates, then timers), work other threads posted to the MainThreadQueue (the one main-thread
+// queue: the bridge, HTTP replies, downloads) runs, a pending scene switch is applied, the running scene
+// is drawn, after-draw tasks run (render-texture saves), and the frame pool drains. Destroying the stage
+// drops what is still waiting in the queue.
 // The clock is whatever dt the caller passes: a fixed step in tests and scripts, wall time in a window.
 #pragma once
 
@@ -21,14 +22,15 @@ class EventRouter;
 class Renderer;
 class Scene;
 class Scheduler;
+class Worker;
 
 enum class ScalePolicy {
     // Design height kept; visible width = frame aspect x design height.
-    FixedHeight,
+    KeepHeight,
     // Design width kept; visible height = design width / frame aspect.
-    FixedWidth,
+    KeepWidth,
     // Design size kept, stretched to the frame.
-    ExactFit,
+    Stretch,
 };
 
 class Stage {
@@ -41,7 +43,9 @@ public:
 
     Scheduler& getScheduler() { return *_scheduler; }
     ActionManager& getActionManager() { return *_actionManager; }
-    EventRouter& getEventRouter() { return *_eventDispatcher; }
+    EventRouter& getEventRouter() { return *_eventRouter; }
+    // Slow file work off the main thread; lives until the scenes are gone at teardown.
+    Worker& getWorker() { return *_worker; }
 
     // ---- Scenes -----------------------------------------------------------------------------------
     Scene* getScene() const { return _runningScene.get(); }
@@ -66,7 +70,7 @@ public:
     // memory, since the context may be lost while the app is away. The first frame after start has dt 0.
     void pauseDrawing();
     void resumeDrawing();
-    bool isDrawing() const { return _animating; }
+    bool isDrawing() const { return _drawing; }
 
     // ---- View -------------------------------------------------------------------------------------
     // A screen is laid out once, for the window size of its time (its scene's layout size). When the
@@ -82,12 +86,15 @@ public:
     void setDesignSize(float width, float height, ScalePolicy policy);
     const Size& getDesignSize() const { return _designSize; }
     // The window in design units, as the open screen is laid out.
-    const Size& getScreenSize() const { return _winSize; }
+    const Size& getScreenInDesign() const { return _screenInDesign; }
     // The window in design units as the frame is now (what the next scene is laid out for).
     const Size& getFrameInDesign() const { return _frameInDesign; }
     // Under the fixed-height policy, screens are laid out no narrower than this width-to-height ratio
     // (0, the default: as narrow as the frame); a narrower frame shows them whole, scaled down.
     void setNarrowestLayout(float widthToHeight);
+    // And no wider than this (0, the default: as wide as the frame); a wider frame shows them whole in the
+    // middle, with bands at the sides that only what a screen draws beyond its layout fills.
+    void setWidestLayout(float widthToHeight);
     // Called by a scene being made: the size to lay it out for (the frame's size from now on).
     const Size& takeSizeForNewScene();
     // The part of the running scene's space shown on the frame: its layout rectangle, widened to the
@@ -122,11 +129,12 @@ private:
     void applyPendingScene();
     void buildPendingScene();
     void drawScene();
-    void updateWinSize();
+    void updateFrameInDesign();
 
     std::unique_ptr<Scheduler> _scheduler;
     std::unique_ptr<ActionManager> _actionManager;
-    std::unique_ptr<EventRouter> _eventDispatcher;
+    std::unique_ptr<EventRouter> _eventRouter;
+    std::unique_ptr<Worker> _worker;
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
     std::function<Scene*()> _nextSceneBuild;
@@ -134,15 +142,16 @@ private:
     bool _sendCleanupToOld = true;
     bool _ended = false;
     bool _endPending = false;
-    bool _animating = true;
+    bool _drawing = true;
     bool _resumedFromBackground = false;
 
     Size _frameSize{768, 1280};
     Size _designSize{768, 1280};
-    Size _winSize{768, 1280};       // the layout size of screens made until the next change
-    Size _frameInDesign{768, 1280}; // the frame in design units under the policy
-    ScalePolicy _policy = ScalePolicy::FixedHeight;
+    Size _screenInDesign{768, 1280}; // the layout size of screens made until the next change
+    Size _frameInDesign{768, 1280};  // the frame in design units under the policy
+    ScalePolicy _policy = ScalePolicy::KeepHeight;
     float _narrowestLayout = 0.0f;
+    float _widestLayout = 0.0f;
 
     float _deltaTime = 0.0f;
     float _maxDeltaTime = 0.1f;

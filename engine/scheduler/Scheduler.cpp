@@ -169,11 +169,6 @@ bool Scheduler::isPausedFor(const RefCounted* target) const {
     return std::find(_pausedTargets.begin(), _pausedTargets.end(), target) != _pausedTargets.end();
 }
 
-void Scheduler::postToMainThread(std::function<void()> fn) {
-    std::lock_guard lock(_queueMutex);
-    _functionQueue.push_back(std::move(fn));
-}
-
 void Scheduler::runTimer(Timer& timer, float dt) {
     timer.elapsed += dt;
     const double due = timer.waitingForDelay ? timer.delay : timer.interval;
@@ -222,18 +217,6 @@ void Scheduler::update(float dt) {
     }
     _updating = false;
     compact();
-    runFunctionQueue();
-}
-
-void Scheduler::runFunctionQueue() {
-    std::vector<std::function<void()>> queue;
-    {
-        std::lock_guard lock(_queueMutex);
-        queue.swap(_functionQueue);
-    }
-    for (auto& fn : queue) {
-        fn();
-    }
 }
 
 void Scheduler::compact() {

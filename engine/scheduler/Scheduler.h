@@ -1,4 +1,4 @@
-// Scheduler: per-frame updates, interval timers and the main-thread function queue.
+// Scheduler: per-frame updates and interval timers. (Work from other threads goes to MainThreadQueue.)
 //
 // Timers belong to a target (any RefCounted: a node or another object) and are told apart by a key. The
 // target is kept alive while its callback runs. Scheduling a (target, key) that already exists updates
@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,10 +52,7 @@ public:
     void resumeAllOf(RefCounted* target);
     bool isPausedFor(const RefCounted* target) const;
 
-    // Thread-safe: runs fn on the main thread at the end of the next update, first in first out.
-    void postToMainThread(std::function<void()> fn);
-
-    // One tick: updates, then timers, then the function queue.
+    // One tick: updates, then timers.
     void update(float dt);
 
     void setTimeScale(float scale) { _timeScale = scale; }
@@ -68,7 +64,6 @@ private:
 
     Timer* findTimer(const RefCounted* target, const std::string& key) const;
     void runTimer(Timer& timer, float dt);
-    void runFunctionQueue();
     void compact();
 
     std::vector<std::unique_ptr<Timer>> _timers;
@@ -80,9 +75,6 @@ private:
     bool _updating = false;
     bool _needsCompact = false;
     float _timeScale = 1.0f;
-
-    std::mutex _queueMutex;
-    std::vector<std::function<void()>> _functionQueue;
 };
 
 } // namespace eng

@@ -7,11 +7,11 @@ namespace eng {
 Animation::Animation() = default;
 
 Animation* Animation::create() {
-    return makePooled<Animation>();
+    return makeReleasedAtFrameEnd<Animation>();
 }
 
 Animation* Animation::createWithFrames(const std::vector<AtlasFrame*>& frames, float delayPerUnit,
-                                             unsigned loops) {
+                                       unsigned loops) {
     Animation* animation = create();
     for (AtlasFrame* frame : frames) {
         animation->addFrame(frame);
@@ -37,16 +37,16 @@ void Animation::addFrame(AtlasFrame* frame, float delayUnits) {
 }
 
 bool Animation::addFrameFromFile(const std::string& filename) {
-    Texture* texture = TextureStore::getInstance().addImage(filename);
+    Texture* texture = TextureStore::getInstance().loadTexture(filename);
     if (texture == nullptr) {
         return false;
     }
     const Size size = texture->getContentSize();
-    addSpriteFrameWithTexture(texture, Rect{0, 0, size.width, size.height});
+    addFrameFromTexture(texture, Rect{0, 0, size.width, size.height});
     return true;
 }
 
-void Animation::addSpriteFrameWithTexture(Texture* texture, const Rect& rect) {
+void Animation::addFrameFromTexture(Texture* texture, const Rect& rect) {
     addFrame(AtlasFrame::createWithTexture(texture, rect));
 }
 

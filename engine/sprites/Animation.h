@@ -21,7 +21,7 @@ public:
     static Animation* create();
     // Each frame one unit long.
     static Animation* createWithFrames(const std::vector<AtlasFrame*>& frames, float delayPerUnit,
-                                             unsigned loops = 1);
+                                       unsigned loops = 1);
     Animation();
     bool init() { return true; }
     Animation* clone() const;
@@ -29,7 +29,7 @@ public:
     void addFrame(AtlasFrame* frame, float delayUnits = 1.0f);
     // The whole picture of the file as a frame; false when it cannot be loaded.
     bool addFrameFromFile(const std::string& filename);
-    void addSpriteFrameWithTexture(Texture* texture, const Rect& rect);
+    void addFrameFromTexture(Texture* texture, const Rect& rect);
     const std::vector<Frame>& getFrames() const { return _frames; }
 
     void setFrameDelay(float seconds) { _delayPerUnit = seconds; }

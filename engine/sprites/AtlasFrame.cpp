@@ -7,7 +7,7 @@ namespace eng {
 AtlasFrame::AtlasFrame() = default;
 
 AtlasFrame* AtlasFrame::create(const std::string& textureFile, const Rect& rect) {
-    Texture* texture = TextureStore::getInstance().addImage(textureFile);
+    Texture* texture = TextureStore::getInstance().loadTexture(textureFile);
     if (texture == nullptr) {
         return nullptr;
     }
@@ -21,12 +21,12 @@ AtlasFrame* AtlasFrame::createWithTexture(Texture* texture, const Rect& rect) {
 AtlasFrame* AtlasFrame::createWithTexture(Texture* texture, const Rect& rect, bool rotated,
                                           const Vec2& offset, const Size& originalSize) {
     auto* frame = new AtlasFrame();
-    frame->initWithTexture(texture, rect, rotated, offset, originalSize);
+    frame->initFromTexture(texture, rect, rotated, offset, originalSize);
     frame->releaseAtFrameEnd();
     return frame;
 }
 
-bool AtlasFrame::initWithTexture(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
+bool AtlasFrame::initFromTexture(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                  const Size& originalSize) {
     _texture = texture;
     _rect = rect;

@@ -22,7 +22,7 @@ public:
     static AtlasFrame* createWithTexture(Texture* texture, const Rect& rect);
     static AtlasFrame* createWithTexture(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                          const Size& originalSize);
-    bool initWithTexture(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
+    bool initFromTexture(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
                          const Size& originalSize);
     AtlasFrame* clone() const;
 

@@ -1,8 +1,8 @@
 #include "engine/sprites/FrameAtlas.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/ResourceBytes.h"
 #include "engine/render/TextureStore.h"
+#include "engine/resources/ResourceBytes.h"
 #include "engine/scene/Stage.h"
 
 #include <algorithm>
@@ -144,24 +144,30 @@ bool FrameAtlas::addSheet(const std::string& plist, const std::string& textureFi
             name = plistGet(metadata, "textureFileName").asString();
         }
         if (!name.empty()) {
-            texturePath = ResourceFiles::isAbsolutePath(name) ? name : folderOf(plist) + name;
+            if (!ResourceFiles::isNameBesideFile(name)) {
+                if (_reportedBroken.insert(plist).second) {
+                    log("sprite frames: refused texture name \"%s\" of sheet \"%s\": not beside the sheet",
+                        name.c_str(), plist.c_str());
+                }
+                return false;
+            }
+            texturePath = folderOf(plist) + name;
         } else {
             const std::size_t dot = plist.find_last_of('.');
             texturePath = (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";
         }
     }
-    Texture* texture = TextureStore::getInstance().addImage(texturePath);
+    Texture* texture = TextureStore::getInstance().loadTexture(texturePath);
     if (texture == nullptr) {
         if (_reportedBroken.insert(plist).second) {
             log("sprite frames: no texture \"%s\" for sheet \"%s\"", texturePath.c_str(), plist.c_str());
         }
         return false;
     }
-    return addSpriteFramesWithDictionary(*sheet, texture, sheetKeyFor(plist));
+    return addSheetFrames(*sheet, texture, sheetKeyFor(plist));
 }
 
-bool FrameAtlas::addSpriteFramesWithDictionary(const PlistDict& sheet, Texture* texture,
-                                               const std::string& sheetKey) {
+bool FrameAtlas::addSheetFrames(const PlistDict& sheet, Texture* texture, const std::string& sheetKey) {
     if (texture == nullptr) {
         return false;
     }
@@ -226,7 +232,7 @@ bool FrameAtlas::hasSheet(const std::string& plist) const {
     return _namesBySheet.count(sheetKeyFor(plist)) != 0;
 }
 
-AtlasFrame* FrameAtlas::findSpriteFrame(const std::string& name) const {
+AtlasFrame* FrameAtlas::findFrameQuietly(const std::string& name) const {
     const auto it = _frames.find(name);
     if (it == _frames.end() || it->second.empty()) {
         return nullptr;
@@ -235,7 +241,7 @@ AtlasFrame* FrameAtlas::findSpriteFrame(const std::string& name) const {
 }
 
 AtlasFrame* FrameAtlas::findFrame(const std::string& name) {
-    AtlasFrame* frame = findSpriteFrame(name);
+    AtlasFrame* frame = findFrameQuietly(name);
     if (frame == nullptr && _reportedMissing.insert(name).second) {
         log("sprite frames: no frame named \"%s\"", name.c_str());
     }
@@ -268,12 +274,12 @@ void FrameAtlas::removeSheet(const std::string& plist) {
     _namesBySheet.erase(sheet);
 }
 
-void FrameAtlas::removeSpriteFrames() {
+void FrameAtlas::removeAllFrames() {
     _frames.clear();
     _namesBySheet.clear();
 }
 
-void FrameAtlas::removeUnusedFrames() {
+void FrameAtlas::dropUnusedFrames() {
     for (auto it = _frames.begin(); it != _frames.end();) {
         std::vector<Entry>& entries = it->second;
         entries.erase(std::remove_if(entries.begin(), entries.end(),

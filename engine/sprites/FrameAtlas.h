@@ -29,7 +29,7 @@ public:
     // the sheet's name with ".png". False when the sheet or its texture cannot be loaded.
     bool addSheet(const std::string& plist);
     bool addSheet(const std::string& plist, const std::string& textureFile);
-    bool addSpriteFramesWithDictionary(const PlistDict& sheet, Texture* texture, const std::string& sheetKey);
+    bool addSheetFrames(const PlistDict& sheet, Texture* texture, const std::string& sheetKey);
     // A frame owned by no sheet.
     void addFrame(AtlasFrame* frame, const std::string& name);
     bool hasSheet(const std::string& plist) const;
@@ -37,15 +37,15 @@ public:
     // Null (logged once per name) when missing.
     AtlasFrame* findFrame(const std::string& name);
     // Null, silently.
-    AtlasFrame* findSpriteFrame(const std::string& name) const;
+    AtlasFrame* findFrameQuietly(const std::string& name) const;
 
     void removeFrame(const std::string& name);
     // Removes the frames this sheet added (frames other sheets provide under the same names stay).
     void removeSheet(const std::string& plist);
-    void removeSpriteFrames();
+    void removeAllFrames();
     // Removes frames nobody but the cache uses.
-    void removeUnusedFrames();
-    std::size_t getSpriteFrameCount() const { return _frames.size(); }
+    void dropUnusedFrames();
+    std::size_t getFrameCount() const { return _frames.size(); }
 
 private:
     FrameAtlas() = default;

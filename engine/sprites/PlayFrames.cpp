@@ -10,7 +10,7 @@ PlayFrames* PlayFrames::create(Animation* animation) {
     if (animation == nullptr) {
         return nullptr;
     }
-    return makePooled<PlayFrames>(animation);
+    return makeReleasedAtFrameEnd<PlayFrames>(animation);
 }
 
 bool PlayFrames::init(Animation* animation) {
@@ -25,7 +25,7 @@ bool PlayFrames::init(Animation* animation) {
         _frameStarts.push_back(units > 0.0f ? accumulated / units : 0.0f);
         accumulated += frame.delayUnits;
     }
-    return initWithDuration(animation->getDuration() * static_cast<float>(animation->getLoops()));
+    return initDuration(animation->getDuration() * static_cast<float>(animation->getLoops()));
 }
 
 PlayFrames* PlayFrames::clone() const {

@@ -29,22 +29,22 @@ Sprite* Sprite::create() {
     return createOrNull([](Sprite& s) { return s.init(); });
 }
 Sprite* Sprite::create(const std::string& filename) {
-    return createOrNull([&](Sprite& s) { return s.initWithFile(filename); });
+    return createOrNull([&](Sprite& s) { return s.initFromFile(filename); });
 }
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
-    return createOrNull([&](Sprite& s) { return s.initWithFile(filename, rect); });
+    return createOrNull([&](Sprite& s) { return s.initFromFile(filename, rect); });
 }
 Sprite* Sprite::createWithTexture(Texture* texture) {
-    return createOrNull([&](Sprite& s) { return s.initWithTexture(texture); });
+    return createOrNull([&](Sprite& s) { return s.initFromTexture(texture); });
 }
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect, bool rotated) {
-    return createOrNull([&](Sprite& s) { return s.initWithTexture(texture, rect, rotated); });
+    return createOrNull([&](Sprite& s) { return s.initFromTexture(texture, rect, rotated); });
 }
 Sprite* Sprite::createWithSpriteFrame(AtlasFrame* frame) {
-    return createOrNull([&](Sprite& s) { return s.initWithAtlasFrame(frame); });
+    return createOrNull([&](Sprite& s) { return s.initFromAtlasFrame(frame); });
 }
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
-    return createOrNull([&](Sprite& s) { return s.initWithFrameName(frameName); });
+    return createOrNull([&](Sprite& s) { return s.initFromFrameName(frameName); });
 }
 
 bool Sprite::init() {
@@ -58,38 +58,38 @@ bool Sprite::init() {
     return true;
 }
 
-bool Sprite::initWithFile(const std::string& filename) {
+bool Sprite::initFromFile(const std::string& filename) {
     init();
-    Texture* texture = TextureStore::getInstance().addImage(filename);
+    Texture* texture = TextureStore::getInstance().loadTexture(filename);
     if (texture == nullptr) {
         return false;
     }
-    const bool ok = initWithTexture(texture);
+    const bool ok = initFromTexture(texture);
     _pictureName = filename;
     return ok;
 }
 
-bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
+bool Sprite::initFromFile(const std::string& filename, const Rect& rect) {
     init();
-    Texture* texture = TextureStore::getInstance().addImage(filename);
+    Texture* texture = TextureStore::getInstance().loadTexture(filename);
     if (texture == nullptr) {
         return false;
     }
-    const bool ok = initWithTexture(texture, rect);
+    const bool ok = initFromTexture(texture, rect);
     _pictureName = filename;
     return ok;
 }
 
-bool Sprite::initWithTexture(Texture* texture) {
+bool Sprite::initFromTexture(Texture* texture) {
     if (texture == nullptr) {
         init();
         return false;
     }
     const Size size = texture->getContentSize();
-    return initWithTexture(texture, Rect{0, 0, size.width, size.height});
+    return initFromTexture(texture, Rect{0, 0, size.width, size.height});
 }
 
-bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
+bool Sprite::initFromTexture(Texture* texture, const Rect& rect, bool rotated) {
     init();
     if (texture == nullptr) {
         return false;
@@ -99,7 +99,7 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
     return true;
 }
 
-bool Sprite::initWithAtlasFrame(AtlasFrame* frame) {
+bool Sprite::initFromAtlasFrame(AtlasFrame* frame) {
     init();
     if (frame == nullptr) {
         return false;
@@ -108,13 +108,13 @@ bool Sprite::initWithAtlasFrame(AtlasFrame* frame) {
     return true;
 }
 
-bool Sprite::initWithFrameName(const std::string& frameName) {
+bool Sprite::initFromFrameName(const std::string& frameName) {
     init();
     AtlasFrame* frame = FrameAtlas::getInstance().findFrame(frameName);
     if (frame == nullptr) {
         return false;
     }
-    const bool ok = initWithAtlasFrame(frame);
+    const bool ok = initFromAtlasFrame(frame);
     _pictureName = frameName;
     return ok;
 }
@@ -139,7 +139,7 @@ void Sprite::setTexture(Texture* texture) {
 }
 
 void Sprite::setTexture(const std::string& filename) {
-    if (Texture* texture = TextureStore::getInstance().addImage(filename)) {
+    if (Texture* texture = TextureStore::getInstance().loadTexture(filename)) {
         setTexture(texture);
         _pictureName = filename;
     }
@@ -271,7 +271,7 @@ void Sprite::draw(Renderer& renderer, const Transform2D& transform) {
         return;
     }
     Quad quad = _localQuad;
-    placeQuad(quad, transform, _displayedColor, _displayedOpacity);
+    placeQuad(quad, transform, _drawnColor, _drawnOpacity);
     renderer.drawQuads(_texture.get(), &quad, 1, _blend, _shader);
 }
 

@@ -7,9 +7,9 @@
 // false, and the object stays usable either way.
 #pragma once
 
+#include "engine/node/Node.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Node.h"
 #include "engine/sprites/AtlasFrame.h"
 
 #include <string>
@@ -32,12 +32,12 @@ public:
 
     bool init() override;
     // Each leaves an empty sprite and returns false when the picture is missing.
-    virtual bool initWithFile(const std::string& filename);
-    virtual bool initWithFile(const std::string& filename, const Rect& rect);
-    virtual bool initWithTexture(Texture* texture);
-    virtual bool initWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
-    virtual bool initWithAtlasFrame(AtlasFrame* frame);
-    virtual bool initWithFrameName(const std::string& frameName);
+    virtual bool initFromFile(const std::string& filename);
+    virtual bool initFromFile(const std::string& filename, const Rect& rect);
+    virtual bool initFromTexture(Texture* texture);
+    virtual bool initFromTexture(Texture* texture, const Rect& rect, bool rotated = false);
+    virtual bool initFromAtlasFrame(AtlasFrame* frame);
+    virtual bool initFromFrameName(const std::string& frameName);
 
     // ---- Picture ----------------------------------------------------------------------------------
     // Keeps the current texture rectangle; a sprite that had no texture takes the whole new texture.
@@ -54,7 +54,7 @@ public:
     virtual void setAtlasFrame(AtlasFrame* frame);
     // A missing frame is logged (once) and leaves the sprite unchanged.
     void setAtlasFrame(const std::string& frameName);
-    // A new pooled frame describing the current texture and rectangle.
+    // A new frame, released at frame end, describing the current texture and rectangle.
     AtlasFrame* getAtlasFrame() const;
     bool showsFrame(const AtlasFrame* frame) const;
     // The frame name or picture file the shown picture was set by; empty when set from a texture or

@@ -8,26 +8,26 @@ namespace eng {
 CharMapLabel* CharMapLabel::create(const std::string& text, const std::string& charMapFile, int itemWidth,
                                    int itemHeight, int startCharMap) {
     auto* label = new CharMapLabel();
-    label->initWithString(text, charMapFile, itemWidth, itemHeight, startCharMap);
+    label->initFromText(text, charMapFile, itemWidth, itemHeight, startCharMap);
     label->releaseAtFrameEnd();
     return label;
 }
 
 CharMapLabel::CharMapLabel() = default;
 
-bool CharMapLabel::initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,
-                                  int itemHeight, int startCharMap) {
+bool CharMapLabel::initFromText(const std::string& text, const std::string& charMapFile, int itemWidth,
+                                int itemHeight, int startCharMap) {
     // A picture already cached under this name (also one made from an image) wins over the file.
     TextureStore& cache = TextureStore::getInstance();
     Texture* charMap = cache.findTexture(charMapFile);
     if (!charMap) {
-        charMap = cache.addImage(charMapFile);
+        charMap = cache.loadTexture(charMapFile);
     }
-    return initWithString(text, charMap, itemWidth, itemHeight, startCharMap);
+    return initFromText(text, charMap, itemWidth, itemHeight, startCharMap);
 }
 
-bool CharMapLabel::initWithString(const std::string& text, Texture* charMap, int itemWidth, int itemHeight,
-                                  int startCharMap) {
+bool CharMapLabel::initFromText(const std::string& text, Texture* charMap, int itemWidth, int itemHeight,
+                                int startCharMap) {
     Node::init();
     _texture = charMap;
     _itemWidth = std::max(0, itemWidth);
@@ -94,7 +94,7 @@ void CharMapLabel::draw(Renderer& renderer, const Transform2D& transform) {
     }
     _drawQuads = _localQuads;
     for (Quad& quad : _drawQuads) {
-        placeQuad(quad, transform, _displayedColor, _displayedOpacity);
+        placeQuad(quad, transform, _drawnColor, _drawnOpacity);
     }
     renderer.drawQuads(_texture.get(), _drawQuads.data(), _drawQuads.size());
 }

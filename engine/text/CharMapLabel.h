@@ -4,9 +4,9 @@
 // characters x cell width by cell height. Holds one reference to the map's texture.
 #pragma once
 
+#include "engine/node/Node.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Node.h"
 
 #include <string>
 #include <vector>
@@ -19,10 +19,10 @@ public:
     static CharMapLabel* create(const std::string& text, const std::string& charMapFile, int itemWidth,
                                 int itemHeight, int startCharMap);
     CharMapLabel();
-    bool initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,
-                        int itemHeight, int startCharMap);
-    bool initWithString(const std::string& text, Texture* charMap, int itemWidth, int itemHeight,
-                        int startCharMap);
+    bool initFromText(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                      int startCharMap);
+    bool initFromText(const std::string& text, Texture* charMap, int itemWidth, int itemHeight,
+                      int startCharMap);
 
     // Bytes, one cell each.
     void setString(const std::string& text);

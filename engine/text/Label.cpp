@@ -15,7 +15,7 @@ constexpr int kMaxTextureSide = 4096;
 } // namespace
 
 Label* Label::create() {
-    return makePooled<Label>();
+    return makeReleasedAtFrameEnd<Label>();
 }
 
 Label* Label::createWithFontFile(const std::string& text, const std::string& fontFile, float fontSize,
@@ -114,7 +114,7 @@ void Label::rebuild() {
     // White coverage, premultiplied: the colour comes from the vertices, so recolouring is free.
     const std::vector<uint8_t> rgba = textBitmapToRGBA(bitmap, Rgba{255, 255, 255, 255}, true);
     Image* image = Image::create();
-    if (!image->initWithRawData(rgba.data(), bitmap.width, bitmap.height, true)) {
+    if (!image->initFromPixels(rgba.data(), bitmap.width, bitmap.height, true)) {
         return;
     }
     if (Texture* texture = Texture::createWithImage(image)) {
@@ -135,10 +135,10 @@ void Label::draw(Renderer& renderer, const Transform2D& transform) {
     quad.br = {w, top - h, 255, 255, 255, 255, 1, 1};
     quad.tl = {0, top, 255, 255, 255, 255, 0, 0};
     quad.tr = {w, top, 255, 255, 255, 255, 1, 0};
-    const Rgb color{static_cast<uint8_t>(_textColor.r * _displayedColor.r / 255),
-                    static_cast<uint8_t>(_textColor.g * _displayedColor.g / 255),
-                    static_cast<uint8_t>(_textColor.b * _displayedColor.b / 255)};
-    const auto opacity = static_cast<uint8_t>(_textColor.a * _displayedOpacity / 255);
+    const Rgb color{static_cast<uint8_t>(_textColor.r * _drawnColor.r / 255),
+                    static_cast<uint8_t>(_textColor.g * _drawnColor.g / 255),
+                    static_cast<uint8_t>(_textColor.b * _drawnColor.b / 255)};
+    const auto opacity = static_cast<uint8_t>(_textColor.a * _drawnOpacity / 255);
     placeQuad(quad, transform, color, opacity);
     renderer.drawQuads(_texture.get(), &quad, 1, _blend);
 }

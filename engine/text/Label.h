@@ -8,9 +8,9 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "engine/node/Node.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Node.h"
 #include "engine/text/TextLayout.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 namespace eng::ui {
 
 Button* Button::create() {
-    return makePooled<Button>();
+    return makeReleasedAtFrameEnd<Button>();
 }
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
@@ -49,9 +49,9 @@ void Button::loadInto(Sprite& sprite, const std::string& name, PictureSource typ
     if (name.empty()) {
         sprite.init(); // empty: the normal picture stands in
     } else if (type == PictureSource::Atlas) {
-        sprite.initWithFrameName(name);
+        sprite.initFromFrameName(name);
     } else {
-        sprite.initWithFile(name);
+        sprite.initFromFile(name);
     }
 }
 
@@ -109,8 +109,8 @@ void Button::refreshLook() {
         sprite->setAnchorPoint({0.5f, 0.5f});
         sprite->setPosition(centre);
         sprite->setScale(sprite == shown && zoomed ? 1.0f + _zoomScale : 1.0f);
-        sprite->propagateOpacity(_displayedOpacity);
-        sprite->propagateColor(_displayedColor);
+        sprite->propagateOpacity(_drawnOpacity);
+        sprite->propagateColor(_drawnColor);
     }
 }
 
@@ -137,7 +137,7 @@ void Button::propagateOpacity(uint8_t parentOpacity) {
     Widget::propagateOpacity(parentOpacity);
     for (Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()}) {
         if (sprite) {
-            sprite->propagateOpacity(_displayedOpacity);
+            sprite->propagateOpacity(_drawnOpacity);
         }
     }
 }
@@ -146,7 +146,7 @@ void Button::propagateColor(const Rgb& parentColor) {
     Widget::propagateColor(parentColor);
     for (Sprite* sprite : {_normal.get(), _pressed.get(), _disabled.get()}) {
         if (sprite) {
-            sprite->propagateColor(_displayedColor);
+            sprite->propagateColor(_drawnColor);
         }
     }
 }

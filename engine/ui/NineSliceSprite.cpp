@@ -8,25 +8,25 @@
 namespace eng::ui {
 
 NineSliceSprite* NineSliceSprite::create() {
-    return makePooled<NineSliceSprite>();
+    return makeReleasedAtFrameEnd<NineSliceSprite>();
 }
 
 NineSliceSprite* NineSliceSprite::create(const std::string& file, const Rect& capInsets) {
     NineSliceSprite* sprite = create();
-    sprite->initWithFile(file, capInsets);
+    sprite->initFromFile(file, capInsets);
     return sprite;
 }
 
 NineSliceSprite* NineSliceSprite::createWithSpriteFrame(AtlasFrame* frame, const Rect& capInsets) {
     NineSliceSprite* sprite = create();
-    sprite->initWithAtlasFrame(frame, capInsets);
+    sprite->initFromAtlasFrame(frame, capInsets);
     return sprite;
 }
 
 NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& frameName,
                                                             const Rect& capInsets) {
     NineSliceSprite* sprite = create();
-    sprite->initWithFrameName(frameName, capInsets);
+    sprite->initFromFrameName(frameName, capInsets);
     return sprite;
 }
 
@@ -54,13 +54,13 @@ bool NineSliceSprite::usePicture(Texture* texture, const Rect& rect, bool rotate
     return true;
 }
 
-bool NineSliceSprite::initWithFile(const std::string& file, const Rect& capInsets) {
-    Texture* texture = TextureStore::getInstance().addImage(file);
+bool NineSliceSprite::initFromFile(const std::string& file, const Rect& capInsets) {
+    Texture* texture = TextureStore::getInstance().loadTexture(file);
     const Rect whole = texture ? Rect{Vec2{}, texture->getContentSize()} : Rect{};
     return usePicture(texture, whole, false, capInsets);
 }
 
-bool NineSliceSprite::initWithAtlasFrame(AtlasFrame* frame, const Rect& capInsets) {
+bool NineSliceSprite::initFromAtlasFrame(AtlasFrame* frame, const Rect& capInsets) {
     if (!frame) {
         _capInsets = capInsets;
         return false;
@@ -68,12 +68,12 @@ bool NineSliceSprite::initWithAtlasFrame(AtlasFrame* frame, const Rect& capInset
     return usePicture(frame->getTexture(), frame->getRect(), frame->isRotated(), capInsets);
 }
 
-bool NineSliceSprite::initWithFrameName(const std::string& frameName, const Rect& capInsets) {
-    return initWithAtlasFrame(FrameAtlas::getInstance().findFrame(frameName), capInsets);
+bool NineSliceSprite::initFromFrameName(const std::string& frameName, const Rect& capInsets) {
+    return initFromAtlasFrame(FrameAtlas::getInstance().findFrame(frameName), capInsets);
 }
 
 void NineSliceSprite::setAtlasFrame(AtlasFrame* frame) {
-    initWithAtlasFrame(frame, _capInsets);
+    initFromAtlasFrame(frame, _capInsets);
 }
 
 void NineSliceSprite::setCapInsets(const Rect& capInsets) {
@@ -126,7 +126,7 @@ void NineSliceSprite::draw(Renderer& renderer, const Transform2D& transform) {
     }
     _drawQuads = buildLocalQuads();
     for (Quad& quad : _drawQuads) {
-        placeQuad(quad, transform, _displayedColor, _displayedOpacity);
+        placeQuad(quad, transform, _drawnColor, _drawnOpacity);
     }
     renderer.drawQuads(_texture.get(), _drawQuads.data(), _drawQuads.size(), _blend);
 }

@@ -5,9 +5,9 @@
 // Holds one reference to its texture; the picture's frame is copied, not kept.
 #pragma once
 
+#include "engine/node/Node.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Node.h"
 #include "engine/sprites/AtlasFrame.h"
 
 #include <string>
@@ -27,9 +27,9 @@ public:
     bool init() override;
 
     // Each keeps the preferred size when one was set, else takes the picture's size. False when missing.
-    bool initWithFile(const std::string& file, const Rect& capInsets = Rect{});
-    bool initWithAtlasFrame(AtlasFrame* frame, const Rect& capInsets = Rect{});
-    bool initWithFrameName(const std::string& frameName, const Rect& capInsets = Rect{});
+    bool initFromFile(const std::string& file, const Rect& capInsets = Rect{});
+    bool initFromAtlasFrame(AtlasFrame* frame, const Rect& capInsets = Rect{});
+    bool initFromFrameName(const std::string& frameName, const Rect& capInsets = Rect{});
     void setAtlasFrame(AtlasFrame* frame);
 
     void setPreferredSize(const Size& size) { setContentSize(size); }

@@ -1,8 +1,8 @@
 #include "engine/ui/ScrollView.h"
 
 #include "engine/events/Touch.h"
+#include "engine/node/VisitOrder.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/VisitOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +23,12 @@ constexpr float kTapTolerance = 7.0f;
 } // namespace
 
 ScrollView* ScrollView::create() {
-    return makePooled<ScrollView>();
+    return makeReleasedAtFrameEnd<ScrollView>();
 }
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
     auto* view = new ScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
+    if (!view->initOfViewSize(viewSize, container)) {
         delete view;
         return nullptr;
     }
@@ -39,10 +39,10 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
 ScrollView::ScrollView() = default;
 
 bool ScrollView::init() {
-    return initWithViewSize(Size{}, nullptr);
+    return initOfViewSize(Size{}, nullptr);
 }
 
-bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
+bool ScrollView::initOfViewSize(const Size& viewSize, Node* container) {
     if (!Widget::init()) {
         return false;
     }
@@ -165,14 +165,14 @@ void ScrollView::onScrolled() {
 void ScrollView::addChild(Node* child) {
     _container->addChild(child);
 }
-void ScrollView::addChild(Node* child, int localZOrder) {
-    _container->addChild(child, localZOrder);
+void ScrollView::addChild(Node* child, int drawOrder) {
+    _container->addChild(child, drawOrder);
 }
-void ScrollView::addChild(Node* child, int localZOrder, int tag) {
-    _container->addChild(child, localZOrder, tag);
+void ScrollView::addChild(Node* child, int drawOrder, int tag) {
+    _container->addChild(child, drawOrder, tag);
 }
-void ScrollView::addChild(Node* child, int localZOrder, const std::string& name) {
-    _container->addChild(child, localZOrder, name);
+void ScrollView::addChild(Node* child, int drawOrder, const std::string& name) {
+    _container->addChild(child, drawOrder, name);
 }
 void ScrollView::removeChild(Node* child, bool cleanup) {
     if (child && child == _container) {

@@ -30,7 +30,7 @@ public:
     static ScrollView* create(const Size& viewSize, Node* container = nullptr);
     ScrollView();
     bool init() override;
-    virtual bool initWithViewSize(const Size& viewSize, Node* container = nullptr);
+    virtual bool initOfViewSize(const Size& viewSize, Node* container = nullptr);
 
     // ---- Geometry ---------------------------------------------------------------------------------
     void setViewSize(const Size& size) { setContentSize(size); }
@@ -71,9 +71,9 @@ public:
 
     // ---- Children go into the container -----------------------------------------------------------
     void addChild(Node* child) override;
-    void addChild(Node* child, int localZOrder) override;
-    void addChild(Node* child, int localZOrder, int tag) override;
-    void addChild(Node* child, int localZOrder, const std::string& name) override;
+    void addChild(Node* child, int drawOrder) override;
+    void addChild(Node* child, int drawOrder, int tag) override;
+    void addChild(Node* child, int drawOrder, const std::string& name) override;
     void removeChild(Node* child, bool cleanup = true) override;
     void clearChildren(bool cleanup) override;
     Node* getChildByName(const std::string& name) const;

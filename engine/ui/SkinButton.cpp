@@ -9,7 +9,7 @@ constexpr float kZoomedScale = 1.1f;
 }
 
 SkinButton* SkinButton::create() {
-    return makePooled<SkinButton>();
+    return makeReleasedAtFrameEnd<SkinButton>();
 }
 
 SkinButton* SkinButton::create(Node* normalBackground, Node* highlightedBackground) {
@@ -72,8 +72,8 @@ void SkinButton::refreshLook() {
         if (background) {
             background->setAnchorPoint({0.5f, 0.5f});
             background->setPosition(centre);
-            background->propagateOpacity(_displayedOpacity);
-            background->propagateColor(_displayedColor);
+            background->propagateOpacity(_drawnOpacity);
+            background->propagateColor(_drawnColor);
         }
     }
     const bool zoom = _zoomOnTouchDown && isEnabled() && isHighlighted();
@@ -149,7 +149,7 @@ void SkinButton::propagateOpacity(uint8_t parentOpacity) {
     Widget::propagateOpacity(parentOpacity);
     for (const auto& background : _backgrounds) {
         if (background) {
-            background->propagateOpacity(_displayedOpacity);
+            background->propagateOpacity(_drawnOpacity);
         }
     }
 }
@@ -158,7 +158,7 @@ void SkinButton::propagateColor(const Rgb& parentColor) {
     Widget::propagateColor(parentColor);
     for (const auto& background : _backgrounds) {
         if (background) {
-            background->propagateColor(_displayedColor);
+            background->propagateColor(_drawnColor);
         }
     }
 }

@@ -7,7 +7,7 @@
 namespace eng::ui {
 
 TableViewCell* TableViewCell::create() {
-    return makePooled<TableViewCell>();
+    return makeReleasedAtFrameEnd<TableViewCell>();
 }
 
 bool TableViewCell::init() {
@@ -21,7 +21,7 @@ bool TableViewCell::init() {
 TableView* TableView::create(TableRowSource* dataSource, const Size& viewSize, Node* container) {
     auto* table = new TableView();
     table->_dataSource = dataSource;
-    if (!table->initWithViewSize(viewSize, container)) {
+    if (!table->initOfViewSize(viewSize, container)) {
         delete table;
         return nullptr;
     }
@@ -32,8 +32,8 @@ TableView* TableView::create(TableRowSource* dataSource, const Size& viewSize, N
 
 TableView::TableView() = default;
 
-bool TableView::initWithViewSize(const Size& viewSize, Node* container) {
-    if (!ScrollView::initWithViewSize(viewSize, container)) {
+bool TableView::initOfViewSize(const Size& viewSize, Node* container) {
+    if (!ScrollView::initOfViewSize(viewSize, container)) {
         return false;
     }
     setDirection(Direction::VERTICAL);

@@ -39,7 +39,7 @@ public:
         (void)table;
         return Size{};
     }
-    // A cell from table->reuseCell() or a new one, pooled.
+    // A cell from table->reuseCell() or a new one, released at frame end.
     virtual TableViewCell* cellAt(TableView* table, long idx) = 0;
     virtual long cellCount(TableView* table) = 0;
 };
@@ -57,10 +57,9 @@ class TableView : public ScrollView {
 public:
     enum class RowOrder { TOP_DOWN, BOTTOM_UP };
 
-    static TableView* create(TableRowSource* dataSource, const Size& viewSize,
-                             Node* container = nullptr);
+    static TableView* create(TableRowSource* dataSource, const Size& viewSize, Node* container = nullptr);
     TableView();
-    bool initWithViewSize(const Size& viewSize, Node* container = nullptr) override;
+    bool initOfViewSize(const Size& viewSize, Node* container = nullptr) override;
 
     void setDataSource(TableRowSource* dataSource) { _dataSource = dataSource; }
     TableRowSource* getDataSource() const { return _dataSource; }
@@ -80,7 +79,7 @@ public:
     void insertCellAtIndex(long idx);
     // After the data source shrank by one at idx.
     void removeCellAtIndex(long idx);
-    // A recycled cell, pooled, or null when the queue is empty.
+    // A recycled cell, released at frame end, or null when the queue is empty.
     TableViewCell* reuseCell();
 
     // Where cell idx sits in the container (its bottom-left corner).

@@ -10,7 +10,7 @@
 namespace eng::ui {
 
 Widget* Widget::create() {
-    return makePooled<Widget>();
+    return makeReleasedAtFrameEnd<Widget>();
 }
 
 Widget::Widget() = default;
@@ -41,10 +41,10 @@ void Widget::setTouchEnabled(bool enabled) {
         return;
     }
     _touchEnabled = enabled;
-    EventRouter& dispatcher = Stage::getInstance().getEventRouter();
+    EventRouter& router = Stage::getInstance().getEventRouter();
     if (enabled) {
         _listener = TouchListener::create();
-        _listener->setConsumesTouches(_swallowTouches);
+        _listener->setConsumesTouches(_consumesTouches);
         _listener->onTouchBegan = [this](Touch* t, Event* e) {
             return onTouchBegan(t, e);
         };
@@ -57,9 +57,9 @@ void Widget::setTouchEnabled(bool enabled) {
         _listener->onTouchCancelled = [this](Touch* t, Event* e) {
             onTouchCancelled(t, e);
         };
-        dispatcher.addListenerForNode(_listener, this);
+        router.addListenerForNode(_listener, this);
     } else if (_listener) {
-        dispatcher.removeEventListener(_listener);
+        router.removeEventListener(_listener);
         _listener = nullptr;
         if (_highlighted) {
             _highlighted = false;
@@ -69,7 +69,7 @@ void Widget::setTouchEnabled(bool enabled) {
 }
 
 void Widget::setConsumesTouches(bool swallow) {
-    _swallowTouches = swallow;
+    _consumesTouches = swallow;
     if (_listener) {
         _listener->setConsumesTouches(swallow);
     }
@@ -114,7 +114,7 @@ bool Widget::isVisibleInScene() const {
 
 void Widget::emit(TouchPhase type) {
     if (_touchCallback) {
-        // The callback may drop the last outside reference to this widget (the dispatcher keeps it alive
+        // The callback may drop the last outside reference to this widget (the router keeps it alive
         // until the handler returns); keep a copy so the callable itself outlives the call.
         const TouchPhaseCallback callback = _touchCallback;
         callback(this, type);

@@ -5,10 +5,10 @@
 // all its ancestors and the point lies in its content box (a widget scaled to 0 cannot be hit). The
 // claimed touch's events reach the callback as Began, Moved, then Ended when released inside or
 // Cancelled when released outside (or cancelled by the system). The widget is highlighted while the
-// claimed touch lies inside. The listener swallows by default and is owned by the event dispatcher.
+// claimed touch lies inside. The listener swallows by default and is owned by the event router.
 #pragma once
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 #include <functional>
 
@@ -40,7 +40,7 @@ public:
     virtual void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return _touchEnabled; }
     void setConsumesTouches(bool swallow);
-    bool consumesTouches() const { return _swallowTouches; }
+    bool consumesTouches() const { return _consumesTouches; }
 
     void setTouchCallback(TouchPhaseCallback callback) { _touchCallback = std::move(callback); }
 
@@ -69,10 +69,10 @@ protected:
 private:
     bool _enabled = true;
     bool _touchEnabled = false;
-    bool _swallowTouches = true;
+    bool _consumesTouches = true;
     bool _highlighted = false;
     TouchPhaseCallback _touchCallback;
-    TouchListener* _listener = nullptr; // owned by the dispatcher while registered
+    TouchListener* _listener = nullptr; // owned by the router while registered
 };
 
 } // namespace ui

@@ -145,7 +145,7 @@ bool Hand::init() {
 void Hand::initView() {
     // A missing picture leaves an empty hand; the levels still work on it.
     m_loadingPicture = true;
-    initWithFile(format("img/hand/shou_%d.png", GameData::getInstance()->getSelRole()));
+    initFromFile(format("img/hand/shou_%d.png", GameData::getInstance()->getSelRole()));
     m_loadingPicture = false;
 }
 
@@ -276,7 +276,7 @@ void Hand::addTipCircles(const std::vector<eng::Vec2>& points, const std::string
         addChild(marker, 2);
         marker->setVisible(visible);
         eng::ScaleBy* grow = eng::ScaleBy::create(0.3f, 1.2f);
-        marker->startAction(eng::Loop::create(eng::Sequence::create(
+        marker->startAction(eng::RepeatEndlessly::create(eng::Sequence::create(
             eng::EaseOut::create(grow, 0.8f), eng::EaseIn::create(grow->reverse(), 0.8f))));
         m_tipCircleVec.push_back(marker);
     }

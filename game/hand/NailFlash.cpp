@@ -5,10 +5,10 @@
 
 #include "engine/events/EventListener.h"
 #include "engine/events/EventRouter.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Stage.h"
+#include "engine/sprites/RenderTexture.h"
 
 namespace {
 constexpr int kPolishZ = -5;
@@ -33,7 +33,7 @@ NailFlash* NailFlash::createByFrameName(const std::string& name) {
         return nullptr;
     }
     // A missing frame leaves the empty picture; the layers still work.
-    nail->initWithFrameName(name);
+    nail->initFromFrameName(name);
     nail->initView();
     return nail;
 }
@@ -146,26 +146,113 @@ void NailFlash::decorateRenderToSp() {
     }
 }
 
-void NailFlash::clearSelfAndCopyOtherDecorate(NailFlash* other) {
+// What each layer is made of, in the order of Layer.
+struct NailFlash::LayerParts {
+    eng::Node* NailFlash::*container;
+    eng::Sprite* NailFlash::*flat;
+    const char* clipName;
+    eng::RefPtr<eng::Image> (NailFlash::*photograph)();
+    void (NailFlash::*keepImage)(eng::RefPtr<eng::Image>);
+    void (NailFlash::*toSprite)();
+};
+
+const NailFlash::LayerParts& NailFlash::partsOf(Layer layer) {
+    static const LayerParts parts[] = {
+        {&NailFlash::m_clipNailContainer, &NailFlash::m_showSp, "clipp_finger", &NailFlash::getNailRenderImg,
+         &NailFlash::setShowImg, &NailFlash::nailRenderToSp},
+        {&NailFlash::m_clipFigureContainer, &NailFlash::m_figureShowSp, "clipp_figure",
+         &NailFlash::getFigureRenderImg, &NailFlash::setFigureShowImg, &NailFlash::figureRenderToSp},
+        {&NailFlash::m_clipDecroateContainer, &NailFlash::m_decorateSp, "clipp_decorate",
+         &NailFlash::getDecorateRenderImg, &NailFlash::setDecorateImg, &NailFlash::decorateRenderToSp},
+    };
+    return parts[static_cast<std::size_t>(layer)];
+}
+
+eng::Node* NailFlash::layerContainer(Layer layer) const {
+    return this->*partsOf(layer).container;
+}
+
+eng::Sprite* NailFlash::layerSprite(Layer layer) const {
+    return this->*partsOf(layer).flat;
+}
+
+const char* NailFlash::layerClipName(Layer layer) {
+    return partsOf(layer).clipName;
+}
+
+void NailFlash::takeLayerFrom(NailFlash* source, Layer layer) {
+    const LayerParts& parts = partsOf(layer);
+    (this->*parts.keepImage)((source->*parts.photograph)());
+    (this->*parts.toSprite)();
+}
+
+void NailFlash::flattenLayer(Layer layer) {
+    takeLayerFrom(this, layer);
+}
+
+void NailFlash::flattenLayers() {
+    for (const Layer layer : kLayers) {
+        flattenLayer(layer);
+    }
+}
+
+void NailFlash::restoreFlatLayers() {
+    for (const Layer layer : kLayers) {
+        (this->*partsOf(layer).toSprite)();
+    }
+}
+
+void NailFlash::copyLookOf(NailFlash* other) {
+    if (other == nullptr || other == this) {
+        return;
+    }
+    for (const Layer layer : kLayers) {
+        takeLayerFrom(other, layer);
+    }
+    clearSelfAndCopyOtherDecorate(other);
+}
+
+eng::Sprite* NailFlash::addOrnament(const std::string& name, const eng::Vec2& point) {
+    if (m_decroateContainer == nullptr) {
+        return nullptr;
+    }
+    eng::Sprite* ornament = createSp(name);
+    ornament->setName(name);
+    ornament->setPosition(point);
+    m_decroateContainer->addChild(ornament);
+    m_decorateVec.push_back(ornament);
+    return ornament;
+}
+
+bool NailFlash::hasOrnamentAt(const eng::Vec2& point) const {
+    for (const eng::Sprite* ornament : m_decorateVec) {
+        if (ornament->getBoundsInParent().containsPoint(point)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void NailFlash::clearOrnaments() {
     m_decorateVec.clear();
     if (m_decroateContainer) {
         m_decroateContainer->clearChildren();
     }
+}
+
+void NailFlash::clearSelfAndCopyOtherDecorate(NailFlash* other) {
+    clearOrnaments();
     if (other == nullptr || other == this || m_decroateContainer == nullptr) {
         return;
     }
     const eng::Size from = other->getContentSize();
     const eng::Size to = getContentSize();
-    for (eng::Sprite* ornament : other->m_decorateVec) {
-        eng::Sprite* copy = createSp(ornament->getName());
-        copy->setName(ornament->getName());
+    for (const eng::Sprite* ornament : other->m_decorateVec) {
         const eng::Vec2 at = ornament->getPosition();
         // A zero-size source has no relative place; keep the copy at the origin then.
         const float x = from.width > 0 ? at.x / from.width * to.width : 0.0f;
         const float y = from.height > 0 ? at.y / from.height * to.height : 0.0f;
-        copy->setPosition(x, y);
-        m_decroateContainer->addChild(copy);
-        m_decorateVec.push_back(copy);
+        addOrnament(ornament->getName(), {x, y});
     }
 }
 
@@ -208,10 +295,7 @@ void NailFlash::delBottomSp() {
 }
 
 void NailFlash::refresh() {
-    if (m_decroateContainer) {
-        m_decroateContainer->clearChildren();
-    }
-    m_decorateVec.clear();
+    clearOrnaments();
     removeLayerContent(m_clipDecroateContainer);
     removeLayerContent(m_clipFigureContainer);
     removeLayerContent(m_clipNailContainer);

@@ -12,6 +12,7 @@
 #include "engine/resources/Image.h"
 #include "engine/sprites/Sprite.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ class EventListener; // a touch listener cloned onto each ornament
 
 class NailFlash : public eng::Sprite {
 public:
+    // The three paint layers, bottom to top.
+    enum class Layer { Polish, Pattern, Decoration };
+    static constexpr std::array<Layer, 3> kLayers{Layer::Polish, Layer::Pattern, Layer::Decoration};
+
     // An empty nail; nullptr when sprite initialisation fails.
     static NailFlash* create();
     // create(), the picture of sprite frame `name` (no "#"; a missing frame leaves it empty), initView().
@@ -75,6 +80,19 @@ public:
     void figureRenderToSp();
     void decorateRenderToSp();
 
+    // One layer by name: its container, its flat sprite (nullptr while live or empty), the name of the
+    // clip that holds it live.
+    eng::Node* layerContainer(Layer layer) const;
+    eng::Sprite* layerSprite(Layer layer) const;
+    static const char* layerClipName(Layer layer);
+    // Photographs a layer as it is now and replaces it by one flat sprite of the photograph.
+    void flattenLayer(Layer layer);
+    void flattenLayers();
+    // The flat sprites again from the kept images (their textures may be gone after a background).
+    void restoreFlatLayers();
+    // Takes other's look: each layer photographed from other and flat here, and copies of its ornaments.
+    void copyLookOf(NailFlash* other);
+
     // This nail's ornaments become copies of other's, at the same relative places.
     void clearSelfAndCopyOtherDecorate(NailFlash* other);
     // A clone of listener on every ornament / every listener off the ornaments.
@@ -93,10 +111,20 @@ public:
     // images stay.
     void refresh();
 
-    // The ornaments in the order placed; the close-up appends the ones it adds to the container.
-    std::vector<eng::Sprite*>& getDecorateVec() { return m_decorateVec; }
+    // A new ornament of the frame `name` ("#..."; also its node name) at a point of the ornament
+    // container; nullptr before initView.
+    eng::Sprite* addOrnament(const std::string& name, const eng::Vec2& point);
+    // True when a point of the ornament container lies on an ornament.
+    bool hasOrnamentAt(const eng::Vec2& point) const;
+    void clearOrnaments();
+    // The ornaments in the order placed.
+    const std::vector<eng::Sprite*>& getDecorateVec() const { return m_decorateVec; }
 
 private:
+    struct LayerParts; // a layer's container, flat sprite, clip name and photograph steps
+    static const LayerParts& partsOf(Layer layer);
+    // The layer photographed from source (this nail or another) becomes this nail's flat layer.
+    void takeLayerFrom(NailFlash* source, Layer layer);
     eng::RefPtr<eng::Image> photograph(eng::Node* container, const std::string& clipName,
                                        eng::Node* fallback);
     eng::Sprite* flatten(eng::Node* container, eng::Image* image, const std::string& name);

@@ -71,7 +71,7 @@ void CanvasLayer::initData() {
 }
 
 void CanvasLayer::initView() {
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
 
     m_propContainer = makeBar("#youxijiemian_3.png", {0.5f, 0.0f});
     m_propContainer->setPosition(perVec2(0.5f, 0.0f, nullptr));
@@ -95,7 +95,7 @@ void CanvasLayer::initView() {
     // The digit strip holds "0" to "9" in ten equal cells.
     int cellWidth = 0;
     int cellHeight = 0;
-    if (eng::Texture* strip = eng::TextureStore::getInstance().addImage(kDigitStrip)) {
+    if (eng::Texture* strip = eng::TextureStore::getInstance().loadTexture(kDigitStrip)) {
         cellWidth = strip->getPixelWidth() / 10;
         cellHeight = strip->getPixelHeight();
     }

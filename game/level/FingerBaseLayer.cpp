@@ -4,7 +4,7 @@
 #include "engine/events/KeyCode.h"
 
 FingerBaseLayer* FingerBaseLayer::create() {
-    return eng::makePooled<FingerBaseLayer>();
+    return eng::makeReleasedAtFrameEnd<FingerBaseLayer>();
 }
 
 bool FingerBaseLayer::init() {

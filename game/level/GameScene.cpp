@@ -20,7 +20,7 @@ const char* const kFrameSheet = "img/gameScene.plist";
 } // namespace
 
 GameScene* GameScene::create() {
-    return eng::makePooled<GameScene>();
+    return eng::makeReleasedAtFrameEnd<GameScene>();
 }
 
 GameScene::~GameScene() {
@@ -40,7 +40,7 @@ bool GameScene::init() {
 }
 
 void GameScene::initData() {
-    eng::TextureStore::getInstance().addImage(kBackground);
+    eng::TextureStore::getInstance().loadTexture(kBackground);
     // Normally still loaded by the level selection; a level started directly loads it here. The level
     // selection owns it and removes it, so this scene leaves it in the cache.
     eng::FrameAtlas& frames = eng::FrameAtlas::getInstance();
@@ -69,5 +69,5 @@ void GameScene::initView() {
         setCurLayer(level);
         setTouchLayer(touch);
     }
-    eng::logDebug("cur description:%s", eng::TextureStore::getInstance().getCachedTextureInfo().c_str());
+    eng::logDebug("cur description:%s", eng::TextureStore::getInstance().describeCache().c_str());
 }

@@ -31,8 +31,13 @@ BasicLayer* LevelRegistry::createCameraScreen(FinishedLevel* level) const {
     return m_camera ? m_camera(level) : nullptr;
 }
 
+BasicLayer* LevelRegistry::createAlbumScreen(std::function<void()> leave) const {
+    return m_album ? m_album(std::move(leave)) : nullptr;
+}
+
 void LevelRegistry::clear() {
     m_levels.clear();
     m_finish = nullptr;
     m_camera = nullptr;
+    m_album = nullptr;
 }

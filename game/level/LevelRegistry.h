@@ -1,7 +1,7 @@
-// LevelRegistry: the level layers by number (1 to 4) and the two screens that end a level (finish and
-// photo), each a factory. The catalog fills it once at start-up; the game scene, the level selection,
-// the unlock dialog and the talk dialog ask it, so a level with no factory is never sold or entered, and
-// the level layer makes its end screens without knowing their classes.
+// LevelRegistry: the level layers by number (1 to 4), the two screens that end a level (finish and
+// photo) and the album a level's photo flow opens, each a factory. The catalog fills it once at start-up; the
+// game scene, the level selection, the unlock dialog and the talk dialog ask it, so a level with no factory
+// is never sold or entered, and the level layer makes its end screens without knowing their classes.
 //
 // Ownership: the registry owns its factories; what they make is pooled and belongs to the caller.
 #pragma once
@@ -24,6 +24,8 @@ public:
     using LevelFactory = std::function<LevelBaseLayer*()>;
     using FinishFactory = std::function<FinishScreen(FinishedLevel* level)>;
     using ScreenFactory = std::function<BasicLayer*(FinishedLevel* level)>;
+    // leave: what the album's back does when it is done.
+    using AlbumFactory = std::function<BasicLayer*(std::function<void()> leave)>;
 
     static LevelRegistry& getInstance();
 
@@ -36,9 +38,11 @@ public:
 
     void setFinishScreen(FinishFactory factory) { m_finish = std::move(factory); }
     void setCameraScreen(ScreenFactory factory) { m_camera = std::move(factory); }
+    void setAlbumScreen(AlbumFactory factory) { m_album = std::move(factory); }
     // A new screen over the level, or nullptr when none is registered.
     FinishScreen createFinishScreen(FinishedLevel* level) const;
     BasicLayer* createCameraScreen(FinishedLevel* level) const;
+    BasicLayer* createAlbumScreen(std::function<void()> leave) const;
 
     void clear();
 
@@ -46,4 +50,5 @@ private:
     std::map<int, LevelFactory> m_levels;
     FinishFactory m_finish;
     ScreenFactory m_camera;
+    AlbumFactory m_album;
 };

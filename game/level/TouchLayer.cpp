@@ -10,7 +10,7 @@
 #include <cmath>
 
 TouchLayer* TouchLayer::create() {
-    return eng::makePooled<TouchLayer>();
+    return eng::makeReleasedAtFrameEnd<TouchLayer>();
 }
 
 bool TouchLayer::init() {
@@ -44,7 +44,7 @@ eng::Layer* TouchLayer::currentLevel() const {
 namespace {
 
 // The screens the level opens over itself, by the names it gives them.
-constexpr const char* kCoveringScreens[] = {"finishLayer", "cameraLayer"};
+constexpr const char* kCoveringScreens[] = {"finishLayer", "cameraLayer", "albumLayer"};
 
 bool holdsDialog(const eng::Node* node) {
     for (const eng::Node* child : node->getChildren()) {

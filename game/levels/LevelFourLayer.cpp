@@ -18,11 +18,11 @@
 #include "engine/events/Touch.h"
 #include "engine/events/TouchListener.h"
 #include "engine/progress/FillSprite.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/FrameAtlas.h"
+#include "engine/sprites/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 
 #include <algorithm>
@@ -41,6 +41,7 @@ constexpr int kTattooZ = 1;
 constexpr int kBraceletZ = 20;
 constexpr int kCameraZ = 300;
 constexpr int kRingPlacesKey = 0;
+constexpr float kTrayY = 0.47f;
 constexpr int kMiddleFingerPlace = 4;
 constexpr float kRingHitRadius = 0.35f;
 constexpr float kTattooHomeSeconds = 0.2f;
@@ -51,42 +52,18 @@ std::string numbered(const char* pattern, int number) {
     return name;
 }
 
-// One category of the tray: its button, its panel's cards and what a chosen card does.
-struct CategoryRule {
-    const char* trayFrame;
-    float trayX;
-    const char* cardFrame; // numbered by the card (from 1) plus cardNumberShift
-    int cardNumberShift;
-    int items;    // flags in the task map
-    int cards;    // cards in its panel
-    int freeCard; // a card that counts for nothing, or -1
-};
-
-const std::array<CategoryRule, LevelFourLayer::kCategories> kCategoryRules{{
-    {"jiezhi_1.png", 0.2f, "#jiezhi_zn_%d.png", 0, 7, 7, -1},
-    {"shoulian_1.png", 0.4f, "#shoulian_zn_%d.png", -1, 6, 7, 0},
-    {"wensheng_1.png", 0.6f, "#wensheng_zn_%d.png", 0, 7, 7, -1},
-    {"beijing_1.png", 0.8f, "#beijing_zn_%d.png", 0, 7, 7, -1},
-}};
-constexpr float kTrayY = 0.47f;
-
+// A ring place on the hand: where a ring sits (relative to the hand) and how it is turned.
 struct RingPlace {
-    eng::Vec2 position; // relative to the hand
+    eng::Vec2 position;
     float rotation;
 };
 
-const std::array<RingPlace, LevelFourLayer::kRingPlaces> kRingPlaceTable{{
-    {{0.2061f, 0.4962f}, -25.65f},
-    {{0.1677f, 0.5583f}, -22.97f},
-    {{0.3518f, 0.5596f}, -6.33f},
-    {{0.3406f, 0.6325f}, -2.3f},
-    {{0.4991f, 0.5886f}, -1.43f},
-    {{0.4984f, 0.6597f}, 1.49f},
-    {{0.6579f, 0.5569f}, 5.7f},
-    {{0.6755f, 0.6312f}, 5.16f},
-    {{0.8129f, 0.3766f}, 23.8f},
+constexpr RingPlace kRingPlaceTable[LevelFourLayer::kRingPlaces] = {
+    {{0.2061f, 0.4962f}, -25.65f}, {{0.1677f, 0.5583f}, -22.97f}, {{0.3518f, 0.5596f}, -6.33f},
+    {{0.3406f, 0.6325f}, -2.3f},   {{0.4991f, 0.5886f}, -1.43f},  {{0.4984f, 0.6597f}, 1.49f},
+    {{0.6579f, 0.5569f}, 5.7f},    {{0.6755f, 0.6312f}, 5.16f},   {{0.8129f, 0.3766f}, 23.8f},
     {{0.85f, 0.4455f}, 21.75f},
-}};
+};
 
 void showFrame(PButton* button, const std::string& name) {
     button->setPictures(name, name, name, eng::ui::Widget::PictureSource::Atlas);
@@ -94,8 +71,47 @@ void showFrame(PButton* button, const std::string& name) {
 
 } // namespace
 
+// ---- The tool table -----------------------------------------------------------------------------------
+
+struct LevelFourLayer::ToolRule {
+    int tag;
+    Category category;
+    ToolPictures pictures; // the tray button; the level moves no in-use picture
+    const char* cardFrame; // numbered by the card (from 1) plus cardNumberShift
+    int cardNumberShift;
+    int items;    // flags in the task map: what choosing counts
+    int cards;    // cards in its panel
+    int freeCard; // a card that counts for nothing, or -1
+    // Where its pieces can go on the hand (tip points of key 0); empty: anywhere.
+    std::span<const RingPlace> places;
+    void (LevelFourLayer::*onChoose)(int card);
+    const char* sound; // when a piece is put on
+};
+
+const LevelFourLayer::ToolRule (&LevelFourLayer::toolTable())[kCategories] {
+    // clang-format off
+    static const ToolRule table[kCategories] = {
+        // tag, category, tray frame and place, cards: frame, number shift, items, count, free card,
+        // places, what a chosen card does, sound
+        {11, Rings, {"jiezhi_1.png", {0.2f, kTrayY}, nullptr, {}, {}}, "#jiezhi_zn_%d.png", 0, 7, 7, -1,
+         kRingPlaceTable, &LevelFourLayer::chooseRing, "audio/tool_ring.wav"},
+        {12, Bracelets, {"shoulian_1.png", {0.4f, kTrayY}, nullptr, {}, {}}, "#shoulian_zn_%d.png", -1, 6, 7, 0,
+         {}, &LevelFourLayer::updateBracelet, "audio/tool_bracelet.wav"},
+        {13, Tattoos, {"wensheng_1.png", {0.6f, kTrayY}, nullptr, {}, {}}, "#wensheng_zn_%d.png", 0, 7, 7, -1,
+         {}, &LevelFourLayer::addTattoo, "audio/tool_tattoo.wav"},
+        {14, Backdrops, {"beijing_1.png", {0.8f, kTrayY}, nullptr, {}, {}}, "#beijing_zn_%d.png", 0, 7, 7, -1,
+         {}, &LevelFourLayer::updateBg, "audio/tool_backdrop.wav"},
+    };
+    // clang-format on
+    return table;
+}
+
+const LevelFourLayer::ToolRule& LevelFourLayer::ruleOf(int category) {
+    return toolTable()[static_cast<std::size_t>(category)];
+}
+
 LevelFourLayer* LevelFourLayer::create() {
-    return eng::makePooled<LevelFourLayer>();
+    return eng::makeReleasedAtFrameEnd<LevelFourLayer>();
 }
 
 LevelFourLayer::~LevelFourLayer() {
@@ -111,22 +127,19 @@ LevelFourLayer::~LevelFourLayer() {
 }
 
 bool LevelFourLayer::init() {
-    useLevelSheet(kSheet, kSheetTexture);
-    if (!LevelBaseLayer::init()) {
-        return false;
-    }
-    initData();
-    initListener();
-    initView();
-    initInjursPos();
-    initUnFinishImg();
-    return true;
+    return initLevel(kSheet, kSheetTexture, [this] {
+        initData();
+        initListener();
+        initView();
+        initInjursPos();
+    });
 }
 
 // ---- Building -----------------------------------------------------------------------------------------
 
 void LevelFourLayer::initData() {
-    m_propTagBase = 10;
+    tray().reset(10);
+    m_panelBusy = false;
     m_curPanel = nullptr;
     m_previewRing = nullptr;
     m_ringCount = 7;
@@ -136,10 +149,8 @@ void LevelFourLayer::initData() {
     m_panels.fill(nullptr);
     m_ringPlaceUsed.fill(false);
     m_ringButtons.fill(nullptr);
-    m_propVec.clear();
-    for (const CategoryRule& rule : kCategoryRules) {
-        m_propVec.emplace_back(rule.trayFrame, perVec2(rule.trayX, kTrayY, m_propContainer),
-                               eng::Vec2{0.5f, 0.5f}, 0.0f, 1.0f, false);
+    for (const ToolRule& rule : toolTable()) {
+        tray().addTool(rule.pictures, m_propContainer);
     }
 }
 
@@ -165,34 +176,34 @@ void LevelFourLayer::initView() {
     addChild(hand, kHandZ);
     setHand(hand);
     m_handPicture = eng::Image::create();
-    if (!m_handPicture->initWithImageFile(hand->getPictureName())) {
+    if (!m_handPicture->initFromFile(hand->getPictureName())) {
         m_handPicture = nullptr;
     }
 
-    for (PButton* button : addTrayButtons([this](eng::RefCounted*sender, eng::ui::Widget::TouchPhase event) {
-             prop_callBack(sender, event);
-         })) {
-        m_propBtnVec.push_back(button);
-    }
+    tray().setPictures(tray().addTrayButtons(
+        m_propContainer, [this](eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {
+            prop_callBack(sender, event);
+        }));
     getBackgroundLayer()->setBgSprite(kStartBackdrop);
 }
 
 void LevelFourLayer::initInjursPos() {
-    if (m_hand == nullptr) {
+    if (getHand() == nullptr) {
         return;
-    }
-    std::vector<eng::Vec2>& places = m_tipPoints[kRingPlacesKey];
-    places.clear();
-    for (std::size_t i = 0; i < kRingPlaceTable.size(); ++i) {
-        places.push_back(perVec2(kRingPlaceTable[i].position.x, kRingPlaceTable[i].position.y, m_hand));
-        m_ringRotations[i] = kRingPlaceTable[i].rotation;
     }
     m_taskMap.clear();
     int total = 0;
-    for (std::size_t i = 0; i < kCategoryRules.size(); ++i) {
-        m_taskMap[static_cast<int>(i)] =
-            std::vector<bool>(static_cast<std::size_t>(kCategoryRules[i].items), false);
-        total += kCategoryRules[i].items;
+    for (const ToolRule& rule : toolTable()) {
+        std::vector<eng::Vec2> places;
+        for (std::size_t i = 0; i < rule.places.size() && i < m_ringRotations.size(); ++i) {
+            places.push_back(perVec2(rule.places[i].position.x, rule.places[i].position.y, getHand()));
+            m_ringRotations[i] = rule.places[i].rotation;
+        }
+        if (!places.empty()) {
+            tips().set(kRingPlacesKey, std::move(places));
+        }
+        m_taskMap[rule.category] = std::vector<bool>(static_cast<std::size_t>(rule.items), false);
+        total += rule.items;
     }
     m_totalPointsNum = total;
 }
@@ -200,19 +211,12 @@ void LevelFourLayer::initInjursPos() {
 // ---- Panels -------------------------------------------------------------------------------------------
 
 void LevelFourLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {
-    if (event != eng::ui::Widget::TouchPhase::Began) {
+    const int tag = ToolTray::pickedTag(sender, event);
+    const int category = tag - tray().getTagBase() - 1;
+    if (tag == 0 || category < 0 || category >= kCategories) {
         return;
     }
-    auto* button = dynamic_cast<eng::Node*>(sender);
-    if (button == nullptr) {
-        return;
-    }
-    eng::logDebug("propTag:%d", button->getTag());
-    const int category = button->getTag() - m_propTagBase - 1;
-    if (category < 0 || category >= kCategories) {
-        return;
-    }
-    popPropConatiner(category, kCategoryRules[static_cast<std::size_t>(category)].cards);
+    popPropConatiner(category, ruleOf(category).cards);
 }
 
 void LevelFourLayer::popPropConatiner(int category, int cardCount) {
@@ -245,7 +249,7 @@ eng::Node* LevelFourLayer::buildPanel(int category, int cardCount) {
     view->setAnchorPoint({0.0f, 0.5f});
     view->setName("view");
     panel->addChild(view, 10);
-    const CategoryRule& rule = kCategoryRules[static_cast<std::size_t>(category)];
+    const ToolRule& rule = ruleOf(category);
     for (int i = 1; i <= cardCount; ++i) {
         eng::Sprite* card = createSp(numbered(rule.cardFrame, i + rule.cardNumberShift));
         view->addCard(card, 1, 10 + i);
@@ -271,7 +275,7 @@ eng::Node* LevelFourLayer::buildPanel(int category, int cardCount) {
 }
 
 void LevelFourLayer::showPanel(eng::Node* panel, int category) {
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     const float bar = m_propContainer->getContentSize().height;
     m_curPanel = panel;
     panel->stopAllActions();
@@ -293,7 +297,7 @@ void LevelFourLayer::hideCurConatiner() {
     if (m_curPanel == nullptr) {
         return;
     }
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     const float bar = m_propContainer->getContentSize().height;
     // A panel still sliding in stops; its end would clear the busy flag, so clear it here.
     m_curPanel->stopAllActions();
@@ -305,24 +309,12 @@ void LevelFourLayer::hideCurConatiner() {
 }
 
 void LevelFourLayer::chooseCard(eng::Node* panel, int category, int k) {
-    if (panel != m_curPanel || panel->getTag() != category || m_gameOver) {
+    if (panel != m_curPanel || panel->getTag() != category || isGameOver()) {
         return;
     }
-    switch (category) {
-    case Rings:
-        updateRing(kMiddleFingerPlace, k);
-        break;
-    case Bracelets:
-        updateBracelet(k);
-        break;
-    case Tattoos:
-        addTattoo(k);
-        break;
-    default:
-        updateBg(k);
-        break;
-    }
-    const CategoryRule& rule = kCategoryRules[static_cast<std::size_t>(category)];
+    const ToolRule& rule = ruleOf(category);
+    (this->*rule.onChoose)(k);
+    Audio::getInstance()->playEffect(rule.sound, false);
     if (eng::Node* light = panel->getChildByName("lightBg")) {
         light->setVisible(true);
     }
@@ -334,6 +326,10 @@ void LevelFourLayer::chooseCard(eng::Node* panel, int category, int k) {
 }
 
 // ---- Rings --------------------------------------------------------------------------------------------
+
+void LevelFourLayer::chooseRing(int card) {
+    updateRing(kMiddleFingerPlace, card);
+}
 
 eng::Node* LevelFourLayer::committedOf(PButton* button) const {
     return button ? dynamic_cast<eng::Node*>(button->getUserObject()) : nullptr;
@@ -355,7 +351,8 @@ PButton* LevelFourLayer::updateRing(int place, int index) {
 }
 
 PButton* LevelFourLayer::updateRing(int place, const std::string& name) {
-    if (place < 0 || place >= kRingPlaces || m_hand == nullptr) {
+    const std::vector<eng::Vec2>& places = tips().of(kRingPlacesKey);
+    if (place < 0 || static_cast<std::size_t>(place) >= places.size() || getHand() == nullptr) {
         return nullptr;
     }
     PButton*& button = m_ringButtons[static_cast<std::size_t>(place)];
@@ -366,13 +363,13 @@ PButton* LevelFourLayer::updateRing(int place, const std::string& name) {
         button->setTouchCallback([this](eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {
             ring_callBack(sender, event);
         });
-        m_hand->addChild(button, kRingZ);
+        getHand()->addChild(button, kRingZ);
         eng::Node* committed = eng::Node::create();
         committed->setTag(place);
         committed->setName(name);
         button->setUserObject(committed);
     }
-    button->setCurAndPrePosition(m_tipPoints[kRingPlacesKey][static_cast<std::size_t>(place)]);
+    button->setCurAndPrePosition(places[static_cast<std::size_t>(place)]);
     button->setTag(place);
     button->setName(name);
     button->setRotation(m_ringRotations[static_cast<std::size_t>(place)]);
@@ -426,48 +423,37 @@ void LevelFourLayer::clearPreview() {
 
 void LevelFourLayer::ring_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {
     auto* ring = dynamic_cast<PButton*>(sender);
-    if (ring == nullptr || m_hand == nullptr) {
+    if (ring == nullptr || getHand() == nullptr) {
         return;
     }
     if (event == eng::ui::Widget::TouchPhase::Began) {
-        if (m_gameOver) {
+        if (isGameOver()) {
             return;
         }
-        if (m_selProp == nullptr) {
-            m_selProp = ring;
+        if (getSelProp() == nullptr) {
+            tray().select(ring);
             ring->setDrawOrder(kHeldRingZ);
         }
-        m_hand->delTipCircles();
-        m_hand->addTipCircles(m_tipPoints[kRingPlacesKey], "tool_tips1.png", true);
+        tips().clearMarkers();
+        tips().showMarkers(kRingPlacesKey);
     } else if (event == eng::ui::Widget::TouchPhase::Ended ||
                event == eng::ui::Widget::TouchPhase::Cancelled) {
-        if (m_selProp) {
-            m_selProp->setDrawOrder(kRingZ);
+        if (getSelProp()) {
+            getSelProp()->setDrawOrder(kRingZ);
         }
     }
-}
-
-eng::Vec2 LevelFourLayer::handPointInLevel(const eng::Vec2& point) const {
-    const eng::Vec2 anchor = m_hand->getAnchorPoint();
-    return point + m_hand->getPosition() - perVec2(anchor.x, anchor.y, m_hand);
 }
 
 void LevelFourLayer::placeSelProp() {
-    if (m_selProp == nullptr || m_hand == nullptr) {
+    PButton* ring = getSelProp();
+    if (ring == nullptr || getHand() == nullptr) {
         return;
     }
-    const eng::Vec2 reference = handPointInLevel(m_selProp->getPosition());
-    const float radius = kRingHitRadius * m_selProp->getContentSize().width;
-    const std::vector<eng::Sprite*>& markers = m_hand->getTipCircleVec();
-    int hit = -1;
-    for (std::size_t i = 0; i < markers.size(); ++i) {
-        if (handPointInLevel(markers[i]->getPosition()).distance(reference) < radius) {
-            hit = static_cast<int>(i);
-            break;
-        }
-    }
-    eng::Node* own = committedOf(m_selProp);
-    const int ownPlace = own ? own->getTag() : m_selProp->getTag();
+    const eng::Vec2 reference = tips().handPointInLevel(ring->getPosition());
+    const auto near = tips().firstMarkerNear(reference, kRingHitRadius, ring);
+    const int hit = near ? static_cast<int>(near->index) : -1;
+    eng::Node* own = committedOf(ring);
+    const int ownPlace = own ? own->getTag() : ring->getTag();
     if (hit < 0 || hit == ownPlace) {
         clearPreview();
         return;
@@ -476,10 +462,12 @@ void LevelFourLayer::placeSelProp() {
         return;
     }
     clearPreview();
-    m_previewRing = updateRing(hit, m_selProp->getName());
+    m_previewRing = updateRing(hit, ring->getName());
 }
 
-void LevelFourLayer::dropRing() {
+void LevelFourLayer::releaseSelProp() {
+    PButton* ring = getSelProp();
+    const bool placed = m_previewRing != nullptr;
     if (m_previewRing) {
         PButton* target = m_previewRing;
         const int to = target->getTag();
@@ -491,48 +479,37 @@ void LevelFourLayer::dropRing() {
         m_previewRing = nullptr;
         if (occupied && !displaced.empty()) {
             // The ring that sat there goes to the dragged ring's place: nothing is lost.
-            m_selProp->setName(displaced);
-            showFrame(m_selProp, displaced);
-            applyCurData(m_selProp);
+            ring->setName(displaced);
+            showFrame(ring, displaced);
+            applyCurData(ring);
         } else {
-            const int from = m_selProp->getTag();
+            const int from = ring->getTag();
             m_ringPlaceUsed[static_cast<std::size_t>(from)] = false;
             m_ringButtons[static_cast<std::size_t>(from)] = nullptr;
-            m_selProp->detach();
-            m_selProp = nullptr;
+            ring->detach();
+            tray().select(nullptr);
         }
     }
     resetPropPos();
     updateHeartPrograss();
+    if (placed) {
+        // After sending home, which silences the tool sounds.
+        Audio::getInstance()->playEffect(ruleOf(Rings).sound, false);
+    }
 }
 
 void LevelFourLayer::resetPropPos() {
-    if (m_selProp == nullptr) {
-        return;
-    }
-    m_returning = true;
-    const float seconds = m_selProp->getPerPosition().distance(m_selProp->getPosition()) /
-                          eng::Stage::getInstance().getScreenSize().height * 0.7f;
-    m_selProp->stopAllActions();
-    m_selProp->startAction(eng::Sequence::create(eng::MoveTo::create(seconds, m_selProp->getPerPosition()),
-                                                 eng::Call::create([this] { onRingHome(); })));
-    Audio::getInstance()->stopAllEffects();
+    tray().sendHome(ToolTray::Flight::Sliding, [this] { tray().arrivedHome(false); });
 }
-
-void LevelFourLayer::onRingHome() {
-    m_selProp = nullptr;
-    m_returning = false;
-}
-
-void LevelFourLayer::executeProp(const eng::Vec2&, int) {}
 
 // ---- Bracelet, tattoos, backdrop ----------------------------------------------------------------------
 
 void LevelFourLayer::updateBracelet(int index) {
-    if (m_hand == nullptr) {
+    Hand* hand = getHand();
+    if (hand == nullptr) {
         return;
     }
-    auto* bracelet = dynamic_cast<eng::Sprite*>(m_hand->getChildByName("braceletSp"));
+    auto* bracelet = dynamic_cast<eng::Sprite*>(hand->getChildByName("braceletSp"));
     if (index <= 0) {
         if (bracelet) {
             bracelet->setVisible(false);
@@ -543,7 +520,7 @@ void LevelFourLayer::updateBracelet(int index) {
     if (bracelet) {
         eng::TextureStore& cache = eng::TextureStore::getInstance();
         eng::Texture* old = bracelet->getTexture();
-        eng::Texture* texture = cache.addImage(picture);
+        eng::Texture* texture = cache.loadTexture(picture);
         if (texture && texture != old) {
             const std::string oldKey = old ? cache.getKeyForTexture(old) : std::string();
             bracelet->setTexture(texture);
@@ -554,19 +531,20 @@ void LevelFourLayer::updateBracelet(int index) {
     } else {
         bracelet = createSp(picture);
         bracelet->setName("braceletSp");
-        bracelet->setPosition(perVec2(0.52f, 0.18f, m_hand));
-        m_hand->addChild(bracelet, kBraceletZ);
+        bracelet->setPosition(perVec2(0.52f, 0.18f, hand));
+        hand->addChild(bracelet, kBraceletZ);
     }
     bracelet->setVisible(true);
 }
 
 void LevelFourLayer::addTattoo(int index) {
-    if (m_hand == nullptr) {
+    Hand* hand = getHand();
+    if (hand == nullptr) {
         return;
     }
     eng::Sprite* tattoo = createSp(numbered("#wensheng_sp_%d.png", index + 1));
-    tattoo->setPosition(perVec2(0.5f, 0.4f, m_hand));
-    m_hand->addChild(tattoo, kTattooZ);
+    tattoo->setPosition(perVec2(0.5f, 0.4f, hand));
+    hand->addChild(tattoo, kTattooZ);
     eng::Stage::getInstance().getEventRouter().addListenerForNode(m_dragListener->clone(), tattoo);
     m_tattoos.push_back(tattoo);
 }
@@ -587,7 +565,7 @@ void LevelFourLayer::updateBg(int index) {
 }
 
 bool LevelFourLayer::isOnSkin(const eng::Vec2& handPoint) const {
-    const eng::Size size = m_hand->getContentSize();
+    const eng::Size size = getHand()->getContentSize();
     if (!eng::Rect(0.0f, 0.0f, size.width, size.height).containsPoint(handPoint)) {
         return false;
     }
@@ -606,7 +584,7 @@ bool LevelFourLayer::isOnSkin(const eng::Vec2& handPoint) const {
 // ---- Touches ------------------------------------------------------------------------------------------
 
 bool LevelFourLayer::onDragBegan(eng::Touch* touch, eng::Node* target) {
-    if (m_gameOver || target == nullptr) {
+    if (isGameOver() || target == nullptr) {
         return false;
     }
     hideCurConatiner();
@@ -629,53 +607,13 @@ void LevelFourLayer::onDragMoved(eng::Touch* touch, eng::Node* target) {
 }
 
 void LevelFourLayer::onDragEnded(eng::Touch* touch, eng::Node* target) {
-    if (target == nullptr || target == this || m_hand == nullptr || isOnSkin(target->getPosition())) {
+    if (target == nullptr || target == this || getHand() == nullptr || isOnSkin(target->getPosition())) {
         return;
     }
     // Dropped off the hand: back to where the finger picked it up.
     const eng::Vec2 home = target->getPosition() - (touch->getLocation() - touch->getStartLocation());
     target->startAction(eng::EaseOut::create(eng::MoveTo::create(kTattooHomeSeconds, home), 2.0f));
 }
-
-bool LevelFourLayer::onTouchBegan(eng::Touch* touch, eng::Event* event) {
-    if (m_gameOver) {
-        return false;
-    }
-    if (m_fingerBaseLayer) {
-        m_fingerBaseLayer->onTouchBegan(touch, event);
-    }
-    m_lastTouch = touch->getLocation();
-    return true;
-}
-
-void LevelFourLayer::onTouchMoved(eng::Touch* touch, eng::Event* event) {
-    m_lastTouch = touch->getLocation();
-    if (m_fingerBaseLayer) {
-        m_fingerBaseLayer->onTouchMoved(touch, event);
-    }
-    if (m_selProp == nullptr || m_returning) {
-        return;
-    }
-    m_selProp->setPosition(m_selProp->getPosition() + (touch->getLocation() - touch->getPreviousLocation()));
-    placeSelProp();
-}
-
-void LevelFourLayer::onTouchEnded(eng::Touch* touch, eng::Event* event) {
-    if (m_gameOver) {
-        return;
-    }
-    if (m_fingerBaseLayer) {
-        m_fingerBaseLayer->onTouchEnded(touch, event);
-    }
-    if (m_selProp && !m_returning) {
-        dropRing();
-    }
-    if (m_hand) {
-        m_hand->delTipCircles();
-    }
-}
-
-void LevelFourLayer::onAcceleration(eng::Acceleration*, eng::Event*) {}
 
 // ---- Progress and the end -----------------------------------------------------------------------------
 
@@ -685,28 +623,21 @@ void LevelFourLayer::updateHeartPrograss() {
         unset += static_cast<int>(std::count(flags.begin(), flags.end(), false));
     }
     m_curPointsNum = unset;
-    const float total = static_cast<float>(m_totalPointsNum);
-    const float percentage =
-        total > 0.0f ? std::min((total - static_cast<float>(unset)) / total * 100.0f, 100.0f) : 0.0f;
-    setPercentage(percentage);
-    if (m_heartProgress) {
-        m_heartProgress->setPercentage(percentage);
-    }
-    blinkNextBtn();
+    showProgress(static_cast<std::size_t>(unset));
 }
 
 void LevelFourLayer::next_callBack(eng::Node*) {
     hideCurConatiner();
     m_curPanel = nullptr;
     levelFinish();
-    if (m_hand) {
-        m_hand->setVisible(false);
+    if (getHand()) {
+        getHand()->setVisible(false);
     }
 }
 
 void LevelFourLayer::gameOver() {
-    if (m_hand) {
-        m_hand->setVisible(true);
+    if (getHand()) {
+        getHand()->setVisible(true);
     }
     LevelBaseLayer::gameOver();
     if (m_propContainer->getChildByName("cameraBtn")) {
@@ -720,14 +651,14 @@ void LevelFourLayer::gameOver() {
     visPropContainerChildren(false);
     m_propContainer->addChild(camera, 10);
     visiblePropContainer(true);
-    if (m_nextBtn) {
-        m_nextBtn->setVisible(false);
+    if (getNextBtn()) {
+        getNextBtn()->setVisible(false);
     }
 }
 
 void LevelFourLayer::camera_callBack() {
     // One photo screen at a time, and none while a photo is being saved.
-    if (m_saving || getChildByName("cameraLayer")) {
+    if (isSaving() || getChildByName("cameraLayer")) {
         return;
     }
     if (CameraLayer* camera = CameraLayer::create(this)) {
@@ -736,17 +667,3 @@ void LevelFourLayer::camera_callBack() {
         Audio::getInstance()->playEffect("audio/paizhao.wav", false);
     }
 }
-
-void LevelFourLayer::home_callBack(eng::Node* sender) {
-    if (!m_saving) {
-        LevelBaseLayer::home_callBack(sender);
-    }
-}
-
-void LevelFourLayer::addFingerLayer(int) {}
-
-void LevelFourLayer::delFingerLayer() {}
-
-void LevelFourLayer::applicationDidEnterBackground() {}
-
-void LevelFourLayer::applicationWillEnterForeground() {}

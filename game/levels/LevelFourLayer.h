@@ -41,17 +41,6 @@ public:
     ~LevelFourLayer() override;
     bool init() override;
 
-    void initData();
-    void initListener();
-    void initView();
-    // The ring places as tip points (key 0), the total points and the task map.
-    void initInjursPos();
-
-    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onAcceleration(eng::Acceleration* acceleration, eng::Event* event) override;
-
     // The tray buttons: a touch down opens that category's panel.
     void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
     // The ring buttons: a touch down picks the ring up and shows the ten places.
@@ -59,15 +48,9 @@ public:
 
     void placeSelProp() override;
     void resetPropPos() override;
-    void executeProp(const eng::Vec2& point, int number) override;
     void gameOver() override;
-    void home_callBack(eng::Node* sender) override;
     void next_callBack(eng::Node* sender) override;
     void updateHeartPrograss() override;
-    void addFingerLayer(int tag) override;
-    void delFingerLayer() override;
-    void applicationDidEnterBackground() override;
-    void applicationWillEnterForeground() override;
 
     // Nothing while a panel slides in or when that panel is already on screen.
     void popPropConatiner(int category, int cardCount);
@@ -93,21 +76,34 @@ public:
     bool isRingPlaceUsed(int place) const { return m_ringPlaceUsed[static_cast<std::size_t>(place)]; }
     PButton* getPreviewRing() const { return m_previewRing; }
     const std::vector<eng::Sprite*>& getTattoos() const { return m_tattoos; }
-    bool isReturning() const { return m_returning; }
 
 private:
+    // init's steps.
+    void initData();
+    void initListener();
+    void initView();
+    // The ring places as tip points (key 0), the total points and the task map.
+    void initInjursPos();
+
+    struct ToolRule; // one row of the tool table
+    // The four rows, in category order.
+    static const ToolRule (&toolTable())[kCategories];
+    static const ToolRule& ruleOf(int category);
+    // A ring card: the ring goes on the middle finger.
+    void chooseRing(int card);
+
     // A carousel of that panel came to rest on card k.
     void chooseCard(eng::Node* panel, int category, int k);
     eng::Node* buildPanel(int category, int cardCount);
     void showPanel(eng::Node* panel, int category);
     // No preview any more: a preview made on an empty place goes, one on a ring shows that ring again.
     void clearPreview();
-    void dropRing();
-    void onRingHome();
+    // A ring let go: over a place it moves there (the ring there takes its old place), else it slides
+    // back.
+    void releaseSelProp() override;
     // The ring button's committed place and frame (its user object).
     eng::Node* committedOf(PButton* button) const;
     bool isOnSkin(const eng::Vec2& handPoint) const;
-    eng::Vec2 handPointInLevel(const eng::Vec2& point) const;
     bool onDragBegan(eng::Touch* touch, eng::Node* target);
     void onDragMoved(eng::Touch* touch, eng::Node* target);
     void onDragEnded(eng::Touch* touch, eng::Node* target);
@@ -118,6 +114,7 @@ private:
     std::map<int, std::vector<bool>> m_taskMap;
     std::array<PButton*, kRingPlaces> m_ringButtons{};
     eng::Node* m_curPanel = nullptr;
+    bool m_panelBusy = false;
     PButton* m_previewRing = nullptr;
     eng::RefPtr<eng::TouchListener> m_dragListener;
     int m_ringCount = 7;

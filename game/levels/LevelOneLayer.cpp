@@ -22,90 +22,121 @@
 #include "engine/sprites/FrameAtlas.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
+#include <span>
+#include <string>
+
+// Index
+// - The tool table
+// - Building
+// - Picking and sending home
+// - Touches
+// - Hit test and what a hit does
+// - Follow-ups, water drops
+// - Stroke update and progress
+// - Masks
+// - Level end and application
 
 namespace {
 
-constexpr int kSoap = 11;
-constexpr int kShower = 12;
-constexpr int kTowel = 13;
-constexpr int kLotion = 14;
+// The tools' tags, in tray order.
+enum ToolTag : int { kSoap = 11, kShower, kTowel, kLotion };
 constexpr int kHandZ = 50;
 constexpr float kHitRadius = 0.35f;
 const char* const kSheet = "img/levelLayer1_1.plist";
 const char* const kSheetTexture = "img/levelLayer1_1.png";
 const char* const kStrokeKey = "render_hand_move";
-
-struct Tool {
-    const char* trayFrame;
-    eng::Vec2 trayPosition;
-    const char* inUseFrame;
-    eng::Vec2 inUsePosition;
-    eng::Vec2 inUseAnchor;
-};
-
-const std::array<Tool, 4> kTools{{
-    {"xiangzao.png", {0.2f, 0.47f}, "xiangzao_3.png", {0.194f, 0.4686f}, {0.5f, 0.5f}},
-    {"pengtou.png", {0.4f, 0.47f}, "pengtou_3.png", {0.3847f, 0.4829f}, {0.28f, 0.72f}},
-    {"maojing.png", {0.6f, 0.47f}, "maojing_3.png", {0.6142f, 0.5771f}, {0.5f, 0.5f}},
-    {"hushouye.png", {0.8f, 0.47f}, "hushouye_3.png", {0.806f, 1.07f}, {0.5f, 0.5f}},
-}};
+const char* const kNoStamp = "mouth.png";
 
 // Where soap and shower act, as relative positions of the hand.
-const std::array<eng::Vec2, 17> kWashPoints{{
-    {0.0591f, 0.7517f},
-    {0.3078f, 0.9219f},
-    {0.5083f, 0.9793f},
-    {0.7127f, 0.9006f},
-    {0.9202f, 0.5623f},
-    {0.4085f, 0.5027f},
-    {0.2182f, 0.4219f},
-    {0.6144f, 0.4836f},
-    {0.8172f, 0.3474f},
-    {0.6768f, 0.69f},
-    {0.5208f, 0.3346f},
-    {0.6831f, 0.2134f},
-    {0.3024f, 0.2921f},
-    {0.3305f, 0.7027f},
-    {0.5021f, 0.7134f},
-    {0.1308f, 0.5751f},
-    {0.4272f, 0.1666f},
-}};
+constexpr eng::Vec2 kWashPoints[] = {
+    {0.0591f, 0.7517f}, {0.3078f, 0.9219f}, {0.5083f, 0.9793f}, {0.7127f, 0.9006f}, {0.9202f, 0.5623f},
+    {0.4085f, 0.5027f}, {0.2182f, 0.4219f}, {0.6144f, 0.4836f}, {0.8172f, 0.3474f}, {0.6768f, 0.69f},
+    {0.5208f, 0.3346f}, {0.6831f, 0.2134f}, {0.3024f, 0.2921f}, {0.3305f, 0.7027f}, {0.5021f, 0.7134f},
+    {0.1308f, 0.5751f}, {0.4272f, 0.1666f},
+};
 
-const std::array<eng::Vec2, 12> kWaterDropPlaces{{
-    {0.269f, 0.415f},
-    {0.34f, 0.67f},
-    {0.5f, 0.6f},
-    {0.65f, 0.5f},
-    {0.49f, 0.41f},
-    {0.64f, 0.31f},
-    {0.39f, 0.3f},
-    {0.49f, 0.25f},
-    {0.61f, 0.18f},
-    {0.78f, 0.27f},
-    {0.38f, 0.46f},
-    {0.4f, 0.15f},
-}};
+// The places water drops can fall; the towel's tip points are drawn from them.
+constexpr eng::Vec2 kWaterDropPlaces[] = {
+    {0.269f, 0.415f}, {0.34f, 0.67f}, {0.5f, 0.6f},   {0.65f, 0.5f},  {0.49f, 0.41f}, {0.64f, 0.31f},
+    {0.39f, 0.3f},    {0.49f, 0.25f}, {0.61f, 0.18f}, {0.78f, 0.27f}, {0.38f, 0.46f}, {0.4f, 0.15f},
+};
 
-const eng::Vec2 kLotionPoint{0.5f, 0.32f};
+constexpr eng::Vec2 kLotionPoint[] = {{0.5f, 0.32f}};
 
-const char* stampFrameOf(int tag) {
-    switch (tag) {
-    case kSoap:
-        return "xiangzao_3.png";
-    case kShower:
-        return "baidian.png";
-    case kTowel:
-        return "maojing_3.png";
-    default:
-        return "mouth.png";
-    }
-}
+// What picking a tool does to the masks.
+enum class MaskMode { Foam, Rinse, Unchanged };
 
 } // namespace
 
+// ---- The tool table -----------------------------------------------------------------------------------
+
+struct LevelOneLayer::ToolRule {
+    int tag;
+    ToolPictures pictures;
+    // Drawn into the masks every stroke update while the tool is picked; nullptr: no stroke update.
+    const char* stampFrame;
+    MaskMode mode;
+    // Tip points as relative positions of the hand; empty: drawn from the water-drop places.
+    std::span<const eng::Vec2> tipPoints;
+    // Markers show only while drops lie on the hand.
+    bool markersNeedDrops;
+    // The reference point is the bottle's nozzle (half its height above its position), not its centre.
+    bool fromNozzle;
+    void (LevelOneLayer::*onHit)(const ToolHit&);
+    // The tool away from every marker; nullptr: nothing.
+    void (LevelOneLayer::*onMiss)(const eng::Vec2& reference, float radius);
+    // executeProp's follow-up; nullptr: nothing more.
+    void (LevelOneLayer::*followUp)();
+    // Run when the tool lands home; nullptr: nothing.
+    void (LevelOneLayer::*onHome)();
+    // Its points still count as remaining after the second batch of drops.
+    bool countsAfterReSweat;
+    // Sprayed while the tool is dragged; nullptr: none.
+    const char* dragParticle;
+    // Played (softly repeated) while a stamping tool rubs the hand, or when the lotion squeezes.
+    const char* sound;
+};
+
+const LevelOneLayer::ToolRule (&LevelOneLayer::toolTable())[4] {
+    // clang-format off
+    static const ToolRule table[4] = {
+        // tag, {tray frame and place, in-use frame, place and anchor}, stamp, mask mode,
+        // tip points, markers need drops, from the nozzle,
+        // on a hit, away from the markers, follow-up, home, counts after the second drops, particle, sound
+        {kSoap, {"xiangzao.png", {0.2f, 0.47f}, "xiangzao_3.png", {0.194f, 0.4686f}, {0.5f, 0.5f}},
+         "xiangzao_3.png", MaskMode::Foam,
+         kWashPoints, false, false,
+         &LevelOneLayer::soapPoint, nullptr, nullptr, nullptr, true, nullptr, "audio/tool_soap.wav"},
+        {kShower, {"pengtou.png", {0.4f, 0.47f}, "pengtou_3.png", {0.3847f, 0.4829f}, {0.28f, 0.72f}},
+         "baidian.png", MaskMode::Rinse,
+         kWashPoints, false, false,
+         &LevelOneLayer::rinsePoint, nullptr, &LevelOneLayer::execute_shower, &LevelOneLayer::addSweat, true,
+         "particle/water.plist", "audio/tool_shower.wav"},
+        {kTowel, {"maojing.png", {0.6f, 0.47f}, "maojing_3.png", {0.6142f, 0.5771f}, {0.5f, 0.5f}},
+         "maojing_3.png", MaskMode::Rinse,
+         {}, true, false,
+         &LevelOneLayer::wipeDrop, &LevelOneLayer::finishRinsing, &LevelOneLayer::execute_towel, nullptr, false,
+         nullptr, "audio/tool_towel.wav"},
+        {kLotion, {"hushouye.png", {0.8f, 0.47f}, "hushouye_3.png", {0.806f, 1.07f}, {0.5f, 0.5f}},
+         nullptr, MaskMode::Unchanged,
+         kLotionPoint, false, true,
+         &LevelOneLayer::squeezeLotion, nullptr, &LevelOneLayer::execute_toothpaste, nullptr, true, nullptr,
+         "audio/tool_lotion.wav"},
+    };
+    // clang-format on
+    return table;
+}
+
+const LevelOneLayer::ToolRule* LevelOneLayer::selectedRule() const {
+    const PButton* picture = getSelProp();
+    return picture ? rowOfTag(toolTable(), picture->getTag()) : nullptr;
+}
+
+// ---- Building -----------------------------------------------------------------------------------------
+
 LevelOneLayer* LevelOneLayer::create() {
-    return eng::makePooled<LevelOneLayer>();
+    return eng::makeReleasedAtFrameEnd<LevelOneLayer>();
 }
 
 LevelOneLayer::~LevelOneLayer() {
@@ -114,36 +145,23 @@ LevelOneLayer::~LevelOneLayer() {
 }
 
 bool LevelOneLayer::init() {
-    useLevelSheet(kSheet, kSheetTexture);
-    if (!LevelBaseLayer::init()) {
-        return false;
-    }
-    initData();
-    initView();
-    initInjursPos();
-    initUnFinishImg();
-    return true;
+    return initLevel(kSheet, kSheetTexture, [this] {
+        initData();
+        initView();
+        initInjursPos();
+    });
 }
-
-// ---- Building -----------------------------------------------------------------------------------------
 
 void LevelOneLayer::initData() {
     m_masks.reset();
     m_renderMode = true;
     m_reSweat = false;
-    m_propTagBase = 10;
-    m_propVec.clear();
-    m_prop2Vec.clear();
-    for (const Tool& tool : kTools) {
-        m_propVec.emplace_back(tool.trayFrame,
-                               perVec2(tool.trayPosition.x, tool.trayPosition.y, m_propContainer),
-                               eng::Vec2{0.5f, 0.5f}, 0.0f, 1.0f, false);
-        m_prop2Vec.emplace_back(tool.inUseFrame,
-                                perVec2(tool.inUsePosition.x, tool.inUsePosition.y, m_propContainer),
-                                tool.inUseAnchor, 0.0f, 0.0f, false);
+    tray().reset(10);
+    for (const ToolRule& tool : toolTable()) {
+        tray().addTool(tool.pictures, m_propContainer);
     }
     if (!m_stampSp) {
-        m_stampSp = createSp("#mouth.png");
+        m_stampSp = createSp(std::string("#") + kNoStamp);
     }
     if (!m_fullFoamSp) {
         m_fullFoamSp = createSp("img/bg/xiangzao_1.png");
@@ -160,32 +178,19 @@ void LevelOneLayer::initView() {
     m_handWidth = hand->getContentSize().width;
     m_handHeight = hand->getContentSize().height;
 
-    addTrayButtons(
+    tray().addTrayButtons(
+        m_propContainer,
         [this](eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) { prop_callBack(sender, event); });
-
-    // The same place as the tray slot, seen from the level layer.
+    // The pictures lie in the level layer just above the tray, at the tray slot seen from the layer.
     const eng::Vec2 containerAnchor = m_propContainer->getAnchorPoint();
-    const eng::Vec2 containerOffset =
+    const eng::Vec2 containerOrigin =
         m_propContainer->getPosition() - perVec2(containerAnchor.x, containerAnchor.y, m_propContainer);
-    for (std::size_t i = 0; i < m_prop2Vec.size(); ++i) {
-        const PropInfo& entry = m_prop2Vec[i];
-        PButton* picture =
-            PButton::create(entry.name, entry.name, entry.name, eng::ui::Widget::PictureSource::Atlas);
-        picture->setEnabled(false);
-        picture->setVisible(false);
-        picture->setAnchorPoint(entry.anchor);
-        picture->setRotation(0.0f);
-        picture->setScale(0.0f);
-        picture->setTag(m_propTagBase + static_cast<int>(i) + 1);
-        picture->setCurAndPrePosition(entry.position + containerOffset);
-        addChild(picture, m_propContainer->getDrawOrder() + 1);
-        m_propBtnVec.push_back(picture);
-        if (picture->getTag() == kShower) {
-            eng::Sprite* jet = createSp("#pengtou_3_1.png");
-            jet->setAnchorPoint({1.0f, 1.0f});
-            jet->setPosition(perVec2(1.0f, 0.0f, picture));
-            picture->addChild(jet);
-        }
+    tray().addInUsePictures(this, m_propContainer->getDrawOrder() + 1, containerOrigin);
+    if (PButton* shower = tray().pictureOfTag(kShower)) {
+        eng::Sprite* jet = createSp("#pengtou_3_1.png");
+        jet->setAnchorPoint({1.0f, 1.0f});
+        jet->setPosition(perVec2(1.0f, 0.0f, shower));
+        shower->addChild(jet);
     }
 
     init_zhangshou();
@@ -195,77 +200,65 @@ void LevelOneLayer::initView() {
 }
 
 std::vector<eng::Vec2> LevelOneLayer::drawWaterDrops(int count) const {
-    std::vector<eng::Vec2> places(kWaterDropPlaces.begin(), kWaterDropPlaces.end());
+    std::vector<eng::Vec2> places(std::begin(kWaterDropPlaces), std::end(kWaterDropPlaces));
     std::shuffle(places.begin(), places.end(), eng::randomTwister());
     places.resize(static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(places.size()))));
     for (eng::Vec2& place : places) {
-        place = perVec2(place.x, place.y, m_hand);
+        place = perVec2(place.x, place.y, getHand());
     }
     return places;
 }
 
 void LevelOneLayer::initInjursPos() {
-    if (m_hand == nullptr) {
+    if (getHand() == nullptr) {
         return;
     }
-    std::vector<eng::Vec2> wash;
-    for (const eng::Vec2& point : kWashPoints) {
-        wash.push_back(perVec2(point.x, point.y, m_hand));
+    for (const ToolRule& tool : toolTable()) {
+        if (!tool.tipPoints.empty()) {
+            m_totalPointsNum += static_cast<int>(tips().addRelative(tool.tag, tool.tipPoints));
+            continue;
+        }
+        const int drops = eng::randomInt(5, 8);
+        tips().set(tool.tag, drawWaterDrops(drops));
+        getHand()->setTotalSweatNum(drops);
+        m_totalPointsNum += drops;
     }
-    m_tipPoints[kSoap] = wash;
-    m_tipPoints[kShower] = wash;
-    const int drops = eng::randomInt(5, 8);
-    m_tipPoints[kTowel] = drawWaterDrops(drops);
-    m_hand->setTotalSweatNum(drops);
-    m_tipPoints[kLotion] = {perVec2(kLotionPoint.x, kLotionPoint.y, m_hand)};
-    m_totalPointsNum += static_cast<int>(wash.size() * 2) + drops + 1;
 }
 
-// ---- Tools --------------------------------------------------------------------------------------------
+// ---- Picking and sending home -------------------------------------------------------------------------
+
+bool LevelOneLayer::hasLotionOnHand() const {
+    return getHand() && !getHand()->getToothPasteVec().empty();
+}
 
 void LevelOneLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {
-    if (event != eng::ui::Widget::TouchPhase::Began) {
-        return;
-    }
-    auto* button = dynamic_cast<eng::Node*>(sender);
-    if (button == nullptr) {
-        return;
-    }
-    const int tag = button->getTag();
-    eng::logDebug("propTag:%d", tag);
-    if (m_hand == nullptr || !m_hand->getToothPasteVec().empty() || m_selProp || m_gameOver) {
+    const int tag = ToolTray::pickedTag(sender, event);
+    const ToolRule* rule = rowOfTag(toolTable(), tag);
+    if (rule == nullptr || getHand() == nullptr || hasLotionOnHand() || getSelProp() || isGameOver()) {
         return;
     }
     setSelProp(pictureOfTag(tag));
     // No drops yet: the towel has nothing to point at.
-    const bool towelWithoutDrops = tag == kTowel && m_hand->getSweatVec().empty();
-    if (!towelWithoutDrops) {
-        const std::vector<eng::Vec2> points = m_tipPoints[tag];
-        m_hand->addTipCircles(points, "tool_tips1.png", true);
+    if (!rule->markersNeedDrops || !getHand()->getSweatVec().empty()) {
+        tips().showMarkers(tag);
     }
     Audio::getInstance()->playEffect("audio/sub_button.wav", false);
 }
 
 void LevelOneLayer::setSelProp(PButton* picture) {
-    m_selProp = picture;
-    if (picture == nullptr) {
+    tray().select(picture);
+    const ToolRule* rule = selectedRule();
+    if (rule == nullptr) {
         return;
     }
     picture->startAction(eng::ScaleTo::create(0.3f, 1.0f));
     picture->setVisible(true);
-    picture->setPosition(m_lastTouch);
-    switch (picture->getTag()) {
-    case kSoap:
-        render_switch(true);
+    picture->setPosition(getLastTouch());
+    if (rule->mode != MaskMode::Unchanged) {
+        render_switch(rule->mode == MaskMode::Foam);
+    }
+    if (rule->stampFrame) {
         startStrokeUpdate(GameData::getRenderSpeed());
-        break;
-    case kShower:
-    case kTowel:
-        render_switch(false);
-        startStrokeUpdate(GameData::getRenderSpeed());
-        break;
-    default:
-        break;
     }
 }
 
@@ -277,228 +270,207 @@ void LevelOneLayer::stopStrokeUpdate() {
     unschedule(kStrokeKey);
 }
 
+void LevelOneLayer::resetPropPos() {
+    const ToolRule* rule = selectedRule();
+    if (rule == nullptr) {
+        return;
+    }
+    tray().sendHome(ToolTray::Flight::Shrinking, [this] { onToolHome(); });
+    if (rule->stampFrame) {
+        stopStrokeUpdate();
+        render_save_imgInfo();
+    }
+}
+
+void LevelOneLayer::onToolHome() {
+    const ToolRule* rule = selectedRule();
+    if (rule && rule->onHome) {
+        (this->*rule->onHome)();
+    }
+    tray().arrivedHome(true);
+}
+
 // ---- Touches ------------------------------------------------------------------------------------------
 
 bool LevelOneLayer::onTouchBegan(eng::Touch* touch, eng::Event* event) {
-    if (m_gameOver) {
+    if (!LevelBaseLayer::onTouchBegan(touch, event)) {
         return false;
     }
-    if (m_fingerBaseLayer) {
-        m_fingerBaseLayer->onTouchBegan(touch, event);
+    if (!hasLotionOnHand()) {
+        return true;
     }
-    m_lastTouch = touch->getLocation();
-    if (m_hand && !m_hand->getToothPasteVec().empty()) {
-        if (getChildByName("guideSp")) {
-            hideGuide();
-            startStrokeUpdate(0.0f);
-        }
-        return false;
+    // Each touch on the lotion starts the rubbing again.
+    if (getChildByName("guideSp")) {
+        hideGuide();
+        startStrokeUpdate(0.0f);
     }
-    return true;
+    return false;
 }
 
 void LevelOneLayer::onTouchMoved(eng::Touch* touch, eng::Event* event) {
-    m_lastTouch = touch->getLocation();
-    if (m_gameOver || (m_hand && !m_hand->getToothPasteVec().empty())) {
+    if (hasLotionOnHand()) {
+        // The stroke update rubs where the finger is; no tool moves.
+        setLastTouch(touch->getLocation());
         return;
     }
-    if (m_fingerBaseLayer) {
-        m_fingerBaseLayer->onTouchMoved(touch, event);
-    }
-    if (m_selProp == nullptr || m_busy || m_returning) {
+    const bool drags = tray().isFree() && !isLevelEnded();
+    LevelBaseLayer::onTouchMoved(touch, event);
+    const ToolRule* rule = selectedRule();
+    if (!drags || rule == nullptr) {
         return;
     }
-    m_selProp->setPosition(m_selProp->getPosition() + (touch->getLocation() - touch->getPreviousLocation()));
-    placeSelProp();
-    if (m_selProp && m_selProp->getTag() == kShower &&
-        m_selProp->getChildByName("waterPatricle") == nullptr) {
+    PButton* picture = getSelProp();
+    if (rule->stampFrame && isOverHand(touch->getLocation())) {
+        tray().playToolSound(rule->sound);
+    }
+    if (rule->dragParticle && picture->getChildByName("waterPatricle") == nullptr) {
         // Water sprays while the shower is dragged.
-        addParticleBurst(m_selProp, "particle/water.plist", perVec2(0.2729f, 0.7034f, m_selProp), 0,
-                         "waterPatricle");
+        addParticleBurst(picture, rule->dragParticle, perVec2(0.2729f, 0.7034f, picture), 0, "waterPatricle");
     }
 }
 
 void LevelOneLayer::onTouchEnded(eng::Touch* touch, eng::Event* event) {
-    if (m_hand && !m_hand->getToothPasteVec().empty()) {
+    if (hasLotionOnHand()) {
         stopStrokeUpdate();
         render_save_imgInfo();
-    }
-    if (m_gameOver || (m_hand && !m_hand->getToothPasteVec().empty())) {
         return;
     }
-    if (m_fingerBaseLayer) {
-        m_fingerBaseLayer->onTouchEnded(touch, event);
-    }
-    if (m_selProp && !m_busy && !m_returning) {
-        resetPropPos();
-    }
-    if (m_hand) {
-        m_hand->delTipCircles();
-    }
+    LevelBaseLayer::onTouchEnded(touch, event);
 }
 
-void LevelOneLayer::onAcceleration(eng::Acceleration*, eng::Event*) {}
-
-// ---- Hit test -----------------------------------------------------------------------------------------
-
-eng::Vec2 LevelOneLayer::handPointInLevel(const eng::Vec2& point) const {
-    const eng::Vec2 anchor = m_hand->getAnchorPoint();
-    return point + m_hand->getPosition() - perVec2(anchor.x, anchor.y, m_hand);
+bool LevelOneLayer::isOverHand(const eng::Vec2& point) const {
+    const eng::Vec2 origin = tips().handPointInLevel({0.0f, 0.0f});
+    return eng::Rect(origin.x, origin.y, m_handWidth, m_handHeight).containsPoint(point);
 }
 
-eng::Vec2 LevelOneLayer::markerInLevel(const eng::Node* marker) const {
-    return handPointInLevel(marker->getPosition());
-}
+// ---- Hit test and what a hit does ---------------------------------------------------------------------
 
 void LevelOneLayer::placeSelProp() {
-    if (m_selProp == nullptr || m_hand == nullptr) {
+    PButton* picture = getSelProp();
+    const ToolRule* rule = selectedRule();
+    if (rule == nullptr || getHand() == nullptr) {
         return;
     }
-    const int tag = m_selProp->getTag();
-    const float height = m_selProp->getContentSize().height;
-    const eng::Vec2 nozzle{0.0f, height / 2.0f * m_selProp->getScale()};
-    eng::Vec2 reference = m_selProp->getPosition();
-    if (tag == kLotion) {
-        reference = reference + nozzle;
+    eng::Vec2 reference = picture->getPosition();
+    if (rule->fromNozzle) {
+        reference =
+            reference + eng::Vec2{0.0f, picture->getContentSize().height / 2.0f * picture->getScale()};
     }
     reference = reference - getPosition();
-    const float radius = kHitRadius * m_selProp->getContentSize().width;
-
-    std::vector<eng::Sprite*>& markers = m_hand->getTipCircleVec();
-    bool inRange = false;
-    for (std::size_t i = 0; i < markers.size(); ++i) {
-        eng::Sprite* marker = markers[i];
-        const eng::Vec2 point = markerInLevel(marker);
-        if (point.distance(reference) >= radius) {
-            continue;
-        }
-        inRange = true;
-        m_busy = true;
-        std::vector<eng::Vec2>& points = m_tipPoints[tag];
-        const int index = static_cast<int>(i);
-        const bool listed = i < points.size();
-        switch (tag) {
-        case kSoap:
-            m_busy = false;
-            if (listed) {
-                points.erase(points.begin() + index);
-            }
-            m_hand->delTipCircle(index);
-            updateHeartPrograss();
-            break;
-        case kShower:
-            m_busy = false;
-            // A place must be soaped before it can be rinsed.
-            if (listed && hasPoint(m_tipPoints[kSoap], points[i])) {
-                break;
-            }
-            m_hand->delTipCircle(index);
-            if (listed) {
-                points.erase(points.begin() + index);
-            }
-            updateHeartPrograss();
-            break;
-        case kTowel:
-            if (listed) {
-                points.erase(points.begin() + index);
-            }
-            m_hand->delSweat(index);
-            executeProp({0.0f, 0.0f}, 0);
-            updateHeartPrograss();
-            break;
-        case kLotion: {
-            // After the moves and the squeeze the upside-down nozzle ends exactly over the marker.
-            const eng::Vec2 target = m_selProp->getPosition() + (point - reference) - nozzle;
-            m_selProp->setExtraPosition(marker->getPosition());
-            m_selProp->setExtraNode(marker);
-            if (listed) {
-                points.erase(points.begin() + index);
-            }
-            m_selProp->startAction(eng::Sequence::create(
-                eng::MoveTo::create(0.1f, target), eng::MoveBy::create(0.5f, {0.0f, 0.3f * height}),
-                eng::Call::create([this] { squeeze(); }), eng::Wait::create(0.5f),
-                eng::Call::create([this] { squeezed(); })));
-            break;
-        }
-        default:
-            m_busy = false;
-            break;
-        }
-        break;
+    const auto hit = tips().firstMarkerNear(reference, kHitRadius, picture);
+    if (hit) {
+        (this->*rule->onHit)(ToolHit{hit->index, hit->point, reference, {}});
+    } else if (rule->onMiss) {
+        (this->*rule->onMiss)(reference, kHitRadius * picture->getContentSize().width);
     }
+}
 
-    if (!inRange && tag == kTowel) {
-        // The towel also finishes the rinsing of places that were soaped.
-        std::vector<eng::Vec2>& shower = m_tipPoints[kShower];
-        bool ticked = false;
-        for (std::size_t i = shower.size(); i-- > 0;) {
-            const eng::Vec2 point = handPointInLevel(shower[i]);
-            if (point.distance(reference) < radius && !hasPoint(m_tipPoints[kSoap], shower[i])) {
-                shower.erase(shower.begin() + static_cast<std::ptrdiff_t>(i));
-                ticked = true;
-            }
+void LevelOneLayer::soapPoint(const ToolHit& hit) {
+    tips().erase(kSoap, hit.index);
+    getHand()->delTipCircle(static_cast<int>(hit.index));
+    updateHeartPrograss();
+}
+
+void LevelOneLayer::rinsePoint(const ToolHit& hit) {
+    const std::vector<eng::Vec2>& shower = tips().of(kShower);
+    // A place must be soaped before it can be rinsed.
+    if (hit.index < shower.size() && tips().holds(kSoap, shower[hit.index])) {
+        return;
+    }
+    getHand()->delTipCircle(static_cast<int>(hit.index));
+    tips().erase(kShower, hit.index);
+    updateHeartPrograss();
+}
+
+void LevelOneLayer::wipeDrop(const ToolHit& hit) {
+    tips().erase(kTowel, hit.index);
+    getHand()->delSweat(static_cast<int>(hit.index));
+    executeProp({0.0f, 0.0f}, 0);
+    updateHeartPrograss();
+}
+
+void LevelOneLayer::squeezeLotion(const ToolHit& hit) {
+    tray().setBusy(true);
+    PButton* bottle = getSelProp();
+    const float height = bottle->getContentSize().height;
+    const eng::Vec2 nozzle{0.0f, height / 2.0f * bottle->getScale()};
+    // After the moves and the squeeze the upside-down nozzle ends exactly over the marker.
+    const eng::Vec2 target = bottle->getPosition() + (hit.marker - hit.reference) - nozzle;
+    eng::Sprite* marker = getHand()->getTipCircleVec()[hit.index];
+    bottle->setExtraPosition(marker->getPosition());
+    bottle->setExtraNode(marker);
+    tips().erase(kLotion, hit.index);
+    bottle->startAction(eng::Sequence::create(
+        eng::MoveTo::create(0.1f, target), eng::MoveBy::create(0.5f, {0.0f, 0.3f * height}),
+        eng::Call::create([this] { squeeze(); }), eng::Wait::create(0.5f),
+        eng::Call::create([this] { squeezed(); })));
+}
+
+void LevelOneLayer::finishRinsing(const eng::Vec2& reference, float radius) {
+    bool ticked = false;
+    const std::vector<eng::Vec2>& shower = tips().of(kShower);
+    for (std::size_t i = shower.size(); i-- > 0;) {
+        if (tips().handPointInLevel(shower[i]).distance(reference) < radius &&
+            !tips().holds(kSoap, shower[i])) {
+            tips().erase(kShower, i);
+            ticked = true;
         }
-        if (ticked) {
-            updateHeartPrograss();
-        }
+    }
+    if (ticked) {
+        updateHeartPrograss();
     }
 }
 
 void LevelOneLayer::squeeze() {
-    if (m_selProp == nullptr) {
+    PButton* bottle = getSelProp();
+    if (bottle == nullptr) {
         return;
     }
-    m_selProp->setRotation(180.0f);
-    m_selProp->setPosition(m_selProp->getPosition() +
-                           eng::Vec2{0.0f, 1.2f * m_selProp->getContentSize().height});
-    if (m_hand) {
-        m_hand->addToothpaste(m_selProp->getExtraPosition());
+    bottle->setRotation(180.0f);
+    bottle->setPosition(bottle->getPosition() + eng::Vec2{0.0f, 1.2f * bottle->getContentSize().height});
+    if (getHand()) {
+        getHand()->addToothpaste(bottle->getExtraPosition());
+    }
+    if (const ToolRule* rule = selectedRule()) {
+        tray().playToolSound(rule->sound);
     }
 }
 
 void LevelOneLayer::squeezed() {
-    if (m_selProp == nullptr) {
+    PButton* bottle = getSelProp();
+    if (bottle == nullptr) {
         return;
     }
-    m_selProp->setRotation(0.0f);
-    m_selProp->clearExtraNode();
-    executeProp(m_selProp->getExtraPosition(), 0);
+    bottle->setRotation(0.0f);
+    bottle->clearExtraNode();
+    executeProp(bottle->getExtraPosition(), 0);
 }
 
-// ---- Follow-up actions --------------------------------------------------------------------------------
+// ---- Follow-ups, water drops --------------------------------------------------------------------------
 
 void LevelOneLayer::executeProp(const eng::Vec2&, int) {
-    m_busy = true;
-    if (m_selProp == nullptr) {
-        m_busy = false;
+    tray().setBusy(true);
+    const ToolRule* rule = selectedRule();
+    if (rule == nullptr) {
+        tray().setBusy(false);
         return;
     }
-    switch (m_selProp->getTag()) {
-    case kLotion:
-        execute_toothpaste();
-        break;
-    case kTowel:
-        execute_towel();
-        break;
-    case kShower:
-        execute_shower();
-        break;
-    default:
-        break;
+    if (rule->followUp) {
+        (this->*rule->followUp)();
     }
 }
 
 void LevelOneLayer::execute_towel() {
-    m_busy = false;
+    tray().setBusy(false);
 }
 
 void LevelOneLayer::execute_shower() {
-    m_busy = false;
-    if (m_hand == nullptr) {
+    tray().setBusy(false);
+    if (getHand() == nullptr) {
         return;
     }
-    for (const eng::Vec2& point : m_tipPoints[kTowel]) {
-        m_hand->addSweat(point);
+    for (const eng::Vec2& point : tips().of(kTowel)) {
+        getHand()->addSweat(point);
     }
     showSweat();
 }
@@ -508,63 +480,30 @@ void LevelOneLayer::execute_toothpaste() {
     showGuide(perVec2(0.5f, 0.27f, nullptr), perVec2(0.5f, 0.36f, nullptr));
 }
 
-void LevelOneLayer::resetPropPos() {
-    if (m_selProp == nullptr) {
-        return;
-    }
-    m_returning = true;
-    const float seconds = m_selProp->getPerPosition().distance(m_selProp->getPosition()) /
-                          eng::Stage::getInstance().getScreenSize().height * 0.7f;
-    m_selProp->stopAllActions();
-    m_selProp->startAction(eng::Sequence::create(eng::MoveTo::create(seconds, m_selProp->getPerPosition()),
-                                                 eng::Call::create([this] { onToolHome(); })));
-    m_selProp->startAction(eng::EaseOut::create(eng::ScaleTo::create(seconds, 0.0f), 0.2f));
-    m_selProp->startAction(eng::ScaleTo::create(0.3f, 1.0f));
-    m_selProp->setVisible(true);
-    const int tag = m_selProp->getTag();
-    if (tag == kSoap || tag == kShower || tag == kTowel) {
-        stopStrokeUpdate();
-        render_save_imgInfo();
-    }
-    Audio::getInstance()->stopAllEffects();
-}
-
-void LevelOneLayer::onToolHome() {
-    if (m_selProp && m_selProp->getTag() == kShower) {
-        addSweat();
-    }
-    if (m_selProp) {
-        m_selProp->setVisible(false);
-    }
-    m_selProp = nullptr;
-    m_busy = false;
-    m_returning = false;
-}
-
 void LevelOneLayer::addSweat() {
-    if (m_hand == nullptr || !m_hand->getSweatVec().empty()) {
+    Hand* hand = getHand();
+    if (hand == nullptr || !hand->getSweatVec().empty()) {
         return;
     }
-    std::vector<eng::Vec2>& towel = m_tipPoints[kTowel];
-    if (towel.empty()) {
+    if (tips().of(kTowel).empty()) {
         // Every drop of the first batch was wiped: a second batch that never counts as remaining.
         m_reSweat = true;
         const int drops = eng::randomInt(5, 7);
-        m_hand->setTotalSweatNum(drops);
-        towel = drawWaterDrops(drops);
+        hand->setTotalSweatNum(drops);
+        tips().set(kTowel, drawWaterDrops(drops));
         m_totalPointsNum += drops;
     }
-    for (const eng::Vec2& point : towel) {
-        m_hand->addSweat(point);
+    for (const eng::Vec2& point : tips().of(kTowel)) {
+        hand->addSweat(point);
     }
     showSweat();
 }
 
 void LevelOneLayer::showSweat() {
-    if (m_hand == nullptr) {
+    if (getHand() == nullptr) {
         return;
     }
-    for (const eng::RefPtr<eng::Sprite>& drop : m_hand->getSweatVec()) {
+    for (const eng::RefPtr<eng::Sprite>& drop : getHand()->getSweatVec()) {
         const eng::Vec2 rest = drop->getPosition();
         drop->setPosition(rest + eng::Vec2{0.0f, drop->getContentSize().height});
         drop->setScale(0.1f);
@@ -579,22 +518,24 @@ void LevelOneLayer::showSweat() {
 // ---- Stroke update and progress -----------------------------------------------------------------------
 
 void LevelOneLayer::render_hand_move(float) {
-    if (m_hand == nullptr) {
+    Hand* hand = getHand();
+    if (hand == nullptr) {
         return;
     }
-    if (m_selProp) {
-        m_stampSp->setAtlasFrame(stampFrameOf(m_selProp->getTag()));
-        if (m_hand->getToothPasteVec().empty() && m_masks) {
-            m_masks->stamp(m_stampSp.get(), m_selProp->getAnchorPoint(), m_lastTouch);
-            if (!m_renderMode && m_hand->delZhangShou()) {
+    if (PButton* picture = getSelProp()) {
+        const ToolRule* rule = selectedRule();
+        m_stampSp->setAtlasFrame(rule && rule->stampFrame ? rule->stampFrame : kNoStamp);
+        if (!hasLotionOnHand() && m_masks) {
+            m_masks->stamp(m_stampSp.get(), picture->getAnchorPoint(), getLastTouch());
+            if (!m_renderMode && hand->delZhangShou()) {
                 updateHeartPrograss();
             }
         }
         return;
     }
     // Rubbing the lotion in: the finger must stay near the middle of the hand.
-    if (m_lastTouch.distance(m_hand->getPosition()) < m_handWidth / 2.0f && m_hand->delToothPatse(0)) {
-        m_hand->delWrinkleSp();
+    if (getLastTouch().distance(hand->getPosition()) < m_handWidth / 2.0f && hand->delToothPatse(0)) {
+        hand->delWrinkleSp();
         updateHeartPrograss();
         stopStrokeUpdate();
         render_save_imgInfo();
@@ -603,32 +544,22 @@ void LevelOneLayer::render_hand_move(float) {
 
 void LevelOneLayer::updateHeartPrograss() {
     std::size_t remaining = 0;
-    for (const int tag : {kSoap, kShower, kTowel, kLotion}) {
-        if (tag == kTowel && m_reSweat) {
-            continue;
+    for (const ToolRule& tool : toolTable()) {
+        if (tool.countsAfterReSweat || !m_reSweat) {
+            remaining += tips().of(tool.tag).size();
         }
-        const auto it = m_tipPoints.find(tag);
-        remaining += it == m_tipPoints.end() ? 0 : it->second.size();
     }
-    const float total = static_cast<float>(m_totalPointsNum);
-    // A level without points (no hand) has nothing to show.
-    const float percentage =
-        total > 0.0f ? std::min((total - static_cast<float>(remaining)) / total * 100.0f, 100.0f) : 0.0f;
-    setPercentage(percentage);
-    if (m_heartProgress) {
-        m_heartProgress->setPercentage(percentage);
-    }
-    blinkNextBtn();
+    showProgress(remaining);
 }
 
 // ---- Masks --------------------------------------------------------------------------------------------
 
 void LevelOneLayer::init_zhangshou() {
-    if (m_hand == nullptr) {
+    if (getHand() == nullptr) {
         return;
     }
     if (!m_masks) {
-        m_masks = std::make_unique<LevelOneMasks>(this, m_hand, m_fullFoamSp.get());
+        m_masks = std::make_unique<LevelOneMasks>(this, getHand(), m_fullFoamSp.get());
     }
     m_masks->initDirt(GameData::getInstance()->getIsWp8());
 }
@@ -676,14 +607,7 @@ void LevelOneLayer::removeAndCopy_paomo_sub() {
 // ---- Level end and application ------------------------------------------------------------------------
 
 void LevelOneLayer::next_callBack(eng::Node*) {
-    levelFinish();
-    if (m_hand) {
-        m_hand->setVisible(false);
-    }
-    visUpContainerChildren(false);
-    if (m_heartSp) {
-        m_heartSp->setVisible(true);
-    }
+    finishShowingHearts();
 }
 
 void LevelOneLayer::gameOver() {
@@ -696,12 +620,6 @@ void LevelOneLayer::showBeneathFinish(bool shown) {
     // The foam, dirt and rinse lie on the hand.
     if (m_masks) {
         m_masks->setHidden(!shown);
-    }
-}
-
-void LevelOneLayer::home_callBack(eng::Node* sender) {
-    if (!m_saving) {
-        LevelBaseLayer::home_callBack(sender);
     }
 }
 

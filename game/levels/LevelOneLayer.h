@@ -4,15 +4,20 @@
 // rubs in until the wrinkles go. Each tool has tip points on the hand; passing the tool over one ticks it,
 // and the share of ticked points is the heart bar.
 //
+// Every tool's rules sit in one table in the source (pictures, stamp and mask mode, tip points, hit
+// rule, what a hit does, what follows, how it counts, its sound); each thing a tool does is one function.
+//
 // Ownership: the hand, the tray buttons and the in-use pictures are nodes of the scene graph. The stamp
 // sprite and the full foam sprite are retained here and never added to the scene; the masks live in a
 // LevelOneMasks owned by this layer.
 #pragma once
 
 #include "game/level/LevelBaseLayer.h"
+#include "game/level/ToolTable.h"
 
 #include "engine/ui/Widget.h"
 
+#include <cstddef>
 #include <memory>
 
 class LevelOneMasks; // foam, dirt and rinse masks (game/levels)
@@ -23,15 +28,9 @@ public:
     ~LevelOneLayer() override;
     bool init() override;
 
-    void initData();
-    void initView();
-    // The tip points of the four tools, added to the total points.
-    void initInjursPos();
-
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onAcceleration(eng::Acceleration* acceleration, eng::Event* event) override;
 
     // Touch events of the four tray buttons; only the touch down picks a tool.
     void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
@@ -41,7 +40,6 @@ public:
     void executeProp(const eng::Vec2& point, int number) override;
     void gameOver() override;
     void showBeneathFinish(bool shown) override;
-    void home_callBack(eng::Node* sender) override;
     void next_callBack(eng::Node* sender) override;
     void updateHeartPrograss() override;
     void applicationDidEnterBackground() override;
@@ -68,20 +66,37 @@ public:
 
     bool getRenderMode() const { return m_renderMode; }
     bool isReSweat() const { return m_reSweat; }
-    bool isBusy() const { return m_busy; }
-    bool isReturning() const { return m_returning; }
     LevelOneMasks* getMasks() const { return m_masks.get(); }
     eng::Sprite* getStampSp() const { return m_stampSp.get(); }
 
 private:
+    // init's steps.
+    void initData();
+    void initView();
+    // The tip points of the four tools, added to the total points.
+    void initInjursPos();
+
+    struct ToolRule; // one row of the tool table
+    // The four rows, in tag order.
+    static const ToolRule (&toolTable())[4];
+    const ToolRule* selectedRule() const;
+
+    // ---- What a hit does, one function per tool ----
+    void soapPoint(const ToolHit& hit);
+    void rinsePoint(const ToolHit& hit);
+    void wipeDrop(const ToolHit& hit);
+    void squeezeLotion(const ToolHit& hit);
+    // The towel away from every drop: it finishes the rinsing of soaped places in range.
+    void finishRinsing(const eng::Vec2& reference, float radius);
+
     void startStrokeUpdate(float interval);
     void stopStrokeUpdate();
     void onToolHome();
     void squeeze();
     void squeezed();
-    // A tip marker's point in the level layer.
-    eng::Vec2 markerInLevel(const eng::Node* marker) const;
-    eng::Vec2 handPointInLevel(const eng::Vec2& point) const;
+    bool hasLotionOnHand() const;
+    // The point lies on the hand's picture box (level coordinates).
+    bool isOverHand(const eng::Vec2& point) const;
     // The towel's tip points: N of the twelve water-drop places, at random.
     std::vector<eng::Vec2> drawWaterDrops(int count) const;
 

@@ -4,10 +4,10 @@
 #include "game/shell/NodePosition.h"
 #include "game/shell/SpriteHelpers.h"
 
-#include "engine/render/RenderTexture.h"
-#include "engine/render/StencilClip.h"
+#include "engine/node/StencilClip.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Image.h"
+#include "engine/sprites/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 
 namespace {

@@ -3,7 +3,10 @@
 #include "game/hand/Hand.h"
 #include "game/hand/NailFlash.h"
 #include "game/hand/NailShape.h"
+#include "game/level/ToolTable.h"
 #include "game/levels/FingerLayer2.h"
+#include "game/levels/nailart/NailArtPictures.h"
+#include "game/levels/nailart/ThumbCopy.h"
 #include "game/screens/CameraLayer.h"
 #include "game/shell/Audio.h"
 #include "game/shell/BackgroundLayer.h"
@@ -17,14 +20,14 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/events/Touch.h"
+#include "engine/node/StencilClip.h"
 #include "engine/progress/FillSprite.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/StencilClip.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/AnimationLibrary.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/PlayFrames.h"
+#include "engine/sprites/RenderTexture.h"
 #include "engine/ui/Button.h"
 
 #include <algorithm>
@@ -51,20 +54,8 @@ const char* const kLampTexture = "img/levelLayer3_8.png";
 const char* const kLowResourceNails = "img/levelLayer3_wp8_nail";
 const char* const kBackground = "img/bg/beijing_sp_3.jpg";
 const char* const kHintAnimation = "handSpClick";
-
-// The shape buttons of the tray: tag 11 + i chooses shape i + 1.
-struct ShapeButton {
-    const char* frame;
-    eng::Vec2 position; // relative to the prop container
-};
-
-constexpr std::array<ShapeButton, kNailShapeCount> kShapeButtons{{
-    {"meijia_y.png", {0.22f, 0.47f}},
-    {"meijia_fy.png", {0.36f, 0.47f}},
-    {"meijia_f.png", {0.5f, 0.47f}},
-    {"meijia_ty.png", {0.64f, 0.47f}},
-    {"meijia_j.png", {0.78f, 0.47f}},
-}};
+const char* const kShapeSound = "audio/sub_button.wav";
+const char* const kLampSound = "audio/tool_lamp.wav";
 
 constexpr std::array<eng::Vec2, 5> kNailPoints{{
     {0.0684f, 0.7325f},
@@ -77,10 +68,6 @@ constexpr std::array<eng::Vec2, 5> kNailPoints{{
 // "img/levelLayer3_%d" with shape + 2: the sheet of one nail shape, without its extension.
 std::string shapeSheet(int shape) {
     return "img/levelLayer3_" + std::to_string(shape + 2);
-}
-
-std::string thumbOutline(int shape) {
-    return std::string("#muzhi_") + nailShapeWord(shape) + "_3.png";
 }
 
 int clampFinger(int index) {
@@ -106,40 +93,50 @@ void buildHintAnimation() {
     }
 }
 
-// One layer of a nail as the thumb copy walks it.
-struct NailLayer {
-    eng::Sprite* (NailFlash::*flat)() const;
-    eng::Node* (NailFlash::*container)() const;
-    const char* clipName;
-    void (*flatten)(NailFlash*);
-};
-
-void flattenPolish(NailFlash* nail) {
-    nail->setShowImg(nail->getNailRenderImg());
-    nail->nailRenderToSp();
-}
-
-void flattenPattern(NailFlash* nail) {
-    nail->setFigureShowImg(nail->getFigureRenderImg());
-    nail->figureRenderToSp();
-}
-
-void flattenDecoration(NailFlash* nail) {
-    nail->setDecorateImg(nail->getDecorateRenderImg());
-    nail->decorateRenderToSp();
-}
-
-const std::array<NailLayer, 3> kNailLayers{{
-    {&NailFlash::getShowSp, &NailFlash::getClip_nailContainer, "clipp_finger", &flattenPolish},
-    {&NailFlash::getFigureShowSp, &NailFlash::getClip_figureContainer, "clipp_figure", &flattenPattern},
-    {&NailFlash::getDecorateSp, &NailFlash::getClip_decroateContainer, "clipp_decorate", &flattenDecoration},
-}};
-constexpr std::size_t kPatternLayer = 1;
-
 } // namespace
 
+// ---- The tool table -----------------------------------------------------------------------------------
+
+struct LevelThreeLayer::ToolRule {
+    // The tray tag (11 to 15, in tray order); 0: the lamp stage's tool, not in the tray.
+    int tag;
+    const char* frame;
+    eng::Vec2 position; // relative to the prop container
+    // Hit rule: a touch down on its button. A tap that would wipe work on the nails asks a second one.
+    bool asksOverWork;
+    // A tap points the hints at the nails again (where a shape sends the player next).
+    bool hintsNails;
+    int shape; // the nail shape it puts on the hand; 0: none
+    void (LevelThreeLayer::*onTap)(const ToolRule&, eng::Node* button);
+    // The task its use counts for.
+    int task;
+    const char* sound;
+};
+
+const LevelThreeLayer::ToolRule (&LevelThreeLayer::toolTable())[6] {
+    // clang-format off
+    static const ToolRule table[6] = {
+        // tag, frame, place; asks over work, hints the nails; shape; what a tap does; task; sound
+        {11, "meijia_y.png", {0.22f, 0.47f}, true, true, 1, &LevelThreeLayer::putShape, kShapeTask, kShapeSound},
+        {12, "meijia_fy.png", {0.36f, 0.47f}, true, true, 2, &LevelThreeLayer::putShape, kShapeTask, kShapeSound},
+        {13, "meijia_f.png", {0.5f, 0.47f}, true, true, 3, &LevelThreeLayer::putShape, kShapeTask, kShapeSound},
+        {14, "meijia_ty.png", {0.64f, 0.47f}, true, true, 4, &LevelThreeLayer::putShape, kShapeTask, kShapeSound},
+        {15, "meijia_j.png", {0.78f, 0.47f}, true, true, 5, &LevelThreeLayer::putShape, kShapeTask, kShapeSound},
+        {0, "zhuangshi_anniu_zwx.png", {0.5f, 0.5f}, false, false, 0, &LevelThreeLayer::runLamp, kDryTask, kLampSound},
+    };
+    // clang-format on
+    return table;
+}
+
+const LevelThreeLayer::ToolRule& LevelThreeLayer::lampRule() {
+    // The lamp is the last row.
+    return toolTable()[5];
+}
+
+// ---- Building -----------------------------------------------------------------------------------------
+
 LevelThreeLayer* LevelThreeLayer::create() {
-    return eng::makePooled<LevelThreeLayer>();
+    return eng::makeReleasedAtFrameEnd<LevelThreeLayer>();
 }
 
 LevelThreeLayer::~LevelThreeLayer() {
@@ -151,22 +148,13 @@ LevelThreeLayer::~LevelThreeLayer() {
     }
     frames.removeSheet(std::string(kLowResourceNails) + ".plist");
     removeTextureAndDelGLMemoryForKey(std::string(kLowResourceNails) + ".png");
-    char name[64];
     for (int role = 1; role <= 3; ++role) {
-        std::snprintf(name, sizeof name, "img/bg/meijia_shouzhi_%d.png", role);
-        removeTextureAndDelGLMemoryForKey(name);
+        removeTextureAndDelGLMemoryForKey("img/bg/meijia_shouzhi_" + std::to_string(role) + ".png");
     }
-    for (int i = 1; i <= 7; ++i) {
-        std::snprintf(name, sizeof name, "img/huawen/meijia_bhw_2_%d.png", i);
-        removeTextureAndDelGLMemoryForKey(name);
-    }
-    for (int i = 1; i <= 9; ++i) {
-        std::snprintf(name, sizeof name, "img/tiepian/meijia_qhw_2_%d.png", i);
-        removeTextureAndDelGLMemoryForKey(name);
-    }
-    if (m_fingerBaseLayer) {
-        m_fingerBaseLayer->detach();
-        m_fingerBaseLayer = nullptr;
+    releaseNailArtPictures();
+    if (FingerBaseLayer* closeUp = getFingerBaseLayer()) {
+        closeUp->detach();
+        setFingerBaseLayer(nullptr);
     }
 }
 
@@ -185,8 +173,6 @@ bool LevelThreeLayer::init() {
     return true;
 }
 
-// ---- Building -----------------------------------------------------------------------------------------
-
 void LevelThreeLayer::initData() {
     eng::FrameAtlas& frames = eng::FrameAtlas::getInstance();
     if (GameData::getInstance()->getIsWp8()) {
@@ -194,14 +180,15 @@ void LevelThreeLayer::initData() {
     } else {
         frames.addSheet(shapeSheet(1) + ".plist");
     }
-    m_propTagBase = 10;
-    m_selFingerTag = 1;
+    tray().reset(10);
+    setSelFingerTag(1);
     m_shapeNum = 1;
     m_curPointsNum = 5;
-    m_propVec.clear();
-    for (const ShapeButton& shape : kShapeButtons) {
-        m_propVec.emplace_back(shape.frame, perVec2(shape.position.x, shape.position.y, m_propContainer),
-                               eng::Vec2{0.5f, 0.5f}, 0.0f, 1.0f, false);
+    for (const ToolRule& tool : toolTable()) {
+        if (tool.tag != 0) {
+            tray().addTool(PropInfo(tool.frame, perVec2(tool.position.x, tool.position.y, m_propContainer),
+                                    eng::Vec2{0.5f, 0.5f}, 0.0f, 1.0f, false));
+        }
     }
 }
 
@@ -213,13 +200,14 @@ void LevelThreeLayer::initView() {
     addChild(hand, kHandZ);
     setHand(hand);
 
-    addTrayButtons(
+    tray().addTrayButtons(
+        m_propContainer,
         [this](eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) { prop_callBack(sender, event); });
     getBackgroundLayer()->setBgSprite(kBackground);
 }
 
 void LevelThreeLayer::initInjursPos() {
-    if (m_hand == nullptr) {
+    if (getHand() == nullptr) {
         return;
     }
     m_totalPointsNum = kTotalPoints;
@@ -229,19 +217,19 @@ void LevelThreeLayer::initInjursPos() {
     m_fingerDone.fill(false);
     m_nailPoints.clear();
     for (const eng::Vec2& point : kNailPoints) {
-        m_nailPoints.push_back(perVec2(point.x, point.y, m_hand));
+        m_nailPoints.push_back(perVec2(point.x, point.y, getHand()));
     }
     buildHintAnimation();
     eng::Animation* animation = eng::AnimationLibrary::getInstance().getAnimation(kHintAnimation);
     for (const eng::Vec2& point : m_nailPoints) {
         eng::Sprite* hint = createSp("#shou_dh_1.png");
         if (animation) {
-            hint->startAction(eng::Loop::create(eng::PlayFrames::create(animation)));
+            hint->startAction(eng::RepeatEndlessly::create(eng::PlayFrames::create(animation)));
         }
         hint->setAnchorPoint({0.0f, 1.0f});
         hint->setPosition(point);
         hint->setVisible(false);
-        m_hand->addChild(hint, kHintZ);
+        getHand()->addChild(hint, kHintZ);
         m_clickTips.push_back(hint);
     }
     showClickTip();
@@ -253,10 +241,10 @@ void LevelThreeLayer::showClickTip() {
     for (eng::Sprite* hint : m_clickTips) {
         hint->setVisible(true);
     }
-    if (m_hand) {
+    if (getHand()) {
         // One set of markers, however often the hints come back.
-        m_hand->delTipCircles();
-        m_hand->addTipCircles(m_nailPoints, "tool_tips1.png", true);
+        getHand()->delTipCircles();
+        getHand()->addTipCircles(m_nailPoints, "tool_tips1.png", true);
     }
 }
 
@@ -264,26 +252,24 @@ void LevelThreeLayer::hideClickTip() {
     for (eng::Sprite* hint : m_clickTips) {
         hint->setVisible(false);
     }
-    if (m_hand) {
-        m_hand->delTipCircles();
+    if (getHand()) {
+        getHand()->delTipCircles();
     }
 }
 
 bool LevelThreeLayer::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    if (!m_gameOver) {
+    if (!isGameOver()) {
         hideClickTip();
-        m_lastTouch = touch->getLocation();
+        setLastTouch(touch->getLocation());
     }
     return true;
 }
 
 void LevelThreeLayer::onTouchMoved(eng::Touch* touch, eng::Event*) {
-    m_lastTouch = touch->getLocation();
+    setLastTouch(touch->getLocation());
 }
 
 void LevelThreeLayer::onTouchEnded(eng::Touch*, eng::Event*) {}
-
-void LevelThreeLayer::onAcceleration(eng::Acceleration*, eng::Event*) {}
 
 // ---- Shapes -------------------------------------------------------------------------------------------
 
@@ -292,19 +278,39 @@ void LevelThreeLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::To
         return;
     }
     auto* button = dynamic_cast<eng::Node*>(sender);
-    if (button == nullptr) {
+    const ToolRule* rule = button ? rowOfTag(toolTable(), button->getTag()) : nullptr;
+    if (rule) {
+        useTool(*rule, button);
+    }
+}
+
+void LevelThreeLayer::useTool(const ToolRule& rule, eng::Node* button) {
+    if (rule.hintsNails) {
+        showClickTip();
+    }
+    (this->*rule.onTap)(rule, button);
+}
+
+void LevelThreeLayer::putShape(const ToolRule& rule, eng::Node* button) {
+    eng::logDebug("propTag:%d", rule.tag);
+    // A new shape wipes every nail: with work on the hand, a second tap confirms it.
+    if (rule.shape != m_shapeNum && (!rule.asksOverWork || !anyFingerDone() || confirmSecondTap(button))) {
+        applyShape(rule.shape);
+    }
+    Audio::getInstance()->playEffect(rule.sound, false);
+}
+
+void LevelThreeLayer::runLamp(const ToolRule& rule, eng::Node*) {
+    if (isBusy() || isReturning()) {
         return;
     }
-    showClickTip();
-    const int tag = button->getTag();
-    eng::logDebug("propTag:%d", tag);
-    const int shape = tag - m_propTagBase;
-    // A new shape wipes every nail: with work on the hand, a second tap confirms it.
-    if (shape != m_shapeNum && shape >= 1 && shape <= kNailShapeCount &&
-        (!anyFingerDone() || confirmSecondTap(button))) {
-        applyShape(shape);
-    }
-    Audio::getInstance()->playEffect("audio/sub_button.wav", false);
+    Audio::getInstance()->playEffect(rule.sound, false);
+    uitraviolet_pop(true);
+}
+
+void LevelThreeLayer::completeTask(int task) {
+    std::vector<bool>& flags = m_taskMap[task];
+    std::fill(flags.begin(), flags.end(), true);
 }
 
 void LevelThreeLayer::applyShape(int shape) {
@@ -313,11 +319,10 @@ void LevelThreeLayer::applyShape(int shape) {
         eng::FrameAtlas::getInstance().addSheet(shapeSheet(shape) + ".plist");
         removeFrameAndTexture(shape);
     }
-    if (m_hand) {
-        m_hand->updateShapeFinger(shape - 1);
+    if (getHand()) {
+        getHand()->updateShapeFinger(shape - 1);
     }
-    std::vector<bool>& chosen = m_taskMap[kShapeTask];
-    std::fill(chosen.begin(), chosen.end(), true);
+    completeTask(kShapeTask);
     m_paintSinceShape = false;
     updateHeartPrograss();
 }
@@ -360,25 +365,25 @@ int LevelThreeLayer::getHasNotClickedFingerNum() const {
 // ---- The close-up -------------------------------------------------------------------------------------
 
 FingerLayer2* LevelThreeLayer::getCloseUp() const {
-    return static_cast<FingerLayer2*>(m_fingerBaseLayer.get());
+    return static_cast<FingerLayer2*>(getFingerBaseLayer());
 }
 
 void LevelThreeLayer::addFingerLayer(int tag) {
     eng::logDebug("fingerTag:%d", tag);
     eng::FrameAtlas::getInstance().addSheet(kCloseUpSheet);
     const int finger = tag == kThumb ? kHiddenNail : tag;
-    NailFlash* nail = m_hand ? m_hand->getNailFlash(finger) : nullptr;
+    NailFlash* nail = getHand() ? getHand()->getNailFlash(finger) : nullptr;
     if (nail == nullptr || getParent() == nullptr) {
         return;
     }
-    m_selFingerTag = finger;
+    setSelFingerTag(finger);
     FingerLayer2* closeUp = getCloseUp();
     if (closeUp == nullptr) {
         closeUp = FingerLayer2::create();
         if (closeUp == nullptr) {
             return;
         }
-        m_fingerBaseLayer = closeUp;
+        setFingerBaseLayer(closeUp);
         getParent()->addChild(closeUp, kCloseUpZ);
     }
     const eng::RefPtr<NailFlash> moving(nail);
@@ -396,12 +401,6 @@ void LevelThreeLayer::addFingerLayer(int tag) {
     closeUp->setVisible(true);
 }
 
-void LevelThreeLayer::flattenNail(NailFlash* nail) {
-    for (const NailLayer& layer : kNailLayers) {
-        layer.flatten(nail);
-    }
-}
-
 void LevelThreeLayer::delFingerLayer() {
     setVisible(true);
     FingerLayer2* closeUp = getCloseUp();
@@ -410,80 +409,41 @@ void LevelThreeLayer::delFingerLayer() {
     }
     closeUp->setVisible(false);
     updateHeartPrograss();
-    if (m_hand == nullptr) {
+    if (getHand() == nullptr) {
         return;
     }
-    std::vector<PropInfo>& layout = m_hand->getNailInfoInfoVec();
+    const std::vector<PropInfo>& layout = getHand()->getNailInfoInfoVec();
     NailFlash* nail = closeUp->getNailFlash();
-    const int index = m_selFingerTag - 1;
+    const int index = getSelFingerTag() - 1;
     if (nail && index >= 0 && static_cast<std::size_t>(index) < layout.size()) {
         const eng::RefPtr<NailFlash> moving(nail);
         nail->delBottomSp();
         nail->delDecorateListener();
-        flattenNail(nail);
+        nail->flattenLayers();
         const PropInfo& entry = layout[static_cast<std::size_t>(index)];
         nail->setAnchorPoint(entry.anchor);
         nail->setPosition(entry.position);
         nail->setRotation(entry.rotation);
         nail->setScale(entry.scale);
         nail->detach();
-        m_hand->addChild(nail, 0);
+        getHand()->addChild(nail, 0);
         closeUp->setNailFlash(nullptr);
     }
-    copySixthNailToThumb();
+    copyThumb();
 }
 
-void LevelThreeLayer::copySixthNailToThumb() {
-    NailFlash* sixth = m_hand->getNailFlash(kHiddenNail);
-    NailFlash* thumb = m_hand->getNailFlash(kThumb);
-    const std::vector<PropInfo>& layout = m_hand->getNailInfoInfoVec();
+void LevelThreeLayer::copyThumb() {
+    NailFlash* sixth = getHand()->getNailFlash(kHiddenNail);
+    NailFlash* thumb = getHand()->getNailFlash(kThumb);
+    const std::vector<PropInfo>& layout = getHand()->getNailInfoInfoVec();
     if (sixth == nullptr || thumb == nullptr || layout.size() < static_cast<std::size_t>(kHiddenNail)) {
         return;
     }
     sixth->setVisible(false);
-    const int width = static_cast<int>(thumb->getContentSize().width);
-    const int height = static_cast<int>(thumb->getContentSize().height);
-    // A thumb without its picture has nothing to paint on.
-    if (width < 1 || height < 1) {
-        return;
-    }
     const PropInfo& sixthPlace = layout[static_cast<std::size_t>(kHiddenNail - 1)];
-    const bool lowResource = GameData::getInstance()->getIsWp8();
-    for (std::size_t i = 0; i < kNailLayers.size(); ++i) {
-        const NailLayer& layer = kNailLayers[i];
-        if (i == kPatternLayer && lowResource) {
-            continue;
-        }
-        eng::RenderTexture* surface = eng::RenderTexture::create(width, height);
-        if (surface == nullptr) {
-            return;
-        }
-        surface->setPosition(perVec2(0.5f, 0.5f, thumb));
-        if (eng::Sprite* flat = (sixth->*layer.flat)()) {
-            const eng::Vec2 home = flat->getPosition();
-            // Where and how the sixth nail would lie on the thumb.
-            flat->setPosition(perVec2(0.508f, 0.5183f, thumb));
-            flat->setRotation(sixthPlace.rotation);
-            flat->setScale(sixthPlace.scale);
-            surface->beginCleared(0, 0, 0, 0);
-            surface->drawNode(flat);
-            surface->end();
-            flat->setPosition(home);
-            flat->setRotation(0.0f);
-            flat->setScale(1.0f);
-        }
-        eng::Sprite* stencil = createSp(thumbOutline(m_shapeNum));
-        stencil->setPosition(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f);
-        eng::StencilClip* clip = eng::StencilClip::create(stencil);
-        clip->setInverted(false);
-        clip->setMaskAlphaCutoff(0.0f);
-        clip->setName(layer.clipName);
-        clip->addChild(surface);
-        eng::Node* container = (thumb->*layer.container)();
-        thumb->removeLayerContent(container);
-        container->addChild(clip);
-        layer.flatten(thumb);
-    }
+    // Low-resource phones skip the pattern.
+    copySixthNailToThumb(sixth, thumb, {sixthPlace.rotation, sixthPlace.scale}, m_shapeNum,
+                         !GameData::getInstance()->getIsWp8());
 }
 
 // ---- Progress -----------------------------------------------------------------------------------------
@@ -497,15 +457,7 @@ void LevelThreeLayer::updateHeartPrograss() {
         }
     }
     m_curPointsNum = open;
-    const float total = static_cast<float>(m_totalPointsNum);
-    const float left = static_cast<float>(getHasNotClickedFingerNum() + m_curPointsNum);
-    // A level without a hand has no points to show.
-    const float percentage = total > 0.0f ? std::min((total - left) / total * 100.0f, 100.0f) : 0.0f;
-    setPercentage(percentage);
-    if (m_heartProgress) {
-        m_heartProgress->setPercentage(percentage);
-    }
-    blinkNextBtn();
+    showProgress(static_cast<std::size_t>(getHasNotClickedFingerNum() + m_curPointsNum));
     if (m_upContainer) {
         blinkNode(m_upContainer->getChildByName("finishBtn"));
     }
@@ -519,20 +471,20 @@ void LevelThreeLayer::next_callBack(eng::Node*) {
 }
 
 void LevelThreeLayer::moveHandForLamp(bool lampOut) {
-    if (m_hand == nullptr) {
+    if (getHand() == nullptr) {
         return;
     }
-    const float drop = kLampHandDrop * m_hand->getContentSize().height;
-    m_hand->setScale(lampOut ? kLampHandScale : 1.0f);
-    m_hand->setPositionY(m_hand->getPositionY() + (lampOut ? -drop : drop));
+    const float drop = kLampHandDrop * getHand()->getContentSize().height;
+    getHand()->setScale(lampOut ? kLampHandScale : 1.0f);
+    getHand()->setPositionY(getHand()->getPositionY() + (lampOut ? -drop : drop));
 }
 
 void LevelThreeLayer::switchToUltraviolet() {
     visUpContainerChildren(false);
     visPropContainerChildren(false);
     hideClickTip();
-    if (m_hand) {
-        m_hand->delNailListener();
+    if (getHand()) {
+        getHand()->delNailListener();
     }
     moveHandForLamp(true);
     if (m_lampNodes.empty()) {
@@ -543,13 +495,13 @@ void LevelThreeLayer::switchToUltraviolet() {
 
 void LevelThreeLayer::addLampNodes() {
     using TouchPhase = eng::ui::Widget::TouchPhase;
-    const char* const lampFrame = "zhuangshi_anniu_zwx.png";
+    const ToolRule& rule = lampRule();
     eng::ui::Button* lamp =
-        eng::ui::Button::create(lampFrame, lampFrame, lampFrame, eng::ui::Widget::PictureSource::Atlas);
-    lamp->setPosition(perVec2(0.5f, 0.5f, m_propContainer));
-    lamp->setTouchCallback([this](eng::RefCounted*, TouchPhase event) {
+        eng::ui::Button::create(rule.frame, rule.frame, rule.frame, eng::ui::Widget::PictureSource::Atlas);
+    lamp->setPosition(perVec2(rule.position.x, rule.position.y, m_propContainer));
+    lamp->setTouchCallback([this, lamp](eng::RefCounted*, TouchPhase event) {
         if (event == TouchPhase::Began) {
-            uitraviolet_pop(true);
+            useTool(lampRule(), lamp);
         }
     });
     lamp->setName("lampBtn");
@@ -575,7 +527,7 @@ void LevelThreeLayer::showLampNodes(bool visible) {
 }
 
 void LevelThreeLayer::uitraviolet_pop(bool show) {
-    if (m_busy || m_returning) {
+    if (isBusy() || isReturning()) {
         return;
     }
     eng::Node* back = getChildByName("uitravioletBg");
@@ -599,11 +551,11 @@ void LevelThreeLayer::uitraviolet_pop(bool show) {
         light->setName("uitravioletFlash");
         front->addChild(light, -1);
     }
-    m_returning = true;
+    tray().setReturning(true);
     const eng::Vec2 above = perVec2(0.5f, 0.8f, nullptr);
     if (show) {
-        const float handScale = m_hand ? m_hand->getScale() : 1.0f;
-        const eng::Vec2 over = (m_hand ? m_hand->getPosition() : above) +
+        const float handScale = getHand() ? getHand()->getScale() : 1.0f;
+        const eng::Vec2 over = (getHand() ? getHand()->getPosition() : above) +
                                eng::Vec2{0.0f, -0.02f * getContentSize().height * handScale};
         for (eng::Node* part : {back, front}) {
             part->setVisible(true);
@@ -612,7 +564,7 @@ void LevelThreeLayer::uitraviolet_pop(bool show) {
         back->startAction(eng::EaseIn::create(eng::MoveTo::create(0.3f, over), 1.0f));
         front->startAction(eng::Sequence::create(eng::EaseIn::create(eng::MoveTo::create(0.3f, over), 1.0f),
                                                  eng::Call::create([this] {
-                                                     m_returning = false;
+                                                     tray().setReturning(false);
                                                      uitraviolet_execute();
                                                  })));
         return;
@@ -627,12 +579,12 @@ void LevelThreeLayer::uitraviolet_pop(bool show) {
             }
             eng::FrameAtlas::getInstance().removeSheet(kLampSheet);
             removeTextureAndDelGLMemoryForKey(kLampTexture);
-            m_returning = false;
+            tray().setReturning(false);
         })));
 }
 
 void LevelThreeLayer::uitraviolet_execute() {
-    m_busy = true;
+    tray().setBusy(true);
     eng::Sprite* watch = createSp("#zhuangshi_biao.png");
     watch->setName("stopWatch");
     watch->setPosition(perVec2(0.09f, 0.74f, nullptr));
@@ -649,34 +601,34 @@ void LevelThreeLayer::uitraviolet_execute() {
     pointer->startAction(eng::Sequence::create(eng::Wait::create(0.2f), eng::RotateBy::create(3.0f, 360.0f),
                                                eng::Wait::create(0.2f), eng::Call::create([this, watch] {
                                                    watch->detach();
-                                                   m_busy = false;
+                                                   tray().setBusy(false);
                                                    uitraviolet_pop(false);
-                                                   m_taskMap[kDryTask][0] = true;
+                                                   completeTask(lampRule().task);
                                                    updateHeartPrograss();
                                                })));
 }
 
 void LevelThreeLayer::uitraviolet_back() {
-    if (m_busy || m_returning) {
+    if (isBusy() || isReturning()) {
         return;
     }
     visUpContainerChildren(true);
     visPropContainerChildren(true);
     showLampNodes(false);
-    if (m_hand) {
-        m_hand->addNailListener();
+    if (getHand()) {
+        getHand()->addNailListener();
     }
     moveHandForLamp(false);
 }
 
 void LevelThreeLayer::finish_callBack() {
-    if (m_busy || m_returning) {
+    if (isBusy() || isReturning()) {
         return;
     }
     moveHandForLamp(false);
     levelFinish();
-    if (m_hand) {
-        m_hand->setVisible(false);
+    if (getHand()) {
+        getHand()->setVisible(false);
     }
     // The finish screen covers the level; the lamp's buttons have nothing to do under it.
     showLampNodes(false);
@@ -685,8 +637,8 @@ void LevelThreeLayer::finish_callBack() {
 // ---- Level end and photo ------------------------------------------------------------------------------
 
 void LevelThreeLayer::gameOver() {
-    if (m_hand) {
-        m_hand->setVisible(true);
+    if (getHand()) {
+        getHand()->setVisible(true);
     }
     LevelBaseLayer::gameOver();
     if (m_propContainer && m_propContainer->getChildByName("cameraBtn") == nullptr) {
@@ -699,13 +651,13 @@ void LevelThreeLayer::gameOver() {
     visiblePropContainer(true);
     visUpContainerChildren(true);
     showLampNodes(false);
-    if (m_nextBtn) {
-        m_nextBtn->setVisible(false);
+    if (getNextBtn()) {
+        getNextBtn()->setVisible(false);
     }
 }
 
 void LevelThreeLayer::camera_callBack() {
-    if (m_saving || getChildByName("cameraLayer")) {
+    if (isSaving() || getChildByName("cameraLayer")) {
         return;
     }
     CameraLayer* camera = CameraLayer::create(this);
@@ -717,28 +669,20 @@ void LevelThreeLayer::camera_callBack() {
     Audio::getInstance()->playEffect("audio/paizhao.wav", false);
 }
 
-void LevelThreeLayer::home_callBack(eng::Node* sender) {
-    if (m_saving) {
-        return;
-    }
-    // Leaving throws the decorated nails away: while the level runs, a second tap confirms.
-    if (!m_gameOver && anyFingerDone() && !confirmSecondTap(sender)) {
-        return;
-    }
-    LevelBaseLayer::home_callBack(sender);
+bool LevelThreeLayer::hasWork() const {
+    // Leaving throws the decorated nails away, before the bar shows them.
+    return LevelBaseLayer::hasWork() || anyFingerDone();
 }
 
 void LevelThreeLayer::applicationWillEnterForeground() {
-    if (!GameData::getInstance()->getIsWp8() || m_hand == nullptr) {
+    if (!GameData::getInstance()->getIsWp8() || getHand() == nullptr) {
         return;
     }
     // Low-resource phones may lose the flat textures in the background: rebuild them from the images.
     const NailFlash* editing = getCloseUp() ? getCloseUp()->getNailFlash() : nullptr;
-    for (NailFlash* nail : m_hand->getNailFlashVec()) {
+    for (NailFlash* nail : getHand()->getNailFlashVec()) {
         if (nail != editing) {
-            nail->nailRenderToSp();
-            nail->figureRenderToSp();
-            nail->decorateRenderToSp();
+            nail->restoreFlatLayers();
         }
     }
 }

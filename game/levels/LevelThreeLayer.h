@@ -6,6 +6,9 @@
 // lamp run; the bar is their share. The thumb is edited on the hand's hidden sixth nail (a nail picture
 // of the close-up's size), which is copied onto the small thumb nail whenever the close-up closes.
 //
+// Every tool's rules sit in one table in the source (the five shapes of the tray and the lamp: picture,
+// place, hit rule, what a tap does, the task it counts for, its sound); each kind of tap is one function.
+//
 // Ownership: the hand, the buttons, the hints, the lamp and the stopwatch are nodes of the scene graph
 // (the members point at them). The close-up is a child of the game scene, made on the first nail tap and
 // kept; this layer removes it when it goes. The nail being edited belongs to the close-up while it is
@@ -37,10 +40,11 @@ public:
     void initView();
     void initInjursPos();
 
+    // A touch hides the hints and is kept as the last touch. No tool is dragged here and the close-up
+    // takes its own touches, so the base's drag handling stays out: lifting does nothing.
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onAcceleration(eng::Acceleration* acceleration, eng::Event* event) override;
 
     // The shape buttons; only the touch down acts.
     void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
@@ -49,9 +53,8 @@ public:
     void delFingerLayer() override;
     void next_callBack(eng::Node* sender) override;
     void gameOver() override;
-    void home_callBack(eng::Node* sender) override;
+    bool hasWork() const override;
     void updateHeartPrograss() override;
-    void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override;
 
     // Finger done flags for the close-up; indices from 0, clamped into 0 to 4.
@@ -72,21 +75,30 @@ public:
     void camera_callBack();
 
     int getShapeNum() const { return m_shapeNum; }
-    bool isBusy() const { return m_busy; }
-    bool isReturning() const { return m_returning; }
     const std::map<int, std::vector<bool>>& getTaskMap() const { return m_taskMap; }
     const std::vector<eng::Sprite*>& getClickTips() const { return m_clickTips; }
     const std::vector<eng::Node*>& getLampNodes() const { return m_lampNodes; }
     FingerLayer2* getCloseUp() const;
 
 private:
+    struct ToolRule; // one row of the tool table
+    // The five shapes of the tray, in tag order, then the lamp.
+    static const ToolRule (&toolTable())[6];
+    static const ToolRule& lampRule();
+
+    // A tap on a tool's button.
+    void useTool(const ToolRule& rule, eng::Node* button);
+    // ---- What a tap does, one function per kind of tool ----
+    void putShape(const ToolRule& rule, eng::Node* button);
+    void runLamp(const ToolRule& rule, eng::Node* button);
+    void completeTask(int task);
+
     // Choosing shape s (1 to 5) on the hand: sheets, nails, task.
     void applyShape(int shape);
     // True when some nail has work a new shape would wipe.
     bool anyFingerDone() const;
-    // Photographs the three layers of a nail and replaces them by flat sprites.
-    static void flattenNail(NailFlash* nail);
-    void copySixthNailToThumb();
+    // The hidden sixth nail's look onto the thumb.
+    void copyThumb();
     void addLampNodes();
     void showLampNodes(bool visible);
     void moveHandForLamp(bool lampOut);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "game/level/LevelBaseLayer.h"
+#include "game/level/ToolTable.h"
 
 #include "engine/ui/Widget.h"
 
@@ -22,63 +23,43 @@
 class LevelTwoLayer : public LevelBaseLayer {
 public:
     static LevelTwoLayer* create();
-    ~LevelTwoLayer() override;
     bool init() override;
 
-    void initData();
-    void initView();
-    // The sixteen tip points of the four tools, added to the total points.
-    void initInjursPos();
-
-    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    // While the mask is rubbed in, moves rub instead of dragging.
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onAcceleration(eng::Acceleration* acceleration, eng::Event* event) override;
 
     // Touch events of the four tray buttons; only the touch down picks a tool.
     void prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
 
     void placeSelProp() override;
     void resetPropPos() override;
-    // Only marks the tool busy; nothing in this level calls it.
-    void executeProp(const eng::Vec2& point, int number) override;
     void gameOver() override;
-    void home_callBack(eng::Node* sender) override;
     void next_callBack(eng::Node* sender) override;
     void updateHeartPrograss() override;
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-    // No nail of this level opens a close-up.
-    void addFingerLayer(int tag) override { (void)tag; }
-    void delFingerLayer() override {}
 
     void setSelProp(PButton* picture);
 
-    bool isBusy() const { return m_busy; }
-    bool isReturning() const { return m_returning; }
     // The mask is on the hand and is being rubbed in: no tool can be picked, moves only rub.
     bool isMaskRubbing() const { return m_maskRubbing; }
     int getClipIndex() const { return m_clipIndex; }
 
 private:
+    bool keepsMarkersOnLift() const override;
+    // init's steps.
+    void initData();
+    void initView();
+    // The sixteen tip points of the four tools, added to the total points.
+    void initInjursPos();
+
     struct ToolRule; // one row of the tool table
-    // A marker in range of the selected tool; points in the level layer.
-    struct Hit {
-        std::size_t index;
-        eng::Vec2 marker;
-        eng::Vec2 reference;
-        eng::Vec2 tipOffset;
-    };
     // The four rows, in tag order.
     static const ToolRule (&toolTable())[4];
-    // The row of a tool tag, or nullptr outside 11 to 14.
-    static const ToolRule* ruleOf(int tag);
 
     // ---- What a hit does, one function per tool ----
-    void putMaskOn(const Hit& hit);
-    void rubStain(const Hit& hit);
-    void pushHangnail(const Hit& hit);
-    void clipNail(const Hit& hit);
+    void putMaskOn(const ToolHit& hit);
+    void rubStain(const ToolHit& hit);
+    void pushHangnail(const ToolHit& hit);
+    void clipNail(const ToolHit& hit);
 
     // ---- The follow-ups ----
     // The tube flies home and the rubbing stage begins.
@@ -89,18 +70,16 @@ private:
     void clipTurn(std::size_t step);
     // Step 4: the tip falls away, the nail is plain, the clipper flies home.
     void clipDone();
-    void onToolHome();
     // Erases tip point i of the tool and updates the heart bar.
     void tickPoint(int tag, std::size_t i);
 
-    // The finish screen is open or the level is over: touches and progress no longer count.
-    bool levelEnded() const;
     // Where the prop container's origin lies in the level layer.
     eng::Vec2 containerOrigin() const;
-    eng::Vec2 markerInLevel(const eng::Node* marker) const;
     // Along the picture's turned upward axis: k x its height x its scale.
     static eng::Vec2 tipOffset(const eng::Node* picture, float k);
 
     bool m_maskRubbing = false;
     float m_handWidth = 0.0f;
+    // The overgrown nail being clipped; the clipper's user data points at it.
+    int m_clipIndex = 0;
 };

@@ -1,5 +1,7 @@
 #include "game/menus/CoverView.h"
 
+#include "game/shell/Audio.h"
+
 #include "engine/actions/Actions.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventRouter.h"
@@ -19,20 +21,7 @@ constexpr float kTapSlack = 5.0f;
 constexpr float kIndexSlack = 5.0f;
 constexpr int kFrontZ = 1000;
 
-// The flick: a finger lifting faster than this carries the row on for the carry time at its speed, and
-// the row settles there with an ease-out that starts at about the finger's speed.
-constexpr float kFlickSpeed = 600.0f;
-constexpr float kFlickCarrySeconds = 0.3f;
-constexpr float kFlickEaseRate = 2.0f;
-constexpr float kFlickLongestSeconds = 0.6f;
-// Finger samples older than this say nothing about its speed when it lifts.
-constexpr double kSampleWindowSeconds = 0.1;
-// A finger that rested this long before lifting does not flick.
-constexpr double kRestedSeconds = 0.05;
-
-double now() {
-    return eng::Stage::getInstance().getTotalTime();
-}
+constexpr const char* kSnapSound = "audio/ui_snap.wav";
 
 // The whole-number part, made positive, in double: the snap compares these, and the first "best" is far
 // beyond any card.
@@ -42,7 +31,7 @@ double wholeDistance(double value) {
 } // namespace
 
 CoverView* CoverView::create(const eng::Rect& box, const eng::Size& layerSize, float distance, float scale) {
-    return eng::makePooled<CoverView>(box, layerSize, distance, scale);
+    return eng::makeReleasedAtFrameEnd<CoverView>(box, layerSize, distance, scale);
 }
 
 CoverView::~CoverView() = default;
@@ -69,7 +58,7 @@ void CoverView::onViewZoomed(eng::ui::ScrollView*) {}
 // ---- Set-up -------------------------------------------------------------------------------------------
 
 void CoverView::initData() {
-    m_winSize = eng::Stage::getInstance().getScreenSize();
+    m_winSize = eng::Stage::getInstance().getScreenInDesign();
     m_cardNum = 0;
     m_cardSelectedCallback = nullptr;
     m_touchBeganCallback = nullptr;
@@ -250,51 +239,33 @@ void CoverView::adjustCardScale() {
 }
 
 void CoverView::adjusetEndScrollView() {
-    settle(0.0f, kSnapSeconds);
-}
-
-void CoverView::settle(float travel, float seconds) {
     if (m_cards.empty()) {
         cardViewEnd_callBack(m_scrollLayer);
         return;
     }
-    // The card whose move to the middle is nearest to the travel; ties keep the earlier card.
-    bool found = false;
-    double bestGap = 0.0;
-    float best = 0.0f;
+    // Ties keep the earlier card; the first "best" is far beyond any card.
+    double best = 2147483648.0;
     for (const eng::Node* card : m_cards) {
-        const float s = distanceToMiddle(card);
-        const double gap = wholeDistance(static_cast<double>(s) - travel);
-        if (!found || gap < bestGap) {
-            found = true;
-            bestGap = gap;
+        const double s = distanceToMiddle(card);
+        if (wholeDistance(s) < wholeDistance(best)) {
             best = s;
         }
     }
-    if (travel != 0.0f) {
-        // Speed at the start of an ease-out is rate x distance / time: about the finger's.
-        const float speed = std::fabs(travel) / kFlickCarrySeconds;
-        const bool onward = best * travel > 0.0f;
-        seconds =
-            onward ? std::clamp(kFlickEaseRate * std::fabs(best) / speed, kSnapSeconds, kFlickLongestSeconds)
-                   : kSnapSeconds;
-    }
+    const auto move = static_cast<float>(best);
     for (eng::Node* card : m_cards) {
-        const float d = static_cast<float>(wholeDistance(distanceToMiddle(card) - best));
+        const float d = static_cast<float>(wholeDistance(distanceToMiddle(card) - move));
         if (!m_isIgnoreScale) {
-            card->startAction(eng::ScaleTo::create(seconds, scaleAt(d)));
+            card->startAction(eng::ScaleTo::create(kSnapSeconds, scaleAt(d)));
         }
         m_scrollLayer->reorderChild(card, static_cast<int>(std::trunc(kFrontZ - 0.1f * d)));
     }
-    eng::TimedAction* move = eng::MoveBy::create(seconds, alongAxis(best));
-    if (travel != 0.0f) {
-        move = eng::EaseOut::create(move, kFlickEaseRate);
-    }
     m_scrollLayer->startAction(eng::Sequence::create(
-        move, eng::CallWithNode::create([this](eng::Node* node) { cardViewEnd_callBack(node); })));
+        eng::MoveBy::create(kSnapSeconds, alongAxis(move)),
+        eng::CallWithNode::create([this](eng::Node* node) { cardViewEnd_callBack(node); })));
 }
 
 void CoverView::cardViewEnd_callBack(eng::Node*) {
+    Audio::getInstance()->playEffect(kSnapSound, false);
     m_slayerPosition = m_scrollLayer->getPosition();
     m_hadMove = true;
     m_isMoving = false;
@@ -351,8 +322,6 @@ bool CoverView::onViewTouchBegan(eng::Touch* touch) {
     if (!isVisibleInScene() || !m_swBox.containsPoint(point)) {
         return false;
     }
-    m_fingerSamples.clear();
-    sampleFinger(touch);
     if (m_touchBeganCallback) {
         const TouchBeganCallback callback = m_touchBeganCallback;
         callback();
@@ -369,7 +338,6 @@ void CoverView::onViewTouchMoved(eng::Touch* touch) {
     m_scrollLayer->stopAllActions();
     adjustScrollView(delta);
     adjustCardScale();
-    sampleFinger(touch);
 }
 
 void CoverView::onViewTouchEnded() {
@@ -377,32 +345,5 @@ void CoverView::onViewTouchEnded() {
         return;
     }
     m_scrollLayer->stopAllActions();
-    const float speed = releaseSpeed();
-    if (std::fabs(speed) >= kFlickSpeed) {
-        settle(speed * kFlickCarrySeconds, kSnapSeconds);
-    } else {
-        adjusetEndScrollView();
-    }
-}
-
-void CoverView::sampleFinger(eng::Touch* touch) {
-    const double time = now();
-    m_fingerSamples.push_back({time, along(touch->getLocation())});
-    // Keep the newest samples of the window, and at least two.
-    while (m_fingerSamples.size() > 2 && time - m_fingerSamples.front().time > kSampleWindowSeconds) {
-        m_fingerSamples.erase(m_fingerSamples.begin());
-    }
-}
-
-float CoverView::releaseSpeed() const {
-    if (m_fingerSamples.size() < 2 || now() - m_fingerSamples.back().time > kRestedSeconds) {
-        return 0.0f;
-    }
-    const FingerSample& first = m_fingerSamples.front();
-    const FingerSample& last = m_fingerSamples.back();
-    const double seconds = last.time - first.time;
-    if (seconds <= 0.0) {
-        return 0.0f;
-    }
-    return static_cast<float>((last.position - first.position) / seconds);
+    adjusetEndScrollView();
 }

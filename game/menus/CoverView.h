@@ -6,12 +6,12 @@
 // Rules a user relies on:
 // - Snap: the card whose distance to the middle has the smallest whole-number part wins; on a tie the
 //   earlier card. The row always comes to rest with a card in the middle, also after a drag past the ends.
-// - A flick (the finger still moving fast when it lifts) carries the row on with the finger's speed and
-//   settles on the card nearest to where it would have glided; a slow release snaps to the nearest card.
+// - Release: however fast the finger lifts, the row slides to the card nearest the middle (no glide on: a
+//   child's quick swipe must not run the row away to its last card).
 // - Tap: a touch that ends on a card while the row has moved less than 5 units since its last rest. While
 //   the tap's slide runs, drags and other taps are ignored.
 // - The card selected callback runs once per rest, with the card in the middle and its index; a rest that
-//   a new touch interrupts is not reported.
+//   a new touch interrupts is not reported. Each rest after a drag or a tap plays the soft snap sound.
 // - Card listeners are clones of one template given to the cards by addCardListener; a card hidden
 //   outside the box by the clip takes no tap.
 //
@@ -21,7 +21,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefCounted.h"
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 #include "engine/ui/ScrollView.h"
 
 #include <functional>
@@ -120,17 +120,12 @@ private:
     // Signed move of the card layer that brings the card to the middle.
     float distanceToMiddle(const eng::Node* card) const;
     float scaleAt(float distance) const;
-    // Settles the row on the card nearest to travel beyond where it is now, over seconds.
-    void settle(float travel, float seconds);
 
     bool onCardTouchBegan(eng::Touch* touch, eng::Node* card) const;
     void onCardTouchEnded(eng::Touch* touch, eng::Node* card);
     bool onViewTouchBegan(eng::Touch* touch);
     void onViewTouchMoved(eng::Touch* touch);
     void onViewTouchEnded();
-    void sampleFinger(eng::Touch* touch);
-    // Finger speed along the axis when it lifted (units per second); 0 when it had stopped.
-    float releaseSpeed() const;
 
     eng::Vec2 m_swPosition;
     eng::Size m_swSize;
@@ -153,11 +148,4 @@ private:
     std::vector<eng::Node*> m_cards;
     eng::ui::ScrollView* m_scrollView = nullptr;
     eng::RefPtr<eng::TouchListener> m_cardListener;
-
-    // Where the finger was along the axis at the last few moves, for the flick.
-    struct FingerSample {
-        double time;
-        float position;
-    };
-    std::vector<FingerSample> m_fingerSamples;
 };

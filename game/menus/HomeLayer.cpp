@@ -1,5 +1,6 @@
 #include "game/menus/HomeLayer.h"
 
+#include "game/menus/ParentsCorner.h"
 #include "game/shell/Audio.h"
 #include "game/shell/BackgroundLayer.h"
 #include "game/shell/MySprite.h"
@@ -9,6 +10,7 @@
 
 #include "platform/gate/CParentalGate.h"
 #include "platform/promotion/CAdMenuButton.h"
+#include "platform/promotion/CPromotionSwitch.h"
 #include "platform/rate/CRateButton.h"
 
 #include "guilib/Classes/gui/CStrinCfg.h"
@@ -27,6 +29,9 @@ namespace {
 constexpr const char* kBackground = "img/bg/kaishi_.jpg";
 constexpr const char* kGateHoldKey = "parentalGateHold";
 constexpr const char* kGateNoteName = "parentalGateNote";
+constexpr const char* kCornerButton = "img/jiazhang_6.png";
+constexpr const char* kCornerButtonName = "parentsCornerButton";
+constexpr const char* kPromotionButtonName = "promotionButton";
 
 eng::ui::Button* makeSoundButton(const std::string& frame) {
     return eng::ui::Button::create(frame, frame, frame, eng::ui::Widget::PictureSource::Atlas);
@@ -35,7 +40,7 @@ eng::ui::Button* makeSoundButton(const std::string& frame) {
 } // namespace
 
 HomeLayer* HomeLayer::create() {
-    return eng::makePooled<HomeLayer>();
+    return eng::makeReleasedAtFrameEnd<HomeLayer>();
 }
 
 bool HomeLayer::init() {
@@ -69,6 +74,18 @@ void HomeLayer::initView() {
         addChild(start, 0);
     }
 
+    // The album: the photos the child has taken.
+    MySprite* album = MySprite::create("#xiangce_1.png", [](MySprite* button) {
+        button->setVisible(false);
+        SceneManager::getInstance()->replaceScene("AlbumScene");
+    });
+    if (album) {
+        album->setName("albumButton");
+        album->setEnableChangeScale(true, 1.1f);
+        album->setPosition(perVec2(0.5f, 0.056f, nullptr));
+        addChild(album, 0);
+    }
+
     const bool musicOn = Audio::getInstance()->getMusicCanPlay();
     const eng::Vec2 soundPlace = perVec2(0.106f, 0.056f, nullptr);
     auto callback = [this](eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {
@@ -98,18 +115,70 @@ void HomeLayer::initView() {
         rate->setPosition(ratePlace);
         addChild(rate, 100);
     }
+    placePromotionButton();
+
+    // The grown-ups' corner, behind the gate: a picture, no words, away from the child's buttons.
+    MySprite* corner = MySprite::create(kCornerButton, [this](MySprite*) {
+        // The question lives on the scene and may outlast this screen: it keeps the layer.
+        const eng::RefPtr<HomeLayer> self(this);
+        CParentalGate::requestAlways([self] { self->openParentsCorner(); });
+    });
+    if (corner) {
+        corner->setName(kCornerButtonName);
+        corner->setPosition(perVec2(0.894f, 0.944f, nullptr));
+        addChild(corner, 0);
+    }
+
+    Audio::getInstance()->playMusic("", true);
+}
+
+void HomeLayer::placePromotionButton() {
+    eng::Node* placed = getChildByName(kPromotionButtonName);
+    if (!CPromotionSwitch::isOn()) {
+        if (placed) {
+            placed->detach();
+        }
+        return;
+    }
+    if (placed) {
+        return;
+    }
     // Off screen on purpose: it cannot be touched, but it opens the promotion pop-up once the first
     // recommendations arrive.
     if (CAdMenuButton* promotion = CAdMenuButton::create("kaishi_3.png", "")) {
-        const eng::Size win = eng::Stage::getInstance().getScreenSize();
+        const eng::Vec2 ratePlace = perVec2(0.897f, 0.056f, nullptr);
+        const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
         const eng::Size size = promotion->getContentSize();
+        promotion->setName(kPromotionButtonName);
         promotion->setAnchorPoint({1.0f, 0.0f});
         promotion->setPosition(eng::Vec2(2 * win.width, 2 * win.height) + ratePlace -
                                eng::Vec2(size.width / 2, size.height / 2));
         addChild(promotion, 100);
     }
+}
 
-    Audio::getInstance()->playMusic("", true);
+void HomeLayer::openParentsCorner() {
+    if (getChildByName("parentsCorner")) {
+        return;
+    }
+    ParentsCorner* corner = ParentsCorner::create();
+    if (corner == nullptr) {
+        return;
+    }
+    // The layer outlives its child; the corner is gone before the layer.
+    corner->setClosedCallback([this] { showParentsChoices(); });
+    corner->show(this);
+}
+
+void HomeLayer::showParentsChoices() {
+    const bool musicOn = Audio::getInstance()->getMusicCanPlay();
+    if (m_soundOnBtn) {
+        m_soundOnBtn->setVisible(musicOn);
+    }
+    if (m_soundOffBtn) {
+        m_soundOffBtn->setVisible(!musicOn);
+    }
+    placePromotionButton();
 }
 
 void HomeLayer::music_callBack(eng::RefCounted*, eng::ui::Widget::TouchPhase event) {
@@ -176,7 +245,13 @@ void HomeLayer::showGateNote(bool on) {
 }
 
 void HomeLayer::onKeyReleased(eng::KeyCode key, eng::Event*) {
-    if (key == eng::KeyCode::Back) {
-        SceneManager::getInstance()->exitSystem();
+    if (key != eng::KeyCode::Back) {
+        return;
     }
+    // The back key closes the parents' corner first; the game quits only from the home screen itself.
+    if (auto* corner = dynamic_cast<ParentsCorner*>(getChildByName("parentsCorner"))) {
+        corner->close();
+        return;
+    }
+    SceneManager::getInstance()->exitSystem();
 }

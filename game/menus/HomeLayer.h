@@ -3,7 +3,9 @@
 // (placed off screen; it opens the promotion pop-up when the first recommendations arrive). The back
 // key quits the app. Holding the sound button for kGateHoldSeconds is the grown-up gesture that switches
 // the parental gate (switching it off asks the gate's question first); that press leaves the sound as it
-// was. All buttons and the gate's note are children; only one sound button is visible at a time.
+// was. The parents' corner button (top right) opens the corner behind the gate's question; the promotion
+// button is made only while promotion is switched on. All buttons, the gate's note and the corner are
+// children; only one sound button is visible at a time.
 #pragma once
 
 #include "game/shell/BasicLayer.h"
@@ -27,12 +29,17 @@ public:
     void music_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event);
     // The grown-up gesture: on at once; off only once the gate's question is answered.
     void switchParentalGate();
+    // Behind the gate's answer: the parents' switches over this screen.
+    void openParentsCorner();
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
 
     eng::ui::Button* getSoundOffButton() const { return m_soundOffBtn; }
     eng::ui::Button* getSoundOnButton() const { return m_soundOnBtn; }
 
 private:
+    // The sound button and the promotion button as the stored switches now stand.
+    void showParentsChoices();
+    void placePromotionButton();
     // A short line saying which way the gate now stands; removes itself.
     void showGateNote(bool on);
 

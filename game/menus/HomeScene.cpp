@@ -6,7 +6,7 @@
 #include "engine/sprites/FrameAtlas.h"
 
 HomeScene* HomeScene::create() {
-    return eng::makePooled<HomeScene>();
+    return eng::makeReleasedAtFrameEnd<HomeScene>();
 }
 
 bool HomeScene::init() {

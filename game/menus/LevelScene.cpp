@@ -11,7 +11,7 @@ constexpr const char* kSheetTexture = "img/levelScene.png";
 } // namespace
 
 LevelScene* LevelScene::create() {
-    return eng::makePooled<LevelScene>();
+    return eng::makeReleasedAtFrameEnd<LevelScene>();
 }
 
 bool LevelScene::init() {

@@ -63,7 +63,7 @@ std::string signPicture(bool unlocked, bool mirrored) {
 } // namespace
 
 SelectLevelLayer* SelectLevelLayer::create() {
-    return eng::makePooled<SelectLevelLayer>();
+    return eng::makeReleasedAtFrameEnd<SelectLevelLayer>();
 }
 
 bool SelectLevelLayer::init() {
@@ -120,7 +120,7 @@ void SelectLevelLayer::initView() {
         const bool mirrored = kSigns[i].scale < 0;
         // A level this build cannot open looks locked and is never sold.
         const bool playable = LevelRegistry::getInstance().hasLevel(level);
-        eng::Sprite* sign = createSp(signPicture(playable && data->getLevelIsUnlocked(level), mirrored));
+        eng::Sprite* sign = createSp(signPicture(playable && data->getLevelIsOpen(level), mirrored));
         sign->setPosition(perVec2(kSigns[i].position.x, kSigns[i].position.y, house));
         house->addChild(sign);
 
@@ -131,7 +131,7 @@ void SelectLevelLayer::initView() {
         background->addChild(house, kHouseZ, level);
     }
 
-    eng::logDebug("level description:%s", eng::TextureStore::getInstance().getCachedTextureInfo().c_str());
+    eng::logDebug("level description:%s", eng::TextureStore::getInstance().describeCache().c_str());
     schedule([this](float dt) { showTalkDialog(dt); }, 0.0f, kTalkTimerKey);
 }
 
@@ -145,7 +145,8 @@ void SelectLevelLayer::level_callBack(MySprite* sender) {
         return;
     }
     GameData* data = GameData::getInstance();
-    if (data->getLevelIsUnlocked(level)) {
+    // Every level open (a parent's choice) enters without hearts and never shows the unlock dialog.
+    if (data->getLevelIsOpen(level)) {
         m_starting = true;
         data->setPassLevel(level);
         data->setSelRole(1);
@@ -185,7 +186,7 @@ void SelectLevelLayer::canCelService() {
         // Held while it leaves: the decline button that called us lives inside it.
         eng::RefPtr<TalkDialog> closing = m_talkDialog;
         closing->detach();
-        eng::keepUntilFrameEnd(closing.get());
+        eng::retainUntilFrameEnd(closing.get());
         m_talkDialog = nullptr;
     }
     m_talkTimer = 0.0f;

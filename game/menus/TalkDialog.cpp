@@ -5,6 +5,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NodePosition.h"
+#include "game/shell/PicturesForWords.h"
 #include "game/shell/SceneManager.h"
 #include "game/shell/SpriteHelpers.h"
 
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr int kClientZ = 10;
+// The level's house in the bubble, after its name: the client points at the house the child knows.
+constexpr float kHouseScale = 0.28f;
 
 std::string rolePicture(int role) {
     return "img/roles/xuanze_6_2_" + std::to_string(role) + ".png";
@@ -28,7 +31,7 @@ std::string rolePicture(int role) {
 } // namespace
 
 TalkDialog* TalkDialog::create() {
-    return eng::makePooled<TalkDialog>();
+    return eng::makeReleasedAtFrameEnd<TalkDialog>();
 }
 
 bool TalkDialog::init() {
@@ -82,7 +85,7 @@ void TalkDialog::initView() {
     std::vector<int> unlocked;
     for (int level = 1; level <= data->getMaxLevel(); ++level) {
         // Only levels this build can open are offered.
-        if (data->getLevelIsUnlocked(level) && LevelRegistry::getInstance().hasLevel(level)) {
+        if (data->getLevelIsOpen(level) && LevelRegistry::getInstance().hasLevel(level)) {
             unlocked.push_back(level);
         }
     }
@@ -103,6 +106,11 @@ void TalkDialog::initView() {
     }
     bubble->addChild(first);
     bubble->addChild(name);
+    eng::Sprite* house = createLevelHouse(m_selLevel, true);
+    house->setName("picture");
+    house->setScale(kHouseScale);
+    house->setPosition(perVec2(0.87f, 0.6f, bubble));
+    bubble->addChild(house);
 
     const int role = eng::randomInt(1, std::max(1, data->getMaxRoleType()));
     data->setSelRole(role);
@@ -112,6 +120,7 @@ void TalkDialog::initView() {
     addChild(client, kClientZ);
 
     getBackgroundLayer()->addSwallowTouches();
+    playDialogCue();
 }
 
 void TalkDialog::accept() {

@@ -10,6 +10,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/resources/Image.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
@@ -22,11 +23,13 @@ constexpr const char* kSheet = "img/finishLayer.plist";
 constexpr const char* kSheetTexture = "img/finishLayer.png";
 constexpr int kFrameZ = 3;
 constexpr int kButtonZ = 100;
+// Above the background layer (-2), below the frame.
+constexpr int kStillZ = -1;
 
 } // namespace
 
 CameraLayer* CameraLayer::create(FinishedLevel* level) {
-    return eng::makePooled<CameraLayer>(level);
+    return eng::makeReleasedAtFrameEnd<CameraLayer>(level);
 }
 
 bool CameraLayer::init(FinishedLevel* level) {
@@ -48,9 +51,9 @@ CameraLayer::~CameraLayer() {
 }
 
 void CameraLayer::initView() {
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     eng::ui::NineSliceSprite* frame = nullptr;
-    if (eng::AtlasFrame* picture = eng::FrameAtlas::getInstance().findSpriteFrame("tankuang_2.png")) {
+    if (eng::AtlasFrame* picture = eng::FrameAtlas::getInstance().findFrameQuietly("tankuang_2.png")) {
         const eng::Size size = picture->getOriginalSize();
         const float inset = static_cast<float>(static_cast<int>(size.width * 0.16f));
         frame = eng::ui::NineSliceSprite::createWithSpriteFrame(
@@ -63,7 +66,7 @@ void CameraLayer::initView() {
     frame->setAnchorPoint({0.5f, 0.5f});
     // The middle of what the player sees, so both buttons below the frame are within reach.
     const eng::Stage& stage = eng::Stage::getInstance();
-    const eng::Size visible = stage.getScreenSize();
+    const eng::Size visible = stage.getScreenInDesign();
     frame->setPosition(visible.width / 2.0f, visible.height / 2.0f);
     addChild(frame, kFrameZ);
 
@@ -83,7 +86,7 @@ void CameraLayer::initView() {
     const eng::Vec2 below(0.5f * frameSize.width, 0.63f * frameSize.height);
     if (MySprite* back = MySprite::create("#paizhao_4.png", [this](MySprite*) {
             // The button lives in this layer: keep the layer to the end of the frame.
-            eng::keepUntilFrameEnd(this);
+            eng::retainUntilFrameEnd(this);
             detach();
         })) {
         back->setAnchorPoint({0.0f, 0.5f});
@@ -99,6 +102,19 @@ void CameraLayer::initView() {
     BackgroundLayer* background = getBackgroundLayer();
     background->addSwallowTouches();
     background->setRgba(eng::Rgba(0, 0, 0, 200));
+}
+
+void CameraLayer::onEnter() {
+    BasicLayer::onEnter();
+    // The background layer stays: it swallows the touches. Only its dim goes into the picture.
+    if (eng::ColorLayer* dim = getBackgroundLayer()->getColorLayer()) {
+        m_still.take(*this, *dim, kStillZ);
+    }
+}
+
+void CameraLayer::onExit() {
+    m_still.giveBack();
+    BasicLayer::onExit();
 }
 
 void CameraLayer::shoot() {

@@ -7,8 +7,12 @@
 // sheet "img/finishLayer.plist" with the frame and both buttons is loaded here and removed again when
 // this layer goes, since the finish screen that shares it has gone before the photo screen opens; no
 // level sheet carries those frames.
+//
+// The level beneath does not change while this layer is open: once in the scene, the layer shows it
+// and the dim as one still picture (StillBeneath) instead of drawing both every frame.
 #pragma once
 
+#include "game/screens/StillBeneath.h"
 #include "game/shell/BasicLayer.h"
 
 namespace eng {
@@ -27,6 +31,8 @@ public:
     ~CameraLayer() override;
     bool init(FinishedLevel* level);
 
+    void onEnter() override;
+    void onExit() override;
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override;
 
@@ -40,4 +46,5 @@ private:
     eng::RefPtr<eng::Image> m_image;
     eng::Sprite* m_pictureSprite = nullptr;
     eng::ui::ScrollView* m_view = nullptr;
+    StillBeneath m_still;
 };

@@ -8,6 +8,7 @@
 #include "game/shell/MySprite.h"
 #include "game/shell/NodePosition.h"
 #include "game/shell/SpriteHelpers.h"
+#include "game/shell/TouchShield.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/progress/FillSprite.h"
@@ -29,6 +30,7 @@ constexpr const char* kSheet = "img/finishLayer.plist";
 constexpr const char* kSheetTexture = "img/finishLayer.png";
 constexpr const char* kDigits = "img/shuzi_baise.png";
 constexpr const char* kHeartSound = "audio/get_heart.wav";
+constexpr const char* kDoneSound = "audio/level_done.wav";
 constexpr int kPanelZ = 3;
 // The panel's rounded rim, which may let the level show through.
 constexpr float kPanelBorder = 40.0f;
@@ -50,7 +52,7 @@ void fitInView(eng::Sprite* sprite, eng::ui::ScrollView* view) {
 } // namespace
 
 FinishLayer* FinishLayer::create(FinishedLevel* level) {
-    return eng::makePooled<FinishLayer>(level);
+    return eng::makeReleasedAtFrameEnd<FinishLayer>(level);
 }
 
 bool FinishLayer::init(FinishedLevel* level) {
@@ -102,7 +104,9 @@ void FinishLayer::initView() {
 
     if (MySprite* ok = MySprite::create("#tankuang_8.png", [this](MySprite*) {
             // gameOver removes this screen, the button's own parent: keep both to the end of the frame.
-            eng::keepUntilFrameEnd(this);
+            eng::retainUntilFrameEnd(this);
+            // What gameOver shows where OK was (the camera button) waits for a new, deliberate tap.
+            shieldTouches();
             if (m_level) {
                 m_level->gameOver();
             }
@@ -115,6 +119,7 @@ void FinishLayer::initView() {
     BackgroundLayer* background = getBackgroundLayer();
     background->setName("finshBackground");
     background->addSwallowTouches();
+    Audio::getInstance()->playEffect(kDoneSound, false);
 }
 
 eng::Rect FinishLayer::getHiddenRect() const {
@@ -193,7 +198,7 @@ void FinishLayer::addScore(eng::Sprite* panel, float percentage) {
 
     int glyphWidth = 0;
     int glyphHeight = 0;
-    if (eng::Texture* atlas = eng::TextureStore::getInstance().addImage(kDigits)) {
+    if (eng::Texture* atlas = eng::TextureStore::getInstance().loadTexture(kDigits)) {
         glyphWidth = atlas->getPixelWidth() / kDigitGlyphs;
         glyphHeight = atlas->getPixelHeight();
     }

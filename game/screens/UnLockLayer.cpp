@@ -5,11 +5,13 @@
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/NodePosition.h"
+#include "game/shell/PicturesForWords.h"
+#include "game/shell/SaveFailedNotice.h"
 #include "game/shell/SceneManager.h"
 #include "game/shell/SpriteHelpers.h"
 
+#include "engine/actions/Actions.h"
 #include "engine/base/Color.h"
-#include "engine/resources/SettingsStore.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
 
@@ -20,10 +22,14 @@ namespace {
 constexpr const char* kSheet = "img/unlockLayer.plist";
 constexpr const char* kSheetTexture = "img/unlockLayer.png";
 constexpr int kPanelZ = 10;
+// The picture stands on the dim background above the panel, clear of its texts and buttons.
+constexpr float kPictureY = 1.36f;
+constexpr float kHouseScale = 0.7f;
+constexpr float kColumnX = 140.0f;
 } // namespace
 
 UnLockLayer* UnLockLayer::create() {
-    return eng::makePooled<UnLockLayer>();
+    return eng::makeReleasedAtFrameEnd<UnLockLayer>();
 }
 
 bool UnLockLayer::init() {
@@ -76,6 +82,7 @@ void UnLockLayer::addOtherView() {
         price->setPosition(perVec2Center(priceBox));
         priceBox->addChild(price);
 
+        showPicture(offerPicture());
         addCloseButton("#jiesuotankuang_2.png", 0.27f);
         if (MySprite* confirm = MySprite::create("#jiesuotankuang_3.png",
                                                  [this](MySprite* sender) { bindCallBack(sender); })) {
@@ -86,6 +93,7 @@ void UnLockLayer::addOtherView() {
         eng::Sprite* hint = createSp("#qingjiesuo_" + std::to_string(m_selLevel - 2) + ".png");
         hint->setPosition(perVec2(0.5f, 0.54f, panel));
         panel->addChild(hint);
+        showPicture(unlockFirstPicture());
         addCloseButton("#jiesuotankuang_3.png", 0.5f);
     }
 }
@@ -102,13 +110,12 @@ void UnLockLayer::bindCallBack(eng::Node*) {
     GameData* data = GameData::getInstance();
     const bool alreadyUnlocked = data->getLevelIsUnlocked(m_selLevel);
     if (alreadyUnlocked || data->canUnLockLevel(m_selLevel)) {
-        m_confirmed = true;
-        if (!alreadyUnlocked) {
-            // One write for both: a kill in between must not spend the hearts and keep the lock.
-            eng::SettingsStore::Batch batch;
-            data->subHeartUnlockNum(data->getNeedHeartNumByUnLock(m_selLevel));
-            data->updateLevelUnclock(m_selLevel);
+        if (!alreadyUnlocked && !data->unlockWithHearts(m_selLevel)) {
+            // Nothing was spent and the level stays locked; the offer stays open to try again.
+            showProgressNotSaved();
+            return;
         }
+        m_confirmed = true;
         data->setPassLevel(m_selLevel);
         data->setSelRole(1);
         SceneManager::getInstance()->replaceScene("GameScene", 1.0f);
@@ -119,13 +126,84 @@ void UnLockLayer::bindCallBack(eng::Node*) {
     // The confirm button that called us is among these children: keep them alive to the end of the frame.
     std::vector<eng::Node*> old(panel->getChildren().begin(), panel->getChildren().end());
     for (eng::Node* child : old) {
-        eng::keepUntilFrameEnd(child);
+        eng::retainUntilFrameEnd(child);
     }
     panel->clearChildren();
     eng::Sprite* notEnough = createSp("#jiesuotankuang_4.png");
     notEnough->setPosition(perVec2(0.5f, 0.58f, panel));
     panel->addChild(notEnough);
+    showPicture(notEnoughPicture());
     addCloseButton("#jiesuotankuang_3.png", 0.5f);
+}
+
+void UnLockLayer::showPicture(eng::Node* picture) {
+    eng::Sprite* panel = getPanel();
+    if (eng::Node* old = panel->getChildByName("picture")) {
+        old->detach();
+    }
+    picture->setName("picture");
+    picture->setPosition(perVec2(0.5f, kPictureY, panel));
+    panel->addChild(picture);
+    playDialogCue();
+}
+
+// The locked house, and what it costs on the heart counter.
+eng::Node* UnLockLayer::offerPicture() const {
+    eng::Node* picture = eng::Node::create();
+    eng::Sprite* house = createLevelHouse(m_selLevel, false);
+    house->setScale(kHouseScale);
+    house->setPosition(-kColumnX, 0.0f);
+    picture->addChild(house);
+    eng::Sprite* price = createHeartCounter(GameData::getInstance()->getNeedHeartNumByUnLock(m_selLevel));
+    price->setPosition(kColumnX, 0.0f);
+    picture->addChild(price);
+    return picture;
+}
+
+// The locked house before this one, bobbing, and an arrow from it to this one.
+eng::Node* UnLockLayer::unlockFirstPicture() const {
+    eng::Node* picture = eng::Node::create();
+    eng::Sprite* first = createLevelHouse(m_selLevel - 1, false);
+    first->setScale(kHouseScale);
+    first->setPosition(-kColumnX - 20.0f, 0.0f);
+    first->startAction(eng::RepeatEndlessly::create(eng::Sequence::create(
+        eng::ScaleTo::create(0.5f, kHouseScale * 1.08f), eng::ScaleTo::create(0.5f, kHouseScale))));
+    picture->addChild(first);
+    eng::Sprite* arrow = createPointingArrow();
+    picture->addChild(arrow);
+    eng::Sprite* then = createLevelHouse(m_selLevel, false);
+    then->setScale(kHouseScale * 0.7f);
+    then->setOpacity(170);
+    then->setPosition(kColumnX + 20.0f, -20.0f);
+    picture->addChild(then);
+    return picture;
+}
+
+// The locked house beside the hearts owned, the bar they fill and the hearts needed.
+eng::Node* UnLockLayer::notEnoughPicture() const {
+    GameData* data = GameData::getInstance();
+    const int owned = data->getTotalHeartNum();
+    const int needed = data->getNeedHeartNumByUnLock(m_selLevel);
+    eng::Node* picture = eng::Node::create();
+    eng::Sprite* house = createLevelHouse(m_selLevel, false);
+    house->setScale(kHouseScale);
+    house->setPosition(-kColumnX, 0.0f);
+    picture->addChild(house);
+    eng::Sprite* have = createHeartCounter(owned);
+    have->setName("owned");
+    have->setScale(0.8f);
+    have->setPosition(kColumnX, 70.0f);
+    picture->addChild(have);
+    eng::Sprite* gauge = createHeartGauge(owned, needed);
+    gauge->setScale(0.7f);
+    gauge->setPosition(kColumnX, 0.0f);
+    picture->addChild(gauge);
+    eng::Sprite* need = createHeartCounter(needed);
+    need->setName("needed");
+    need->setScale(0.8f);
+    need->setPosition(kColumnX, -70.0f);
+    picture->addChild(need);
+    return picture;
 }
 
 void UnLockLayer::addCloseButton(const char* picture, float fx) {
@@ -138,6 +216,6 @@ void UnLockLayer::addCloseButton(const char* picture, float fx) {
 
 void UnLockLayer::close() {
     // The button that called us lives in this layer: keep the layer to the end of the frame.
-    eng::keepUntilFrameEnd(this);
+    eng::retainUntilFrameEnd(this);
     detach();
 }

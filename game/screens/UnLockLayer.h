@@ -1,6 +1,9 @@
 // UnLockLayer: the modal dialog for a locked level. It offers the level for its price in hearts, or,
 // while the level before it is still locked, asks the player to unlock that one first. Confirming spends
 // the hearts, stores the level as unlocked and starts it; without enough hearts it says so.
+// Each of the three texts has a picture above the panel that says the same without words (named
+// "picture"): the offer shows the locked house and its price on the heart counter, the hint the locked
+// house before it pointing at this one, not enough hearts the house beside the hearts owned and needed.
 //
 // Ownership: the panel is the background sprite of its background layer; everything else is a child of
 // the panel (scene graph). Hearts and unlocked levels belong to GameData.
@@ -32,6 +35,11 @@ public:
 
 private:
     void addCloseButton(const char* picture, float fx);
+    // Replaces the picture above the panel and plays the dialog's cue.
+    void showPicture(eng::Node* picture);
+    eng::Node* offerPicture() const;
+    eng::Node* unlockFirstPicture() const;
+    eng::Node* notEnoughPicture() const;
     void close();
 
     int m_selLevel = 1;

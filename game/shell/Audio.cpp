@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr const char* kMusicKey = "music";
-constexpr const char* kSoundKey = "sound";
+constexpr const char* kMusicKey = Audio::kMusicSettingKey;
+constexpr const char* kSoundKey = Audio::kSoundSettingKey;
 constexpr const char* kDefaultMusic = "audio/game.wav";
 constexpr const char* kDefaultEffect = "audio/sub_button.wav";
 

@@ -7,6 +7,9 @@
 
 class Audio {
 public:
+    static constexpr const char* kMusicSettingKey = "music";
+    static constexpr const char* kSoundSettingKey = "sound";
+
     static Audio* getInstance();
     // Deletes the instance; the next getInstance reads both switches again.
     static void purgeInstance();

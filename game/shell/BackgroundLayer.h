@@ -1,6 +1,11 @@
 // BackgroundLayer: what lies behind a screen layer's content: a background picture (z-order -100), a
 // dimming colour layer (z-order -101) and, on request, a listener that swallows every touch so nothing
 // under the layer gets one. Both pictures are children, owned through the scene graph.
+//
+// A background picture as tall as the screen is the screen's backdrop: mirrored copies of it continue it
+// on every side (children of the picture, following its frame), so on a frame of another shape than the
+// screen's layout the bands show the backdrop going on instead of black. A smaller picture (a dialog's
+// panel) stays alone.
 #pragma once
 
 #include "engine/base/Color.h"
@@ -36,6 +41,8 @@ public:
 
 private:
     void placeBgSprite(eng::Sprite* sprite);
+    // Makes or updates the mirrored copies around a full-height picture.
+    void continueSideways();
 
     eng::Sprite* m_bgSprite = nullptr;
     eng::ColorLayer* m_colorLayer = nullptr;

@@ -28,7 +28,7 @@ void walkBasicLayers(eng::Node* node, const Call& call) {
 } // namespace
 
 BasicLayer* BasicLayer::create() {
-    return eng::makePooled<BasicLayer>();
+    return eng::makeReleasedAtFrameEnd<BasicLayer>();
 }
 
 bool BasicLayer::init() {

@@ -1,7 +1,7 @@
 #include "game/shell/ConfirmTap.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 namespace {
 constexpr float kWiggleDegrees = 12.0f;
@@ -11,7 +11,7 @@ constexpr unsigned kWiggles = static_cast<unsigned>(kConfirmTapSeconds / (4.0f *
 
 bool confirmSecondTap(eng::Node* button) {
     if (button == nullptr) {
-        return true;
+        return false;
     }
     if (button->findActionByTag(kConfirmTapTag)) {
         disarmConfirmTap(button);

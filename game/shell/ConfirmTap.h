@@ -14,7 +14,8 @@ constexpr int kConfirmTapTag = 0x7a9;
 constexpr float kConfirmTapSeconds = 2.0f;
 
 // True on the confirming tap (the wiggle stops, the button is upright again); false on the first tap,
-// which starts the wiggle. A null button confirms at once.
+// which starts the wiggle. A null button has nowhere to keep the first tap and never confirms: a
+// caller without a button of its own (the back key) arms the button it stands for.
 bool confirmSecondTap(eng::Node* button);
 // Stops a wiggle without confirming.
 void disarmConfirmTap(eng::Node* button);

@@ -4,12 +4,16 @@
 
 #include "engine/resources/SettingsStore.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
 
 constexpr const char* kTotalHeartKey = "_totalHeratNum";
 constexpr int kDefaultHearts = 10;
+constexpr const char* kAllLevelsOpenKey = "allLevelsOpen";
 
 std::string lockKey(int level) {
     return "lockLevle_" + std::to_string(level);
@@ -17,14 +21,11 @@ std::string lockKey(int level) {
 
 GameData* s_instance = nullptr;
 
-// Frees the game's singletons when the process ends: this store, then whatever registered itself.
-struct ExitGuard {
-    ~ExitGuard() {
-        GameData::destroyInstance();
-        runExitTeardown();
-    }
-};
-ExitGuard s_exitGuard;
+// Hearts never wrap round: a total at the limit stays there.
+int clampedHearts(long long hearts) {
+    return static_cast<int>(
+        std::clamp<long long>(hearts, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 } // namespace
 
@@ -61,9 +62,12 @@ void GameData::setPassLevel(int level) {
 int GameData::getTotalHeartNum() const {
     return m_totalHeartNum;
 }
-void GameData::setTotalHeartNum(int hearts) {
+bool GameData::setTotalHeartNum(int hearts) {
+    if (!eng::SettingsStore::getInstance().setAllOrNone({{kTotalHeartKey, int64_t{hearts}}})) {
+        return false;
+    }
     m_totalHeartNum = hearts;
-    eng::SettingsStore::getInstance().setInt(kTotalHeartKey, hearts);
+    return true;
 }
 
 bool GameData::getIsWp8() const {
@@ -94,12 +98,13 @@ void GameData::setMaxRoleType(int maxRoleType) {
     m_maxRoleType = maxRoleType;
 }
 
-void GameData::updateLevelUnclock(int level) {
-    eng::SettingsStore::getInstance().setBool(lockKey(level), true);
+bool GameData::updateLevelUnclock(int level) {
+    return eng::SettingsStore::getInstance().setAllOrNone({{lockKey(level), true}});
 }
 
 bool GameData::getLevelIsUnlocked(int level) const {
-    return eng::SettingsStore::getInstance().getBool(lockKey(level), false);
+    // A folder that cannot be written must not lock the first level away.
+    return level == 1 || eng::SettingsStore::getInstance().getBool(lockKey(level), false);
 }
 
 int GameData::getNeedHeartNumByUnLock(int level) const {
@@ -119,6 +124,37 @@ bool GameData::canUnLockLevel(int level) const {
     return m_totalHeartNum >= getNeedHeartNumByUnLock(level);
 }
 
-void GameData::subHeartUnlockNum(int hearts) {
-    setTotalHeartNum(m_totalHeartNum - hearts);
+bool GameData::subHeartUnlockNum(int hearts) {
+    return setTotalHeartNum(clampedHearts(static_cast<long long>(m_totalHeartNum) - hearts));
+}
+
+bool GameData::addHeartNum(int hearts) {
+    if (hearts == 0) {
+        return true;
+    }
+    return setTotalHeartNum(clampedHearts(static_cast<long long>(m_totalHeartNum) + hearts));
+}
+
+bool GameData::unlockWithHearts(int level) {
+    const int hearts =
+        clampedHearts(static_cast<long long>(m_totalHeartNum) - getNeedHeartNumByUnLock(level));
+    // One write for both: a kill in between must not spend the hearts and keep the lock.
+    if (!eng::SettingsStore::getInstance().setAllOrNone(
+            {{kTotalHeartKey, int64_t{hearts}}, {lockKey(level), true}})) {
+        return false;
+    }
+    m_totalHeartNum = hearts;
+    return true;
+}
+
+bool GameData::getAllLevelsOpen() const {
+    return eng::SettingsStore::getInstance().getBool(kAllLevelsOpenKey, false);
+}
+
+void GameData::setAllLevelsOpen(bool open) {
+    eng::SettingsStore::getInstance().setBool(kAllLevelsOpenKey, open);
+}
+
+bool GameData::getLevelIsOpen(int level) const {
+    return getAllLevelsOpen() || getLevelIsUnlocked(level);
 }

@@ -3,6 +3,8 @@
 #include "game/shell/Audio.h"
 #include "game/shell/BasicScene.h"
 #include "game/shell/GameData.h"
+#include "game/shell/MessageToast.h"
+#include "game/shell/PhotoAlbum.h"
 #include "game/shell/SceneManager.h"
 
 #include "guilib/Classes/gui/CSceneEx.h"
@@ -13,12 +15,14 @@
 #include "platform/bridge/CPlatformDelegate.h"
 #include "platform/promotion/CHttpServer.h"
 #include "platform/promotion/CMyGamesManager.h"
+#include "platform/promotion/CPromotionSwitch.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Device.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/scene/Stage.h"
+#include "engine/scheduler/Worker.h"
 
 #include <ctime>
 
@@ -41,6 +45,8 @@ GameStartup::GameStartup(GameConfig config)
 }
 
 GameStartup::~GameStartup() {
+    kzu_SetPhotoKeeper(nullptr);
+    kzu_SetWorkerAlbumCopier(nullptr);
     CMyGamesManager::releaseInstance();
     CHttpServer::releaseInstance();
     eng::AudioEngine::destroyInstance();
@@ -54,11 +60,26 @@ std::vector<std::string> GameStartup::launchSearchPaths(bool wp8, bool chinese) 
 
 void GameStartup::startPromotion() const {
     CHttpServer::getInstance()->setConfig(m_config.promotion);
+    // Switched off by a parent: no request, and no asking the device which games it has.
+    if (!CPromotionSwitch::isOn()) {
+        return;
+    }
     CMyGamesManager::addLanguage(eng::Language::Chinese);
     CMyGamesManager::addLanguage(eng::Language::English);
     CMyGamesManager* client = CMyGamesManager::getInstance();
     client->setFilterString("Quoraventile");
     client->doReauestRecommendGames();
+}
+
+void GameStartup::keepPhotosInAlbum() const {
+    // Each photo also goes into the album of the writable folder of its time, on the worker.
+    kzu_SetPhotoKeeper([] {
+        const PhotoAlbum album = PhotoAlbum::inWritableFolder();
+        return kzuPhotoKeeping{
+            [album](const eng::Image& picture, const eng::Bytes& png) { album.keep(picture, png); }, nullptr};
+    });
+    const PhotoAlbum album = PhotoAlbum::inWritableFolder();
+    eng::Stage::getInstance().getWorker().post([album] { album.tidy(); });
 }
 
 void GameStartup::registerResourceUnscrambling() const {
@@ -79,7 +100,14 @@ bool GameStartup::launch() {
     kzu_SetAlbumCopier([](const std::string& fullPath, const std::string& fileName) {
         return CPlatformDelegate::getInstance()->doCopyPictureToPhoto(fullPath, fileName);
     });
+    // Where that copy is plain file work (the desktop), it runs on the worker with the photo.
+    kzu_SetWorkerAlbumCopier([] { return CPlatformDelegate::getInstance()->getThreadFreePictureCopy(); });
+    // What a save killed half-way left; before any photo of this run.
+    kzu_RemovePhotoLeftovers();
+    keepPhotosInAlbum();
     CSceneEx::setEnableBgColor(false);
+    // Messages in the game's own look, inside its window or page, never the system's box.
+    eng::Device::getInstance().setMessagePresenter(&MessageToast::present);
 
     const bool wp8 = GameData::getInstance()->getIsWp8();
     const ResourceSet& set = wp8 ? kLowSet : kHighSet;
@@ -88,7 +116,14 @@ bool GameStartup::launch() {
     for (const std::string& path : launchSearchPaths(wp8, chinese)) {
         files.addLookupFolder(path);
     }
-    eng::Stage::getInstance().setDesignSize(set.width, set.height, eng::ScalePolicy::FixedHeight);
+    // A Chinese text that is missing shows in English rather than as its key.
+    CStrinCfg::setFallbackStringFile(chinese ? std::string(set.english) + "/config/strMap.xml"
+                                             : std::string());
+    eng::Stage& stage = eng::Stage::getInstance();
+    stage.setDesignSize(set.width, set.height, eng::ScalePolicy::KeepHeight);
+    // A wider frame (a landscape tablet, a maximised window) shows the design frame whole in the middle,
+    // its backdrop going on at the sides: no button is laid out beside the frame.
+    stage.setWidestLayout(set.width / set.height);
 
     SceneManager::getInstance()->replaceScene("HomeScene");
     return true;

@@ -2,8 +2,10 @@
 // calls launch once its view and folders are set up, forwards background and
 // foreground, and destroys it when the process ends.
 //
-// Launch: picture unscrambling, the promotion kick-off, the banner, the resource set and design
-// resolution (768 x 1280, fixed height), the language folder, then the home scene. Holds no game state;
+// Launch: picture unscrambling, the promotion kick-off, the banner, the photo savers' album copy, what
+// killed photo saves left, the game's own album (each photo kept there too; tidied on the worker), the
+// resource set and design resolution (768 x 1280, fixed height), the language folder, then the home
+// scene. Holds no game state;
 // owns nothing but its configuration.
 #pragma once
 
@@ -22,8 +24,8 @@ class GameStartup {
 public:
     // Seeds the 48-bit random family with the current time in seconds.
     explicit GameStartup(GameConfig config = {});
-    // Releases the promotion client (manager, then HTTP client), ends the audio engine and releases the
-    // string table.
+    // Releases the promotion client (manager, then HTTP client), ends the audio engine, releases the
+    // string table and stops keeping photos in the album.
     ~GameStartup();
     GameStartup(const GameStartup&) = delete;
     GameStartup& operator=(const GameStartup&) = delete;
@@ -43,6 +45,7 @@ public:
 private:
     void registerResourceUnscrambling() const;
     void startPromotion() const;
+    void keepPhotosInAlbum() const;
 
     GameConfig m_config;
 };

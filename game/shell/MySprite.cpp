@@ -30,11 +30,11 @@ MySprite* MySprite::create(const std::string& name, Callback callback) {
 }
 
 bool MySprite::init(const std::string& name) {
-    return initWithFile(name);
+    return initFromFile(name);
 }
 
 bool MySprite::initFrameName(const std::string& frameName) {
-    return initWithFrameName(frameName);
+    return initFromFrameName(frameName);
 }
 
 void MySprite::initWithCallback(Callback callback) {

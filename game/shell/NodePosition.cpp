@@ -1,10 +1,10 @@
 #include "game/shell/NodePosition.h"
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 #include "engine/scene/Stage.h"
 
 eng::Vec2 perVec2(float fx, float fy, const eng::Node* node) {
-    const eng::Size size = node ? node->getContentSize() : eng::Stage::getInstance().getScreenSize();
+    const eng::Size size = node ? node->getContentSize() : eng::Stage::getInstance().getScreenInDesign();
     return perVec2(fx, fy, size);
 }
 

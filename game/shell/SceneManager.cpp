@@ -40,7 +40,7 @@ void SceneManager::replaceScene(const std::string& name, float) {
     }
     // Two presses in one frame must not build two copies of the next screen: the first one wins.
     if (stage.isSceneChangePending()) {
-        eng::log("replaceScene %s dropped: a scene change is already on its way", name.c_str());
+        eng::logDebug("replaceScene %s dropped: a scene change is already on its way", name.c_str());
         return;
     }
     if (!SceneRegistry::getInstance().has(name)) {

@@ -191,6 +191,11 @@ void CPlatformDelegate::doAlert(const std::string& text) {
     native().doAlert(text);
 }
 
+std::function<bool(const std::string&, const std::string&)>
+CPlatformDelegate::getThreadFreePictureCopy() const {
+    return CJavaHelper::getInstance()->getBackend().threadFreePictureCopy();
+}
+
 bool CPlatformDelegate::doCopyPictureToPhoto(const std::string& fullPath, const std::string& fileName) {
     return native().doCopyPictureToPhoto(fullPath, fileName);
 }

@@ -76,6 +76,10 @@ public:
     void doAlert(const std::string& text);
     // True when the picture reached the photo album.
     bool doCopyPictureToPhoto(const std::string& fullPath, const std::string& fileName);
+    // The same copy as a function that may run on any thread, when behind the bridge it is plain file
+    // work (the desktop); empty when it must be doCopyPictureToPhoto, on the main thread (Java).
+    std::function<bool(const std::string& fullPath, const std::string& fileName)>
+    getThreadFreePictureCopy() const;
     void doShareImage(const std::string& first, const std::string& second, const std::string& third);
 
     // ---- Vibration ----------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "platform/bridge/PlatformConfig.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -36,6 +37,12 @@ public:
 
     // Takes the facade's new built-in values; only the desktop stand-in uses any.
     virtual void applyConfig(const PlatformConfig& /*config*/) {}
+
+    // What "copyToPhoto" does, as a function safe on any thread, when it is plain file work that holds
+    // nothing of the backend (the desktop stand-in); empty when the copy must go through the bridge on
+    // the main thread (Java).
+    using PictureCopy = std::function<bool(const std::string& fullPath, const std::string& fileName)>;
+    virtual PictureCopy threadFreePictureCopy() const { return nullptr; }
 };
 
 } // namespace bridge

@@ -16,6 +16,9 @@ struct PlatformConfig {
     // ---- Desktop stand-in for the Java side -------------------------------------------------------
     // The game's own folder inside the user's pictures folder, where album copies go.
     std::string albumFolderName = "NailSpa";
+    // The pictures folder the album folder goes in; empty: the user's own (XDG user dirs). A headless
+    // run points it into its writable folder, so it leaves nothing in the user's pictures.
+    std::string picturesFolder;
     // The store page opened for rating; empty: rating opens nothing.
     std::string ratePageUrl;
 };

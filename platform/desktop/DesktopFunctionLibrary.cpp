@@ -144,8 +144,9 @@ const std::vector<Method>& methods() {
              return logged("vibration");
          }},
         {"doShareImage", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-         [](auto&, auto&, auto&) {
-             return logged("share");
+         [](DesktopFunctionLibrary& self, auto&, const Args& a) -> JavaResult {
+             self.sharePicture(text(a, 0), text(a, 1));
+             return std::monostate();
          }},
         {"GetInstallApps", "()Ljava/lang/String;",
          [](auto&, auto&, auto&) -> JavaResult {
@@ -161,6 +162,37 @@ const std::vector<Method>& methods() {
          }},
     };
     return table;
+}
+
+// Files only, so any thread: the picture at fullPath into the album folder (empty: there is none) as
+// fileName, a plain name.
+bool copyPictureInto(const std::string& albumFolder, bool albumNameIsPlain, const std::string& fullPath,
+                     const std::string& fileName) {
+    namespace fs = std::filesystem;
+    if (!isPlainFileName(fileName) || !albumNameIsPlain) {
+        eng::log("copyToPhoto: refused the name \"%s\"", fileName.c_str());
+        return false;
+    }
+    std::error_code error;
+    if (!eng::ResourceFiles::isAbsolutePath(fullPath) || !fs::is_regular_file(fullPath, error)) {
+        eng::log("copyToPhoto: no picture at %s", fullPath.c_str());
+        return false;
+    }
+    if (albumFolder.empty()) {
+        eng::log("copyToPhoto: no pictures folder");
+        return false;
+    }
+    const eng::ResourceFiles& files = eng::ResourceFiles::getInstance();
+    if (!files.createDirectory(albumFolder)) {
+        eng::log("copyToPhoto: cannot make %s", albumFolder.c_str());
+        return false;
+    }
+    const auto picture = files.readBytes(fullPath);
+    if (!picture || !files.writeBytes(*picture, (fs::path(albumFolder) / fileName).string())) {
+        eng::log("copyToPhoto: cannot copy %s", fileName.c_str());
+        return false;
+    }
+    return true;
 }
 
 // The argument kinds a signature asks for, in order: 'Z', 'I' or 'S' (string).
@@ -233,38 +265,52 @@ bool DesktopFunctionLibrary::openLink(const std::string& link) const {
     return eng::Device::getInstance().openUrl(link);
 }
 
+bool DesktopFunctionLibrary::sharePicture(const std::string& fullPath, const std::string& fileName) const {
+#ifdef __EMSCRIPTEN__
+    if (!isPlainFileName(fileName) || !eng::ResourceFiles::isAbsolutePath(fullPath)) {
+        eng::log("doShareImage: refused the name \"%s\"", fileName.c_str());
+        return false;
+    }
+    return eng::sharePicture(fullPath, fileName);
+#else
+    // A desktop shares through its files: the picture goes into the album copy's folder, shown.
+    if (!copyToAlbum(fullPath, fileName)) {
+        return false;
+    }
+    return eng::Device::getInstance().openFolder(albumFolder());
+#endif
+}
+
+std::string DesktopFunctionLibrary::albumFolder() const {
+    const std::string pictures = !_picturesFolder.empty()          ? _picturesFolder
+                                 : !_config.picturesFolder.empty() ? _config.picturesFolder
+                                                                   : userPicturesFolder();
+    return pictures.empty() ? std::string()
+                            : (std::filesystem::path(pictures) / _config.albumFolderName).string();
+}
+
 bool DesktopFunctionLibrary::copyToAlbum(const std::string& fullPath, const std::string& fileName) const {
-    namespace fs = std::filesystem;
-    if (!isPlainFileName(fileName) || !isPlainFileName(_config.albumFolderName)) {
+#ifdef __EMSCRIPTEN__
+    if (!isPlainFileName(fileName) || !eng::ResourceFiles::isAbsolutePath(fullPath)) {
         eng::log("copyToPhoto: refused the name \"%s\"", fileName.c_str());
         return false;
     }
-    std::error_code error;
-    if (!eng::ResourceFiles::isAbsolutePath(fullPath) || !fs::is_regular_file(fullPath, error)) {
-        eng::log("copyToPhoto: no picture at %s", fullPath.c_str());
-        return false;
-    }
-#ifdef __EMSCRIPTEN__
     // A page has no album: the browser offers the picture as a download instead.
     return eng::offerDownload(fullPath, fileName);
+#else
+    return copyPictureInto(albumFolder(), isPlainFileName(_config.albumFolderName), fullPath, fileName);
 #endif
-    const std::string pictures = _picturesFolder.empty() ? userPicturesFolder() : _picturesFolder;
-    if (pictures.empty()) {
-        eng::log("copyToPhoto: no pictures folder");
-        return false;
-    }
-    const fs::path folder = fs::path(pictures) / _config.albumFolderName;
-    const eng::ResourceFiles& files = eng::ResourceFiles::getInstance();
-    if (!files.createDirectory(folder.string())) {
-        eng::log("copyToPhoto: cannot make %s", folder.c_str());
-        return false;
-    }
-    const auto picture = files.readBytes(fullPath);
-    if (!picture || !files.writeBytes(*picture, (folder / fileName).string())) {
-        eng::log("copyToPhoto: cannot copy %s", fileName.c_str());
-        return false;
-    }
-    return true;
+}
+
+JavaBackend::PictureCopy DesktopFunctionLibrary::threadFreePictureCopy() const {
+#ifdef __EMSCRIPTEN__
+    return nullptr;
+#else
+    return [folder = albumFolder(), plain = isPlainFileName(_config.albumFolderName)](
+               const std::string& fullPath, const std::string& fileName) {
+        return copyPictureInto(folder, plain, fullPath, fileName);
+    };
+#endif
 }
 
 } // namespace bridge

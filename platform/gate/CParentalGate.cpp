@@ -3,10 +3,25 @@
 #include "platform/gate/CParentalGateDialog.h"
 
 #include "engine/resources/SettingsStore.h"
+#include "engine/scene/Stage.h"
 
 namespace {
 CParentalGateDialog* g_openQuestion = nullptr; // owned by its scene
 int g_answeredDepth = 0;
+double g_waitUntil = 0.0; // game time; the stage's clock only moves forward within a launch
+
+double now() {
+    return eng::Stage::getInstance().getTotalTime();
+}
+
+void ask(std::function<void()> leave) {
+    if (g_openQuestion != nullptr) {
+        return;
+    }
+    if (CParentalGateDialog* dialog = CParentalGateDialog::create(std::move(leave))) {
+        dialog->show(nullptr);
+    }
+}
 } // namespace
 
 bool CParentalGate::isOn() {
@@ -25,16 +40,35 @@ void CParentalGate::request(std::function<void()> leave) {
         leave();
         return;
     }
-    if (g_openQuestion != nullptr) {
+    ask(std::move(leave));
+}
+
+void CParentalGate::requestAlways(std::function<void()> leave) {
+    if (!leave) {
         return;
     }
-    if (CParentalGateDialog* dialog = CParentalGateDialog::create(std::move(leave))) {
-        dialog->show(nullptr);
+    if (g_answeredDepth > 0) {
+        leave();
+        return;
     }
+    ask(std::move(leave));
 }
 
 CParentalGateDialog* CParentalGate::getOpenQuestion() {
     return g_openQuestion;
+}
+
+double CParentalGate::getWaitLeft() {
+    const double left = g_waitUntil - now();
+    // A clock that went back (a new stage) cannot stretch the wait.
+    if (left <= 0.0 || left > kWaitSeconds) {
+        return 0.0;
+    }
+    return left;
+}
+
+void CParentalGate::forgetWait() {
+    g_waitUntil = 0.0;
 }
 
 void CParentalGate::questionOpened(CParentalGateDialog* dialog) {
@@ -45,6 +79,10 @@ void CParentalGate::questionClosed(CParentalGateDialog* dialog) {
     if (g_openQuestion == dialog) {
         g_openQuestion = nullptr;
     }
+}
+
+void CParentalGate::answeredWrong() {
+    g_waitUntil = now() + kWaitSeconds;
 }
 
 void CParentalGate::runAnswered(const std::function<void()>& leave) {

@@ -7,20 +7,29 @@
 #include "guilib/Classes/gui/kzuUiGlobalData.h"
 
 #include "engine/actions/InstantActions.h"
-#include "engine/base/Random.h"
-#include "engine/render/TextureStore.h"
+#include "engine/events/Touch.h"
+#include "engine/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/NineSliceSprite.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <sstream>
 #include <vector>
 
 namespace {
 
 constexpr const char* kPanel = "img/jiazhang_1.png";
-constexpr const char* kNumberButton = "img/jiazhang_2.png";
+constexpr const char* kKey = "img/jiazhang_2.png";
+constexpr const char* kEraseKeyPicture = "img/jiazhang_3.png";
+constexpr const char* kHourglass = "img/jiazhang_4.png";
+constexpr const char* kSlot = "img/jiazhang_5.png";
+constexpr const char* kWaitTimerKey = "parentalGateWait";
+// Big enough for a grown-up's thumb on a small phone: keys of 132 x 112 design units with gaps between.
+constexpr float kPanelWidth = 580.0f;
+constexpr float kPanelHeight = 900.0f;
+constexpr float kKeyPitchX = 150.0f;
+constexpr float kKeyPitchY = 126.0f;
+constexpr float kBottomRowY = 96.0f;
 constexpr eng::Rgba kDim{0, 0, 0, 190};
 constexpr eng::Rgba kPlum{94, 42, 110, 255};
 constexpr eng::Rgba kWhite{255, 255, 255, 255};
@@ -31,25 +40,23 @@ std::string text(const std::string& key, const std::string& fallback) {
     return found ? *found : fallback;
 }
 
-std::vector<std::string> numberWords() {
+std::vector<std::string> list(const std::string& key, const std::string& fallback) {
     std::vector<std::string> words;
-    std::istringstream list(text("gateNumbers", "zero,one,two,three,four,five,six,seven,eight,nine"));
-    for (std::string word; std::getline(list, word, ',');) {
+    std::istringstream in(text(key, fallback));
+    for (std::string word; std::getline(in, word, ',');) {
         words.push_back(word);
     }
     return words;
 }
 
-// The question with the two words in place of its two "%s".
-std::string fillIn(std::string pattern, const std::string& first, const std::string& second) {
-    for (const std::string* word : {&first, &second}) {
-        const auto at = pattern.find("%s");
-        if (at == std::string::npos) {
-            break;
-        }
-        pattern.replace(at, 2, *word);
-    }
-    return pattern;
+GateNumberWords numberWords() {
+    GateNumberWords words;
+    words.ones = list("gateNumbers", "zero,one,two,three,four,five,six,seven,eight,nine");
+    words.teens = list("gateTeens", "ten,eleven,twelve,thirteen,fourteen,fifteen,sixteen,seventeen,eighteen,"
+                                    "nineteen");
+    words.tens = list("gateTens", "twenty,thirty,forty,fifty,sixty,seventy,eighty,ninety");
+    words.tensJoin = text("gateTensJoin", "%s-%s");
+    return words;
 }
 
 eng::Label* makeLabel(const std::string& words, float size, const eng::Rgba& color, float width) {
@@ -60,6 +67,20 @@ eng::Label* makeLabel(const std::string& words, float size, const eng::Rgba& col
         label->setTextColor(color);
     }
     return label;
+}
+
+// The pad as a phone lays it out: 1 2 3 / 4 5 6 / 7 8 9 / erase 0.
+eng::Vec2 keyPlace(int key, float centreX) {
+    if (key == 0) {
+        return {centreX, kBottomRowY};
+    }
+    if (key == CParentalGateDialog::kEraseKey) {
+        return {centreX - kKeyPitchX, kBottomRowY};
+    }
+    const int row = (key - 1) / 3; // 0 is the top row
+    const int column = (key - 1) % 3;
+    return {centreX + kKeyPitchX * static_cast<float>(column - 1),
+            kBottomRowY + kKeyPitchY * static_cast<float>(3 - row)};
 }
 
 } // namespace
@@ -76,63 +97,192 @@ CParentalGateDialog* CParentalGateDialog::create(std::function<void()> leave) {
 }
 
 bool CParentalGateDialog::init() {
-    setCloseOnTouch(true);
     if (!initWithBackground(kPanel, kDim)) {
         return false;
     }
-    pickQuestion();
-    buildView();
+    setName("parentalGate");
+    setBackgroundSize(kPanelWidth, kPanelHeight);
+    if (CParentalGate::getWaitLeft() > 0.0) {
+        buildWait();
+    } else {
+        buildQuestion();
+    }
     return true;
 }
 
-void CParentalGateDialog::pickQuestion() {
-    // Two different numbers from two to nine: the sum has two digits often enough that guessing a
-    // picture of it is no help.
-    m_first = eng::randomInt(2, 9);
-    do {
-        m_second = eng::randomInt(2, 9);
-    } while (m_second == m_first);
-    const int answer = getAnswer();
-    std::vector<int> offers{answer};
-    while (offers.size() < kChoiceCount) {
-        const int near = answer + eng::randomInt(-4, 4);
-        if (near > 0 && std::find(offers.begin(), offers.end(), near) == offers.end()) {
-            offers.push_back(near);
-        }
-    }
-    std::shuffle(offers.begin(), offers.end(), eng::randomTwister());
-    std::copy(offers.begin(), offers.end(), m_choices.begin());
+CParentalGateDialog::CParentalGateDialog()
+    : m_question(GateQuestion::pick()) {}
 
-    const std::vector<std::string> words = numberWords();
-    auto word = [&](int n) {
-        return n < static_cast<int>(words.size()) ? words[static_cast<std::size_t>(n)] : std::to_string(n);
-    };
-    m_question = fillIn(text("gateQuestion", "What is %s plus %s?"), word(m_first), word(m_second));
-}
-
-void CParentalGateDialog::buildView() {
+void CParentalGateDialog::buildWait() {
+    m_waiting = true;
     if (m_background == nullptr) {
         return;
     }
     const eng::Size size = m_background->getContentSize();
+    // One node for the whole wait, so the question can take its place.
+    m_waitView = eng::Node::create();
+    m_waitView->setContentSize(size);
+    m_background->addChild(m_waitView);
     if (eng::Label* title = makeLabel(text("gateTitle", "For grown-ups"), 40, kPlum, size.width * 0.86f)) {
-        title->setPosition({size.width * 0.5f, size.height * 0.82f});
+        title->setPosition({size.width * 0.5f, size.height - 52.0f});
+        m_waitView->addChild(title);
+    }
+    if (eng::Sprite* hourglass = eng::Sprite::create(kHourglass)) {
+        hourglass->setPosition({size.width * 0.5f, size.height * 0.64f});
+        m_waitView->addChild(hourglass);
+    }
+    // The seconds as a big number: a child sees it count down, a grown-up reads the line below.
+    m_secondsLeft = makeLabel("", 110, kPlum, 0);
+    if (m_secondsLeft) {
+        m_secondsLeft->setName("gateSecondsLeft");
+        m_secondsLeft->setPosition({size.width * 0.5f, size.height * 0.36f});
+        m_waitView->addChild(m_secondsLeft);
+    }
+    if (eng::Label* line =
+            makeLabel(text("gateWait", "Please wait, then try again."), 38, kPlum, size.width * 0.86f)) {
+        line->setName("gateWait");
+        line->setPosition({size.width * 0.5f, size.height * 0.18f});
+        m_waitView->addChild(line);
+    }
+    tickWait();
+    schedule([this](float) { tickWait(); }, 0.25f, kWaitTimerKey);
+}
+
+void CParentalGateDialog::tickWait() {
+    const double left = CParentalGate::getWaitLeft();
+    if (left > 0.0) {
+        if (m_secondsLeft) {
+            m_secondsLeft->setString(std::to_string(static_cast<int>(std::ceil(left))));
+        }
+        return;
+    }
+    if (!m_waiting) {
+        return;
+    }
+    // The wait is over: the same dialog asks now.
+    unschedule(kWaitTimerKey);
+    if (m_waitView) {
+        m_waitView->detach();
+    }
+    m_waitView = nullptr;
+    m_secondsLeft = nullptr;
+    buildQuestion();
+}
+
+void CParentalGateDialog::buildQuestion() {
+    m_waiting = false;
+    m_text = m_question.say(text("gateQuestion", "What is %s plus %s?"), numberWords());
+    if (m_background == nullptr) {
+        return;
+    }
+    const eng::Size size = m_background->getContentSize();
+    const float centreX = size.width * 0.5f;
+    if (eng::Label* title = makeLabel(text("gateTitle", "For grown-ups"), 40, kPlum, size.width * 0.86f)) {
+        title->setPosition({centreX, size.height - 52.0f});
         m_background->addChild(title);
     }
-    if (eng::Label* question = makeLabel(m_question, 46, kPlum, size.width * 0.86f)) {
-        question->setPosition({size.width * 0.5f, size.height * 0.6f});
+    if (eng::Label* question = makeLabel(m_text, 42, kPlum, size.width * 0.9f)) {
+        question->setName("gateQuestion");
+        question->setPosition({centreX, size.height - 150.0f});
         m_background->addChild(question);
     }
-    for (int i = 0; i < kChoiceCount; ++i) {
-        eng::Label* number = makeLabel(std::to_string(m_choices[static_cast<std::size_t>(i)]), 50, kWhite, 0);
-        kzuUISpriteEx* button = kzuUISpriteEx::create(kNumberButton, number);
-        if (button == nullptr) {
-            continue;
+    for (int i = 0; i < GateQuestion::kDigits; ++i) {
+        addSlot(i, {centreX + (static_cast<float>(i) - 0.5f) * 120.0f, size.height - 282.0f});
+    }
+    for (int key = 0; key < kKeyCount; ++key) {
+        addKey(key, keyPlace(key, centreX));
+    }
+}
+
+void CParentalGateDialog::addSlot(int index, const eng::Vec2& place) {
+    eng::Sprite* slot = eng::Sprite::create(kSlot);
+    if (slot == nullptr) {
+        return;
+    }
+    slot->setName("gateSlot");
+    slot->setPosition(place);
+    m_background->addChild(slot);
+    eng::Label* digit = makeLabel("", 64, kPlum, 0);
+    if (digit) {
+        const eng::Size slotSize = slot->getContentSize();
+        digit->setPosition({slotSize.width * 0.5f, slotSize.height * 0.5f});
+        slot->addChild(digit);
+    }
+    m_slotDigits[static_cast<std::size_t>(index)] = digit;
+}
+
+void CParentalGateDialog::addKey(int key, const eng::Vec2& place) {
+    kzuUISpriteEx* button = key == kEraseKey
+                                ? kzuUISpriteEx::create(kEraseKeyPicture)
+                                : kzuUISpriteEx::create(kKey, makeLabel(std::to_string(key), 60, kWhite, 0));
+    if (button == nullptr) {
+        return;
+    }
+    button->setName(key == kEraseKey ? "gateErase" : "gateKey");
+    button->setPosition(place);
+    button->setEndTouchCallback(eng::Call::create([this, key] { press(key); }));
+    m_background->addChild(button);
+    m_keys[static_cast<std::size_t>(key)] = button;
+}
+
+kzuUISpriteEx* CParentalGateDialog::getKey(int key) const {
+    if (m_waiting || key < 0 || key >= kKeyCount) {
+        return nullptr;
+    }
+    return m_keys[static_cast<std::size_t>(key)];
+}
+
+void CParentalGateDialog::press(int key) {
+    if (m_waiting || m_decided || key < 0 || key >= kKeyCount) {
+        return;
+    }
+    if (key == kEraseKey) {
+        m_question.erase();
+        showTyped();
+        return;
+    }
+    const GateQuestion::Entry entry = m_question.type(key);
+    showTyped();
+    if (entry != GateQuestion::Entry::Typing) {
+        decide(entry);
+    }
+}
+
+void CParentalGateDialog::showTyped() {
+    const std::string& typed = m_question.getTyped();
+    for (std::size_t i = 0; i < m_slotDigits.size(); ++i) {
+        if (m_slotDigits[i]) {
+            m_slotDigits[i]->setString(i < typed.size() ? std::string(1, typed[i]) : std::string());
         }
-        button->setPosition({size.width * (0.17f + 0.22f * static_cast<float>(i)), size.height * 0.27f});
-        button->setEndTouchCallback(eng::Call::create([this, i] { choose(i); }));
-        m_background->addChild(button);
-        m_choiceButtons[static_cast<std::size_t>(i)] = button;
+    }
+}
+
+void CParentalGateDialog::decide(GateQuestion::Entry entry) {
+    m_decided = true;
+    // Hiding may remove the dialog at once; it stays alive until the action has run.
+    eng::RefPtr<CParentalGateDialog> self(this);
+    std::function<void()> leave = std::move(m_leave);
+    m_leave = nullptr;
+    hide();
+    if (entry == GateQuestion::Entry::Right) {
+        if (leave) {
+            CParentalGate::runAnswered(leave);
+        }
+        return;
+    }
+    CParentalGate::answeredWrong();
+}
+
+void CParentalGateDialog::onTouchEnded(eng::Touch* touch, eng::Event*) {
+    if (m_decided || touch == nullptr || m_background == nullptr) {
+        return;
+    }
+    const eng::Vec2 at = m_background->toLocal(touch->getLocation());
+    const eng::Size size = m_background->getContentSize();
+    const bool onPanel = at.x >= 0 && at.y >= 0 && at.x <= size.width && at.y <= size.height;
+    if (!onPanel) {
+        m_decided = true;
+        hide();
     }
 }
 
@@ -144,19 +294,4 @@ void CParentalGateDialog::onEnter() {
 void CParentalGateDialog::onExit() {
     CParentalGate::questionClosed(this);
     kzuUIDialog::onExit();
-}
-
-void CParentalGateDialog::choose(int index) {
-    if (m_answered || index < 0 || index >= kChoiceCount) {
-        return;
-    }
-    m_answered = true;
-    // Hiding may remove the dialog at once; it stays alive until the action has run.
-    eng::RefPtr<CParentalGateDialog> self(this);
-    std::function<void()> leave = std::move(m_leave);
-    m_leave = nullptr;
-    hide();
-    if (m_choices[static_cast<std::size_t>(index)] == getAnswer() && leave) {
-        CParentalGate::runAnswered(leave);
-    }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/promotion/CAdPopView.h"
 #include "platform/promotion/CMyGamesManager.h"
+#include "platform/promotion/CPromotionSwitch.h"
 
 #include "guilib/Classes/gui/kzuUISpriteEx.h"
 
@@ -10,7 +11,7 @@
 #include "engine/scene/Stage.h"
 
 CAdMenuButton* CAdMenuButton::create(const std::string& normal, const std::string& pressed) {
-    return eng::makePooled<CAdMenuButton>(normal, pressed);
+    return eng::makeReleasedAtFrameEnd<CAdMenuButton>(normal, pressed);
 }
 
 bool CAdMenuButton::init(const std::string& normal, const std::string& pressed) {
@@ -65,6 +66,9 @@ void CAdMenuButton::onListReady() {
 }
 
 void CAdMenuButton::openAndRefresh(bool askForFreshList) {
+    if (!CPromotionSwitch::isOn()) {
+        return;
+    }
     const eng::RefPtr<CAdMenuButton> self(this);
     CMyGamesManager* client = CMyGamesManager::getInstance();
     const bool haveGames = !client->getGamesInfoByType(EGamesInfoType_FullScreen).empty();

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "engine/base/RefCounted.h"
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 #include <string>
 

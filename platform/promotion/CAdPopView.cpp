@@ -26,7 +26,7 @@ constexpr const char* kNameFont = "fonts/jianti.ttf";
 } // namespace
 
 CAdPopView* CAdPopView::create() {
-    return eng::makePooled<CAdPopView>();
+    return eng::makeReleasedAtFrameEnd<CAdPopView>();
 }
 
 bool CAdPopView::init() {
@@ -34,7 +34,7 @@ bool CAdPopView::init() {
     if (!initWithBackground(m_bgImage, kDim)) {
         return false;
     }
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     const eng::Size panel = m_background->getContentSize();
     float scale = 1.0f;
     if (win.width < win.height && panel.width > 0.0f) {
@@ -117,7 +117,7 @@ void CAdPopView::showIcon(const sGamesInfo& game) {
     // named is ever deleted.
     const std::string& folder = eng::ResourceFiles::getInstance().getWritableFolder();
     if (promotion::isClientIconPath(game.iconPath, folder) && promotion::isIconFile(game.iconPath)) {
-        eng::log("promotion: removing unreadable icon %s", game.iconPath.substr(folder.size()).c_str());
+        eng::logDebug("promotion: removing unreadable icon %s", game.iconPath.substr(folder.size()).c_str());
         eng::ResourceFiles::getInstance().removeFile(game.iconPath);
     }
 }

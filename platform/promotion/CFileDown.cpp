@@ -6,6 +6,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Stage.h"
+#include "engine/scheduler/MainThreadQueue.h"
 #include "engine/scheduler/Scheduler.h"
 
 #ifdef __EMSCRIPTEN__
@@ -34,7 +35,7 @@ struct CFileDown::Outcome {
 };
 
 CFileDown* CFileDown::create(const PromotionConfig& limits) {
-    return eng::makePooled<CFileDown>(limits);
+    return eng::makeReleasedAtFrameEnd<CFileDown>(limits);
 }
 
 bool CFileDown::init(const PromotionConfig& limits) {
@@ -80,7 +81,7 @@ void CFileDown::startDownload() {
     m_started = true;
     m_running = true;
     m_scheduler = &eng::Stage::getInstance().getScheduler();
-    eng::log("down from:%s", promotion::logExcerpt(m_url).c_str());
+    eng::logDebug("down from:%s", promotion::logExcerpt(m_url).c_str());
 #ifdef __EMSCRIPTEN__
     // A page has no threads: the browser's fetch, same limits, outcome on the main thread.
     eng::HttpRequest request;
@@ -133,7 +134,7 @@ void CFileDown::stop() {
 #ifndef __EMSCRIPTEN__
 void CFileDown::downloadThread(eng::RefPtr<CFileDown> keepAlive) {
     Outcome outcome = transfer();
-    m_scheduler->postToMainThread(
+    eng::MainThreadQueue::post(
         [self = std::move(keepAlive), outcome = std::move(outcome)] { self->onOutcome(outcome); });
 }
 
@@ -248,7 +249,7 @@ void CFileDown::onOutcome(const Outcome& outcome) {
         eng::log("can not init curl");
         return;
     case Outcome::Kind::Failed:
-        eng::log("download failed: %s", promotion::logExcerpt(outcome.reason).c_str());
+        eng::logDebug("download failed: %s", promotion::logExcerpt(outcome.reason).c_str());
         m_scheduler->schedule([this](float dt) { errorStep(dt); }, this, kStepKey, kStepDelay, false);
         break;
     case Outcome::Kind::Done:
@@ -263,7 +264,7 @@ void CFileDown::finishedStep(float) {
     const eng::RefPtr<CFileDown> self(this);
     m_scheduler->unschedule(kStepKey, this);
     m_stepScheduled = false;
-    eng::log("finished");
+    eng::logDebug("finished");
     if (const eng::RefPtr<eng::Call> callback = m_finishedCallback) {
         callback->execute();
     }
@@ -271,7 +272,7 @@ void CFileDown::finishedStep(float) {
 
 void CFileDown::errorStep(float) {
     const eng::RefPtr<CFileDown> self(this);
-    eng::log("down error");
+    eng::logDebug("down error");
     m_scheduler->unschedule(kStepKey, this);
     m_stepScheduled = false;
     if (const eng::RefPtr<eng::Call> callback = m_errorCallback) {

@@ -5,7 +5,7 @@
 // time-outs, a size cap, 2xx only) into a temporary file beside the target and renames it into place
 // on success; on failure the temporary file is removed and the target is left as it was. It touches
 // nothing but its own file, transfer handle and byte counter, and hands its outcome to the main thread
-// through the scheduler's function queue; the queued function holds a reference, so the download lives
+// through the engine's MainThreadQueue; the queued function holds a reference, so the download lives
 // until it has run. There, one second later, the finished step ("finished", finished callback) or the
 // error step ("down error", error callback) runs.
 //
@@ -29,7 +29,7 @@
 
 namespace eng {
 class Call;      // a callback action (engine/actions)
-class Scheduler; // the engine's timers and main-thread queue
+class Scheduler; // the engine's timers
 } // namespace eng
 
 class CFileDown : public eng::RefCounted {
@@ -83,7 +83,7 @@ private:
     std::atomic<std::size_t> m_curDownSize{0};
 
     PromotionConfig m_limits;
-    eng::Scheduler* m_scheduler = nullptr; // where the outcome goes; taken at start
+    eng::Scheduler* m_scheduler = nullptr; // runs the finished or error step; taken at start
     std::atomic<bool> m_abort{false};
     bool m_started = false;
     bool m_running = false;

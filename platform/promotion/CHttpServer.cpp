@@ -1,5 +1,6 @@
 #include "platform/promotion/CHttpServer.h"
 
+#include "platform/promotion/CPromotionSwitch.h"
 #include "platform/promotion/PromotionReply.h"
 #include "platform/promotion/PromotionUrls.h"
 
@@ -52,7 +53,8 @@ void CHttpServer::send(int type, bool useGet, const std::string& installed) {
 }
 
 void CHttpServer::send(const std::string& url, const std::string& tag, bool useGet) {
-    if (m_baseUrl.empty()) {
+    // A parent who switched promotion off gets nothing sent, whoever asks.
+    if (m_baseUrl.empty() || !CPromotionSwitch::isOn()) {
         return;
     }
 #ifdef NDEBUG
@@ -60,7 +62,7 @@ void CHttpServer::send(const std::string& url, const std::string& tag, bool useG
 #else
     const std::string& logged = url;
 #endif
-    eng::log("send:%s", promotion::logExcerpt(logged, kLoggedUrlBytes).c_str());
+    eng::logDebug("send:%s", promotion::logExcerpt(logged, kLoggedUrlBytes).c_str());
     eng::HttpRequest request;
     request.url = url;
     request.method = useGet ? eng::HttpMethod::Get : eng::HttpMethod::Post;
@@ -81,6 +83,6 @@ void CHttpServer::onHttpCompleted(const eng::HttpResponse& response) {
         handler.dealWith(response.bodyText());
         return;
     }
-    eng::log("HttpError:%s", promotion::logExcerpt(response.errorText).c_str());
+    eng::logDebug("HttpError:%s", promotion::logExcerpt(response.errorText).c_str());
     handler.dealWith("HttpError");
 }

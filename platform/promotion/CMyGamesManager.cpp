@@ -4,6 +4,7 @@
 #include "platform/promotion/CAdPopView.h"
 #include "platform/promotion/CFileDown.h"
 #include "platform/promotion/CHttpServer.h"
+#include "platform/promotion/CPromotionSwitch.h"
 #include "platform/promotion/PromotionIcons.h"
 #include "platform/promotion/PromotionReply.h"
 #include "platform/promotion/PromotionUrls.h"
@@ -187,7 +188,7 @@ void CMyGamesManager::_parseJson(const std::string& body, int kind) {
     rules.limits = CHttpServer::getInstance()->getConfig();
     promotion::ParsedReply reply = promotion::parseReply(body, rules);
     if (reply.status == promotion::ReplyStatus::NotJson || reply.status == promotion::ReplyStatus::TooLarge) {
-        eng::log("error:%s", promotion::logExcerpt(body).c_str());
+        eng::logDebug("error:%s", promotion::logExcerpt(body).c_str());
         return;
     }
     if (reply.status != promotion::ReplyStatus::Accepted) {
@@ -202,10 +203,14 @@ void CMyGamesManager::_parseJson(const std::string& body, int kind) {
 // ---- Icon walk ----------------------------------------------------------------------------------
 
 void CMyGamesManager::_downGamesInfo(int kind) {
-    eng::log("_downGamesInfo");
+    eng::logDebug("_downGamesInfo");
+    // A reply that was on its way when promotion was switched off downloads nothing.
+    if (!CPromotionSwitch::isOn()) {
+        return;
+    }
     for (;;) {
         if (m_pending[kind].empty()) {
-            eng::log("all down finished");
+            eng::logDebug("all down finished");
             if (const eng::RefPtr<eng::Call> call = m_downFinishedCall) {
                 call->execute();
             }
@@ -218,7 +223,7 @@ void CMyGamesManager::_downGamesInfo(int kind) {
 }
 
 bool CMyGamesManager::_downItemByInfo(int kind) {
-    eng::log("_downItemByInfo");
+    eng::logDebug("_downItemByInfo");
     std::list<std::unique_ptr<sGamesInfo>>& pending = m_pending[kind];
     std::unique_ptr<sGamesInfo> record = std::move(pending.front());
     pending.pop_front();
@@ -238,7 +243,7 @@ bool CMyGamesManager::_downItemByInfo(int kind) {
 }
 
 void CMyGamesManager::_onFileDownFinished(CFileDown* down) {
-    eng::log("_onFileDownFinished");
+    eng::logDebug("_onFileDownFinished");
     const auto found = std::find_if(m_downloads.begin(), m_downloads.end(),
                                     [down](const Download& entry) { return entry.down == down; });
     if (found == m_downloads.end()) {

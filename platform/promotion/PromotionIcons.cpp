@@ -112,7 +112,7 @@ void removeDownloadLeftovers(const std::string& writableFolder) {
         std::error_code ignored;
         if (isDownloadLeftoverName(name) && it->symlink_status(ignored).type() == fs::file_type::regular &&
             fs::remove(it->path(), ignored)) {
-            eng::log("removed %s, left by an interrupted download", name.c_str());
+            eng::logDebug("removed %s, left by an interrupted download", name.c_str());
         }
     }
 }

@@ -8,7 +8,7 @@
 #include "engine/actions/InstantActions.h"
 
 CRateButton* CRateButton::create(const std::string& buttonPicture, const std::string& hintPicture) {
-    return eng::makePooled<CRateButton>(buttonPicture, hintPicture);
+    return eng::makeReleasedAtFrameEnd<CRateButton>(buttonPicture, hintPicture);
 }
 
 bool CRateButton::init(const std::string& buttonPicture, const std::string&) {

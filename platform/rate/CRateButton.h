@@ -5,7 +5,7 @@
 // Ownership: the sprite-button is a child (scene graph). There is no hint sprite in this game.
 #pragma once
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 #include <string>
 

@@ -16,7 +16,7 @@ constexpr eng::Rgba kDim{0, 0, 0, 170};
 } // namespace
 
 CRateDialog* CRateDialog::create() {
-    return eng::makePooled<CRateDialog>();
+    return eng::makeReleasedAtFrameEnd<CRateDialog>();
 }
 
 bool CRateDialog::init() {

@@ -53,12 +53,42 @@ TEST(cli, ParsesEveryOption) {
     EXPECT_FALSE(parseCommandLine({}).options.parentalGate.has_value());
 }
 
+TEST(cli, EachParentsSwitchIsItsOwnOnOffOption) {
+    using Field = std::optional<bool> AppOptions::*;
+    const std::pair<const char*, Field> switches[] = {
+        {"--parental-gate", &AppOptions::parentalGate},
+        {"--all-levels", &AppOptions::allLevels},
+        {"--promotion", &AppOptions::promotion},
+        {"--music", &AppOptions::music},
+        {"--sound", &AppOptions::sound},
+    };
+    for (const auto& [name, field] : switches) {
+        SCOPED_TRACE(name);
+        for (const bool on : {true, false}) {
+            const CommandLineResult r = parseCommandLine({name, on ? "on" : "off"});
+            ASSERT_TRUE(r.ok()) << r.error;
+            EXPECT_EQ(r.options.*field, std::optional<bool>(on));
+            // Only its own switch is set.
+            for (const auto& [other, otherField] : switches) {
+                if (otherField != field) {
+                    EXPECT_FALSE((r.options.*otherField).has_value()) << other;
+                }
+            }
+        }
+        EXPECT_FALSE((parseCommandLine({}).options.*field).has_value());
+        const CommandLineResult bad = parseCommandLine({name, "yes"});
+        EXPECT_EQ(bad.error, std::string("bad ") + name + " 'yes' (expected on or off)");
+        EXPECT_FALSE(parseCommandLine({name}).ok());
+    }
+}
+
 TEST(cli, HelpGivesEveryOptionALineOfItsOwn) {
     const std::string usage = commandLineUsage();
     const char* options[] = {"--headless",   "--frame-size",  "--resources",     "--writable",
                              "--lang",       "--seed",        "--script",        "--shots",
                              "--quit-after", "--start-level", "--parental-gate", "--debug-log",
-                             "--version",    "--help",        "--promotion-url"};
+                             "--version",    "--help",        "--promotion-url", "--all-levels",
+                             "--promotion",  "--music",       "--sound"};
     for (const char* name : options) {
         SCOPED_TRACE(name);
         const auto at = usage.find(std::string(" ") + name + " ");

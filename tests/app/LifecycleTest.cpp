@@ -22,12 +22,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/GL.h"
 #include "engine/render/HeadlessContext.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/SettingsStore.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/FrameAtlas.h"
+#include "engine/sprites/RenderTexture.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -176,7 +176,7 @@ protected:
 
     eng::RefPtr<eng::Image> shot(const std::string& run, const std::string& name) const {
         eng::RefPtr<eng::Image> image(eng::Image::create());
-        EXPECT_TRUE(image->initWithImageFile(folder.file(run + "/" + name))) << name;
+        EXPECT_TRUE(image->initFromFile(folder.file(run + "/" + name))) << name;
         return image;
     }
 

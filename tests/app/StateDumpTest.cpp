@@ -1,6 +1,6 @@
 #include "app/StateDump.h"
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "app/WindowInput.h"
 
 #include "engine/events/EventRouter.h"
-#include "engine/events/InputInjector.h"
 #include "engine/events/TouchListener.h"
+#include "engine/scene/InputInjector.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
 
@@ -63,7 +63,7 @@ protected:
         ASSERT_NE(window, nullptr) << SDL_GetError();
         Stage::destroyInstance();
         Stage::getInstance().setFrameSize({200, 400});
-        Stage::getInstance().setDesignSize(200, 400, ScalePolicy::ExactFit);
+        Stage::getInstance().setDesignSize(200, 400, ScalePolicy::Stretch);
         Scene* scene = Scene::create();
         Stage::getInstance().startWithScene(scene);
         auto* listener = TouchListener::create();

@@ -42,6 +42,20 @@ bad-script)
     grep -q "line 2:" "$work/err.txt" || fail "no line number in: $(cat "$work/err.txt")"
     [ ! -e "$work/w" ] || fail "the run started before the script was checked"
     ;;
+headless-memory)
+    # Headless frames wait for the rasteriser like a window's: memory after 24 s of an idle level
+    # is what it was after 6 s, not a queue of unfinished frames.
+    peak() {
+        python3 - "$@" <<'PY'
+import resource, subprocess, sys
+subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+PY
+    }
+    short="$(peak "$exe" --headless --start-level 2 --writable "$work/a" --quit-after 6 --promotion-url http://127.0.0.1:9)"
+    long="$(peak "$exe" --headless --start-level 2 --writable "$work/b" --quit-after 24 --promotion-url http://127.0.0.1:9)"
+    [ "$long" -le $((short * 13 / 10)) ] || fail "peak memory grew from $short KB (6 s) to $long KB (24 s)"
+    ;;
 shot-and-dump)
     printf '0.5 shot a/shot.png\n0.6 dump state.json\n1 quit\n' > "$work/s.txt"
     (cd "$work" && "$exe" --headless --frame-size 360x640 --script s.txt --shots out --writable w)
@@ -209,8 +223,9 @@ PY
 help-version)
     # Both exit 0; help gives each option a line, version the project's; a bad option is still an error.
     "$exe" --help > "$work/help.txt" || fail "--help exited $?"
-    for option in --headless --frame-size --resources --writable --lang --parental-gate --seed --script \
-        --shots --quit-after --start-level --promotion-url --debug-log --version --help; do
+    for option in --headless --frame-size --resources --writable --lang --parental-gate --all-levels \
+        --promotion --music --sound --seed --script --shots --quit-after --start-level --promotion-url \
+        --debug-log --version --help; do
         grep -q -- "^ *\(-h, \)\?$option " "$work/help.txt" || fail "--help has no line for $option"
     done
     "$exe" --version > "$work/version.txt" || fail "--version exited $?"
@@ -228,10 +243,20 @@ install)
     build="${3:?build folder}"
     cmake --install "$build" --prefix "$work/p" > /dev/null
     [ -x "$work/p/bin/nailspa" ] || fail "no program installed"
+    # Stripped: no debug sections, and no symbol table beyond what the loader needs.
+    sections="$(readelf -S -W "$work/p/bin/nailspa")"
+    ! grep -q ' \.debug_\| \.symtab' <<< "$sections" || fail "the installed program keeps its debug sections"
     [ -d "$work/p/share/nailspa/resources/img" ] || fail "no resources installed"
     desktop=("$work"/p/share/applications/*.desktop)
     [ -f "${desktop[0]}" ] || fail "no .desktop entry installed"
     desktop-file-validate "${desktop[0]}" || fail "desktop-file-validate refused ${desktop[0]}"
+    # A dock matches the window to the entry by the window's class, which the game names after the entry.
+    wm_class="$(sed -n 's/^StartupWMClass=//p' "${desktop[0]}")"
+    [ "$wm_class.desktop" = "$(basename "${desktop[0]}")" ] || fail "StartupWMClass '$wm_class' is not the entry's name"
+    printf '0.3 quit\n' > "$work/w.txt"
+    (cd "$work" && SDL_VIDEODRIVER=offscreen "$work/p/bin/nailspa" --debug-log --quit-after 2 --script w.txt \
+        --writable w 2> "$work/window.txt")
+    grep -qx "window: class $wm_class" "$work/window.txt" || fail "the window's class is not $wm_class"
     icon="$(sed -n 's/^Icon=//p' "${desktop[0]}")"
     for size in 16 32 48 64 128 256 512; do
         png="$work/p/share/icons/hicolor/${size}x${size}/apps/$icon.png"
@@ -249,6 +274,16 @@ PY
     appstreamcli validate --no-net --pedantic "${metainfo[0]}" || fail "appstreamcli refused ${metainfo[0]}"
     grep -q "<launchable type=\"desktop-id\">$(basename "${desktop[0]}")</launchable>" "${metainfo[0]}" \
         || fail "the metainfo does not launch $(basename "${desktop[0]}")"
+    # The promotion client shows and reports other games: the rating says so.
+    python3 - "${metainfo[0]}" <<'PY' || fail "the content rating does not tell what the game does"
+import sys
+import xml.etree.ElementTree as ET
+rating = ET.parse(sys.argv[1]).getroot().find("content_rating")
+values = {a.get("id"): a.text for a in rating.findall("content_attribute")}
+assert rating.get("type", "").startswith("oars-"), rating.attrib
+assert values.get("money-advertising") not in (None, "none"), values
+assert values.get("social-info") not in (None, "none"), values
+PY
     # The installed program finds its installed resources.
     printf '0.5 dump state.json\n1 quit\n' > "$work/s.txt"
     (cd "$work" && quiet "$work/p/bin/nailspa" --headless --script s.txt --shots out --writable w)
@@ -256,7 +291,8 @@ PY
     ;;
 parental-gate)
     # --parental-gate on is stored; then the home screen's rating button opens the grown-up question, and
-    # nothing leaves the game (no rate request, no event) until the right number is tapped.
+    # nothing leaves the game (no rate request, no event) until the right answer is typed on the pad. A
+    # wrong answer makes the gate wait: the next try within 15 s shows the time left and no question.
     printf '0.5 dump home.json\n1 quit\n' > "$work/s1.txt"
     (cd "$work" && quiet "$exe" --headless --parental-gate on --script s1.txt --shots out --writable w)
     rate="$(python3 - "$work/out/home.json" <<'PY'
@@ -278,37 +314,138 @@ x, y, w, h = next(b for b in boxes(find(state["tree"])) if b[2] > 0)
 print("%.1f %.1f" % (x + w / 2, 1280 - (y + h / 2)))
 PY
 )"
-    # The same seed asks the same question twice: first look at it, then answer it.
-    printf '0.5 down %s\n0.6 up %s\n1.2 dump asked.json\n1.3 down 384 60\n1.4 up 384 60\n2 dump closed.json\n2.1 quit\n' \
-        "$rate" "$rate" > "$work/s2.txt"
-    (cd "$work" && "$exe" --headless --seed 3 --debug-log --script s2.txt --shots out --writable w 2> "$work/err2.txt")
-    answer="$(python3 - "$work/out" <<'PY'
+    # Reads the open question in a dump and prints the script lines that type its answer (or, with
+    # "wrong", another number) on the pad from time T on; "waiting" checks it shows the wait instead.
+    cat > "$work/pad.py" <<'PY'
 import json, sys
-def state(name):
-    return json.load(open("%s/%s.json" % (sys.argv[1], name)))
+path, what, t = sys.argv[1], sys.argv[2], float(sys.argv[3])
 def walk(node):
     yield node
     for child in node["children"]:
         yield from walk(child)
-asked = list(walk(state("asked")["tree"]))
-types = [n["type"] for n in asked]
-assert types.count("CParentalGateDialog") == 1, "no question"
-assert "CRateDialog" not in types, "the rate dialog opened past the gate"
-words = "zero one two three four five six seven eight nine".split()
-question = next(n["text"] for n in asked if "plus" in n.get("text", ""))
-a, b = [words.index(w.strip("?")) for w in question.split() if w.strip("?") in words]
-button = next(n for n in asked if n["type"] == "kzuUISpriteEx" and
-              any(c.get("text") == str(a + b) for c in n["children"]))
-x, y, w, h = button["world"]
-assert "CParentalGateDialog" not in [n["type"] for n in walk(state("closed")["tree"])], "still asking"
+nodes = list(walk(json.load(open(path))["tree"]))
+gates = [n for n in nodes if n["type"] == "CParentalGateDialog"]
+assert len(gates) == 1, "%d gate dialogs" % len(gates)
+assert "CRateDialog" not in [n["type"] for n in nodes], "the rate dialog opened past the gate"
+inside = list(walk(gates[0]))
+if what == "waiting":
+    assert not [n for n in inside if n.get("name") in ("gateQuestion", "gateKey")], "a question while waiting"
+    left = next(n["text"] for n in inside if n.get("name") == "gateSecondsLeft")
+    assert 0 < int(left) <= 15, left
+    sys.exit(0)
+ones = "zero one two three four five six seven eight nine".split()
+teens = "ten eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen nineteen".split()
+tens = "twenty thirty forty fifty sixty seventy eighty ninety".split()
+words = {w: i for i, w in enumerate(ones)}
+words.update({w: 10 + i for i, w in enumerate(teens)})
+for i, ten in enumerate(tens):
+    words[ten] = 20 + 10 * i
+    words.update({"%s-%s" % (ten, one): 20 + 10 * i + k for k, one in enumerate(ones) if k})
+question = next(n["text"] for n in inside if n.get("name") == "gateQuestion")
+a, b = [words[w] for w in question.replace("?", " ").split() if w in words]
+number = a + b if what == "right" else a + b + 1
+keys = {}
+for n in inside:
+    if n.get("name") == "gateKey":
+        x, y, w, h = n["world"]
+        keys[next(c["text"] for c in walk(n) if c.get("text"))] = (x + w / 2, 1280 - (y + h / 2))
+for k, digit in enumerate("%02d" % number):
+    x, y = keys[digit]
+    print("%.2f down %.1f %.1f\n%.2f up %.1f %.1f" % (t + 0.3 * k, x, y, t + 0.3 * k + 0.1, x, y))
+PY
+    # The same seed asks the same questions each run: look first, then answer.
+    printf '0.5 down %s\n0.6 up %s\n1.2 dump asked.json\n1.3 quit\n' "$rate" "$rate" > "$work/s2.txt"
+    (cd "$work" && quiet "$exe" --headless --seed 3 --script s2.txt --shots out --writable w)
+    # A wrong answer, then a try within the wait; the wait runs out with the dialog open, and it asks.
+    { printf '0.5 down %s\n0.6 up %s\n' "$rate" "$rate"
+      python3 "$work/pad.py" "$work/out/asked.json" wrong 1.3
+      printf '3 down %s\n3.1 up %s\n3.6 dump waiting.json\n18.5 dump asked_again.json\n' "$rate" "$rate"; } > "$work/s3.txt"
+    cp "$work/s3.txt" "$work/s4.txt"
+    printf '18.6 quit\n' >> "$work/s3.txt"
+    (cd "$work" && "$exe" --headless --seed 3 --debug-log --script s3.txt --shots out --writable w 2> "$work/err3.txt")
+    python3 "$work/pad.py" "$work/out/waiting.json" waiting 0 || fail "the gate did not wait after a wrong answer"
+    ! grep -q "desktop: rate\|event: rating-last" "$work/err3.txt" || fail "a wrong answer let the player out"
+    # The right answer typed on the pad goes on to the rating.
+    { python3 "$work/pad.py" "$work/out/asked_again.json" right 19; printf '21 quit\n'; } >> "$work/s4.txt"
+    (cd "$work" && "$exe" --headless --seed 3 --debug-log --script s4.txt --shots out --writable w 2> "$work/err4.txt")
+    grep -q "desktop: rate" "$work/err4.txt" || fail "the right answer did not rate: $(cat "$work/err4.txt")"
+    grep -q "event: rating-last" "$work/err4.txt" || fail "no rating event after the answer"
+    ;;
+all-levels)
+    # --all-levels on: a fresh player walks from the home screen to the level selection and taps level
+    # four's house; the level starts at once, with no unlock dialog and no hearts spent.
+    printf '0.5 down 384 1050\n0.6 up 384 1050\n1.5 dump levels.json\n1.6 quit\n' > "$work/s1.txt"
+    (cd "$work" && quiet "$exe" --headless --all-levels on --script s1.txt --shots out --writable w)
+    house="$(python3 - "$work/out/levels.json" <<'PY'
+import json, sys
+state = json.load(open(sys.argv[1]))
+assert state["scene"] == "LevelScene", state["scene"]
+assert state["settings"].get("allLevelsOpen") is True, state["settings"]
+def walk(node):
+    yield node
+    for child in node["children"]:
+        yield from walk(child)
+x, y, w, h = next(n["world"] for n in walk(state["tree"]) if n["type"] == "MySprite" and n.get("tag") == 4)
 print("%.1f %.1f" % (x + w / 2, 1280 - (y + h / 2)))
 PY
 )"
-    ! grep -q "desktop: rate\|event: rating-last" "$work/err2.txt" || fail "left the game unanswered"
-    printf '0.5 down %s\n0.6 up %s\n1.2 down %s\n1.3 up %s\n2 quit\n' "$rate" "$rate" "$answer" "$answer" > "$work/s3.txt"
-    (cd "$work" && "$exe" --headless --seed 3 --debug-log --script s3.txt --shots out --writable w 2> "$work/err3.txt")
-    grep -q "desktop: rate" "$work/err3.txt" || fail "the right answer did not rate: $(cat "$work/err3.txt")"
-    grep -q "event: rating-last" "$work/err3.txt" || fail "no rating event after the answer"
+    printf '0.5 down 384 1050\n0.6 up 384 1050\n1.5 down %s\n1.6 up %s\n2.5 dump level.json\n2.6 quit\n' "$house" "$house" > "$work/s2.txt"
+    (cd "$work" && quiet "$exe" --headless --script s2.txt --shots out --writable w)
+    python3 - "$work/out/level.json" <<'PY'
+import json, sys
+state = json.load(open(sys.argv[1]))
+assert state["scene"] == "GameScene", state["scene"]
+settings = state["settings"]
+assert settings.get("_totalHeratNum", 10) == 10, settings
+assert "lockLevle_4" not in settings, settings
+def walk(node):
+    yield node
+    for child in node["children"]:
+        yield from walk(child)
+types = [n["type"] for n in walk(state["tree"])]
+assert "LevelFourLayer" in types, "not level four: %s" % sorted(set(types))
+assert "UnLockLayer" not in types, "the unlock dialog showed"
+PY
+    ;;
+promotion-off)
+    # --promotion off is stored and the game sends nothing: the local server sees no request at launch,
+    # and the home screen has no promotion button or pop-up. The same run with it on is asked at once.
+    start_server games
+    printf '2 dump home.json\n3 quit\n' > "$work/s.txt"
+    seen() { python3 -c 'import json, sys, urllib.request; print(len(json.load(urllib.request.urlopen(sys.argv[1] + "/_control/log"))))' "$url"; }
+    (cd "$work" && quiet "$exe" --headless --promotion off --promotion-url "$url" --script s.txt --shots off --writable w)
+    [ "$(seen)" -eq 0 ] || fail "promotion off, yet the server was asked"
+    python3 - "$work/off/home.json" <<'PY'
+import json, sys
+state = json.load(open(sys.argv[1]))
+assert state["settings"].get("enablePromotion") is False, state["settings"]
+def walk(node):
+    yield node
+    for child in node["children"]:
+        yield from walk(child)
+types = {n["type"] for n in walk(state["tree"])}
+assert state["scene"] == "HomeScene", state["scene"]
+assert not types & {"CAdMenuButton", "CAdPopView"}, types & {"CAdMenuButton", "CAdPopView"}
+PY
+    (cd "$work" && quiet "$exe" --headless --promotion on --promotion-url "$url" --script s.txt --shots on --writable w)
+    [ "$(seen)" -gt 0 ] || fail "promotion on, and still no request: the check cannot see one"
+    ;;
+quiet-default)
+    # A default headless run says nothing but real failures, and keeps to the folders it was given: with
+    # no promotion server it prints no request and no HTTP error, and its album copy of the saved photo
+    # stays inside the writable folder; the user's home is left as it was.
+    repo="$(cd "$(dirname "$0")/../.." && pwd)"
+    mkdir -p "$work/home"
+    (cd "$work" && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_PICTURES_DIR HOME="$work/home" \
+        "$exe" --headless --seed 7 --start-level 4 --script "$repo/app/demo/level_four_start.script" \
+        --shots out --writable w > "$work/out.txt" 2> "$work/err.txt")
+    ! grep -q "send:\|HttpError\|MyAdRequestEvent\|message box" "$work/err.txt" \
+        || fail "a default run is noisy: $(cat "$work/err.txt")"
+    [ -z "$(find "$work/home" -mindepth 1 -print -quit)" ] || fail "left under HOME: $(find "$work/home" -mindepth 1)"
+    ls "$work"/w/pictures/NailSpa/*.png > /dev/null 2>&1 || fail "no album copy in the writable folder"
+    # The same lines are all there with --debug-log.
+    (cd "$work" && HOME="$work/home" "$exe" --headless --debug-log --quit-after 1 --writable w2 2> "$work/debug.txt")
+    grep -q "^send:.*MyAdRequestEvent" "$work/debug.txt" || fail "--debug-log lost the request line"
     ;;
 finish-blocks)
     # Level one with the lotion dropped on the hand (the tool steps of scripts/level_one_script.py), then
@@ -449,6 +586,101 @@ unlocked = state("04_level_four_01_start")["settings"]
 assert unlocked.get("lockLevle_4") is True, unlocked
 assert unlocked["_totalHeratNum"] == start["_totalHeratNum"] - 40, (start, unlocked)
 PY
+    ;;
+photo-kill)
+    # Level four played to its photo, then photo after photo, killed at random moments: the next
+    # launch leaves no temporary file, never two last photos, and only whole pictures, in the album too.
+    repo="$(cd "$(dirname "$0")/../.." && pwd)"
+    script="$work/photos.script"
+    grep -v ' quit$' "$repo/app/demo/level_four_start.script" > "$script"
+    python3 - "$script" <<'PY'
+import sys
+t = 27.0
+with open(sys.argv[1], "a") as out:
+    for _ in range(16):  # the camera button, then the photo screen's shoot button
+        out.write(f"{t:.4f} down 384.0 1186.0\n{t + 0.1:.4f} up 384.0 1186.0\n")
+        out.write(f"{t + 1.0:.4f} down 597.0 1123.8\n{t + 1.1:.4f} up 597.0 1123.8\n")
+        t += 2.5
+    out.write(f"{t:.4f} quit\n")
+PY
+    python3 - "$exe" "$script" "$work" "$repo/scripts/check_photo_folder.py" "${NAILSPA_KILL_ROUNDS:-3}" <<'PY'
+import os, random, re, signal, subprocess, sys, time
+exe, script, work, check, rounds = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5])
+photo = re.compile(r"[0-9]+(_[0-9]+){5}\.png")
+# The kill comes the moment the folder shows a moment of the save: a photo being written, or the new
+# photo renamed while the previous one is still there; or at a random time.
+moments = {
+    "mid-write": lambda names, kept: any(".tmp-" in n and photo.search(n) for n in names),
+    "two photos": lambda names, kept: sum(1 for n in names if photo.fullmatch(n)) >= 2,
+    "album mid-write": lambda names, kept: any(".tmp-" in n for n in kept),
+}
+def listing(folder):
+    album = os.path.join(folder, "album")
+    return os.listdir(folder), os.listdir(album) if os.path.isdir(album) else []
+random.seed(7)
+for round in range(rounds):
+    for moment in list(moments) + ["random"]:
+        folder = os.path.join(work, f"kill-{round}-{moment.replace(' ', '-')}")
+        os.makedirs(folder)
+        game = subprocess.Popen([exe, "--headless", "--start-level", "4", "--seed", "7", "--script", script,
+                                 "--writable", folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        start, seen = time.monotonic(), False
+        give_up = start + (random.uniform(3, 9) if moment == "random" else 120)
+        while game.poll() is None and time.monotonic() < give_up:
+            if moment in moments and moments[moment](*listing(folder)):
+                seen = True
+                break
+        game.send_signal(signal.SIGKILL)
+        game.wait()
+        subprocess.run([exe, "--headless", "--quit-after", "0.2", "--writable", folder], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        result = subprocess.run([sys.executable, check, folder], capture_output=True, text=True)
+        print(f"round {round}, killed at {moment} ({'seen' if seen else 'not seen'}): {result.stdout.strip()}")
+        if result.returncode != 0:
+            sys.exit(f"FAIL: a kill at {moment} left: {result.stdout}")
+PY
+    ;;
+album-road)
+    # Two photos taken in two runs of level four; then the home screen's album button shows two cards,
+    # newest first; a tap opens the newer one large; back returns to the grid and then home. Without its
+    # index the album still shows both.
+    repo="$(cd "$(dirname "$0")/../.." && pwd)"
+    for run in 1 2; do
+        (cd "$work" && quiet "$exe" --headless --seed 7 --start-level 4 \
+            --script "$repo/app/demo/level_four_start.script" --shots "photo$run" --writable w)
+    done
+    printf '%s\n' '0.5 down 384 1208' '0.6 up 384 1208' '1.5 dump 01_album.json' '1.5 shot 01_album.png' \
+        '1.6 down 143 396' '1.7 up 143 396' '2.5 dump 02_photo.json' '2.5 shot 02_photo.png' \
+        '2.6 down 90 90' '2.7 up 90 90' '3.2 dump 03_grid.json' '3.3 down 90 90' '3.4 up 90 90' \
+        '4.0 dump 04_home.json' '4.1 quit' > "$work/album.script"
+    (cd "$work" && quiet "$exe" --headless --seed 7 --script album.script --shots album --writable w)
+    rm "$work/w/album/album.json"
+    (cd "$work" && quiet "$exe" --headless --seed 7 --script album.script --shots rebuilt --writable w)
+    python3 - "$work" <<'PY'
+import json, sys
+def nodes(name, node):
+    found = [node] if node.get("name") == name else []
+    for child in node.get("children", []):
+        found += nodes(name, child)
+    return found
+def state(folder, name):
+    return json.load(open(f"{sys.argv[1]}/{folder}/{name}.json"))
+for folder in ("album", "rebuilt"):
+    grid = state(folder, "01_album")
+    assert grid["scene"] == "AlbumScene", grid["scene"]
+    cards = nodes("albumCard", grid["tree"])
+    # newest first, in reading order: rows from the top, left to right
+    order = sorted(cards, key=lambda c: (-round(c["world"][1]), c["world"][0]))
+    assert [c["tag"] for c in order] == [2, 1], [(c["tag"], c["world"]) for c in cards]
+    assert not any(n["visible"] for n in nodes("albumEmpty", grid["tree"]))
+    big = nodes("albumPhoto", state(folder, "02_photo")["tree"])
+    assert [n["tag"] for n in big] == [2], big
+    assert not nodes("albumPhoto", state(folder, "03_grid")["tree"])
+    assert state(folder, "03_grid")["scene"] == "AlbumScene"
+    assert state(folder, "04_home")["scene"] == "HomeScene"
+PY
+    python3 "$repo/scripts/check_photo_folder.py" "$work/w" > /dev/null || fail "the album's files"
+    [ -s "$work/w/album/album.json" ] || fail "the index was not written again"
     ;;
 start-any-level)
     # Whatever level is asked for, the player meets its level layer or the level selection: never an

@@ -291,8 +291,14 @@ class SoundsTest(unittest.TestCase):
             pcm = np.frombuffer(w.readframes(n), np.int16).reshape(-1, w.getnchannels())[:, 0]
             return pcm.astype(float) / 32768, n / w.getframerate()
 
+    # Tools and objects of the four levels and the interface cues, as the levels name them.
+    TOOL_SOUNDS = ("tool_soap", "tool_shower", "tool_towel", "tool_lotion", "tool_mask", "tool_cleaner",
+                   "tool_remover", "tool_polish", "tool_pattern", "tool_sticker", "tool_ornament", "tool_lamp",
+                   "tool_ring", "tool_bracelet", "tool_tattoo", "tool_backdrop", "ui_snap", "ui_dialog",
+                   "level_done")
+
     def test_effects_are_sixteen_bit_pcm_and_the_music_compressed(self):
-        for name in ("sub_button", "get_heart", "nailclip", "paizhao"):
+        for name in ("sub_button", "get_heart", "nailclip", "paizhao") + self.TOOL_SOUNDS:
             code, _, _, bits = self._format("audio/%s.wav" % name)
             self.assertEqual((code, bits), (1, 16), name)
         code, channels, rate, bits = self._format("audio/game.wav")
@@ -302,11 +308,21 @@ class SoundsTest(unittest.TestCase):
         self.assertLess(len(read("audio/game.wav")), 1.01 * seconds * rate + 1024)
 
     def test_effects_are_short_and_audible(self):
-        for name in ("sub_button", "get_heart", "nailclip", "paizhao"):
+        for name in ("sub_button", "get_heart", "nailclip", "paizhao") + self.TOOL_SOUNDS:
             pcm, seconds = self._load("audio/%s.wav" % name)
             self.assertLess(seconds, 1.5, name)
             self.assertGreater(np.abs(pcm).max(), 0.3, name)
             self.assertLess(abs(pcm[-1]), 0.02, name + " ends with a click")
+
+    def test_tool_sounds_are_soft_and_differ(self):
+        seen = {}
+        for name in self.TOOL_SOUNDS:
+            pcm, _ = self._load("audio/%s.wav" % name)
+            # quieter than the buttons' 0.7: heard again and again over the music
+            self.assertLessEqual(np.abs(pcm).max(), 0.65, name)
+            key = (len(pcm), round(float(np.abs(pcm).sum()), 1))
+            self.assertNotIn(key, seen, "%s sounds like %s" % (name, seen.get(key)))
+            seen[key] = name
 
     def test_music_loops_without_a_seam(self):
         pcm, seconds = self._load("audio/game.wav")
@@ -353,7 +369,9 @@ class FontsTest(unittest.TestCase):
 
 
 class StringsTest(unittest.TestCase):
-    KEYS = {"saveTip", "saveFaild", "gateTitle", "gateQuestion", "gateNumbers", "gateOn", "gateOff"}
+    KEYS = {"saveTip", "saveFaild", "gateTitle", "gateQuestion", "gateNumbers", "gateTeens", "gateTens",
+            "gateTensJoin", "gateWait", "gateOn", "gateOff", "cornerTitle", "cornerGate", "cornerLevels",
+            "cornerPromotion", "cornerMusic", "cornerSound", "progressNotSaved"}
 
     def test_every_string_table_has_every_key(self):
         tables = [p for p in MAN.files if p.endswith("config/strMap.xml")]
@@ -366,9 +384,13 @@ class StringsTest(unittest.TestCase):
             self.assertEqual(root[0].tag, "item")
             self.assertEqual(set(items), self.KEYS, p)
             self.assertTrue(all(items.values()), p)
-            # The parental gate writes two number words into its question, from zero to nine.
+            # The parental gate writes two numbers in words into its question, each up to ninety-nine:
+            # ones, teens, the tens from twenty, and how a ten and a one join.
             self.assertEqual(items["gateQuestion"].count("%s"), 2, p)
             self.assertEqual(len(items["gateNumbers"].split(",")), 10, p)
+            self.assertEqual(len(items["gateTeens"].split(",")), 10, p)
+            self.assertEqual(len(items["gateTens"].split(",")), 8, p)
+            self.assertEqual(items["gateTensJoin"].count("%s"), 2, p)
             values[p] = items
         self.assertNotEqual(values["chinese/high_platform/config/strMap.xml"],
                             values["english/high_platform/config/strMap.xml"])

@@ -21,7 +21,7 @@ struct TrackedNode : Node {
     static inline int alive = 0;
     TrackedNode() { ++alive; }
     ~TrackedNode() override { --alive; }
-    static TrackedNode* create() { return makePooled<TrackedNode>(); }
+    static TrackedNode* create() { return makeReleasedAtFrameEnd<TrackedNode>(); }
 };
 
 Call* call(std::function<void()> fn) {
@@ -194,8 +194,8 @@ TEST_F(actions, RepeatRunsExactlyItsCountReadingStartValuesEachRound) {
 TEST_F(actions, RepeatForeverGivesTheOvershootToTheNextRound) {
     int frame = 0;
     std::vector<int> frames;
-    node->startAction(
-        Loop::create(Sequence::create(Wait::create(0.25f), call([&] { frames.push_back(frame); }))));
+    node->startAction(RepeatEndlessly::create(
+        Sequence::create(Wait::create(0.25f), call([&] { frames.push_back(frame); }))));
     for (frame = 1; frame <= 10; ++frame) {
         Stage::getInstance().step(0.1f);
     }
@@ -207,8 +207,8 @@ TEST_F(actions, RepeatForeverGivesTheOvershootToTheNextRound) {
 TEST_F(actions, RepeatForeverRescalesFromTheCurrentScaleEveryRound) {
     // The tip-marker pulse: scale by 1.2 eased out, then its reverse eased in, forever.
     ScaleBy* grow = ScaleBy::create(0.3f, 1.2f);
-    node->startAction(
-        Loop::create(Sequence::create(EaseOut::create(grow, 0.8f), EaseIn::create(grow->reverse(), 0.8f))));
+    node->startAction(RepeatEndlessly::create(
+        Sequence::create(EaseOut::create(grow, 0.8f), EaseIn::create(grow->reverse(), 0.8f))));
     stepFrames(18);
     EXPECT_NEAR(node->getScale(), 1.2f, 1e-4f);
     stepFrames(18);
@@ -218,7 +218,7 @@ TEST_F(actions, RepeatForeverRescalesFromTheCurrentScaleEveryRound) {
 
     Node* doubling = Node::create();
     scene->addChild(doubling);
-    doubling->startAction(Loop::create(ScaleBy::create(0.25f, 2.0f)));
+    doubling->startAction(RepeatEndlessly::create(ScaleBy::create(0.25f, 2.0f)));
     stepFrames(15);
     EXPECT_NEAR(doubling->getScale(), 2.0f, 1e-4f);
     stepFrames(15);
@@ -227,7 +227,7 @@ TEST_F(actions, RepeatForeverRescalesFromTheCurrentScaleEveryRound) {
 
 TEST_F(actions, RepeatForeverOfAZeroLengthActionRunsOncePerStep) {
     int calls = 0;
-    node->startAction(Loop::create(Sequence::create(call([&] { ++calls; }))));
+    node->startAction(RepeatEndlessly::create(Sequence::create(call([&] { ++calls; }))));
     stepFrames(4);
     EXPECT_EQ(calls, 4);
 }
@@ -521,7 +521,7 @@ TEST_F(actions, RemoveSelfCutsShortTheRestAndTheNodesOtherActions) {
     TrackedNode* lone = TrackedNode::create();
     scene->addChild(lone);
     lone->startAction(Sequence::create(Wait::create(0.1f), DetachTarget::create()));
-    lone->startAction(Loop::create(RotateBy::create(1.0f, 90.0f)));
+    lone->startAction(RepeatEndlessly::create(RotateBy::create(1.0f, 90.0f)));
     stepFrames(6);
     EXPECT_EQ(TrackedNode::alive, 0);
 
@@ -529,8 +529,8 @@ TEST_F(actions, RemoveSelfCutsShortTheRestAndTheNodesOtherActions) {
     TrackedNode* looping = TrackedNode::create();
     scene->addChild(looping);
     int rounds = 0;
-    looping->startAction(
-        Loop::create(Sequence::create(Wait::create(0.1f), call([&] { ++rounds; }), DetachTarget::create())));
+    looping->startAction(RepeatEndlessly::create(
+        Sequence::create(Wait::create(0.1f), call([&] { ++rounds; }), DetachTarget::create())));
     stepFrames(30);
     EXPECT_EQ(rounds, 1);
     EXPECT_EQ(TrackedNode::alive, 0);
@@ -631,7 +631,7 @@ TEST_F(actions, OffSceneNodesKeepTheirActionsPausedUntilTheyEnter) {
     stepFrames(6);
     EXPECT_EQ(dialog->getPositionX(), 35.0f);
 
-    dialog->startAction(Loop::create(RotateBy::create(1.0f, 10.0f)));
+    dialog->startAction(RepeatEndlessly::create(RotateBy::create(1.0f, 10.0f)));
     dialog->detach();
     EXPECT_EQ(dialog->getRunningActionCount(), 0u);
 
@@ -723,10 +723,10 @@ TEST_F(actions, FinishedAndStoppedActionsAreReleased) {
     auto sentinel = std::make_shared<int>(0);
     node->startAction(call([sentinel] {}));
     RefPtr<Node> offScene = Node::create();
-    offScene->startAction(Loop::create(Sequence::create(Wait::create(1.0f), call([sentinel] {}))));
+    offScene->startAction(RepeatEndlessly::create(Sequence::create(Wait::create(1.0f), call([sentinel] {}))));
     Node* removed = Node::create();
     scene->addChild(removed);
-    removed->startAction(Loop::create(Sequence::create(Wait::create(1.0f), call([sentinel] {}))));
+    removed->startAction(RepeatEndlessly::create(Sequence::create(Wait::create(1.0f), call([sentinel] {}))));
     EXPECT_EQ(sentinel.use_count(), 4);
 
     stepFrames(1);

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/PeakLimiter.h"
 #include "engine/audio/PitchShift.h"
 #include "engine/base/Log.h"
 #include "engine/resources/ResourceFiles.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 using namespace eng;
 
@@ -163,14 +165,16 @@ TEST_F(audio, VolumesAreClampedAndReachTheMixer) {
         engine->setEffectVolume(c.given);
         EXPECT_FLOAT_EQ(engine->getMusicVolume(), c.kept);
         EXPECT_FLOAT_EQ(engine->getEffectVolume(), c.kept);
-        EXPECT_EQ(Mix_VolumeMusic(-1), std::lround(c.kept * MIX_MAX_VOLUME));
+        // The mixer gets each volume less the headroom the limiter gives back.
+        const float headroom = engine->getMixHeadroom();
+        EXPECT_EQ(Mix_VolumeMusic(-1), std::lround(c.kept * headroom * MIX_MAX_VOLUME));
         // Playing effects follow at once, scaled by their own gain.
         int channel = -1;
         for (int i = 0; i < Mix_AllocateChannels(-1); ++i) {
             channel = Mix_Playing(i) != 0 ? i : channel;
         }
         ASSERT_GE(channel, 0);
-        EXPECT_EQ(Mix_Volume(channel, -1), std::lround(c.kept * 0.5f * MIX_MAX_VOLUME));
+        EXPECT_EQ(Mix_Volume(channel, -1), std::lround(c.kept * 0.5f * headroom * MIX_MAX_VOLUME));
     }
 }
 
@@ -341,4 +345,56 @@ TEST_F(audio, PitchResamplingKeepsChannelsApartAndScalesLength) {
     }
     EXPECT_TRUE(resampleForPitch(nullptr, 8, 2, 1.0f).empty());
     EXPECT_TRUE(resampleForPitch(ramp.data(), 0, 2, 1.0f).empty());
+}
+
+// The limiter on the mixed stream: a quiet stream comes back at full level, a loud one never passes the
+// ceiling, the gain falls before a loud frame rather than after it, and comes back once it is over.
+TEST(audioLimiter, GivesTheLevelBackAndNeverPassesTheCeiling) {
+    struct Case {
+        const char* what;
+        int16_t level;    // every sample of the loud part (the mix at a quarter of its level)
+        int16_t expected; // first sample of the loud part after the limiter; -1: at the ceiling or below
+    };
+    const int16_t ceiling = static_cast<int16_t>(0.9f * 32767.0f);
+    const Case cases[] = {{"quiet", 1000, 4000},
+                          {"just below the ceiling", 7000, 28000},
+                          {"loud", 12000, -1},
+                          {"saturated", 32767, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PeakLimiter limiter(4.0f, 0.9f, 44100, 2);
+        // Half a buffer of silence, then the loud part, in stereo.
+        std::vector<int16_t> buffer(2048, 0);
+        std::fill(buffer.begin() + 1024, buffer.end(), c.level);
+        limiter.process(buffer.data(), 1024);
+        int peak = 0;
+        for (const int16_t s : buffer) {
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
+        }
+        EXPECT_LE(peak, ceiling + 1);
+        if (c.expected >= 0) {
+            EXPECT_EQ(buffer[1024], c.expected);
+            EXPECT_FLOAT_EQ(limiter.getGain(), 4.0f);
+        } else {
+            EXPECT_LT(limiter.getGain(), 4.0f);
+            EXPECT_GE(buffer[1024], ceiling - 1) << "the level is kept up to the ceiling";
+        }
+    }
+}
+
+TEST(audioLimiter, FallsAheadOfALoudFrameAndRisesAfter) {
+    PeakLimiter limiter(4.0f, 0.9f, 44100, 1);
+    std::vector<float> buffer(1024, 0.05f);
+    buffer[600] = 1.0f; // a peak four times over the ceiling once made up
+    limiter.process(buffer.data(), buffer.size());
+    // The frames just before the peak are already turned down; those long before are not.
+    EXPECT_FLOAT_EQ(buffer[0], 0.2f);
+    EXPECT_LT(buffer[599], 0.2f);
+    EXPECT_LE(buffer[600], 0.9f);
+    // Right after it the gain is still low, then it climbs back to the makeup gain within a second.
+    EXPECT_LT(buffer[601], 0.2f);
+    std::vector<float> after(44100, 0.05f);
+    limiter.process(after.data(), after.size());
+    EXPECT_LT(after[0], after[10000]);
+    EXPECT_FLOAT_EQ(after.back(), 0.2f);
 }

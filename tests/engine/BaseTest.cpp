@@ -21,7 +21,7 @@ struct Counted : RefCounted {
 
 TEST(base, PooledObjectLivesUntilPoolDrains) {
     FramePool pool;
-    Counted* c = makePooled<Counted>(3);
+    Counted* c = makeReleasedAtFrameEnd<Counted>(3);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->getReferenceCount(), 1u);
     RefPtr<Counted> held(c);
@@ -43,17 +43,17 @@ TEST(base, AdoptedReferenceAndFrameKeepAliveFreeExactlyOnce) {
 
     FramePool pool;
     Counted* c = new Counted();
-    keepUntilFrameEnd(c);
+    retainUntilFrameEnd(c);
     c->release(); // the owner lets go mid-frame, as a node removed by its own button does
     EXPECT_EQ(Counted::alive, 1);
     pool.clear();
     EXPECT_EQ(Counted::alive, 0);
-    keepUntilFrameEnd(nullptr);
+    retainUntilFrameEnd(nullptr);
 }
 
 TEST(base, FailedInitYieldsNullAndFreesObject) {
     FramePool pool;
-    EXPECT_EQ(makePooled<Counted>(-1), nullptr);
+    EXPECT_EQ(makeReleasedAtFrameEnd<Counted>(-1), nullptr);
     EXPECT_EQ(Counted::alive, 0);
 }
 

@@ -1,10 +1,10 @@
 #include "engine/events/Event.h"
 #include "engine/events/EventRouter.h"
-#include "engine/events/InputInjector.h"
 #include "engine/events/KeyListener.h"
 #include "engine/events/NamedEventListener.h"
 #include "engine/events/TiltListener.h"
 #include "engine/events/TouchListener.h"
+#include "engine/scene/InputInjector.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
@@ -53,7 +53,7 @@ KeyListener* keyTracer(const std::string& name, Trace& trace) {
 class TracingLayer : public Layer {
 public:
     static TracingLayer* create(Trace* trace, std::string name) {
-        auto* layer = makePooled<TracingLayer>();
+        auto* layer = makeReleasedAtFrameEnd<TracingLayer>();
         layer->_trace = trace;
         layer->setName(std::move(name));
         return layer;

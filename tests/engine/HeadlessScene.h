@@ -24,7 +24,7 @@ protected:
         renderer = std::make_unique<eng::Renderer>(*context);
         eng::Stage& stage = eng::Stage::getInstance();
         stage.setFrameSize({kWidth, kHeight});
-        stage.setDesignSize(kWidth, kHeight, eng::ScalePolicy::FixedHeight);
+        stage.setDesignSize(kWidth, kHeight, eng::ScalePolicy::KeepHeight);
         stage.setRenderer(renderer.get());
         scene = eng::Scene::create();
         stage.startWithScene(scene);
@@ -73,7 +73,7 @@ protected:
             }
         }
         eng::Image* image = eng::Image::create();
-        image->initWithRawData(pixels.data(), w, h, false);
+        image->initFromPixels(pixels.data(), w, h, false);
         return image;
     }
 

@@ -15,7 +15,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -268,6 +270,54 @@ TEST_F(http, OversizedReplyIsAbortedWithAnError) {
     ASSERT_NE(replyTagged("exact"), nullptr);
     EXPECT_TRUE(replyTagged("exact")->succeeded);
     EXPECT_EQ(replyTagged("exact")->body.size(), 1000u);
+}
+
+// Without a length only the arriving bytes count, whatever pieces they come in: one byte over the cap
+// fails, the cap itself passes.
+TEST_F(http, TheSizeCapHoldsToTheByteOnRepliesWithoutALength) {
+    struct Case {
+        const char* what;
+        std::string raw;
+        bool succeeds;
+    };
+    const auto closeDelimited = [](std::size_t bytes) {
+        return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(bytes, 'z');
+    };
+    const auto chunked = [](std::vector<std::size_t> pieces) {
+        std::string raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+        for (const std::size_t piece : pieces) {
+            char size[32];
+            std::snprintf(size, sizeof size, "%zx\r\n", piece);
+            raw += size + std::string(piece, 'z') + "\r\n";
+        }
+        return raw + "0\r\n\r\n";
+    };
+    const Case cases[] = {
+        {"1001 bytes, then the connection closes", closeDelimited(1001), false},
+        {"1000 bytes, then the connection closes", closeDelimited(1000), true},
+        {"999 bytes, then the connection closes", closeDelimited(999), true},
+        {"chunks of 1000 and 1", chunked({1000, 1}), false},
+        {"chunks of 500, 500 and 1", chunked({500, 500, 1}), false},
+        {"chunks of 1 and 1000", chunked({1, 1000}), false},
+        {"chunks of 600 and 400", chunked({600, 400}), true},
+    };
+    client->setMaxResponseSize(1000);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string path = "/case" + std::to_string(i);
+        const std::string raw = cases[i].raw;
+        server.route(path, [raw](const ServedRequest&) { return ServedReply{raw, false}; });
+        client->send(request(path, cases[i].what));
+    }
+    ASSERT_TRUE(stepUntilReplies(std::size(cases)));
+    for (const Case& c : cases) {
+        const HttpResponse* reply = replyTagged(c.what);
+        ASSERT_NE(reply, nullptr) << c.what;
+        EXPECT_EQ(reply->succeeded, c.succeeds) << c.what << ": " << reply->errorText;
+        if (!c.succeeds) {
+            EXPECT_EQ(reply->errorText, "response larger than 1000 bytes") << c.what;
+            EXPECT_TRUE(reply->body.empty()) << c.what;
+        }
+    }
 }
 
 TEST_F(http, OnlyHttpAndHttpsAreFetched) {

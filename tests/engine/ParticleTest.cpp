@@ -86,7 +86,7 @@ protected:
     // A white square texture.
     Texture* whiteTexture(int size) {
         Texture* texture = Texture::create();
-        texture->initWithImage(picture(size, size, [](int, int) { return Rgba{255, 255, 255, 255}; }));
+        texture->initFromImage(picture(size, size, [](int, int) { return Rgba{255, 255, 255, 255}; }));
         return texture;
     }
     int lit(Image* image, int x0, int x1) {
@@ -387,6 +387,52 @@ TEST_F(particles, ValuesBeyondTheLimitsAreClampedAndLoggedOncePerFile) {
     setLogSink(previous);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("maxParticles 2000000000"), std::string::npos) << lines[0];
+}
+
+// A picture name inside a particle file is taken beside it; one that leaves that folder is never looked up.
+TEST_F(particles, TextureNamesThatLeaveTheParticleFolderAreRefused) {
+    testsupport::TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "res/particle");
+    const auto png = picture(4, 4, [](int, int) { return Rgba{255, 255, 255, 255}; })->encodePNG();
+    ASSERT_TRUE(png);
+    for (const char* file : {"outside.png", "res/inside.png", "res/particle/dot.png"}) {
+        std::ofstream(folder.file(file), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+    }
+    struct Case {
+        std::string name;
+        std::string found; // "" when refused
+    };
+    const Case cases[] = {
+        {"dot.png", folder.file("res/particle/dot.png")},
+        {folder.file("outside.png"), ""},
+        {"../../outside.png", ""},
+        {"../inside.png", ""},
+        {"./../../outside.png", ""},
+    };
+    ResourceFiles& files = ResourceFiles::getInstance();
+    const auto searchPaths = files.getLookupFolders();
+    files.addLookupFolder(folder.file("res"), true);
+    std::vector<std::string> lines;
+    const LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        std::ofstream(folder.file("res/particle/p.plist"))
+            << plist({{"maxParticles", real(4)},
+                      {"particleLifespan", real(0.5f)},
+                      {"textureFileName", "<string>" + c.name + "</string>"}});
+        const auto config = loadParticleConfigFile("particle/p.plist");
+        ASSERT_TRUE(config);
+        EXPECT_EQ(config->textureFullPath, c.found);
+        if (c.found.empty()) {
+            EXPECT_EQ(config->textureName, "") << "not even a cache key";
+            EXPECT_EQ(lines, std::vector<std::string>{"particle: refused texture name \"" + c.name +
+                                                      "\": not beside the particle file"});
+        }
+    }
+    setLogSink(previous);
+    files.setLookupFolders(searchPaths);
 }
 
 TEST_F(particles, BurstFromFileEndsAndRemovesItself) {

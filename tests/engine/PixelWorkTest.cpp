@@ -2,13 +2,13 @@
 // sampling for pixel-exact quads, blending off for opaque ones), which must leave every pixel as it was.
 #include "tests/engine/HeadlessScene.h"
 
-#include "engine/render/PixelCounter.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/ScissorClip.h"
-#include "engine/render/StencilClip.h"
+#include "engine/node/ScissorClip.h"
+#include "engine/node/StencilClip.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/sprites/AtlasFrame.h"
+#include "engine/sprites/PixelCounter.h"
+#include "engine/sprites/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 
 #include <cstring>
@@ -25,7 +25,7 @@ protected:
     // sampling shows.
     static Texture* noiseTexture(int w, int h, bool opaque = false) {
         Texture* texture = Texture::create();
-        texture->initWithImage(picture(w, h, [opaque](int x, int y) {
+        texture->initFromImage(picture(w, h, [opaque](int x, int y) {
             const auto v = static_cast<uint8_t>((x * 73 + y * 151 + x * y * 7) & 0xff);
             return Rgba{v, static_cast<uint8_t>(255 - v), static_cast<uint8_t>(v ^ 0x5a),
                         opaque ? uint8_t{255} : static_cast<uint8_t>(96 + (v & 0x7f))};
@@ -132,9 +132,9 @@ TEST_F(pixels, OpacityIsFoundOnceWhenThePictureComesIn) {
         }
         rgba.back() = c.lastAlpha;
         Image image;
-        image.initWithRawData(rgba.data(), 8, 8, c.premultipliedInput);
+        image.initFromPixels(rgba.data(), 8, 8, c.premultipliedInput);
         Texture texture;
-        ASSERT_TRUE(texture.initWithImage(&image));
+        ASSERT_TRUE(texture.initFromImage(&image));
         EXPECT_EQ(texture.isOpaque(), c.opaque);
     }
     Texture target;

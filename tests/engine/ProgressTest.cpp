@@ -27,7 +27,7 @@ protected:
     // A 100 x 20 green bar timer with its left edge at x = 10, centred on y = 64.
     FillSprite* greenBar() {
         Texture* texture = Texture::create();
-        texture->initWithImage(picture(100, 20, [](int, int) { return Rgba{0, 255, 0, 255}; }));
+        texture->initFromImage(picture(100, 20, [](int, int) { return Rgba{0, 255, 0, 255}; }));
         FillSprite* timer = FillSprite::create(Sprite::createWithTexture(texture));
         timer->setShape(FillSprite::FillShape::Bar);
         timer->setAnchorPoint({0, 0.5f});

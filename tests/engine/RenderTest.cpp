@@ -1,12 +1,11 @@
 // Pixel tests of the renderer, drawn headless (EGL surfaceless) and read back.
 #include "engine/base/Log.h"
+#include "engine/node/ScissorClip.h"
+#include "engine/node/StencilClip.h"
 #include "engine/render/BatchKey.h"
 #include "engine/render/HeadlessContext.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ScissorClip.h"
 #include "engine/render/SdlWindowContext.h"
-#include "engine/render/StencilClip.h"
 #include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/ColorLayer.h"
@@ -15,6 +14,7 @@
 #include "engine/sprites/AnimationLibrary.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/PlayFrames.h"
+#include "engine/sprites/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 #include "tests/support/TempFolder.h"
 
@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -65,7 +66,7 @@ Image* solidImage(int w, int h, const Rgba& c) {
         pixels[i * 4 + 3] = c.a;
     }
     Image* image = Image::create();
-    image->initWithRawData(pixels.data(), w, h, false);
+    image->initFromPixels(pixels.data(), w, h, false);
     return image;
 }
 
@@ -83,7 +84,7 @@ Image* twoColumnImage(int w, int h, const Rgba& left, const Rgba& right) {
         }
     }
     Image* image = Image::create();
-    image->initWithRawData(pixels.data(), w, h, false);
+    image->initFromPixels(pixels.data(), w, h, false);
     return image;
 }
 
@@ -122,7 +123,7 @@ std::vector<uint8_t> solidJpeg(int w, int h, const Rgb& c) {
 
 Texture* solidTexture(int w, int h, const Rgba& c) {
     Texture* texture = Texture::create();
-    texture->initWithImage(solidImage(w, h, c));
+    texture->initFromImage(solidImage(w, h, c));
     return texture;
 }
 
@@ -135,7 +136,7 @@ protected:
         renderer = std::make_unique<Renderer>(*context);
         Stage& stage = Stage::getInstance();
         stage.setFrameSize({kFrame, kFrame});
-        stage.setDesignSize(kFrame, kFrame, ScalePolicy::FixedHeight);
+        stage.setDesignSize(kFrame, kFrame, ScalePolicy::KeepHeight);
         stage.setRenderer(renderer.get());
         scene = Scene::create();
         stage.startWithScene(scene);
@@ -293,7 +294,7 @@ TEST_F(render, ColorLayerBlendsOverSprites) {
     testsupport::TempFolder folder;
     ASSERT_TRUE(context->saveFramebufferPNG(folder.file("frame.png")));
     Image saved;
-    ASSERT_TRUE(saved.initWithImageFile(folder.file("frame.png")));
+    ASSERT_TRUE(saved.initFromFile(folder.file("frame.png")));
     EXPECT_TRUE(near(at(&saved, 10, 10), {51, 51, 255, 255}));
     EXPECT_TRUE(near(at(&saved, 10, 50), {0, 0, 255, 255}));
 }
@@ -304,7 +305,7 @@ TEST_F(render, MissingPictureGivesEmptySpriteThatDrawsNothing) {
     EXPECT_EQ(Sprite::create("no/such/picture.png"), nullptr);
     EXPECT_EQ(Sprite::create("no/such/picture.png"), nullptr);
     Sprite* sprite = Sprite::create();
-    EXPECT_FALSE(sprite->initWithFile("no/such/picture.png"));
+    EXPECT_FALSE(sprite->initFromFile("no/such/picture.png"));
     EXPECT_EQ(sprite->getTexture(), nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size());
     EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
@@ -343,28 +344,28 @@ TEST_F(render, PngRoundTripKeepsStraightAlpha) {
     // Premultiplied (as read back from the GPU): half-transparent pure red is stored as (128, 0, 0, 128).
     const uint8_t premultiplied[8] = {128, 0, 0, 128, 0, 0, 0, 0};
     Image source;
-    ASSERT_TRUE(source.initWithRawData(premultiplied, 2, 1, true));
+    ASSERT_TRUE(source.initFromPixels(premultiplied, 2, 1, true));
     const auto png = source.encodePNG();
     ASSERT_TRUE(png.has_value());
     Image decoded;
-    ASSERT_TRUE(decoded.initWithImageData(png->data(), png->size()));
+    ASSERT_TRUE(decoded.initFromEncoded(png->data(), png->size()));
     EXPECT_FALSE(decoded.hasPremultipliedAlpha());
     EXPECT_EQ(decoded.getWidth(), 2);
     EXPECT_TRUE(near(decoded.getPixel(0, 0), {255, 0, 0, 128}, 1)) << "saved PNGs must not darken";
     EXPECT_TRUE(near(decoded.getPixel(1, 0), {0, 0, 0, 0}, 0));
 
-    EXPECT_FALSE(decoded.initWithImageData(png->data(), 20)) << "truncated data is an error";
+    EXPECT_FALSE(decoded.initFromEncoded(png->data(), 20)) << "truncated data is an error";
     EXPECT_TRUE(decoded.isEmpty());
 }
 
 TEST_F(render, JpegDecodesOpaqueAndRejectsBrokenData) {
     const std::vector<uint8_t> jpeg = solidJpeg(16, 8, {200, 50, 30});
     Image image;
-    ASSERT_TRUE(image.initWithImageData(jpeg.data(), jpeg.size()));
+    ASSERT_TRUE(image.initFromEncoded(jpeg.data(), jpeg.size()));
     EXPECT_EQ(image.getWidth(), 16);
     EXPECT_EQ(image.getHeight(), 8);
     EXPECT_TRUE(near(image.getPixel(7, 5), {200, 50, 30, 255}, 4));
-    EXPECT_FALSE(image.initWithImageData(jpeg.data(), 40)) << "a cut header is an error, not a crash";
+    EXPECT_FALSE(image.initFromEncoded(jpeg.data(), 40)) << "a cut header is an error, not a crash";
     EXPECT_TRUE(image.isEmpty());
 }
 
@@ -420,7 +421,7 @@ TEST_F(render, PicturesLargerThanATextureAreRefusedBeforeTheirPixelsAreMade) {
     };
     for (const Case& c : cases) {
         Image image;
-        EXPECT_EQ(image.initWithImageData(c.bytes.data(), c.bytes.size()), c.accepted) << c.what;
+        EXPECT_EQ(image.initFromEncoded(c.bytes.data(), c.bytes.size()), c.accepted) << c.what;
         EXPECT_EQ(image.getFailure().empty(), c.accepted) << c.what << ": " << image.getFailure();
         EXPECT_EQ(image.isEmpty(), !c.accepted) << c.what;
     }
@@ -439,7 +440,7 @@ TEST_F(render, PicturesLargerThanATextureAreRefusedBeforeTheirPixelsAreMade) {
         try {
             for (std::size_t i = 0; i < 3; ++i) {
                 Image image;
-                refused += image.initWithImageData(cases[i].bytes.data(), cases[i].bytes.size()) ? 0 : 1;
+                refused += image.initFromEncoded(cases[i].bytes.data(), cases[i].bytes.size()) ? 0 : 1;
             }
         } catch (...) {
             _exit(2); // out of memory; the child must never go back into the test
@@ -458,7 +459,7 @@ TEST_F(render, PicturesLargerThanATextureAreRefusedBeforeTheirPixelsAreMade) {
                static_cast<std::streamsize>(cases[0].bytes.size()));
     std::vector<std::string> lines;
     const LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
-    EXPECT_EQ(TextureStore::getInstance().addImage(folder.file("bomb.png")), nullptr);
+    EXPECT_EQ(TextureStore::getInstance().loadTexture(folder.file("bomb.png")), nullptr);
     EXPECT_EQ(Sprite::create(folder.file("bomb.png")), nullptr) << "as for a missing picture";
     setLogSink(previous);
     ASSERT_EQ(lines.size(), 1u);
@@ -503,7 +504,7 @@ TEST_F(render, RenderTextureStartsTransparentAndKeepsDrawingWithoutClear) {
     // The image turned into a texture and a sprite shows the same picture.
     const RefPtr<Image> copy = target->copyToImage();
     auto* texture = new Texture();
-    ASSERT_TRUE(texture->initWithImage(copy.get()));
+    ASSERT_TRUE(texture->initFromImage(copy.get()));
     scene->clearChildren();
     Sprite* shown = Sprite::createWithTexture(texture);
     texture->release();
@@ -569,7 +570,7 @@ TEST_F(render, ClippingHonoursAlphaThresholdAndInversion) {
     for (const Case& c : cases) {
         scene->clearChildren();
         Texture* stencilTexture = Texture::create();
-        stencilTexture->initWithImage(twoColumnImage(32, 32, {255, 255, 255, 255}, {255, 255, 255, 51}));
+        stencilTexture->initFromImage(twoColumnImage(32, 32, {255, 255, 255, 255}, {255, 255, 255, 51}));
         Sprite* stencil = Sprite::createWithTexture(stencilTexture);
         stencil->setPosition(32, 32);
         StencilClip* clip = StencilClip::create(stencil);
@@ -706,7 +707,7 @@ TEST_F(render, SaveToFileWritesStraightAlphaAfterTheFrame) {
     Stage::getInstance().step(0.0f);
     ASSERT_EQ(savedPath, folder.file("photo.png"));
     Image loaded;
-    ASSERT_TRUE(loaded.initWithImageFile(savedPath));
+    ASSERT_TRUE(loaded.initFromFile(savedPath));
     EXPECT_TRUE(near(loaded.getPixel(1, 1), {255, 0, 0, 128}, 2));
 }
 
@@ -726,7 +727,7 @@ TEST_F(render, SpriteSheetsInFormatsTwoAndThree) {
         }
     }
     Image atlasImage;
-    atlasImage.initWithRawData(atlas.data(), 2, 4, false);
+    atlasImage.initFromPixels(atlas.data(), 2, 4, false);
     ASSERT_TRUE(atlasImage.writePng(folder.file("img/sheet.png")));
     const std::string head =
         R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict>)";
@@ -782,11 +783,67 @@ TEST_F(render, SpriteSheetsInFormatsTwoAndThree) {
     ASSERT_TRUE(frames.addSheet("img/three.plist"));
     EXPECT_EQ(frames.findFrame("shared.png")->getOriginalSize(), Size(2, 2));
     frames.removeSheet("img/three.plist");
-    ASSERT_NE(frames.findSpriteFrame("shared.png"), nullptr);
-    EXPECT_EQ(frames.findSpriteFrame("shared.png")->getOriginalSize(), Size(6, 4));
+    ASSERT_NE(frames.findFrameQuietly("shared.png"), nullptr);
+    EXPECT_EQ(frames.findFrameQuietly("shared.png")->getOriginalSize(), Size(6, 4));
     frames.removeSheet("img/two.plist");
-    EXPECT_EQ(frames.findSpriteFrame("shared.png"), nullptr);
-    EXPECT_EQ(frames.findSpriteFrame("turned.png"), nullptr);
+    EXPECT_EQ(frames.findFrameQuietly("shared.png"), nullptr);
+    EXPECT_EQ(frames.findFrameQuietly("turned.png"), nullptr);
+}
+
+// A sheet's texture is the file it names beside the sheet: a name that leaves the sheet's folder, by an
+// absolute path or by climbing, is refused and the sheet gives no frames.
+TEST_F(render, SheetTextureNamesThatLeaveTheSheetsFolderAreRefused) {
+    testsupport::TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "res/img");
+    Image dot;
+    const std::vector<uint8_t> white(4 * 4 * 4, 255);
+    dot.initFromPixels(white.data(), 4, 4, false);
+    for (const char* file : {"outside.png", "res/inside.png", "res/img/sheet.png"}) {
+        ASSERT_TRUE(dot.writePng(folder.file(file)));
+    }
+    struct Case {
+        const char* what;
+        bool byFullPath; // the sheet named by its full path, else relative to the tree
+        std::string texture;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"beside the sheet", false, "sheet.png", true},
+        {"beside a sheet named by its full path", true, "sheet.png", true},
+        {"an absolute name", false, folder.file("outside.png"), false},
+        {"climbing out of a sheet named by its full path", true, "../../outside.png", false},
+        {"climbing out of the tree", false, "../../../../../../../.." + folder.file("outside.png"), false},
+        {"climbing to the tree's root", false, "../inside.png", false},
+    };
+    ResourceFiles& files = ResourceFiles::getInstance();
+    const auto searchPaths = files.getLookupFolders();
+    files.addLookupFolder(folder.file("res"), true);
+    std::vector<std::string> lines;
+    const LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    FrameAtlas& frames = FrameAtlas::getInstance();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const std::string relative = "img/case" + std::to_string(i) + ".plist";
+        const std::string sheet = c.byFullPath ? folder.file("res/" + relative) : relative;
+        std::ofstream(folder.file("res/" + relative))
+            << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict>)"
+            << R"(<key>dot.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>)"
+            << R"(<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{4,4}</string></dict>)"
+            << R"(</dict><key>metadata</key><dict><key>format</key><integer>2</integer>)"
+            << "<key>textureFileName</key><string>" << c.texture << "</string></dict></dict></plist>";
+        lines.clear();
+        EXPECT_EQ(frames.addSheet(sheet), c.loads);
+        EXPECT_EQ(frames.findFrameQuietly("dot.png") != nullptr, c.loads);
+        if (!c.loads) {
+            EXPECT_EQ(lines, std::vector<std::string>{"sprite frames: refused texture name \"" + c.texture +
+                                                      "\" of sheet \"" + sheet + "\": not beside the sheet"});
+        }
+        frames.removeSheet(sheet);
+    }
+    EXPECT_EQ(TextureStore::getInstance().findTexture(folder.file("outside.png")), nullptr);
+    setLogSink(previous);
+    files.setLookupFolders(searchPaths);
 }
 
 TEST_F(render, SheetFramesOutsideTheirTextureAreLeftOutWithOneLine) {
@@ -816,12 +873,12 @@ TEST_F(render, SheetFramesOutsideTheirTextureAreLeftOutWithOneLine) {
     std::vector<std::string> lines;
     const LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
     FrameAtlas& atlas = FrameAtlas::getInstance();
-    ASSERT_TRUE(atlas.addSpriteFramesWithDictionary(*sheet, texture.get(), "bad.plist"));
-    ASSERT_TRUE(
-        atlas.addSpriteFramesWithDictionary(*sheet, texture.get(), "bad.plist")); // screen built again
+    ASSERT_TRUE(atlas.addSheetFrames(*sheet, texture.get(), "bad.plist"));
+    ASSERT_TRUE(atlas.addSheetFrames(*sheet, texture.get(), "bad.plist")); // screen built again
     setLogSink(previous);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(atlas.findSpriteFrame("f" + std::to_string(i)) != nullptr, cases[i].kept) << cases[i].frame;
+        EXPECT_EQ(atlas.findFrameQuietly("f" + std::to_string(i)) != nullptr, cases[i].kept)
+            << cases[i].frame;
     }
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("5 frames of \"bad.plist\""), std::string::npos) << lines[0];
@@ -871,20 +928,20 @@ TEST_F(render, TextureStoreCountsReferencesAndKeepsLiveTexturesDrawable) {
     ResourceFiles::getInstance().addLookupFolder(folder.path().string(), true);
     TextureStore& cache = TextureStore::getInstance();
 
-    Texture* a = cache.addImage("a.png");
+    Texture* a = cache.loadTexture("a.png");
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(cache.addImage("a.png"), a);
+    EXPECT_EQ(cache.loadTexture("a.png"), a);
     EXPECT_EQ(cache.findTexture(folder.file("a.png")), a) << "relative and full names share a key";
     EXPECT_EQ(a->getReferenceCount(), 1u) << "only the cache holds it";
-    ASSERT_NE(cache.addImage("b.png"), nullptr);
-    EXPECT_EQ(cache.getCachedTextureInfo(), "TextureStore: 2 textures, 80 bytes (0.00 MB)");
+    ASSERT_NE(cache.loadTexture("b.png"), nullptr);
+    EXPECT_EQ(cache.describeCache(), "TextureStore: 2 textures, 80 bytes (0.00 MB)");
 
     Sprite* sprite = Sprite::create("a.png");
     sprite->setAnchorPoint({0, 0});
     sprite->setScale(16);
     scene->addChild(sprite);
     EXPECT_EQ(a->getReferenceCount(), 2u);
-    cache.removeUnusedTextures();
+    cache.dropUnusedTextures();
     EXPECT_EQ(cache.findTexture("b.png"), nullptr);
     EXPECT_EQ(cache.findTexture("a.png"), a);
 
@@ -892,6 +949,17 @@ TEST_F(render, TextureStoreCountsReferencesAndKeepsLiveTexturesDrawable) {
     cache.removeTextureByKey("a.png");
     EXPECT_EQ(cache.getTextureCount(), 0u);
     EXPECT_TRUE(near(at(frame(), 10, 10), {255, 255, 255, 255}));
+}
+
+TEST_F(render, StageTeardownEmptiesTheTextureStoreAfterTheFramesThatUseIt) {
+    RefPtr<Texture> held = TextureStore::getInstance().loadTexture(solidImage(4, 4, {1, 2, 3, 255}), "held");
+    ASSERT_TRUE(held);
+    FrameAtlas::getInstance().addFrame(AtlasFrame::createWithTexture(held.get(), Rect(0, 0, 4, 4)), "held");
+    EXPECT_EQ(held->getReferenceCount(), 3u) << "the store, the frame and this test";
+
+    Stage::destroyInstance();
+    EXPECT_EQ(held->getReferenceCount(), 1u) << "only this test's handle is left";
+    EXPECT_EQ(TextureStore::getInstance().getTextureCount(), 0u);
 }
 
 TEST_F(render, TexturesComeBackAfterTheContextIsLost) {
@@ -1061,7 +1129,7 @@ TEST_F(render, AnimateStepsThroughFramesAndRestoresTheOriginal) {
 
 TEST_F(render, DesignResolutionIsMappedOntoTheFrame) {
     // A 32 x 32 design drawn into the 64 x 64 frame: one design unit is two pixels, rect clips included.
-    Stage::getInstance().setDesignSize(32, 32, ScalePolicy::FixedHeight);
+    Stage::getInstance().setDesignSize(32, 32, ScalePolicy::KeepHeight);
     ScissorClip* clip = ScissorClip::create({0, 0, 8, 32});
     clip->addChild(ColorLayer::create({255, 255, 255, 255}, 16, 16));
     scene->addChild(clip);
@@ -1084,6 +1152,20 @@ TEST_F(render, ScreenOfAnEarlierFrameSizeIsDrawnCentredWithItsClips) {
     EXPECT_TRUE(near(at(image, 18, 30), {255, 255, 255, 255})) << "the screen's left half";
     EXPECT_TRUE(near(at(image, 34, 30), {0, 0, 0, 255})) << "clipped at the screen's x 32";
     EXPECT_TRUE(near(at(image, 50, 30), {0, 0, 0, 255})) << "right band";
+}
+
+TEST_F(render, AWindowSizedColourLayerAlsoPaintsTheBands) {
+    // A dimming layer made window-sized covers the whole frame, bands included; one given a size keeps to
+    // it. The frame becomes twice as wide as the open 64 x 64 screen.
+    scene->addChild(ColorLayer::create({0, 0, 255, 255}));
+    scene->addChild(ColorLayer::create({255, 0, 0, 255}, 64, 32));
+    Stage::getInstance().setFrameSize({2 * kFrame, kFrame});
+    const Image* image = frame();
+    // Frame pixels 0..16 and 48..64 (of the 64 the framebuffer has) are the bands.
+    EXPECT_TRUE(near(at(image, 4, 50), {0, 0, 255, 255})) << "left band";
+    EXPECT_TRUE(near(at(image, 60, 50), {0, 0, 255, 255})) << "right band";
+    EXPECT_TRUE(near(at(image, 4, 10), {0, 0, 255, 255})) << "left band beside the sized layer";
+    EXPECT_TRUE(near(at(image, 32, 10), {255, 0, 0, 255})) << "the sized layer in the screen";
 }
 
 TEST_F(render, TintAndGreyscaleShading) {
@@ -1174,7 +1256,7 @@ TEST_F(render, CacheLookupsOfAbsentNamesStayQuiet) {
     std::vector<std::string> lines;
     LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
     TextureStore& cache = TextureStore::getInstance();
-    Texture* made = cache.addImage(solidImage(2, 2, {1, 2, 3, 255}), "made-in-memory");
+    Texture* made = cache.loadTexture(solidImage(2, 2, {1, 2, 3, 255}), "made-in-memory");
     EXPECT_EQ(cache.findTexture("made-in-memory"), made);
     EXPECT_EQ(cache.findTexture("img/not-loaded.png"), nullptr);
     cache.removeTextureByKey("img/not-loaded.png");

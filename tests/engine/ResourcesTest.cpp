@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace eng;
 using namespace std::string_literals;
@@ -207,6 +212,33 @@ TEST_F(resources, AtomicWriteReplacesContentsAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(files().writeText("x", files().getWritableFolder() + "missing/folder/file.txt"));
     EXPECT_FALSE(files().writeText("x", "relative.txt"));
     EXPECT_FALSE(fs::exists("relative.txt"));
+}
+
+// A file-size limit makes the write itself fail half-way, as a full disk does; a child process keeps
+// the limit away from the rest of the suite.
+TEST_F(resources, AWriteThatFailsHalfWayIsReportedAndKeepsTheOldContents) {
+    const std::string path = files().getWritableFolder() + "settings.json";
+    ASSERT_TRUE(files().writeText("old contents", path));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setLogSink([](const std::string&) {});
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool reported = !files().writeText(std::string(1000, 'n'), path);
+        _exit(reported ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a short write was reported as success";
+    EXPECT_EQ(files().readText(path), "old contents");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(files().getWritableFolder())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"settings.json"}) << "no temporary file is left";
 }
 
 TEST_F(resources, RemoveFileIgnoresMissingAndForgetsResolvedName) {

@@ -4,6 +4,7 @@
 #include "engine/resources/Image.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Stage.h"
+#include "engine/scheduler/MainThreadQueue.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/sprites/AnimationLibrary.h"
 #include "engine/sprites/FrameAtlas.h"
@@ -26,7 +27,7 @@ using Trace = std::vector<std::string>;
 class TracingScene : public Scene {
 public:
     static TracingScene* create(Trace* trace, std::string name) {
-        auto* scene = makePooled<TracingScene>();
+        auto* scene = makeReleasedAtFrameEnd<TracingScene>();
         scene->_trace = trace;
         scene->setName(std::move(name));
         return scene;
@@ -51,7 +52,7 @@ class SelfRemovingNode : public Node {
 public:
     static inline int destroyed = 0;
     static SelfRemovingNode* create(Node* sibling = nullptr) {
-        auto* node = makePooled<SelfRemovingNode>();
+        auto* node = makeReleasedAtFrameEnd<SelfRemovingNode>();
         node->_sibling = sibling;
         return node;
     }
@@ -202,24 +203,24 @@ TEST_F(scene, OpacityAndColourCascadeOnlyWhenSwitchedOn) {
     parent->addChild(child);
     parent->setOpacity(128);
     parent->setColor({100, 200, 50});
-    EXPECT_EQ(child->getDisplayedOpacity(), 255);
-    EXPECT_EQ(child->getDisplayedColor(), Rgb::white());
+    EXPECT_EQ(child->getDrawnOpacity(), 255);
+    EXPECT_EQ(child->getDrawnColor(), Rgb::white());
 
     parent->setOpacityInherited(true);
-    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+    EXPECT_EQ(child->getDrawnOpacity(), 128);
     child->setOpacity(128);
-    EXPECT_EQ(child->getDisplayedOpacity(), 64);
+    EXPECT_EQ(child->getDrawnOpacity(), 64);
     EXPECT_EQ(child->getOpacity(), 128);
     parent->setOpacity(255);
-    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+    EXPECT_EQ(child->getDrawnOpacity(), 128);
 
     parent->setColorInherited(true);
-    EXPECT_EQ(child->getDisplayedColor(), (Rgb{100, 200, 50}));
+    EXPECT_EQ(child->getDrawnColor(), (Rgb{100, 200, 50}));
     Node* late = Node::create();
     parent->addChild(late);
-    EXPECT_EQ(late->getDisplayedColor(), (Rgb{100, 200, 50}));
+    EXPECT_EQ(late->getDrawnColor(), (Rgb{100, 200, 50}));
     parent->setOpacityInherited(false);
-    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+    EXPECT_EQ(child->getDrawnOpacity(), 128);
 }
 
 TEST_F(scene, RemovingWithCleanupStopsTheSubtreesActionsAndTimers) {
@@ -277,6 +278,36 @@ protected:
     Stage& d = Stage::getInstance();
     Trace trace;
 };
+
+TEST_F(stage, WorkQueuedFromAnotherThreadRunsOnTheMainThreadInOrderAtTheNextStep) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<int> ran;
+    bool allOnMain = true;
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i) {
+            MainThreadQueue::post([&, i] {
+                ran.push_back(i);
+                allOnMain = allOnMain && std::this_thread::get_id() == mainThread;
+            });
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(ran.empty());
+    d.step(0.0f);
+    ASSERT_EQ(ran.size(), 100u);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(ran[i], i);
+    }
+    EXPECT_TRUE(allOnMain);
+}
+
+TEST_F(stage, WorkStillQueuedWhenTheStageGoesNeverRunsInTheNextOne) {
+    bool ran = false;
+    MainThreadQueue::post([&] { ran = true; });
+    Stage::destroyInstance();
+    Stage::getInstance().step(0.0f);
+    EXPECT_FALSE(ran);
+}
 
 TEST_F(stage, FirstSceneStartsAtOnceAndReplacementWaitsForTheFrameBoundary) {
     d.replaceScene(TracingScene::create(&trace, "A"));
@@ -386,8 +417,8 @@ TEST_F(stage, SceneChangesLeaveTheCachesAlone) {
     d.startWithScene(Scene::create());
     const uint8_t pixel[4] = {255, 255, 255, 255};
     Image* image = Image::create();
-    image->initWithRawData(pixel, 1, 1, false);
-    Texture* texture = TextureStore::getInstance().addImage(image, "img/kept.png");
+    image->initFromPixels(pixel, 1, 1, false);
+    Texture* texture = TextureStore::getInstance().loadTexture(image, "img/kept.png");
     FrameAtlas::getInstance().addFrame(AtlasFrame::createWithTexture(texture, {0, 0, 1, 1}), "kept.png");
     AnimationLibrary::getInstance().addAnimation(Animation::create(), "kept");
 
@@ -399,7 +430,7 @@ TEST_F(stage, SceneChangesLeaveTheCachesAlone) {
     d.step(kFrame);
     EXPECT_EQ(TextureStore::getInstance().findTexture("img/kept.png"), texture);
     EXPECT_EQ(texture->getReferenceCount(), 2u) << "the cache and the frame";
-    EXPECT_NE(FrameAtlas::getInstance().findSpriteFrame("kept.png"), nullptr);
+    EXPECT_NE(FrameAtlas::getInstance().findFrameQuietly("kept.png"), nullptr);
     EXPECT_NE(AnimationLibrary::getInstance().getAnimation("kept"), nullptr);
 }
 
@@ -409,28 +440,28 @@ TEST_F(stage, VisibleSizeFollowsTheScalePolicy) {
         Size expected;
     };
     const Case cases[] = {
-        {ScalePolicy::FixedHeight, {320.0f / 568.0f * 1280.0f, 1280}},
-        {ScalePolicy::FixedWidth, {768, 768.0f * 568.0f / 320.0f}},
-        {ScalePolicy::ExactFit, {768, 1280}},
+        {ScalePolicy::KeepHeight, {320.0f / 568.0f * 1280.0f, 1280}},
+        {ScalePolicy::KeepWidth, {768, 768.0f * 568.0f / 320.0f}},
+        {ScalePolicy::Stretch, {768, 1280}},
     };
     d.setFrameSize({320, 568});
     for (const Case& tc : cases) {
         SCOPED_TRACE(static_cast<int>(tc.policy));
         d.setDesignSize(768, 1280, tc.policy);
-        EXPECT_NEAR(d.getScreenSize().width, tc.expected.width, 1e-2f);
-        EXPECT_NEAR(d.getScreenSize().height, tc.expected.height, 1e-2f);
+        EXPECT_NEAR(d.getScreenInDesign().width, tc.expected.width, 1e-2f);
+        EXPECT_NEAR(d.getScreenInDesign().height, tc.expected.height, 1e-2f);
     }
-    d.setDesignSize(768, 1280, ScalePolicy::FixedHeight);
-    EXPECT_NEAR(d.getScreenSize().width, 721.13f, 0.01f);
+    d.setDesignSize(768, 1280, ScalePolicy::KeepHeight);
+    EXPECT_NEAR(d.getScreenInDesign().width, 721.13f, 0.01f);
     // Frame pixels (top-left, y down) to design units (bottom-left, y up).
     EXPECT_TRUE(d.convertToDesign({0, 0}).fuzzyEquals({0, 1280}, 1e-2f));
     EXPECT_TRUE(d.convertToDesign({320, 568}).fuzzyEquals({721.13f, 0}, 1e-2f));
-    EXPECT_EQ(Scene::create()->getContentSize(), d.getScreenSize());
+    EXPECT_EQ(Scene::create()->getContentSize(), d.getScreenInDesign());
 }
 
 TEST_F(stage, OpenScreenStaysCentredAndWholeWhenTheFrameChangesSize) {
     d.setFrameSize({450, 750});
-    d.setDesignSize(768, 1280, ScalePolicy::FixedHeight);
+    d.setDesignSize(768, 1280, ScalePolicy::KeepHeight);
     d.startWithScene(Scene::create());
     struct Case {
         const char* what;
@@ -450,7 +481,7 @@ TEST_F(stage, OpenScreenStaysCentredAndWholeWhenTheFrameChangesSize) {
         d.setFrameSize(c.frame);
         // The open screen keeps its layout...
         EXPECT_EQ(d.getScene()->getLayoutSize(), Size(768, 1280));
-        EXPECT_EQ(d.getScreenSize(), Size(768, 1280));
+        EXPECT_EQ(d.getScreenInDesign(), Size(768, 1280));
         const Rect view = d.getViewRect();
         EXPECT_TRUE(view.origin.fuzzyEquals(c.view.origin, 0.01f)) << view.origin.x << ", " << view.origin.y;
         EXPECT_NEAR(view.size.width, c.view.size.width, 0.01f);
@@ -472,7 +503,7 @@ TEST_F(stage, OpenScreenStaysCentredAndWholeWhenTheFrameChangesSize) {
     // A screen made after the change is laid out for the frame as it is and fills it.
     d.setFrameSize({900, 750});
     d.replaceScene(Scene::create());
-    EXPECT_NEAR(d.getScreenSize().width, 1536, 0.01f);
+    EXPECT_NEAR(d.getScreenInDesign().width, 1536, 0.01f);
     d.step(0);
     EXPECT_NEAR(d.getScene()->getContentSize().width, 1536, 0.01f);
     EXPECT_TRUE(d.getViewRect().origin.fuzzyEquals({0, 0}, 0.01f));
@@ -486,6 +517,21 @@ TEST_F(stage, OpenScreenStaysCentredAndWholeWhenTheFrameChangesSize) {
     EXPECT_NEAR(d.getScene()->getLayoutSize().width, 768, 0.01f);
     EXPECT_TRUE(d.convertToDesign({0, 375}).fuzzyEquals({0, 640}, 0.01f));
     EXPECT_TRUE(d.convertToDesign({300, 375}).fuzzyEquals({768, 640}, 0.01f));
+
+    // With a widest layout, a screen made for a wider frame keeps that shape in the middle, bands beside.
+    d.setWidestLayout(0.6f);
+    d.setFrameSize({1280, 800});
+    d.replaceScene(Scene::create());
+    d.step(0);
+    EXPECT_NEAR(d.getScene()->getLayoutSize().width, 768, 0.01f);
+    EXPECT_NEAR(d.getViewRect().origin.x, (768 - 2048) / 2.0f, 0.01f);
+    EXPECT_TRUE(d.convertToDesign({640, 400}).fuzzyEquals({384, 640}, 0.01f));
+    // Frames between the narrowest and the widest keep their own shape.
+    d.setNarrowestLayout(0.5f);
+    d.setFrameSize({600, 1100});
+    d.replaceScene(Scene::create());
+    d.step(0);
+    EXPECT_NEAR(d.getScene()->getLayoutSize().width, 600.0f / 1100.0f * 1280.0f, 0.01f);
 }
 
 // ---- scheduler ----------------------------------------------------------------------------------
@@ -646,26 +692,4 @@ TEST_F(scheduler, UpdatesRunByPriorityThenArrivalBeforeTimers) {
     clock.update(0.1f);
     clock.update(0.1f);
     EXPECT_EQ(order, "aBcTeaBcT");
-}
-
-TEST_F(scheduler, FunctionsQueuedFromAnotherThreadRunOnTheMainThreadInOrder) {
-    const std::thread::id mainThread = std::this_thread::get_id();
-    std::vector<int> ran;
-    bool allOnMain = true;
-    std::thread worker([&] {
-        for (int i = 0; i < 100; ++i) {
-            clock.postToMainThread([&, i] {
-                ran.push_back(i);
-                allOnMain = allOnMain && std::this_thread::get_id() == mainThread;
-            });
-        }
-    });
-    worker.join();
-    EXPECT_TRUE(ran.empty());
-    clock.update(0.0f);
-    ASSERT_EQ(ran.size(), 100u);
-    for (int i = 0; i < 100; ++i) {
-        EXPECT_EQ(ran[i], i);
-    }
-    EXPECT_TRUE(allOnMain);
 }

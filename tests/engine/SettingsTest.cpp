@@ -202,6 +202,10 @@ TEST_F(settings, CorruptFileGivesDefaultsAndIsSetAside) {
         "{\"values\": {}, \"encoded\": {}}",
         "\x00\x01\x02garbage\xff"s,
         "{\"values\": {\"a\": \"\xff\"}}",
+        // Objects of another shape: the store always writes "values".
+        "{\"_totalHeratNum\":45}",
+        "{}",
+        "{\"encoded\": []}",
     };
     setLogSink([](const std::string&) {});
     for (std::size_t i = 0; i < damaged.size(); ++i) {
@@ -318,4 +322,140 @@ TEST_F(settings, OpeningRemovesOnlyTheTemporaryFilesOfKilledSaves) {
     expected.push_back(SettingsStore::kFileName);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(writableFiles(), expected);
+}
+
+// A padded file of exactly the given size, in the store's own shape.
+static std::string settingsFileOfSize(std::size_t bytes) {
+    const std::string head = "{\"values\": {\"_totalHeratNum\": 45, \"pad\": \"";
+    const std::string tail = "\"}}";
+    return head + std::string(bytes - head.size() - tail.size(), 'p') + tail;
+}
+
+TEST_F(settings, AFileOverTheSizeLimitIsSetAsideUnread) {
+    setLogSink([](const std::string&) {});
+    struct Case {
+        std::size_t bytes;
+        bool read;
+    };
+    for (const Case c :
+         {Case{SettingsStore::kMaxFileBytes, true}, Case{SettingsStore::kMaxFileBytes + 1, false},
+          Case{50 * SettingsStore::kMaxFileBytes, false}}) {
+        SCOPED_TRACE(c.bytes);
+        SettingsStore::destroyInstance();
+        fs::remove(filePath() + ".corrupt");
+        const std::string text = settingsFileOfSize(c.bytes);
+        ASSERT_TRUE(ResourceFiles::getInstance().writeText(text, filePath()));
+        EXPECT_EQ(store().getInt("_totalHeratNum", 10), c.read ? 45 : 10);
+        EXPECT_EQ(fs::exists(filePath() + ".corrupt"), !c.read);
+        if (!c.read) {
+            EXPECT_EQ(fs::file_size(filePath() + ".corrupt"), c.bytes) << "kept whole";
+            EXPECT_FALSE(fs::exists(filePath()));
+        }
+    }
+}
+
+TEST_F(settings, AFileSetAsideNeverReplacesOneSetAsideBefore) {
+    setLogSink([](const std::string&) {});
+    const std::vector<std::string> damaged = {"{\"_totalHeratNum\":45}", "[1]", "nul"};
+    for (const std::string& text : damaged) {
+        SettingsStore::destroyInstance();
+        ASSERT_TRUE(ResourceFiles::getInstance().writeText(text, filePath()));
+        EXPECT_EQ(store().getInt("_totalHeratNum", 10), 10);
+    }
+    EXPECT_EQ(readFile(filePath() + ".corrupt"), damaged[0]);
+    EXPECT_EQ(readFile(filePath() + ".corrupt-1"), damaged[1]);
+    EXPECT_EQ(readFile(filePath() + ".corrupt-2"), damaged[2]);
+}
+
+// A change that did not reach the disk is not taken in memory either when it was asked for all or none,
+// or when it could never be stored (over the size limit); the store then shows what the next launch
+// will find.
+TEST_F(settings, AChangeThatCannotBeKeptIsNotTaken) {
+    setLogSink([](const std::string&) {});
+    const fs::path folder = _dir / "writable";
+    const fs::path away = _dir / "away";
+    // The writable folder replaced by a file: nothing can be written under it.
+    const auto blockFolder = [&] {
+        fs::rename(folder, away);
+        std::ofstream(folder) << "in the way";
+    };
+    const auto unblockFolder = [&] {
+        fs::remove(folder);
+        fs::rename(away, folder);
+    };
+    const std::string tooBig(SettingsStore::kMaxFileBytes, 'b');
+    struct Case {
+        const char* what;
+        bool blocked; // else the change itself is too big to keep
+        std::function<bool()> change;
+    };
+    const Case cases[] = {
+        {"a changed value", true,
+         [] {
+             return store().setAllOrNone({{"_totalHeratNum", int64_t{15}}});
+         }},
+        {"a new key", true,
+         [] {
+             return store().setAllOrNone({{"lockLevle_3", true}});
+         }},
+        {"two values", true,
+         [] {
+             return store().setAllOrNone({{"_totalHeratNum", int64_t{5}}, {"lockLevle_3", true}});
+         }},
+        {"a value of another kind", true,
+         [] {
+             return store().setAllOrNone({{"_totalHeratNum", std::string("x")}});
+         }},
+        {"a set that would pass the size limit", false,
+         [&] {
+             return store().setString("preSaveImageFile", tooBig);
+         }},
+        {"a batch that would pass the size limit", false,
+         [&] {
+             SettingsStore::Batch batch;
+             store().setInt("_totalHeratNum", 5);
+             store().setString("preSaveImageFile", tooBig);
+             return batch.commit();
+         }},
+        {"all or none that would pass the size limit", false,
+         [&] {
+             return store().setAllOrNone({{"lockLevle_3", true}, {"preSaveImageFile", tooBig}});
+         }},
+    };
+    const std::map<std::string, SettingsStore::Value> kept = {{"_totalHeratNum", int64_t{25}},
+                                                              {"lockLevle_2", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ResourceFiles::getInstance().writeText(encodeSettings(kept), filePath()));
+        reloaded();
+        if (c.blocked) {
+            blockFolder();
+        }
+        EXPECT_FALSE(c.change());
+        EXPECT_EQ(store().getAllValues(), kept) << "memory";
+        if (c.blocked) {
+            unblockFolder();
+        }
+        EXPECT_EQ(*decodeSettings(readFile(filePath())), kept) << "disk";
+        if (c.blocked) {
+            // Once the disk takes writes again, the same change is written (not taken as already there).
+            int writes = 0;
+            SettingsStore::setSaveObserver([&](const std::string&) { ++writes; });
+            EXPECT_TRUE(c.change());
+            SettingsStore::setSaveObserver(nullptr);
+            EXPECT_EQ(writes, 1);
+            EXPECT_NE(store().getAllValues(), kept);
+            EXPECT_EQ(reloaded().getAllValues(), *decodeSettings(readFile(filePath())));
+        }
+    }
+
+    // A plain set that fails keeps its value for the session (a switch stays as the player set it).
+    reloaded();
+    blockFolder();
+    EXPECT_FALSE(store().setBool("sound", false));
+    EXPECT_FALSE(store().getBool("sound", true));
+    EXPECT_FALSE(store().setAllOrNone({{"lockLevle_3", true}}));
+    EXPECT_FALSE(store().getBool("sound", true)) << "an all-or-none failure undoes only its own values";
+    EXPECT_FALSE(store().hasKey("lockLevle_3"));
+    unblockFolder();
 }

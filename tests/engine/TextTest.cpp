@@ -288,7 +288,7 @@ TEST_F(text, CharMapLabelPicksCellsByCharacterCode) {
         return static_cast<uint8_t>(20 + cell * 20);
     };
     Image* strip = picture(44, 6, [&](int x, int) { return Rgba{shade(x / 4), 0, 0, 255}; });
-    TextureStore::getInstance().addImage(strip, "digits-strip");
+    TextureStore::getInstance().loadTexture(strip, "digits-strip");
     CharMapLabel* label = CharMapLabel::create("90:7", "digits-strip", 44 / 11, 6, '0');
     ASSERT_NE(label->getTexture(), nullptr);
     EXPECT_EQ(label->getContentSize(), Size(16, 6));

@@ -1,7 +1,7 @@
 #include "engine/events/EventRouter.h"
-#include "engine/events/InputInjector.h"
 #include "engine/events/TouchListener.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/InputInjector.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/AtlasFrame.h"
@@ -325,7 +325,7 @@ TEST_F(ui, NineSlicePatchesStretchTheMiddleAndKeepCorners) {
 TEST_F(ui, NineSliceKeepsBordersAtTwoSizes) {
     // 30 x 30: a 10-pixel red border around a green centre.
     Texture* texture = Texture::create();
-    texture->initWithImage(picture(30, 30, [](int x, int y) {
+    texture->initFromImage(picture(30, 30, [](int x, int y) {
         const bool border = x < 10 || x >= 20 || y < 10 || y >= 20;
         return border ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255};
     }));
@@ -364,9 +364,9 @@ void addSolidFrame(HeadlessScene&, const std::string& name, int w, int h, const 
         pixels[i + 3] = colour.a;
     }
     Image* image = Image::create();
-    image->initWithRawData(pixels.data(), w, h, false);
+    image->initFromPixels(pixels.data(), w, h, false);
     Texture* texture = Texture::create();
-    texture->initWithImage(image);
+    texture->initFromImage(image);
     FrameAtlas::getInstance().addFrame(AtlasFrame::createWithTexture(texture, Rect(0, 0, w, h)), name);
 }
 constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},

@@ -1,4 +1,4 @@
-// The card carousel under a finger: where it comes to rest after a drag, a flick or a tap, which card it
+// The card carousel under a finger: where it comes to rest after a drag, a fast swipe or a tap, which card it
 // reports and how often.
 #include "SceneTestSupport.h"
 
@@ -234,7 +234,7 @@ TEST_F(carousel, ReportsEachRestOnce) {
     EXPECT_EQ(rests, std::vector<int>{3});
 }
 
-TEST_F(carousel, FollowsTheFingerAndFlicksOn) {
+TEST_F(carousel, FollowsTheFingerAndAFlickRestsOnTheNearestCard) {
     CoverView* view = makeView();
     const float start = cardX(view, 2);
     touchDown({kMiddleX, kRowY});
@@ -248,23 +248,34 @@ TEST_F(carousel, FollowsTheFingerAndFlicksOn) {
     frames(5);
     touchUp({kMiddleX - 37.0f, kRowY + 40.0f});
     frames(30);
+    EXPECT_EQ(view->getCurCardIndex(), 2);
 
-    // A fast flick of 120 units carries the row beyond the card nearest to where the finger lifted,
-    // and still rests exactly on a card, reported once.
-    rests.clear();
-    const int before = view->getCurCardIndex();
-    touchDown({kMiddleX + 60.0f, kRowY});
-    frames();
-    for (int i = 1; i <= 3; ++i) {
-        touchMove({kMiddleX + 60.0f - 40.0f * static_cast<float>(i), kRowY});
+    // Fast swipes lift with the finger still moving: the row does not glide on, it rests on the card
+    // nearest the middle where the finger let go, exactly there, reported once.
+    struct Case {
+        float dx;     // the whole swipe
+        int frames;   // its length, one move a frame
+        int expected; // from card 2
+    };
+    const Case cases[] = {{-300.0f, 6, 4}, {300.0f, 6, 0}, {-120.0f, 3, 3}, {-170.0f, 2, 3}, {-190.0f, 2, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dx);
+        view->startMiddleIndex(2);
         frames();
+        rests.clear();
+        const float fromX = c.dx < 0.0f ? kMiddleX + 150.0f : kMiddleX - 150.0f;
+        touchDown({fromX, kRowY});
+        frames();
+        for (int i = 1; i <= c.frames; ++i) {
+            touchMove({fromX + c.dx * static_cast<float>(i) / static_cast<float>(c.frames), kRowY});
+            frames();
+        }
+        touchUp({fromX + c.dx, kRowY});
+        frames(60);
+        EXPECT_EQ(view->getCurCardIndex(), c.expected);
+        EXPECT_NEAR(cardX(view, c.expected), kMiddleX, 0.01f);
+        EXPECT_EQ(rests, std::vector<int>{c.expected});
     }
-    touchUp({kMiddleX - 60.0f, kRowY});
-    frames(60);
-    const int after = view->getCurCardIndex();
-    EXPECT_GT(after, before + 1);
-    EXPECT_NEAR(cardX(view, after), kMiddleX, 0.01f);
-    EXPECT_EQ(rests, std::vector<int>{after});
 }
 
 TEST_F(carousel, StartIndexPutsThatCardInTheMiddle) {

@@ -38,7 +38,7 @@ TEST_F(dialog, ShowPopsTheBackgroundAndHideShrinksItAway) {
     eng::RefPtr<kzuUIDialog> box(kzuUIDialog::create("panel.png"));
     ASSERT_NE(box->getBackground(), nullptr);
     EXPECT_EQ(box->getBackground()->getContentSize(), eng::Size(300, 200));
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     EXPECT_EQ(box->getPosition(), eng::Vec2(win.width / 2, win.height / 2)) << "the background's place";
     box->setPosition(100, 200);
     EXPECT_EQ(box->getBackground()->getPosition(), eng::Vec2(100, 200));
@@ -171,7 +171,7 @@ TEST_F(dialog, MessageBoxLaysOutButtonsAndRunsTheirCallbacks) {
     two->show();
     frames();
     // The box's background is centred: its left button sits at (W/2 - 150 + 75, 640 - 100 + 60).
-    const float left = eng::Stage::getInstance().getScreenSize().width / 2 - 150;
+    const float left = eng::Stage::getInstance().getScreenInDesign().width / 2 - 150;
     tap({left + 75, 600});
     EXPECT_EQ(calls, (std::vector<std::string>{"left on box"}));
     EXPECT_EQ(two->getParent(), nullptr) << "a button hides the box";

@@ -27,14 +27,14 @@ namespace {
 eng::RefPtr<eng::Image> greyImage(int width, int height) {
     std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4, 128);
     auto image = eng::RefPtr<eng::Image>::adopt(new eng::Image());
-    image->initWithRawData(pixels.data(), width, height, false);
+    image->initFromPixels(pixels.data(), width, height, false);
     return image;
 }
 
 // A level that only keeps pictures and a score.
 class StageLevel : public LevelBaseLayer {
 public:
-    static StageLevel* create() { return eng::makePooled<StageLevel>(); }
+    static StageLevel* create() { return eng::makeReleasedAtFrameEnd<StageLevel>(); }
     void initUnFinishImg() override { setUnFinishImg(greyImage(300, 400).get()); }
     eng::RefPtr<eng::Image> getFinishImage() override {
         ++finishImagesMade;

@@ -24,7 +24,7 @@ namespace {
 // A level layer that records what the touch layer hands it.
 class RecordingLevel : public LevelBaseLayer {
 public:
-    static RecordingLevel* create() { return eng::makePooled<RecordingLevel>(); }
+    static RecordingLevel* create() { return eng::makeReleasedAtFrameEnd<RecordingLevel>(); }
     void initUnFinishImg() override {}
     eng::RefPtr<eng::Image> getFinishImage() override { return nullptr; }
     bool onTouchBegan(eng::Touch*, eng::Event*) override {

@@ -7,6 +7,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/SceneManager.h"
 
+#include "platform/gate/CParentalGate.h"
 #include "platform/promotion/CAdPopView.h"
 #include "platform/promotion/CHttpServer.h"
 #include "platform/promotion/CMyGamesManager.h"
@@ -39,7 +40,7 @@ namespace {
 // A level with nothing in it: enough to enter, leave and finish.
 class StandInLevel : public LevelBaseLayer {
 public:
-    static StandInLevel* create() { return eng::makePooled<StandInLevel>(); }
+    static StandInLevel* create() { return eng::makeReleasedAtFrameEnd<StandInLevel>(); }
     void initUnFinishImg() override {}
     eng::RefPtr<eng::Image> getFinishImage() override { return nullptr; }
 };
@@ -70,6 +71,7 @@ void restartSingletons() {
     CHttpServer::releaseInstance();
     CMyGamesManager::clearLanguages();
     CAdPopView::setEnableShowEvent(false);
+    CParentalGate::forgetWait();
     GameData::destroyInstance();
     Audio::purgeInstance();
     SceneManager::destroyInstance();
@@ -79,6 +81,18 @@ void restartSingletons() {
 void useWritableFolder(const std::string& dir) {
     eng::ResourceFiles::getInstance().setWritableFolder(dir);
     restartSingletons();
+}
+
+RefusedWrites::RefusedWrites()
+    : m_folder(std::filesystem::path(eng::ResourceFiles::getInstance().getWritableFolder()).parent_path())
+    , m_aside(m_folder.string() + ".aside") {
+    std::filesystem::rename(m_folder, m_aside);
+    std::ofstream(m_folder) << "in the way";
+}
+
+RefusedWrites::~RefusedWrites() {
+    std::filesystem::remove(m_folder);
+    std::filesystem::rename(m_aside, m_folder);
 }
 
 void writeSilentWav(const std::filesystem::path& file, float seconds) {

@@ -27,6 +27,20 @@ void useWritableFolder(const std::string& dir);
 // A mono 16-bit 22050 Hz WAV of silence, with any missing parent folders.
 void writeSilentWav(const std::filesystem::path& file, float seconds);
 
+// While it lives, nothing can be written into the writable folder (a full disk, as far as the game can
+// tell): the folder is moved aside and a file takes its name. The destructor puts the folder back.
+class RefusedWrites {
+public:
+    RefusedWrites();
+    ~RefusedWrites();
+    RefusedWrites(const RefusedWrites&) = delete;
+    RefusedWrites& operator=(const RefusedWrites&) = delete;
+
+private:
+    std::filesystem::path m_folder;
+    std::filesystem::path m_aside;
+};
+
 // For the road around the levels: while it lives, the given level numbers are played by an empty
 // stand-in level (or by none at all, with `absent`), whatever this build's catalog has. On destruction
 // those numbers get their earlier factories back.

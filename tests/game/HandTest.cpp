@@ -27,7 +27,7 @@ constexpr float kH = 500.0f;
 // A level layer that only records which finger's close-up was asked for.
 class SpyLevel : public LevelBaseLayer {
 public:
-    static SpyLevel* create() { return eng::makePooled<SpyLevel>(); }
+    static SpyLevel* create() { return eng::makeReleasedAtFrameEnd<SpyLevel>(); }
     void initUnFinishImg() override {}
     eng::RefPtr<eng::Image> getFinishImage() override { return nullptr; }
     void addFingerLayer(int tag) override { opened.push_back(tag); }

@@ -3,6 +3,7 @@
 
 #include "game/menus/HomeLayer.h"
 #include "game/menus/HomeScene.h"
+#include "game/menus/ParentsCorner.h"
 #include "game/shell/Audio.h"
 #include "game/shell/BackgroundLayer.h"
 #include "game/shell/MySprite.h"
@@ -10,16 +11,19 @@
 #include "guilib/Classes/gui/kzuUISpriteEx.h"
 #include "platform/gate/CParentalGate.h"
 #include "platform/gate/CParentalGateDialog.h"
+#include "platform/promotion/CAdMenuButton.h"
 #include "platform/rate/CRateButton.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextureStore.h"
 #include "engine/resources/SettingsStore.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/NineSliceSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +79,7 @@ using home = HomeFixture;
 TEST_F(home, ShowsTitleStartAndTheSoundOnButtonWithMusic) {
     HomeLayer* layer = launchHome();
     ASSERT_NE(layer, nullptr);
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     eng::Sprite* background = layer->getBackgroundLayer()->getBgSprite();
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->getContentSize(), eng::Size(768, 1280));
@@ -114,7 +118,7 @@ TEST_F(home, RatingButtonSitsBottomRight) {
         rate = rate ? rate : dynamic_cast<CRateButton*>(child);
     }
     ASSERT_NE(rate, nullptr);
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     EXPECT_EQ(rate->getDrawOrder(), 100);
     EXPECT_EQ(rate->getPosition(), eng::Vec2(win.width * 0.897f, win.height * 0.056f));
     EXPECT_EQ(rate->getAnchorPoint(), eng::Vec2(0.5f, 0.0f));
@@ -157,8 +161,7 @@ TEST_F(home, SoundButtonSwitchesMusicAndSoundTogether) {
 }
 
 TEST_F(home, HoldingTheSoundButtonSwitchesTheParentalGateNotTheSound) {
-    writePicture("img/jiazhang_1.png", 560, 460);
-    writePicture("img/jiazhang_2.png", 110, 110);
+    writeGatePictures();
     HomeLayer* layer = launchHome();
     ASSERT_NE(layer, nullptr);
     const int holdFrames = static_cast<int>(HomeLayer::kGateHoldSeconds * 60.0f) + 2;
@@ -186,12 +189,7 @@ TEST_F(home, HoldingTheSoundButtonSwitchesTheParentalGateNotTheSound) {
     CParentalGateDialog* question = CParentalGate::getOpenQuestion();
     ASSERT_NE(question, nullptr);
     EXPECT_TRUE(CParentalGate::isOn());
-    for (int i = 0; i < CParentalGateDialog::kChoiceCount; ++i) {
-        if (question->getChoiceValue(i) == question->getAnswer()) {
-            tap(centreOf(question->getChoiceButton(i)));
-        }
-    }
-    frames(30);
+    answerGate(question, true);
     EXPECT_FALSE(CParentalGate::isOn());
     EXPECT_EQ(CParentalGate::getOpenQuestion(), nullptr);
     EXPECT_FALSE(Audio::getInstance()->getMusicCanPlay()) << "the held presses never touched the sound";
@@ -214,12 +212,152 @@ TEST_F(home, StartHidesItselfAndLeadsToTheLevelSelection) {
 
 TEST_F(home, BackKeyQuitsAndTheSceneFreesItsSheet) {
     launchHome();
-    EXPECT_NE(eng::FrameAtlas::getInstance().findSpriteFrame("kaishi_5.png"), nullptr);
+    EXPECT_NE(eng::FrameAtlas::getInstance().findFrameQuietly("kaishi_5.png"), nullptr);
     key(eng::KeyCode::Back);
     frames();
     EXPECT_TRUE(eng::Stage::getInstance().isEnded());
-    EXPECT_EQ(eng::FrameAtlas::getInstance().findSpriteFrame("kaishi_5.png"), nullptr);
+    EXPECT_EQ(eng::FrameAtlas::getInstance().findFrameQuietly("kaishi_5.png"), nullptr);
     EXPECT_EQ(eng::TextureStore::getInstance().findTexture("img/homeScene.png"), nullptr);
-    EXPECT_NE(eng::FrameAtlas::getInstance().findSpriteFrame("platform_dummy.png"), nullptr)
+    EXPECT_NE(eng::FrameAtlas::getInstance().findFrameQuietly("platform_dummy.png"), nullptr)
         << "the platform sheet stays for later screens";
+}
+
+// ---- The parents' corner --------------------------------------------------------------------------
+
+namespace {
+
+class CornerFixture : public HomeFixture {
+protected:
+    void SetUp() override {
+        HomeFixture::SetUp();
+        writeGatePictures();
+        for (const char* picture :
+             {"img/jiazhang_6.png", "img/jiazhang_9.png", "img/jiazhang_8_1.png", "img/jiazhang_8_2.png",
+              "img/jiazhang_8_3.png", "img/jiazhang_8_4.png", "img/jiazhang_8_5.png"}) {
+            writePicture(picture, 110, 110);
+        }
+        writePicture("img/jiazhang_7_1.png", 170, 100);
+        writePicture("img/jiazhang_7_2.png", 170, 100);
+    }
+    static eng::Node* cornerButton(HomeLayer* layer) { return layer->getChildByName("parentsCornerButton"); }
+    static ParentsCorner* corner(HomeLayer* layer) {
+        return dynamic_cast<ParentsCorner*>(layer->getChildByName("parentsCorner"));
+    }
+    // Through the gate's question, answered right.
+    ParentsCorner* openCorner(HomeLayer* layer) {
+        tap(centreOf(cornerButton(layer)));
+        frames(30);
+        answerGate(CParentalGate::getOpenQuestion(), true);
+        return corner(layer);
+    }
+    static bool promotionButtonShown(HomeLayer* layer) {
+        for (eng::Node* child : layer->getChildren()) {
+            if (dynamic_cast<CAdMenuButton*>(child)) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+using parentsCorner = CornerFixture;
+
+} // namespace
+
+TEST_F(parentsCorner, TheCornerButtonAsksEvenWithTheGateOff) {
+    ASSERT_FALSE(CParentalGate::isOn());
+    HomeLayer* layer = launchHome();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(cornerButton(layer), nullptr);
+    // A picture, in reach of a grown-up's finger, away from the child's buttons at the bottom.
+    EXPECT_GE(cornerButton(layer)->getContentSize().width, 100.0f);
+    EXPECT_GT(cornerButton(layer)->getPosition().y,
+              eng::Stage::getInstance().getScreenInDesign().height * 0.9f);
+
+    tap(centreOf(cornerButton(layer)));
+    frames(30);
+    CParentalGateDialog* question = CParentalGate::getOpenQuestion();
+    ASSERT_NE(question, nullptr) << "the corner opened without asking";
+    EXPECT_EQ(corner(layer), nullptr);
+    answerGate(question, false);
+    EXPECT_EQ(corner(layer), nullptr) << "a wrong answer opened the corner";
+
+    // Within the wait: the time left, no question, no corner.
+    tap(centreOf(cornerButton(layer)));
+    frames(30);
+    ASSERT_NE(CParentalGate::getOpenQuestion(), nullptr);
+    EXPECT_TRUE(CParentalGate::getOpenQuestion()->isWaiting());
+    frames(static_cast<int>(CParentalGate::kWaitSeconds * 60) + 2);
+    answerGate(CParentalGate::getOpenQuestion(), true);
+    ParentsCorner* opened = corner(layer);
+    ASSERT_NE(opened, nullptr);
+    for (int row = 0; row < ParentsCorner::kRowCount; ++row) {
+        ASSERT_NE(opened->getSwitch(row), nullptr) << row;
+        EXPECT_GE(opened->getSwitch(row)->getContentSize().width, 100.0f) << "a switch a finger can hit";
+    }
+}
+
+TEST_F(parentsCorner, EachSwitchStoresItsChoiceAtOnceAndKeepsIt) {
+    struct Case {
+        int row;
+        const char* key;
+        bool byDefault;
+    };
+    const Case cases[] = {
+        {ParentsCorner::kGate, "parentalGate", false},
+        {ParentsCorner::kAllLevels, "allLevelsOpen", false},
+        {ParentsCorner::kPromotion, "enablePromotion", true},
+        {ParentsCorner::kMusic, "music", true},
+        {ParentsCorner::kSound, "sound", true},
+    };
+    HomeLayer* layer = launchHome();
+    ASSERT_NE(layer, nullptr);
+    ParentsCorner* opened = openCorner(layer);
+    ASSERT_NE(opened, nullptr);
+    eng::SettingsStore& settings = eng::SettingsStore::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(ParentsCorner::isSwitchOn(c.row), c.byDefault);
+        tap(centreOf(opened->getSwitch(c.row)));
+        EXPECT_EQ(ParentsCorner::isSwitchOn(c.row), !c.byDefault);
+        EXPECT_EQ(settings.getBool(c.key, c.byDefault), !c.byDefault);
+    }
+    // Music off pauses it now; the home screen shows the sound-off picture once the corner closes.
+    EXPECT_TRUE(eng::AudioEngine::getInstance().isMusicPaused());
+    tap(centreOf(opened->getCloseButton()));
+    frames(30);
+    EXPECT_EQ(corner(layer), nullptr);
+    EXPECT_TRUE(layer->getSoundOffButton()->isVisible());
+    EXPECT_FALSE(layer->getSoundOnButton()->isVisible());
+    EXPECT_FALSE(promotionButtonShown(layer)) << "promotion off takes its button away";
+
+    // A new launch keeps every choice and makes no promotion button.
+    runScene(eng::Scene::create());
+    gametest::restartSingletons();
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParentsCorner::isSwitchOn(c.row), !c.byDefault) << c.key;
+    }
+    layer = launchHome();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(promotionButtonShown(layer));
+}
+
+TEST_F(parentsCorner, BackKeyAndATouchBesideCloseTheCornerNotTheGame) {
+    HomeLayer* layer = launchHome();
+    ASSERT_NE(layer, nullptr);
+    ParentsCorner* opened = openCorner(layer);
+    ASSERT_NE(opened, nullptr);
+    key(eng::KeyCode::Back);
+    frames(30);
+    EXPECT_EQ(corner(layer), nullptr);
+    EXPECT_FALSE(eng::Stage::getInstance().isEnded()) << "the back key quit from inside the corner";
+
+    opened = openCorner(layer);
+    ASSERT_NE(opened, nullptr);
+    // On the panel between rows: stays open.
+    tap(opened->getBackground()->toWorld({290, 20}));
+    frames(30);
+    EXPECT_EQ(corner(layer), opened);
+    tap(opened->getBackground()->toWorld({-20, -20}));
+    frames(30);
+    EXPECT_EQ(corner(layer), nullptr);
 }

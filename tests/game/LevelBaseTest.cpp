@@ -26,7 +26,7 @@ namespace {
 
 class CountingCloseUp : public FingerBaseLayer {
 public:
-    static CountingCloseUp* create() { return eng::makePooled<CountingCloseUp>(); }
+    static CountingCloseUp* create() { return eng::makeReleasedAtFrameEnd<CountingCloseUp>(); }
     void hideOrDelSelf() override { ++closed; }
     int closed = 0;
 };

@@ -9,12 +9,14 @@
 #include "game/shell/MySprite.h"
 
 #include "guilib/Classes/gui/kzuPhoto.h"
+#include "guilib/Classes/gui/kzuText.h"
 #include "platform/bridge/CJavaHelper.h"
 #include "platform/bridge/JavaBackend.h"
 
 #include "engine/base/Log.h"
 #include "engine/events/KeyCode.h"
-#include "engine/render/StencilClip.h"
+#include "engine/node/StencilClip.h"
+#include "engine/platform/Device.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/SettingsStore.h"
 #include "engine/scene/Scene.h"
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -96,6 +99,53 @@ TEST_F(levelend, FinishAddsTheEarnedHeartsAndHidesTheNextButton) {
     EXPECT_EQ(GameData::getInstance()->getTotalHeartNum(), 7);
 }
 
+// The earned hearts reach the total only as far as the stored settings keep them, and never wrap round.
+TEST_F(levelend, EarnedHeartsAreAddedAsFarAsTheyAreKept) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        int before;
+        float percentage;
+        bool diskFull;
+        int after;
+        bool told;
+    };
+    const Case cases[] = {
+        {"three hearts", 4, 100.0f, false, 7, false},
+        {"at the limit already", kMax, 100.0f, false, kMax, false},
+        {"one below the limit", kMax - 1, 100.0f, false, kMax, false},
+        {"a disk that takes no write", 4, 100.0f, true, 4, true},
+        {"nothing earned on a full disk", 4, 10.0f, true, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(startLevelOne(), nullptr);
+        const eng::RefPtr<LevelOneLayer> keep(level);
+        ASSERT_TRUE(GameData::getInstance()->setTotalHeartNum(c.before));
+        eng::Device::getInstance().clearShownMessageBoxes();
+        {
+            std::optional<gametest::RefusedWrites> full;
+            if (c.diskFull) {
+                full.emplace();
+            }
+            level->setPercentage(c.percentage);
+            level->levelFinish();
+            frames();
+        }
+        ASSERT_NE(level->getChildByName("finishLayer"), nullptr);
+        EXPECT_EQ(GameData::getInstance()->getTotalHeartNum(), c.after);
+        eng::SettingsStore::destroyInstance();
+        EXPECT_EQ(eng::SettingsStore::getInstance().getInt("_totalHeratNum", 10), c.after)
+            << "after a relaunch";
+        std::vector<std::string> told;
+        for (const auto& box : eng::Device::getInstance().getShownMessageBoxes()) {
+            told.push_back(box.text);
+        }
+        EXPECT_EQ(told, c.told ? std::vector<std::string>{getLocalString("progressNotSaved")}
+                               : std::vector<std::string>{});
+    }
+}
+
 TEST_F(levelend, TwoPhotoRequestsInQuickSuccessionTakeOnePhoto) {
     ASSERT_NE(startLevelOne(), nullptr);
     int second = 0;
@@ -149,6 +199,7 @@ TEST_F(levelend, LeavingInTheFrameOfThePhotoDoesNotReachTheGoneLevel) {
         frames(1);
     }
     ASSERT_TRUE(saveStarted);
+    frames(2); // read back, then the worker's answer
     EXPECT_NE(eng::Stage::getInstance().getScene(), scene);
     EXPECT_EQ(photosOnDisk(), 1);
     EXPECT_FALSE(scheduler.isScheduled("saveCallOnce", gone)) << "the save done call reached a dead level";
@@ -177,7 +228,7 @@ TEST_F(levelend, WhatTheFinishPanelCoversIsNotDrawnAndComesBackAtGameOver) {
             rgba[i] = c.panelAlpha;
         }
         eng::Image panel;
-        panel.initWithRawData(rgba.data(), c.panelWidth, c.panelHeight, false);
+        panel.initFromPixels(rgba.data(), c.panelWidth, c.panelHeight, false);
         ASSERT_TRUE(panel.writePng(resources.file("img/finishLayer.png")));
         ASSERT_NE(startLevelOne(), nullptr);
         const eng::RefPtr<LevelOneLayer> keep(level);

@@ -254,6 +254,48 @@ TEST_F(levelfour, RingDrags) {
     }
 }
 
+// After a swap each ring must be recorded at its new place: the next drag starts from what is recorded,
+// so a ring shown but not recorded would come back as the other one.
+TEST_F(levelfour, SwappedRingsAreRecordedWhereTheyNowSit) {
+    struct Case {
+        const char* what;
+        int from;                    // the place the second drag starts on
+        std::vector<eng::Vec2> path; // each point one move
+        std::map<int, std::string> after;
+    };
+    const std::string mine = "jiezhi_sp_1.png";
+    const std::string theirs = "jiezhi_sp_6.png";
+    const eng::Vec2 off{700.0f, 300.0f};
+    const Case cases[] = {
+        {"the moved ring dropped back: they swap again", 7, {place(4)}, {{4, mine}, {7, theirs}}},
+        {"the moved ring over the other and off", 7, {place(4), off}, {{4, theirs}, {7, mine}}},
+        {"the displaced ring onto an empty place", 4, {place(2)}, {{2, theirs}, {7, mine}}},
+        {"the displaced ring over the other and off", 4, {place(7), off}, {{4, theirs}, {7, mine}}},
+    };
+    const auto drag = [this](int from, const std::vector<eng::Vec2>& path) {
+        touchDown(centre(four->getRingButton(from)));
+        frames();
+        for (const eng::Vec2& point : path) {
+            touchMove(point);
+            frames();
+        }
+        touchUp(path.back());
+        frames(90);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(startLevelFour(), nullptr);
+        four->updateRing(7, 5);
+        choose(kRings, 0);
+        drag(4, {place(7)});
+        ASSERT_EQ(ringFrames(), (std::map<int, std::string>{{4, theirs}, {7, mine}}));
+        drag(c.from, c.path);
+        EXPECT_EQ(ringFrames(), c.after);
+        EXPECT_EQ(four->getSelProp(), nullptr);
+        EXPECT_EQ(four->getPreviewRing(), nullptr);
+    }
+}
+
 TEST_F(levelfour, TattoosAreDraggedOnTheSkinAndComeBackFromOffIt) {
     ASSERT_NE(startLevelFour(), nullptr);
     choose(kTattoos, 3);
@@ -384,7 +426,7 @@ protected:
         if (camera == nullptr) {
             return nullptr;
         }
-        eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findSpriteFrame("paizhao_3.png");
+        eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findFrameQuietly("paizhao_3.png");
         for (eng::Node* child : camera->getChildren()) {
             auto* button = dynamic_cast<MySprite*>(child);
             if (button && frame && button->showsFrame(frame)) {
@@ -433,7 +475,7 @@ TEST_F(levelfourphoto, CameraButtonSavesThePhotoOfTheDressedHand) {
     const auto written = photos();
     ASSERT_EQ(written.size(), 1u);
     eng::Image photo;
-    ASSERT_TRUE(photo.initWithImageFile(written[0].string()));
+    ASSERT_TRUE(photo.initFromFile(written[0].string()));
     EXPECT_EQ(photo.getWidth(), 768);
     EXPECT_EQ(photo.getHeight(), 1280);
 }

@@ -10,11 +10,11 @@
 #include "game/shell/PButton.h"
 
 #include "engine/base/Random.h"
+#include "engine/node/StencilClip.h"
 #include "engine/progress/FillSprite.h"
-#include "engine/render/PixelCounter.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/StencilClip.h"
 #include "engine/resources/Image.h"
+#include "engine/sprites/PixelCounter.h"
+#include "engine/sprites/RenderTexture.h"
 
 #include "engine/scene/Stage.h"
 #include "engine/scheduler/Scheduler.h"
@@ -126,7 +126,7 @@ protected:
         }
         eng::RefPtr<eng::Image> image(new eng::Image());
         image->release();
-        ASSERT_TRUE(image->initWithRawData(pixels.data(), kHandWidth, kHandHeight, false));
+        ASSERT_TRUE(image->initFromPixels(pixels.data(), kHandWidth, kHandHeight, false));
         ASSERT_TRUE(image->writePng((resources.path() / path).string()));
     }
 

@@ -133,6 +133,38 @@ TEST_F(levelselect, ALevelThisBuildCannotOpenLooksLockedAndIsNeitherSoldNorEnter
     EXPECT_EQ(eng::Stage::getInstance().getScene()->getName(), "LevelScene");
 }
 
+TEST_F(levelselect, EveryLevelOpenEntersAnyBuiltLevelWithoutHearts) {
+    gametest::LevelsForTest unbuilt({}, {3});
+    GameData* data = GameData::getInstance();
+    data->setAllLevelsOpen(true);
+    SelectLevelLayer* layer = openSelection();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(shows(sign(layer, 4), "fangzixuanze_2_1.png")) << "open, so it shows unlocked";
+    EXPECT_TRUE(shows(sign(layer, 3), "fangzixuanze_1.png")) << "a level this build lacks stays shut";
+    tap(centreOf(house(layer, 3)));
+    frames(5);
+    EXPECT_FALSE(layer->isStarting());
+    EXPECT_EQ(layer->getChildByName("unLockLayer"), nullptr);
+
+    // A fresh player's level four: entered at once, no unlock dialog, no hearts spent, nothing stored as
+    // bought, so switching the choice off gives back the player's own progress.
+    const eng::Vec2 four = centreOf(house(layer, 4));
+    touchDown(four);
+    touchUp(four);
+    EXPECT_EQ(layer->getChildByName("unLockLayer"), nullptr);
+    EXPECT_TRUE(layer->isStarting());
+    frames();
+    EXPECT_EQ(eng::Stage::getInstance().getScene()->getName(), "GameScene");
+    EXPECT_EQ(data->getPassLevel(), 4);
+    EXPECT_EQ(data->getTotalHeartNum(), 10);
+    EXPECT_FALSE(data->getLevelIsUnlocked(4));
+    gametest::restartSingletons();
+    EXPECT_TRUE(GameData::getInstance()->getAllLevelsOpen()) << "the choice is stored";
+    GameData::getInstance()->setAllLevelsOpen(false);
+    EXPECT_FALSE(GameData::getInstance()->getLevelIsOpen(4));
+    EXPECT_TRUE(GameData::getInstance()->getLevelIsOpen(1));
+}
+
 TEST_F(levelselect, TwoQuickTapsStartOnlyTheFirstLevel) {
     GameData::getInstance()->updateLevelUnclock(2);
     GameData::getInstance()->setSelRole(3);

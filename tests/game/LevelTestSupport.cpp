@@ -7,10 +7,10 @@
 #include "game/shell/SceneManager.h"
 
 #include "engine/render/HeadlessContext.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Stage.h"
+#include "engine/sprites/RenderTexture.h"
 
 namespace gametest {
 
@@ -36,6 +36,12 @@ void LevelFixture::TearDown() {
     SceneFixture::TearDown();
     renderer.reset();
     context.reset();
+}
+
+void LevelFixture::endFrame() {
+    if (context) {
+        context->swapBuffers();
+    }
 }
 
 void LevelFixture::addLevelPictures() {

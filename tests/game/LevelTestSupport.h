@@ -33,6 +33,7 @@ protected:
     virtual bool drawsFrames() const { return true; }
     void SetUp() override;
     void TearDown() override;
+    void endFrame() override;
 
     // The frames and pictures every level screen of these tests uses.
     void addLevelPictures();

@@ -9,6 +9,8 @@
 #include "game/levels/LevelThreeLayer.h"
 #include "game/shell/MySprite.h"
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/events/KeyCode.h"
 #include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Scene.h"
@@ -203,6 +205,24 @@ TEST_F(levelthree, TheStopwatchBlocksTheLampBackAndFinishButtons) {
     ASSERT_NE(openFinger(3), nullptr) << "nail taps are back";
 }
 
+TEST_F(levelthree, TheLampSoundsWhenItGoesDownOnTheHandNotWhileItIsBusy) {
+    const char* const lamp = "audio/tool_lamp.wav";
+    // Long enough to be still playing when the test looks.
+    gametest::writeSilentWav(resources.path() / lamp, 30.0f);
+    ASSERT_NE(startLevelThree(), nullptr);
+    eng::AudioEngine& mixer = eng::AudioEngine::getInstance();
+    tap(upPoint(0.82f));
+    EXPECT_FALSE(mixer.isEffectLoaded(lamp));
+    const std::size_t playing = mixer.getActiveEffectCount();
+    tap(lampPoint());
+    EXPECT_TRUE(mixer.isEffectLoaded(lamp));
+    EXPECT_EQ(mixer.getActiveEffectCount(), playing + 1);
+    frames(30);
+    ASSERT_TRUE(three->isBusy());
+    tap(lampPoint());
+    EXPECT_EQ(mixer.getActiveEffectCount(), playing + 1) << "an ignored tap is silent";
+}
+
 TEST_F(levelthree, AllSevenTasksGiveExactlyAFullBarThenFinishAndPhoto) {
     ASSERT_NE(startLevelThree(), nullptr);
     tapShape(2);
@@ -248,4 +268,37 @@ TEST_F(levelthree, HomeAsksASecondTapOnceANailCarriesWork) {
     tap(upPoint(0.18f));
     frames(3);
     EXPECT_NE(eng::Stage::getInstance().getScene(), static_cast<eng::Scene*>(scene));
+}
+
+TEST_F(levelthree, HomeAndTheBackKeyAreOneLeavePathOnceANailIsPainted) {
+    struct Case {
+        bool firstIsBack;
+        bool secondIsBack;
+    };
+    for (const Case& c : {Case{true, true}, Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.firstIsBack ? "back" : "home") << " then " << (c.secondIsBack ? "back" : "home"));
+        ASSERT_NE(startLevelThree(), nullptr);
+        const eng::RefPtr<LevelThreeLayer> keep(three);
+        polishFinger(2);
+        NailFlash* painted = three->getHand()->getNailFlash(2);
+        ASSERT_TRUE(hasPaint(painted));
+        auto press = [this](bool back) {
+            if (back) {
+                key(eng::KeyCode::Back);
+            } else {
+                tap(upPoint(0.18f));
+            }
+            frames(3);
+        };
+
+        press(c.firstIsBack);
+        EXPECT_EQ(eng::Stage::getInstance().getScene(), static_cast<eng::Scene*>(scene)) << "one press asks";
+        EXPECT_TRUE(hasPaint(painted)) << "the painted nail is kept";
+        EXPECT_EQ(painted->getParent(), three->getHand());
+        frames(60);
+        press(c.secondIsBack);
+        EXPECT_NE(eng::Stage::getInstance().getScene(), static_cast<eng::Scene*>(scene)) << "a second leaves";
+        scene = nullptr;
+    }
 }

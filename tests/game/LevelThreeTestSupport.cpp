@@ -7,11 +7,11 @@
 #include "game/levels/LevelThreeLayer.h"
 #include "game/menus/CoverView.h"
 
-#include "engine/render/RenderTexture.h"
 #include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
 #include "engine/sprites/AtlasFrame.h"
 #include "engine/sprites/FrameAtlas.h"
+#include "engine/sprites/RenderTexture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,8 +36,8 @@ void addPaintedFrame(const std::string& name, int width, int height,
         }
     }
     eng::Image* image = eng::Image::create();
-    image->initWithRawData(pixels.data(), width, height, false);
-    eng::Texture* texture = eng::TextureStore::getInstance().addImage(image, "/test-frames/" + name);
+    image->initFromPixels(pixels.data(), width, height, false);
+    eng::Texture* texture = eng::TextureStore::getInstance().loadTexture(image, "/test-frames/" + name);
     eng::FrameAtlas::getInstance().addFrame(
         eng::AtlasFrame::createWithTexture(
             texture, eng::Rect(0, 0, static_cast<float>(width), static_cast<float>(height))),

@@ -404,7 +404,7 @@ TEST_F(leveltwo, HomeAndBackLeaveMidActionAndTheSheetGoesWithTheLevel) {
         frames(60); // what was running on the level stops with it
         EXPECT_NE(dynamic_cast<LevelScene*>(eng::Stage::getInstance().getScene()), nullptr);
         EXPECT_FALSE(frameCache.hasSheet("img/levelLayer2_1.plist"));
-        EXPECT_EQ(frameCache.findSpriteFrame("zhijiadao_1.png"), nullptr);
+        EXPECT_EQ(frameCache.findFrameQuietly("zhijiadao_1.png"), nullptr);
         EXPECT_EQ(eng::TextureStore::getInstance().findTexture("img/levelLayer2_1.png"), nullptr);
         two = nullptr;
         scene = nullptr;

@@ -12,14 +12,15 @@
 #include "game/shell/ConfirmTap.h"
 #include "game/shell/MySprite.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/events/KeyCode.h"
 #include "engine/progress/FillSprite.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/FrameAtlas.h"
+#include "engine/sprites/RenderTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,52 @@ TEST_F(nailart, FirstPolishStampInsideTheNailCountsOnce) {
     EXPECT_FLOAT_EQ(closeUp->getPercentage(), counted);
 }
 
+TEST_F(nailart, EachToolSoundsWhenItWorksOnTheNail) {
+    const char* const polish = "audio/tool_polish.wav";
+    const char* const ornament = "audio/tool_ornament.wav";
+    struct Placed {
+        int category;
+        int card;
+        const char* sound;
+    };
+    const Placed placed[] = {
+        {FingerLayer2::kPattern, 3, "audio/tool_pattern.wav"},
+        {FingerLayer2::kSticker, 4, "audio/tool_sticker.wav"},
+    };
+    // Long enough that every sound started here is still playing when the test looks.
+    for (const char* sound : {polish, ornament, placed[0].sound, placed[1].sound}) {
+        gametest::writeSilentWav(resources.path() / sound, 30.0f);
+    }
+    eng::AudioEngine& mixer = eng::AudioEngine::getInstance();
+
+    // Polish: a stroke beside the nail is silent, a stroke over it sounds once however long it rubs.
+    openPanel(FingerLayer2::kPolish);
+    tap({150.0f, 823.0f});
+    frames(3);
+    EXPECT_FALSE(mixer.isEffectLoaded(polish));
+    std::size_t playing = mixer.getActiveEffectCount();
+    rubNail(3);
+    EXPECT_TRUE(mixer.isEffectLoaded(polish));
+    EXPECT_EQ(mixer.getActiveEffectCount(), playing + 1) << "once per stroke";
+    playing = mixer.getActiveEffectCount();
+    rubNail(3);
+    EXPECT_EQ(mixer.getActiveEffectCount(), playing + 1) << "the next stroke sounds again";
+
+    for (const Placed& c : placed) {
+        openPanel(c.category);
+        EXPECT_FALSE(mixer.isEffectLoaded(c.sound)) << c.sound;
+        choose(c.category, c.card);
+        EXPECT_TRUE(mixer.isEffectLoaded(c.sound)) << c.sound;
+    }
+
+    // An ornament sounds when it is stuck on, not when its card is chosen.
+    openPanel(FingerLayer2::kOrnament);
+    choose(FingerLayer2::kOrnament, 2);
+    EXPECT_FALSE(mixer.isEffectLoaded(ornament));
+    tap(closeUpNailPoint(0.5f, 0.5f));
+    EXPECT_TRUE(mixer.isEffectLoaded(ornament));
+}
+
 TEST_F(nailart, PolishLiesOnlyInsideTheOutlineOfTheChosenShape) {
     // Each outline is 8 % smaller than the one before: the round outline kept for a later shape paints
     // outside it, a smaller shape's outline leaves much of the nail bare.
@@ -205,7 +252,7 @@ TEST_F(nailart, OrnamentsArePlacedByATapAndDraggedByTheirOwnTouch) {
     openPanel(FingerLayer2::kOrnament);
     choose(FingerLayer2::kOrnament, 4);
     ASSERT_TRUE(closeUp->getCanAddDecorate());
-    std::vector<eng::Sprite*>& ornaments = nail()->getDecorateVec();
+    const std::vector<eng::Sprite*>& ornaments = nail()->getDecorateVec();
 
     // Outside the nail: added, cut away, not counted.
     tap(closeUpNailPoint(-0.3f, 0.5f));

@@ -5,7 +5,7 @@
 
 #include "engine/events/EventRouter.h"
 #include "engine/events/TouchListener.h"
-#include "engine/render/StencilClip.h"
+#include "engine/node/StencilClip.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/ColorLayer.h"
@@ -132,12 +132,9 @@ TEST_F(nailflash, RefreshDropsPaintButKeepsTheBedAndClearsEveryFlatSprite) {
 TEST_F(nailflash, DecorationFallsBackToTheFloorAndOrnamentsCopyByRelativePlace) {
     eng::RefPtr<NailFlash> big(NailFlash::createByFrameName("big_nail.png"));
     eng::RefPtr<NailFlash> small(NailFlash::createByFrameName("meijia_yuan_1.png"));
-    eng::Sprite* ornament = eng::Sprite::createWithSpriteFrameName("meijia_zs_2_1.png");
-    ornament->setName("#meijia_zs_2_1.png");
-    ornament->setPosition(100, 150);
+    eng::Sprite* ornament = big->addOrnament("#meijia_zs_2_1.png", {100, 150});
+    ASSERT_NE(ornament, nullptr);
     ornament->setRotation(30);
-    big->getDecroateContainer()->addChild(ornament);
-    big->getDecorateVec().push_back(ornament);
 
     // Without "clipp_decorate" the floor itself is photographed.
     const eng::RefPtr<eng::Image> photo = big->getDecorateRenderImg();
@@ -145,8 +142,7 @@ TEST_F(nailflash, DecorationFallsBackToTheFloorAndOrnamentsCopyByRelativePlace) 
     EXPECT_GT(photo->getPixel(100, 299 - 150).a, 0);
     EXPECT_EQ(photo->getPixel(10, 10).a, 0);
 
-    small->getDecorateVec().push_back(eng::Sprite::create()); // replaced by the copy
-    small->getDecroateContainer()->addChild(small->getDecorateVec().back());
+    small->addOrnament("#meijia_zs_2_1.png", {5, 5}); // replaced by the copy
     small->clearSelfAndCopyOtherDecorate(big.get());
     ASSERT_EQ(small->getDecorateVec().size(), 1u);
     eng::Sprite* copy = small->getDecorateVec()[0];
@@ -164,10 +160,7 @@ TEST_F(nailflash, OrnamentListenersAreClonedOntoEachOrnamentAndRemoved) {
     // The close-up puts the floor into the decoration layer.
     nail->getClip_decroateContainer()->addChild(nail->getDecorateFloor());
     for (const float x : {50.0f, 150.0f}) {
-        eng::Sprite* ornament = eng::Sprite::createWithSpriteFrameName("meijia_zs_2_1.png");
-        ornament->setPosition(x, 150);
-        nail->getDecroateContainer()->addChild(ornament);
-        nail->getDecorateVec().push_back(ornament);
+        nail->addOrnament("#meijia_zs_2_1.png", {x, 150});
     }
     runScene(stage);
     int began = 0;

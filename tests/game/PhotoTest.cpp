@@ -15,16 +15,20 @@
 #include "engine/resources/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
+#include "engine/scheduler/Worker.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/NineSliceSprite.h"
 #include "engine/ui/ScrollView.h"
+#include "tests/support/StepUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -32,12 +36,12 @@ namespace {
 
 class PhotoLevel : public LevelBaseLayer {
 public:
-    static PhotoLevel* create() { return eng::makePooled<PhotoLevel>(); }
+    static PhotoLevel* create() { return eng::makeReleasedAtFrameEnd<PhotoLevel>(); }
     void initUnFinishImg() override {}
     eng::RefPtr<eng::Image> getFinishImage() override {
         std::vector<uint8_t> pixels(200 * 100 * 4, 90);
         auto image = eng::RefPtr<eng::Image>::adopt(new eng::Image());
-        image->initWithRawData(pixels.data(), 200, 100, false);
+        image->initFromPixels(pixels.data(), 200, 100, false);
         return image;
     }
 };
@@ -45,7 +49,7 @@ public:
 // A level that has no picture of its finished hand.
 class BareLevel : public PhotoLevel {
 public:
-    static BareLevel* create() { return eng::makePooled<BareLevel>(); }
+    static BareLevel* create() { return eng::makeReleasedAtFrameEnd<BareLevel>(); }
     eng::RefPtr<eng::Image> getFinishImage() override { return nullptr; }
 };
 
@@ -70,6 +74,9 @@ protected:
         kzu_SetAlbumCopier(nullptr);
         gametest::ScreenFixture::TearDown();
     }
+    // A save is drawn in one frame, read back after the next and answered in the one after, once the
+    // worker has the file on disk.
+    void saveFrames() { frames(3); }
     std::set<std::string> writtenFiles() const {
         std::set<std::string> names;
         for (const auto& entry : fs::recursive_directory_iterator(writable.path())) {
@@ -104,12 +111,12 @@ TEST_F(photo, EmptyNameGivesTheTimeStampedFileAndTheKeyNamesIt) {
     int completions = 0;
     kzu_SaveToFile(node, eng::Call::create([&] { ++completions; }), "", false, true);
     EXPECT_EQ(completions, 0); // written after the frame is drawn
-    frames();
+    saveFrames();
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(writtenFiles(), (std::set<std::string>{"2015_1_3_9_5_7.png"}));
     EXPECT_EQ(storedPhoto(), writable.str() + "2015_1_3_9_5_7.png");
     eng::Image image;
-    ASSERT_TRUE(image.initWithImageFile(storedPhoto()));
+    ASSERT_TRUE(image.initFromFile(storedPhoto()));
     EXPECT_EQ(image.getWidth(), 64);
     EXPECT_EQ(image.getHeight(), 32);
     // No album copy asked: no tip even with tips on.
@@ -119,18 +126,18 @@ TEST_F(photo, EmptyNameGivesTheTimeStampedFileAndTheKeyNamesIt) {
 
 TEST_F(photo, OnlyTheLastPhotoStaysEvenWhenTwoComeInOneFrame) {
     kzu_SaveToFile(node, nullptr, "", false, false);
-    frames();
+    saveFrames();
     clock.second = 8;
     kzu_SaveToFile(node, nullptr, "", false, false);
     clock.second = 9;
     kzu_SaveToFile(node, nullptr, "", false, false);
-    frames();
+    saveFrames();
     EXPECT_EQ(writtenFiles(), (std::set<std::string>{"2015_1_3_9_5_9.png"}));
     EXPECT_EQ(storedPhoto(), writable.str() + "2015_1_3_9_5_9.png");
     // Two requests in the same second give one photo too.
     kzu_SaveToFile(node, nullptr, "", false, false);
     kzu_SaveToFile(node, nullptr, "", false, false);
-    frames();
+    saveFrames();
     EXPECT_EQ(writtenFiles(), (std::set<std::string>{"2015_1_3_9_5_9.png"}));
 }
 
@@ -142,7 +149,7 @@ TEST_F(photo, OnlyOurOwnPreviousPhotoIsDeleted) {
         std::ofstream(path) << "keep";
         eng::SettingsStore::getInstance().setString("preSaveImageFile", path);
         kzu_SaveToFile(node, nullptr, "", false, false);
-        frames();
+        saveFrames();
         EXPECT_TRUE(fs::exists(path)) << path;
     }
 }
@@ -164,7 +171,7 @@ TEST_F(photo, AlbumCopyAndTips) {
         albumWorks = c.albumWorks;
         ++clock.minute;
         kzu_SaveToFile(node, nullptr, "", c.copy, c.tip);
-        frames();
+        saveFrames();
         const std::string name = kzu_PhotoFileName(clock);
         EXPECT_EQ(tips(), c.tips);
         // Whatever the album says, the file stays and the key names it.
@@ -182,7 +189,7 @@ TEST_F(photo, AlbumCopyAndTips) {
 
 TEST_F(photo, FailedOrRefusedWritesStillCompleteAndKeepThePreviousPhoto) {
     kzu_SaveToFile(node, nullptr, "", false, false);
-    frames();
+    saveFrames();
     const std::string first = storedPhoto();
     gametest::TempFolder outside;
     struct Case {
@@ -206,7 +213,7 @@ TEST_F(photo, FailedOrRefusedWritesStillCompleteAndKeepThePreviousPhoto) {
             ++completions; // the prefix form has no completion
             kzu_SaveToFile(node, c.name, true, true, c.prefix);
         }
-        frames();
+        saveFrames();
         EXPECT_EQ(completions, 1) << c.name;
         EXPECT_EQ(tips(), (std::vector<std::string>{"saveFaild"})) << c.name;
         EXPECT_EQ(storedPhoto(), first) << c.name;
@@ -227,7 +234,7 @@ TEST_F(photo, CameraLayerFramesTheFinishedHandAndLeavesOnBack) {
     scene->addChild(level);
     CameraLayer* camera = CameraLayer::create(level);
     level->addChild(camera, 300, "cameraLayer");
-    frames();
+    saveFrames();
 
     auto frames9 = findAll<eng::ui::NineSliceSprite>(camera);
     ASSERT_FALSE(frames9.empty());
@@ -238,7 +245,7 @@ TEST_F(photo, CameraLayerFramesTheFinishedHandAndLeavesOnBack) {
     EXPECT_EQ(camera->getPictureSprite()->getContentSize(), eng::Size(200, 100));
 
     key(eng::KeyCode::Back);
-    frames();
+    saveFrames();
     EXPECT_EQ(level->getChildByName("cameraLayer"), nullptr);
 
     // Both buttons lie wholly on screen, below the frame, and answer where they are drawn.
@@ -252,7 +259,7 @@ TEST_F(photo, CameraLayerFramesTheFinishedHandAndLeavesOnBack) {
     };
     camera = CameraLayer::create(level);
     level->addChild(camera, 300, "cameraLayer");
-    frames();
+    saveFrames();
     for (const char* frame : {"paizhao_3.png", "paizhao_4.png"}) {
         MySprite* sprite = button(camera, frame);
         ASSERT_NE(sprite, nullptr) << frame;
@@ -268,7 +275,7 @@ TEST_F(photo, CameraLayerFramesTheFinishedHandAndLeavesOnBack) {
     // Shooting hands over to the level, which closes the preview and takes the photo.
     camera = CameraLayer::create(level);
     level->addChild(camera, 300, "cameraLayer");
-    frames();
+    saveFrames();
     MySprite* shoot = nullptr;
     for (MySprite* button : findAll<MySprite>(camera)) {
         shoot = shows(button, "paizhao_3.png") ? button : shoot;
@@ -292,7 +299,111 @@ TEST_F(photo, CameraLayerFramesTheFinishedHandAndLeavesOnBack) {
     ASSERT_EQ(views.size(), 1u);
     EXPECT_TRUE(findAll<eng::Sprite>(views[0]).empty());
     empty->detach();
-    frames();
+    saveFrames();
     // The frame's sheet went with the layer.
     EXPECT_FALSE(eng::FrameAtlas::getInstance().hasSheet("img/finishLayer.plist"));
+}
+
+TEST_F(photo, LaunchSweepsWhatKilledSavesLeftAndKeepsTheNamedPhoto) {
+    // What a kill leaves, and what the next launch keeps of it.
+    struct Case {
+        std::string name;
+        bool kept;
+    };
+    const std::string named = "2015_1_3_9_5_7.png";
+    const Case cases[] = {
+        {named, true},                             // the key names it
+        {"2015_1_3_9_5_8.png", false},             // renamed, killed before the key moved
+        {"2015_1_3_9_4_0.png", false},             // the key moved, killed before the old one went
+        {".2015_1_3_9_5_9.png.tmp-Ab3xZ9", false}, // killed mid-write, no final file
+        {"." + named + ".tmp-Qw3rty", false},      // killed mid-write of the named one
+        {".2015_1_3_9_5_9.png.tmp-toolong", true},
+        {"notes.png", true},
+        {".notes.png.tmp-Ab3xZ9", true},
+        {"album", true}, // a folder of photo-like name is no photo
+    };
+    for (const Case& c : cases) {
+        if (c.name == "album") {
+            fs::create_directory(writable.path() / c.name);
+        } else {
+            std::ofstream(writable.file(c.name)) << "x";
+        }
+    }
+    fs::create_directory(writable.path() / "2015_1_1_1_1_1.png");
+    eng::SettingsStore::getInstance().setString("preSaveImageFile", writable.str() + named);
+    kzu_RemovePhotoLeftovers();
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::exists(writable.path() / c.name), c.kept) << c.name;
+    }
+    EXPECT_TRUE(fs::is_directory(writable.path() / "2015_1_1_1_1_1.png"));
+
+    // With no photo named, no photo-named file stays.
+    eng::SettingsStore::getInstance().setString("preSaveImageFile", "");
+    kzu_RemovePhotoLeftovers();
+    EXPECT_FALSE(fs::exists(writable.path() / named));
+    EXPECT_TRUE(fs::exists(writable.path() / "notes.png"));
+}
+
+TEST_F(photo, TheGameGoesOnDrawingWhileTheWorkerWritesThePhoto) {
+    // Hold the worker, so the photo waits behind it.
+    std::promise<void> release;
+    std::shared_future<void> held = release.get_future().share();
+    eng::Stage::getInstance().getWorker().post([held] { held.wait(); });
+    int completions = 0;
+    kzu_SaveToFile(node, eng::Call::create([&] { ++completions; }), "", true, true);
+    const uint64_t before = eng::Stage::getInstance().getTotalFrames();
+    for (int i = 0; i < 10; ++i) {
+        eng::Stage::getInstance().step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(eng::Stage::getInstance().getTotalFrames(), before + 10);
+    // Nothing is told, named or copied before the file is whole.
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(tips().empty());
+    EXPECT_TRUE(copies.empty());
+    EXPECT_EQ(storedPhoto(), "");
+    release.set_value();
+    ASSERT_TRUE(testsupport::stepUntil([&] { return completions == 1; }));
+    EXPECT_EQ(tips(), (std::vector<std::string>{"saveTip"}));
+    EXPECT_EQ(storedPhoto(), writable.str() + "2015_1_3_9_5_7.png");
+    eng::Image image;
+    EXPECT_TRUE(image.initFromFile(storedPhoto()));
+}
+
+TEST_F(photo, APlainFileAlbumCopyRunsOnTheWorkerAndItsAnswerMakesTheTip) {
+    const std::thread::id main = std::this_thread::get_id();
+    struct Case {
+        bool offered; // the platform's copy is plain file work
+        bool works;
+        std::vector<std::string> tips;
+    };
+    const Case cases[] = {
+        {true, true, {"saveTip"}}, {true, false, {"saveFaild"}}, {false, true, {"saveTip"}}};
+    for (const Case& c : cases) {
+        eng::Device::getInstance().clearShownMessageBoxes();
+        copies.clear();
+        albumWorks = c.works;
+        std::vector<std::thread::id> copiedOn;
+        kzu_SetWorkerAlbumCopier([&]() -> kzuAlbumCopier {
+            if (!c.offered) {
+                return nullptr;
+            }
+            return [&](const std::string& fullPath, const std::string& fileName) {
+                copiedOn.push_back(std::this_thread::get_id());
+                return c.works && fullPath == writable.str() + fileName && std::filesystem::exists(fullPath);
+            };
+        });
+        ++clock.minute;
+        kzu_SaveToFile(node, nullptr, "", true, true);
+        saveFrames();
+        EXPECT_EQ(tips(), c.tips) << c.offered << c.works;
+        if (c.offered) {
+            ASSERT_EQ(copiedOn.size(), 1u);
+            EXPECT_NE(copiedOn[0], main);
+            EXPECT_TRUE(copies.empty()) << "the main thread's copier ran too";
+        } else {
+            EXPECT_TRUE(copiedOn.empty());
+            EXPECT_EQ(copies.size(), 1u);
+        }
+    }
+    kzu_SetWorkerAlbumCopier(nullptr);
 }

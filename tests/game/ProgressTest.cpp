@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,4 +90,60 @@ TEST_F(progress, HeartsSurviveAProcessKilledRightAfterTheChange) {
     gametest::restartSingletons();
     EXPECT_EQ(GameData::getInstance()->getTotalHeartNum(), 23);
     EXPECT_TRUE(GameData::getInstance()->getLevelIsUnlocked(3));
+}
+
+TEST_F(progress, EarnedHeartsStopAtTheLimitsOfAnInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int hearts, earned, after;
+    };
+    const Case cases[] = {
+        {4, 3, 7}, {kMax, 3, kMax}, {kMax - 1, 3, kMax}, {kMax - 3, 3, kMax}, {-5, 3, -2}, {kMin, -1, kMin},
+    };
+    GameData* data = GameData::getInstance();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(data->setTotalHeartNum(c.hearts));
+        EXPECT_TRUE(data->addHeartNum(c.earned));
+        EXPECT_EQ(data->getTotalHeartNum(), c.after) << c.hearts << " + " << c.earned;
+        EXPECT_EQ(eng::SettingsStore::getInstance().getInt("_totalHeratNum", 10), c.after);
+    }
+    ASSERT_TRUE(data->setTotalHeartNum(kMin + 5));
+    EXPECT_TRUE(data->subHeartUnlockNum(40));
+    EXPECT_EQ(data->getTotalHeartNum(), kMin) << "spending never wraps round either";
+}
+
+// A full disk: what could not be stored is not done, and the caller hears of it.
+TEST_F(progress, ChangesTheDiskRefusesAreNotMade) {
+    GameData* data = GameData::getInstance();
+    ASSERT_TRUE(data->setTotalHeartNum(25));
+    {
+        gametest::RefusedWrites full;
+        EXPECT_FALSE(data->setTotalHeartNum(30));
+        EXPECT_FALSE(data->addHeartNum(3));
+        EXPECT_TRUE(data->addHeartNum(0)) << "nothing to store";
+        EXPECT_FALSE(data->subHeartUnlockNum(10));
+        EXPECT_FALSE(data->updateLevelUnclock(3));
+        EXPECT_FALSE(data->unlockWithHearts(2));
+        EXPECT_EQ(data->getTotalHeartNum(), 25);
+        EXPECT_EQ(eng::SettingsStore::getInstance().getInt("_totalHeratNum", 10), 25) << "nor in the store";
+        for (int level : {2, 3}) {
+            EXPECT_FALSE(data->getLevelIsUnlocked(level)) << level;
+        }
+    }
+    gametest::restartSingletons();
+    EXPECT_EQ(GameData::getInstance()->getTotalHeartNum(), 25);
+    EXPECT_FALSE(GameData::getInstance()->getLevelIsUnlocked(2));
+    EXPECT_TRUE(GameData::getInstance()->unlockWithHearts(2));
+    EXPECT_EQ(GameData::getInstance()->getTotalHeartNum(), 15);
+    EXPECT_TRUE(GameData::getInstance()->getLevelIsUnlocked(2));
+}
+
+TEST_F(progress, LevelOneIsOpenOnAFolderThatTakesNoWrites) {
+    gametest::RefusedWrites full;
+    gametest::restartSingletons();
+    GameData* data = GameData::getInstance();
+    EXPECT_FALSE(eng::SettingsStore::getInstance().hasKey("lockLevle_1")) << "the write failed";
+    EXPECT_TRUE(data->getLevelIsUnlocked(1));
+    EXPECT_EQ(data->getTotalHeartNum(), 10);
 }

@@ -125,7 +125,7 @@ TEST_F(promotionviews, TheFirstReadyListOpensThePopupOnce) {
     const std::vector<CAdMenuButton*> buttons = findAll<CAdMenuButton>(home);
     ASSERT_EQ(buttons.size(), 1u);
     CAdMenuButton* button = buttons.front();
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     EXPECT_EQ(button->getContentSize(), eng::Size(80, 80));
     EXPECT_EQ(button->getAnchorPoint(), eng::Vec2(1, 0));
     EXPECT_EQ(button->getPosition(),
@@ -178,8 +178,7 @@ TEST_F(promotionviews, CloseAndInstallGoThroughTheFacade) {
 }
 
 TEST_F(promotionviews, AnInstallWaitsForTheParentalGateWhileItIsOn) {
-    writePicture("img/jiazhang_1.png", 560, 460);
-    writePicture("img/jiazhang_2.png", 110, 110);
+    writeGatePictures();
     HomeLayer* home = launchHome("games");
     ASSERT_NE(openFirstPopup(), nullptr);
     ASSERT_TRUE(settle());
@@ -213,15 +212,14 @@ TEST_F(promotionviews, AnInstallWaitsForTheParentalGateWhileItIsOn) {
         }
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(installs(), before) << "the store opened before the question was answered";
-        for (int i = 0; i < CParentalGateDialog::kChoiceCount; ++i) {
-            if ((question->getChoiceValue(i) == question->getAnswer()) == c.rightAnswer) {
-                tap(centreOf(question->getChoiceButton(i)));
-                break;
-            }
-        }
+        answerGate(question, c.rightAnswer);
         ASSERT_TRUE(settle());
         EXPECT_EQ(CParentalGate::getOpenQuestion(), nullptr);
         EXPECT_EQ(installs(), before + (c.rightAnswer ? 1 : 0));
+        if (!c.rightAnswer) {
+            // The gate waits after a wrong answer; the next case asks afresh.
+            frames(static_cast<int>(CParentalGate::kWaitSeconds * 60) + 2);
+        }
     }
 }
 

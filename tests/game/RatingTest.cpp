@@ -18,6 +18,8 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/NineSliceSprite.h"
 
+#include "tests/support/RecordingJava.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,37 +29,7 @@
 
 namespace {
 
-// Stands for the Java side: records each static call ("method" or "method:text").
-class RecordingJava : public bridge::JavaBackend {
-public:
-    explicit RecordingJava(std::vector<std::string>& calls)
-        : m_calls(calls) {}
-    std::optional<bridge::JavaResult> callStatic(const std::string&, const std::string& method,
-                                                 const std::string& signature,
-                                                 const std::vector<bridge::JavaArg>& args) override {
-        std::string call = method;
-        for (const bridge::JavaArg& arg : args) {
-            if (const auto* text = std::get_if<std::string>(&arg)) {
-                call += ":" + *text;
-            }
-        }
-        m_calls.push_back(call);
-        switch (signature.back()) {
-        case 'Z':
-            return bridge::JavaResult{false};
-        case 'F':
-            return bridge::JavaResult{0.0f};
-        case 'V':
-            return bridge::JavaResult{};
-        default:
-            return bridge::JavaResult{std::string()};
-        }
-    }
-    bool hasStaticMethod(const std::string&, const std::string&, const std::string&) override { return true; }
-
-private:
-    std::vector<std::string>& m_calls;
-};
+using testsupport::RecordingJava;
 
 class RatingFixture : public gametest::ScreenFixture {
 protected:
@@ -154,8 +126,7 @@ class GateFixture : public RatingFixture {
 protected:
     void SetUp() override {
         RatingFixture::SetUp();
-        writePicture("img/jiazhang_1.png", 560, 460);
-        writePicture("img/jiazhang_2.png", 110, 110);
+        writeGatePictures();
         CParentalGate::setOn(true);
     }
     CParentalGateDialog* question() const {
@@ -164,17 +135,10 @@ protected:
         EXPECT_EQ(open.empty() ? nullptr : open[0], CParentalGate::getOpenQuestion());
         return open.empty() ? nullptr : open[0];
     }
-    // Taps the number that is (right) or is not (!right) the answer.
-    void answer(CParentalGateDialog* dialog, bool right) {
-        for (int i = 0; i < CParentalGateDialog::kChoiceCount; ++i) {
-            if ((dialog->getChoiceValue(i) == dialog->getAnswer()) == right) {
-                tap(centreOf(dialog->getChoiceButton(i)));
-                frames(30);
-                return;
-            }
-        }
-        FAIL() << "no such choice";
-    }
+    // Types the answer (right) or another number (!right) on the pad.
+    void answer(CParentalGateDialog* dialog, bool right) { answerGate(dialog, right); }
+    // Lets the wait after a wrong answer run out.
+    void waitOutTheGate() { frames(static_cast<int>(CParentalGate::kWaitSeconds * 60) + 2); }
     std::vector<std::string> leavingCalls() const {
         std::vector<std::string> out;
         for (const std::string& call : calls) {
@@ -215,10 +179,19 @@ TEST_F(parentalGate, RatingButtonAsksAndOnlyTheRightAnswerRates) {
     EXPECT_TRUE(calls.empty()) << "a wrong answer let the player out";
     EXPECT_FALSE(noShowAgain());
 
+    // Within the wait the next try shows the time left and no question; once it is over the same
+    // dialog asks.
     tap(centreOf(button->getRateBtn()));
     frames(30);
     dialog = question();
     ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isWaiting());
+    EXPECT_TRUE(dialog->getQuestion().empty());
+    EXPECT_EQ(dialog->getKey(1), nullptr);
+    waitOutTheGate();
+    ASSERT_EQ(question(), dialog);
+    EXPECT_FALSE(dialog->isWaiting());
+    EXPECT_TRUE(calls.empty());
     answer(dialog, true);
     EXPECT_EQ(question(), nullptr);
     // The answer stands for the rate dialog: the rate action runs once, not asked about again.
@@ -252,8 +225,8 @@ TEST_F(parentalGate, EveryWayOutWaitsForTheAnswer) {
         c.leave();
         frames();
         EXPECT_EQ(findAll<CParentalGateDialog>(scene).size(), 1u);
-        // A touch beside the numbers closes the question; nothing leaves.
-        tap(dialog->getBackground()->toWorld({20, 20}));
+        // A touch beside the panel closes the question; nothing leaves.
+        tap(dialog->getBackground()->toWorld({-20, -20}));
         frames(30);
         EXPECT_EQ(question(), nullptr);
         EXPECT_TRUE(leavingCalls().empty());
@@ -267,38 +240,41 @@ TEST_F(parentalGate, EveryWayOutWaitsForTheAnswer) {
     }
 }
 
-TEST_F(parentalGate, QuestionIsASumInWordsWithTheAnswerAmongFourNumbers) {
+TEST_F(parentalGate, QuestionIsASumOfTwoDigitNumbersInWordsWithATwoDigitAnswer) {
     struct Case {
         std::string language;
-        std::string numbers;
-        std::string question;
+        std::string items; // the string table's number words and question
     };
     const Case cases[] = {
-        {"english", "zero,one,two,three,four,five,six,seven,eight,nine", "What is %s plus %s?"},
-        {"chinese", "零,壹,贰,叁,肆,伍,陆,柒,捌,玖", "%s加%s等于几？"},
+        {"english",
+         "<item key=\"gateQuestion\" value=\"What is %s plus %s?\"/>"
+         "<item key=\"gateNumbers\" value=\"zero,one,two,three,four,five,six,seven,eight,nine\"/>"
+         "<item key=\"gateTeens\" value=\"ten,eleven,twelve,thirteen,fourteen,fifteen,sixteen,seventeen,"
+         "eighteen,nineteen\"/>"
+         "<item key=\"gateTens\" value=\"twenty,thirty,forty,fifty,sixty,seventy,eighty,ninety\"/>"
+         "<item key=\"gateTensJoin\" value=\"%s-%s\"/>"},
+        {"chinese", "<item key=\"gateQuestion\" value=\"%s加%s等于几？\"/>"
+                    "<item key=\"gateNumbers\" value=\"零,壹,贰,叁,肆,伍,陆,柒,捌,玖\"/>"
+                    "<item key=\"gateTeens\" value=\"拾,拾壹,拾贰,拾叁,拾肆,拾伍,拾陆,拾柒,拾捌,拾玖\"/>"
+                    "<item key=\"gateTens\" value=\"贰拾,叁拾,肆拾,伍拾,陆拾,柒拾,捌拾,玖拾\"/>"
+                    "<item key=\"gateTensJoin\" value=\"%s%s\"/>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         std::filesystem::create_directories(resources.path() / "config");
-        std::ofstream(resources.path() / "config/strMap.xml")
-            << "<string><item key=\"gateQuestion\" value=\"" << c.question
-            << "\"/><item key=\"gateNumbers\" value=\"" << c.numbers << "\"/></string>";
+        std::ofstream(resources.path() / "config/strMap.xml") << "<string>" << c.items << "</string>";
         CStrinCfg::releaseInstance();
         for (int round = 0; round < 20; ++round) {
             eng::RefPtr<CParentalGateDialog> dialog(CParentalGateDialog::create([] {}));
             ASSERT_TRUE(dialog);
             const std::string& text = dialog->getQuestion();
             EXPECT_EQ(text.find_first_of("0123456789"), std::string::npos) << text;
-            EXPECT_NE(text, c.question);
-            std::vector<int> values;
-            for (int i = 0; i < CParentalGateDialog::kChoiceCount; ++i) {
-                values.push_back(dialog->getChoiceValue(i));
+            EXPECT_EQ(text.find("%s"), std::string::npos) << text;
+            EXPECT_GE(dialog->getAnswer(), 10) << text;
+            EXPECT_LE(dialog->getAnswer(), 99) << text;
+            for (int key = 0; key < CParentalGateDialog::kKeyCount; ++key) {
+                EXPECT_NE(dialog->getKey(key), nullptr) << key;
             }
-            EXPECT_EQ(std::count(values.begin(), values.end(), dialog->getAnswer()), 1) << text;
-            std::sort(values.begin(), values.end());
-            EXPECT_EQ(std::adjacent_find(values.begin(), values.end()), values.end()) << "a number twice";
-            EXPECT_GT(values.front(), 0);
-            EXPECT_GE(dialog->getAnswer(), 5);
         }
     }
     CStrinCfg::releaseInstance();

@@ -1,10 +1,15 @@
 #include "SceneTestSupport.h"
 
+#include "platform/gate/CParentalGateDialog.h"
+
+#include "guilib/Classes/gui/kzuUISpriteEx.h"
+
 #include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
+#include "engine/scheduler/Worker.h"
 #include "engine/sprites/AtlasFrame.h"
 #include "engine/sprites/FrameAtlas.h"
 
@@ -25,7 +30,7 @@ eng::Vec2 toFrame(const eng::Vec2& design) {
 eng::Image* solidImage(int width, int height) {
     std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4, 200);
     eng::Image* image = eng::Image::create();
-    image->initWithRawData(pixels.data(), width, height, false);
+    image->initFromPixels(pixels.data(), width, height, false);
     return image;
 }
 } // namespace
@@ -35,7 +40,7 @@ void SceneFixture::SetUp() {
     useWritableFolder(writable.str());
     eng::Stage& stage = eng::Stage::getInstance();
     stage.setFrameSize({768, kFrameHeight});
-    stage.setDesignSize(768, 1280, eng::ScalePolicy::FixedHeight);
+    stage.setDesignSize(768, 1280, eng::ScalePolicy::KeepHeight);
 }
 
 void SceneFixture::TearDown() {
@@ -45,7 +50,9 @@ void SceneFixture::TearDown() {
 
 void SceneFixture::frames(int n) {
     for (int i = 0; i < n; ++i) {
+        eng::Stage::getInstance().getWorker().waitUntilIdle();
         eng::Stage::getInstance().step(1.0f / 60.0f);
+        endFrame();
     }
 }
 
@@ -72,6 +79,33 @@ void SceneFixture::tap(const eng::Vec2& design) {
     frames();
 }
 
+void SceneFixture::writeGatePictures() const {
+    writePicture("img/jiazhang_1.png", 560, 460);
+    writePicture("img/jiazhang_2.png", 132, 112);
+    writePicture("img/jiazhang_3.png", 132, 112);
+    writePicture("img/jiazhang_4.png", 180, 220);
+    writePicture("img/jiazhang_5.png", 100, 120);
+}
+
+void SceneFixture::typeOnGatePad(const CParentalGateDialog* question, int number) {
+    ASSERT_NE(question, nullptr);
+    ASSERT_FALSE(question->isWaiting());
+    for (const int digit : {number / 10 % 10, number % 10}) {
+        const kzuUISpriteEx* key = question->getKey(digit);
+        ASSERT_NE(key, nullptr);
+        const eng::Size size = key->getContentSize();
+        tap(key->toWorld({size.width / 2, size.height / 2}));
+    }
+    frames(30);
+}
+
+void SceneFixture::answerGate(const CParentalGateDialog* question, bool right) {
+    ASSERT_NE(question, nullptr);
+    const int answer = question->getAnswer();
+    // Answers run up to 98: one more still has two digits.
+    typeOnGatePad(question, right ? answer : answer + 1);
+}
+
 void SceneFixture::key(eng::KeyCode keyCode) {
     input.key(keyCode);
 }
@@ -88,7 +122,7 @@ void SceneFixture::runScene(eng::Scene* scene) {
 
 void SceneFixture::addFrame(const std::string& name, int width, int height) {
     eng::Texture* texture =
-        eng::TextureStore::getInstance().addImage(solidImage(width, height), "/test-frames/" + name);
+        eng::TextureStore::getInstance().loadTexture(solidImage(width, height), "/test-frames/" + name);
     eng::FrameAtlas::getInstance().addFrame(
         eng::AtlasFrame::createWithTexture(
             texture, eng::Rect(0, 0, static_cast<float>(width), static_cast<float>(height))),

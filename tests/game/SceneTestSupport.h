@@ -5,12 +5,14 @@
 #include "GameTestSupport.h"
 
 #include "engine/base/Geometry.h"
-#include "engine/events/InputInjector.h"
+#include "engine/scene/InputInjector.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+class CParentalGateDialog;
 
 namespace eng {
 class Scene;
@@ -23,8 +25,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs n frames of 1/60 s.
+    // Runs n frames of 1/60 s. Before each, the stage's worker finishes what it was given, so its answers
+    // come at the next frame and every run replays exactly.
     void frames(int n = 1);
+    // After each frame of frames(): fixtures that draw wait here for the frame before, as a window would.
+    virtual void endFrame() {}
     void touchDown(const eng::Vec2& design);
     void touchMove(const eng::Vec2& design);
     void touchUp(const eng::Vec2& design);
@@ -48,6 +53,13 @@ protected:
     // A sprite sheet (texture-packer format 2) under the resource root, its texture beside it named like
     // the sheet with ".png"; the frames lie side by side.
     void writeSheet(const std::string& plistPath, const std::vector<SheetFrame>& frames) const;
+
+    // The parental gate's pictures (panel, keys, hourglass, answer slot) at the game's sizes.
+    void writeGatePictures() const;
+    // Taps the digits of a two-digit number on the open question's pad, then lets it settle.
+    void typeOnGatePad(const CParentalGateDialog* question, int number);
+    // Types the answer, or a two-digit number that is not it.
+    void answerGate(const CParentalGateDialog* question, bool right);
 
     TempFolder resources;
     TempFolder writable;

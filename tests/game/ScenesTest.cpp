@@ -25,7 +25,7 @@ namespace {
 class RecordingLayer : public BasicLayer {
 public:
     static RecordingLayer* create(std::vector<std::string>* log, std::string name) {
-        auto* layer = eng::makePooled<RecordingLayer>();
+        auto* layer = eng::makeReleasedAtFrameEnd<RecordingLayer>();
         layer->m_log = log;
         layer->setName(std::move(name));
         return layer;
@@ -39,7 +39,7 @@ private:
 
 class TestScene : public BasicScene {
 public:
-    static TestScene* create() { return eng::makePooled<TestScene>(); }
+    static TestScene* create() { return eng::makeReleasedAtFrameEnd<TestScene>(); }
 };
 
 using scenes = gametest::SceneFixture;
@@ -144,7 +144,7 @@ TEST_F(scenes, BackgroundPictureAndColour) {
 }
 
 TEST_F(scenes, RelativePositionsAndSpriteNames) {
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     EXPECT_EQ(perVec2(0.5f, 0.5f, static_cast<eng::Node*>(nullptr)), Vec2(win.width / 2, win.height / 2));
     EXPECT_EQ(perVec2Center(nullptr), Vec2(0, 0));
     eng::RefPtr<eng::Node> node = eng::Node::create();
@@ -178,7 +178,7 @@ namespace {
 // Counts what reaches the scene-wide and the bottom touch hooks.
 class HookScene : public CSceneEx {
 public:
-    static HookScene* create() { return eng::makePooled<HookScene>(); }
+    static HookScene* create() { return eng::makeReleasedAtFrameEnd<HookScene>(); }
     bool TouchBegin(eng::Touch*, eng::Event*) override {
         ++sceneTouches;
         return claimAtScene;

@@ -115,7 +115,7 @@ TEST_F(scene_change, TwoChangesInOneFrameLeaveTheFirstScreenDrawn) {
         EXPECT_EQ(runningName(), "LevelScene");
         EXPECT_EQ(droppedChanges(), 1);
         EXPECT_TRUE(backgroundDrawn());
-        EXPECT_NE(eng::FrameAtlas::getInstance().findSpriteFrame("xuanze_2.png"), nullptr);
+        EXPECT_NE(eng::FrameAtlas::getInstance().findFrameQuietly("xuanze_2.png"), nullptr);
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(scene_change, AChangeToTheSameKindOfScreenKeepsItsPicturesAndFrames) {
         EXPECT_NE(eng::Stage::getInstance().getScene()->getTag(), kOldTag);
         EXPECT_EQ(runningName(), c.name);
         EXPECT_TRUE(backgroundDrawn());
-        EXPECT_NE(eng::FrameAtlas::getInstance().findSpriteFrame(c.laterFrame), nullptr);
+        EXPECT_NE(eng::FrameAtlas::getInstance().findFrameQuietly(c.laterFrame), nullptr);
     }
 }
 

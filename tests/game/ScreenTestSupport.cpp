@@ -1,7 +1,7 @@
 #include "ScreenTestSupport.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/Sprite.h"
 
@@ -71,7 +71,7 @@ eng::Vec2 ScreenFixture::centreOf(const eng::Node* node) {
 }
 
 bool ScreenFixture::shows(const eng::Sprite* sprite, const std::string& frameName) {
-    eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findSpriteFrame(frameName);
+    eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findFrameQuietly(frameName);
     return sprite != nullptr && frame != nullptr && sprite->showsFrame(frame);
 }
 

@@ -5,7 +5,7 @@
 #include "SceneTestSupport.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 #include <string>
 #include <vector>

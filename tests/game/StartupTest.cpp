@@ -8,8 +8,10 @@
 
 #include "guilib/Classes/gui/CSceneEx.h"
 #include "guilib/Classes/gui/kzuDataCrypto.h"
+#include "guilib/Classes/gui/kzuText.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/scene/Scene.h"
@@ -17,13 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
 
 class CountingLayer : public BasicLayer {
 public:
-    static CountingLayer* create() { return eng::makePooled<CountingLayer>(); }
+    static CountingLayer* create() { return eng::makeReleasedAtFrameEnd<CountingLayer>(); }
     void applicationDidEnterBackground() override { ++background; }
     void applicationWillEnterForeground() override { ++foreground; }
     int background = 0;
@@ -32,7 +35,7 @@ public:
 
 class TestScene : public BasicScene {
 public:
-    static TestScene* create() { return eng::makePooled<TestScene>(); }
+    static TestScene* create() { return eng::makeReleasedAtFrameEnd<TestScene>(); }
 };
 
 class StartupFixture : public gametest::SceneFixture {
@@ -82,8 +85,8 @@ TEST_F(startup, LaunchSetsResolutionAndSearchPathsByLanguage) {
             << "appended, not put in front";
         const eng::Stage& stage = eng::Stage::getInstance();
         EXPECT_EQ(stage.getDesignSize(), eng::Size(768, 1280));
-        EXPECT_FLOAT_EQ(stage.getScreenSize().height, 1280.0f) << "fixed height";
-        EXPECT_FLOAT_EQ(stage.getScreenSize().width, 450.0f / 750.0f * 1280.0f);
+        EXPECT_FLOAT_EQ(stage.getScreenInDesign().height, 1280.0f) << "fixed height";
+        EXPECT_FLOAT_EQ(stage.getScreenInDesign().width, 450.0f / 750.0f * 1280.0f);
         EXPECT_FALSE(CSceneEx::isEnableBgColor());
         ASSERT_NE(stage.getScene(), nullptr) << "the first scene runs at once";
         EXPECT_EQ(stage.getScene()->getName(), "HomeScene");
@@ -91,6 +94,45 @@ TEST_F(startup, LaunchSetsResolutionAndSearchPathsByLanguage) {
     }
     EXPECT_EQ(GameStartup::launchSearchPaths(true, true),
               (std::vector<std::string>{"img/low_rc", "chinese/low_platform"}));
+}
+
+// A text the player's language lacks is shown in English rather than as its key.
+TEST_F(startup, AChineseTextMissingFromItsTableShowsInEnglish) {
+    struct Case {
+        const char* what;
+        const char* language;
+        std::string chineseTable; // "" for no file
+        std::string shown;
+    };
+    const std::string english = R"(<string><item key="saveTip" value="Saved"/></string>)";
+    const Case cases[] = {
+        {"in the Chinese table", "zh", R"(<string><item key="saveTip" value="已保存"/></string>)", "已保存"},
+        {"not in the Chinese table", "zh", R"(<string><item key="other" value="别的"/></string>)", "Saved"},
+        {"a Chinese table that is not XML", "zh", "<string><item key=", "Saved"},
+        {"no Chinese table", "zh", "", "Saved"},
+        {"English", "en", "", "Saved"},
+    };
+    const auto put = [this](const std::string& relative, const std::string& text) {
+        const std::filesystem::path file = resources.path() / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    };
+    const eng::LogSink earlier = eng::setLogSink([](const std::string&) {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(resources.path() / "chinese");
+        put("english/high_platform/config/strMap.xml", english);
+        if (!c.chineseTable.empty()) {
+            put("chinese/high_platform/config/strMap.xml", c.chineseTable);
+        }
+        eng::ResourceFiles::getInstance().setResourceRoot(resources.str());
+        eng::Device::getInstance().setLanguageOverride(c.language);
+        GameStartup app;
+        app.launch();
+        EXPECT_EQ(getLocalString("saveTip"), c.shown);
+        EXPECT_EQ(getLocalString("nowhere"), "nowhere");
+    }
+    eng::setLogSink(earlier);
 }
 
 TEST_F(startup, LaunchRegistersUnscramblingWithTheConfiguredKey) {

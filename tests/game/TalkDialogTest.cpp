@@ -52,10 +52,15 @@ TEST_F(talkdialog, OffersOnlyUnlockedLevelsAndEveryRole) {
     struct Case {
         std::set<int> unlocked;
         std::set<int> offered;
-        int unbuilt; // a level this build cannot open, 0 for none
+        int unbuilt;                // a level this build cannot open, 0 for none
+        bool allLevelsOpen = false; // a parent opened every level
     };
-    const Case cases[] = {
-        {{1}, {1}, 0}, {{1, 3}, {1, 3}, 0}, {{1, 2, 3, 4}, {1, 2, 3, 4}, 0}, {{1, 2, 3, 4}, {1, 2, 4}, 3}};
+    const Case cases[] = {{{1}, {1}, 0},
+                          {{1, 3}, {1, 3}, 0},
+                          {{1, 2, 3, 4}, {1, 2, 3, 4}, 0},
+                          {{1, 2, 3, 4}, {1, 2, 4}, 3},
+                          {{1}, {1, 2, 3, 4}, 0, true},
+                          {{1}, {1, 2, 4}, 3, true}};
     eng::seedTwister(7);
     for (const Case& c : cases) {
         gametest::LevelsForTest unbuilt({}, {c.unbuilt});
@@ -64,6 +69,7 @@ TEST_F(talkdialog, OffersOnlyUnlockedLevelsAndEveryRole) {
         for (int level : c.unlocked) {
             GameData::getInstance()->updateLevelUnclock(level);
         }
+        GameData::getInstance()->setAllLevelsOpen(c.allLevelsOpen);
         SelectLevelLayer* layer = openSelection();
         ASSERT_NE(layer, nullptr);
         std::set<int> levels;

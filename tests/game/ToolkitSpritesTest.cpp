@@ -131,13 +131,13 @@ TEST_F(toolkit_scene, FlashFadesByItsStepThenRunsTheCallbackOnce) {
 TEST_F(toolkit_scene, RemoveTextureDropsTheTextureAndOptionallyItsFrame) {
     writePicture("img/t.png", 8, 8);
     for (bool alsoFrame : {false, true}) {
-        eng::Texture* texture = eng::TextureStore::getInstance().addImage("img/t.png");
+        eng::Texture* texture = eng::TextureStore::getInstance().loadTexture("img/t.png");
         ASSERT_NE(texture, nullptr);
         eng::FrameAtlas::getInstance().addFrame(eng::AtlasFrame::createWithTexture(texture, {0, 0, 8, 8}),
                                                 "img/t.png");
         kzu_RemoveTexture("img/t.png", alsoFrame);
         EXPECT_EQ(eng::TextureStore::getInstance().findTexture("img/t.png"), nullptr);
-        EXPECT_EQ(eng::FrameAtlas::getInstance().findSpriteFrame("img/t.png") == nullptr, alsoFrame);
+        EXPECT_EQ(eng::FrameAtlas::getInstance().findFrameQuietly("img/t.png") == nullptr, alsoFrame);
     }
 }
 

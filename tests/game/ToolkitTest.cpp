@@ -1,7 +1,7 @@
 // Toolkit helpers: text splitting, the string table format, layout and visibility.
 #include "guilib/Classes/gui/kzuLayout.h"
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 #include "engine/scene/Stage.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +43,8 @@ TEST(toolkit, VisibleInSceneWalksEveryAncestor) {
 TEST(toolkit, CentringAndWindowScale) {
     eng::Stage& stage = eng::Stage::getInstance();
     stage.setFrameSize({450, 750});
-    stage.setDesignSize(768, 1280, eng::ScalePolicy::FixedHeight);
-    const eng::Size win = stage.getScreenSize();
+    stage.setDesignSize(768, 1280, eng::ScalePolicy::KeepHeight);
+    const eng::Size win = stage.getScreenInDesign();
 
     eng::RefPtr<eng::Node> parent = eng::Node::create();
     parent->setContentSize({200, 100});

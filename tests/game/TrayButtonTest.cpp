@@ -11,7 +11,7 @@ namespace {
 class Probe : public eng::Node {
 public:
     static Probe* create(int* alive) {
-        auto* probe = eng::makePooled<Probe>();
+        auto* probe = eng::makeReleasedAtFrameEnd<Probe>();
         probe->m_alive = alive;
         ++*alive;
         return probe;

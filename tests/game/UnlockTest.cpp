@@ -9,6 +9,9 @@
 #include "game/shell/MySprite.h"
 #include "game/shell/SceneManager.h"
 
+#include "guilib/Classes/gui/kzuText.h"
+
+#include "engine/platform/Device.h"
 #include "engine/resources/SettingsFormat.h"
 #include "engine/resources/SettingsStore.h"
 #include "engine/scene/Scene.h"
@@ -190,4 +193,38 @@ TEST_F(unlock, EveryStateOnDiskHasBothTheSpendAndTheUnlockOrNeither) {
     }
     EXPECT_EQ(storedHearts(), 15);
     EXPECT_TRUE(GameData::getInstance()->getLevelIsUnlocked(2));
+}
+
+// A full disk at the moment of the unlock: nothing is spent or unlocked, the player is told, the offer
+// stays open, and a relaunch finds hearts and lock as they were.
+TEST_F(unlock, AnUnlockTheDiskCannotKeepSpendsNothingAndSaysSo) {
+    GameData::getInstance()->setTotalHeartNum(25);
+    UnLockLayer* dialog = openDialog(2);
+    ASSERT_NE(dialog, nullptr);
+    eng::Device::getInstance().clearShownMessageBoxes();
+    {
+        gametest::RefusedWrites full;
+        tap(centreOf(findAll<MySprite>(dialog)[1]));
+        frames();
+        GameData* data = GameData::getInstance();
+        EXPECT_EQ(data->getTotalHeartNum(), 25);
+        EXPECT_FALSE(data->getLevelIsUnlocked(2));
+        EXPECT_EQ(data->getPassLevel(), 1);
+        ASSERT_EQ(eng::Stage::getInstance().getScene()->getName(), "LevelScene");
+        ASSERT_EQ(selection->getChildByName("unLockLayer"), dialog);
+        const auto& boxes = eng::Device::getInstance().getShownMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, getLocalString("progressNotSaved"));
+
+        // The house is still locked: it opens the offer again, not the level.
+        tap(centreOf(findAll<MySprite>(dialog)[0]));
+        frames();
+        ASSERT_EQ(selection->getChildByName("unLockLayer"), nullptr);
+        tap(centreOf(selection->getBackgroundLayer()->getBgSprite()->getChildByTag(2)));
+        ASSERT_EQ(eng::Stage::getInstance().getScene()->getName(), "LevelScene") << "the level was entered";
+        EXPECT_FALSE(selection->isStarting());
+        EXPECT_NE(selection->getChildByName("unLockLayer"), nullptr);
+    }
+    EXPECT_EQ(storedHearts(), 25);
+    EXPECT_FALSE(GameData::getInstance()->getLevelIsUnlocked(2));
 }

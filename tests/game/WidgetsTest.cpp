@@ -12,7 +12,7 @@ namespace {
 
 class TestScene : public BasicScene {
 public:
-    static TestScene* create() { return eng::makePooled<TestScene>(); }
+    static TestScene* create() { return eng::makeReleasedAtFrameEnd<TestScene>(); }
 };
 
 class WidgetsFixture : public gametest::SceneFixture {

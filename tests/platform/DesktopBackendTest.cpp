@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -191,11 +193,35 @@ TEST_F(DesktopBackend, AlbumCopyGoesIntoTheGamesPicturesFolderAndKeepsTheFile) {
     EXPECT_EQ(inAlbum, std::vector<std::string>({"NailSpa", "NailSpa/2015_1_3_9_5_7.png"}));
     EXPECT_FALSE(fs::exists(folder.path() / "escaped.png"));
 
+    // The same copy made off the main thread, as the photo saver's worker makes it.
+    const auto copy = facade->getThreadFreePictureCopy();
+    ASSERT_TRUE(copy);
+    fs::remove(album / "2015_1_3_9_5_7.png");
+    bool copied = false;
+    std::thread([&] { copied = copy(photo.string(), "2015_1_3_9_5_7.png"); }).join();
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(readFile(album / "2015_1_3_9_5_7.png"), bytes);
+    EXPECT_FALSE(copy(photo.string(), "../escaped.png"));
+
     // An album folder that cannot be made: a file is in its way.
     fs::remove_all(album);
     writeFile(album, "not a folder");
     EXPECT_FALSE(facade->doCopyPictureToPhoto(photo.string(), "2015_1_3_9_5_7.png"));
     EXPECT_EQ(readFile(photo), bytes);
+}
+
+TEST_F(DesktopBackend, ConfiguredPicturesFolderTakesTheAlbumCopyInsteadOfTheUsers) {
+    // As a headless run sets it up: no folder given to the backend itself, one in the config.
+    PlatformConfig headless = config;
+    headless.picturesFolder = (folder.path() / "writable" / "album").string();
+    auto backend = std::make_unique<bridge::DesktopFunctionLibrary>(headless);
+    CJavaHelper::getInstance()->setBackend(std::move(backend));
+    facade->setConfig(headless);
+    const fs::path photo = folder.path() / "writable" / "2015_1_3_9_5_7.png";
+    writeFile(photo, "picture");
+    EXPECT_TRUE(facade->doCopyPictureToPhoto(photo.string(), "2015_1_3_9_5_7.png"));
+    EXPECT_EQ(readFile(folder.path() / "writable" / "album" / "NailSpa" / "2015_1_3_9_5_7.png"), "picture");
+    EXPECT_FALSE(fs::exists(folder.path() / "Pictures"));
 }
 
 TEST_F(DesktopBackend, PicturesFolderFollowsTheXdgUserDirs) {
@@ -243,6 +269,27 @@ TEST_F(DesktopBackend, PicturesFolderFollowsTheXdgUserDirs) {
     setenv("HOME", oldHome.c_str(), 1);
 }
 
+TEST_F(DesktopBackend, SharingPutsThePictureInTheAlbumFolderAndShowsThatFolder) {
+    const fs::path record = installRecordingOpener();
+    const fs::path photo = folder.path() / "writable" / "album" / "photo_000003.png";
+    fs::create_directories(photo.parent_path());
+    writeFile(photo, "\x89PNG picture");
+    facade->doShareImage(photo.string(), "photo_000003.png", "");
+    const fs::path album = folder.path() / "Pictures" / "NailSpa";
+    EXPECT_EQ(readFile(album / "photo_000003.png"), "\x89PNG picture");
+    EXPECT_EQ(waitForLines(record, 2), "1\n" + album.string() + "\n");
+
+    // What cannot be copied is not shown either.
+    platformtest::LogCapture log;
+    facade->doShareImage(photo.string(), "../photo_000003.png", "");
+    facade->doShareImage((folder.path() / "missing.png").string(), "missing.png", "");
+    facade->doShareImage("relative.png", "relative.png", "");
+    EXPECT_EQ(log.lines().size(), 3u);
+    // The next opener run is the only other line.
+    facade->doShareImage(photo.string(), "photo_000003.png", "");
+    EXPECT_EQ(waitForLines(record, 4), "1\n" + album.string() + "\n1\n" + album.string() + "\n");
+}
+
 TEST_F(DesktopBackend, AnalyticsGoToTheLogAndTheQuietOperationsSayWhatTheySkip) {
     platformtest::LogCapture log;
     facade->doEventByName("rating-last");
@@ -259,8 +306,7 @@ TEST_F(DesktopBackend, AnalyticsGoToTheLogAndTheQuietOperationsSayWhatTheySkip) 
     facade->setEnableShake(true);
     facade->doShake(5);
     facade->doSendEmail();
-    facade->doShareImage("a", "b", "c");
-    EXPECT_EQ(log.lines().size(), before + 6) << "each skipped operation leaves one line";
+    EXPECT_EQ(log.lines().size(), before + 5) << "each skipped operation leaves one line";
     EXPECT_FALSE(facade->getCanPlayVedio());
     EXPECT_EQ(facade->getBannerHeight(), 0.0f);
     EXPECT_EQ(facade->getInstalledGames(""), "null");

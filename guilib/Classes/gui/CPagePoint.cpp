@@ -7,7 +7,7 @@
 
 CPagePoint* CPagePoint::create(const std::string& selected, const std::string& normal, uint16_t count,
                                uint16_t selectedIndex) {
-    return eng::makePooled<CPagePoint>(selected, normal, count, selectedIndex);
+    return eng::makeReleasedAtFrameEnd<CPagePoint>(selected, normal, count, selectedIndex);
 }
 
 bool CPagePoint::init(const std::string& selected, const std::string& normal, uint16_t count,

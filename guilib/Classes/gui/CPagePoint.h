@@ -3,7 +3,7 @@
 // Owns: the dot sprites as children, kept in order.
 #pragma once
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 #include <cstdint>
 #include <string>

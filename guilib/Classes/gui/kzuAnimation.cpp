@@ -59,7 +59,7 @@ eng::PlayFrames* kzu_CreateAniFromPlist(const std::string& sheet, const std::str
         frameCache.addSheet(sheet, texture);
         std::vector<eng::AtlasFrame*> frames;
         for (int n = from; n < to; ++n) {
-            eng::AtlasFrame* frame = frameCache.findSpriteFrame(prefix + std::to_string(n) + ".png");
+            eng::AtlasFrame* frame = frameCache.findFrameQuietly(prefix + std::to_string(n) + ".png");
             if (frame == nullptr) {
                 break;
             }

@@ -1,6 +1,6 @@
 #include "guilib/Classes/gui/kzuLayout.h"
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 #include "engine/scene/Stage.h"
 
 #include <cmath>
@@ -8,7 +8,7 @@
 namespace {
 
 eng::Size parentSize(const eng::Node* parent) {
-    return parent ? parent->getContentSize() : eng::Stage::getInstance().getScreenSize();
+    return parent ? parent->getContentSize() : eng::Stage::getInstance().getScreenInDesign();
 }
 
 } // namespace
@@ -44,7 +44,7 @@ void kzu_ToWinSize(eng::Node* node) {
         return;
     }
     // The game never changes the content scale, so window pixels and design units agree.
-    const eng::Size win = eng::Stage::getInstance().getScreenSize();
+    const eng::Size win = eng::Stage::getInstance().getScreenInDesign();
     node->setScale(win.width / content.width, win.height / content.height);
 }
 

@@ -2,7 +2,7 @@
 // optional stretched border in front. Both nine-slices are children.
 #pragma once
 
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 #include <string>
 

@@ -5,16 +5,19 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefCounted.h"
+#include "engine/node/Node.h"
 #include "engine/platform/Device.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/resources/AtomicWrite.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/ResourceFiles.h"
 #include "engine/resources/SettingsStore.h"
-#include "engine/scene/Node.h"
 #include "engine/scene/Stage.h"
+#include "engine/scheduler/Worker.h"
+#include "engine/sprites/RenderTexture.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <system_error>
 
@@ -25,6 +28,16 @@ constexpr const char* kPhotoKey = "preSaveImageFile";
 kzuAlbumCopier& albumCopier() {
     static kzuAlbumCopier copier;
     return copier;
+}
+
+std::function<kzuAlbumCopier()>& workerCopierMaker() {
+    static std::function<kzuAlbumCopier()> maker;
+    return maker;
+}
+
+kzuPhotoKeeper& photoKeeper() {
+    static kzuPhotoKeeper keeper;
+    return keeper;
 }
 
 std::function<eng::CalendarTime()>& photoClock() {
@@ -58,30 +71,46 @@ bool isPhotoName(const std::string& name) {
     return std::regex_match(name, pattern);
 }
 
-// The previous photo goes only if it is plainly one of ours.
-void deletePreviousPhoto(const std::string& previous, const std::string& written) {
-    if (previous.empty() || previous == written) {
-        return;
-    }
+bool isPhotoTemporaryName(const std::string& name) {
+    // What an atomic write of a photo leaves when it is killed: ".NAME.tmp-XXXXXX".
+    static const std::regex pattern(
+        "\\.([0-9]+_[0-9]+_[0-9]+_[0-9]+_[0-9]+_[0-9]+\\.png)\\.tmp-[A-Za-z0-9]{6}");
+    return std::regex_match(name, pattern);
+}
+
+// A regular file inside the writable folder, carrying a photo name: plainly one of ours.
+bool isOurPhotoFile(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path folder =
         fs::weakly_canonical(eng::ResourceFiles::getInstance().getWritableFolder(), error);
     if (error) {
-        return;
+        return false;
     }
-    const fs::path file = fs::weakly_canonical(previous, error);
-    if (error || file == fs::weakly_canonical(written, error)) {
-        return;
+    const fs::path file = fs::weakly_canonical(path, error);
+    if (error) {
+        return false;
     }
     const fs::path relative = file.lexically_relative(folder);
     if (relative.empty() || *relative.begin() == ".." || relative.is_absolute()) {
+        return false;
+    }
+    return fs::is_regular_file(fs::symlink_status(path, error)) && isPhotoName(file.filename().string());
+}
+
+bool isSameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return a == b ||
+           std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
+}
+
+// The previous photo goes only if it is plainly one of ours.
+void deletePreviousPhoto(const std::string& previous, const std::string& written) {
+    if (previous.empty() || isSameFile(previous, written) || !isOurPhotoFile(previous)) {
         return;
     }
-    if (!fs::is_regular_file(fs::symlink_status(previous, error)) || !isPhotoName(file.filename().string())) {
-        return;
-    }
-    fs::remove(previous, error);
+    std::error_code error;
+    std::filesystem::remove(previous, error);
 }
 
 struct SaveRequest {
@@ -90,26 +119,77 @@ struct SaveRequest {
     bool showTip = false;
 };
 
-void finishSave(const SaveRequest& request, bool written, const std::string& fullPath) {
+// The album copy made on the worker, when there was a copier for it.
+struct AlbumCopyDone {
+    bool tried = false;
+    bool copied = false;
+};
+
+std::string fileNameOf(const std::string& fullPath) {
+    return fullPath.substr(fullPath.find_last_of('/') + 1);
+}
+
+// The new photo becomes the last one. The key moves first: a kill before the old file goes leaves the
+// key on the new one, and the next launch sweeps the old (kzu_RemovePhotoLeftovers). False, with the
+// new file gone and the previous photo kept, when the key cannot be stored (an unnamed file would be
+// swept at the next launch anyway). On the worker: the store is safe from any thread.
+bool makeLastPhoto(const std::string& fullPath) {
     eng::SettingsStore& settings = eng::SettingsStore::getInstance();
-    bool inAlbum = false;
-    if (written) {
-        const std::string previous = settings.getString(kPhotoKey, "");
+    const std::string previous = settings.getString(kPhotoKey, "");
+    if (settings.setString(kPhotoKey, fullPath)) {
         deletePreviousPhoto(previous, fullPath);
-        settings.setString(kPhotoKey, fullPath);
+        return true;
     }
+    eng::log("kzu_SaveToFile: cannot remember %s", fullPath.c_str());
+    settings.setString(kPhotoKey, previous);
+    if (!isSameFile(previous, fullPath)) {
+        eng::ResourceFiles::getInstance().removeFile(fullPath);
+    }
+    return false;
+}
+
+// Main thread, once the file is whole (or could not be written).
+void finishSave(const SaveRequest& request, bool written, const std::string& fullPath,
+                AlbumCopyDone copied = {}) {
     if (request.completion) {
         request.completion->execute();
     }
-    if (written && request.copyToAlbum) {
-        const std::string fileName = fullPath.substr(fullPath.find_last_of('/') + 1);
-        inAlbum = albumCopier() && albumCopier()(fullPath, fileName);
+    bool inAlbum = copied.copied;
+    if (written && request.copyToAlbum && !copied.tried) {
+        inAlbum = albumCopier() && albumCopier()(fullPath, fileNameOf(fullPath));
     }
     const bool tell = request.showTip && (request.copyToAlbum || !written);
     if (tell) {
         eng::Device::getInstance().showMessageBox(getLocalString(inAlbum ? "saveTip" : "saveFaild"), "");
     }
 }
+
+// The slow part, on the worker: the picture is the worker's alone until the answer.
+struct PhotoWriting {
+    eng::RefPtr<eng::Image> picture;
+    std::string fullPath;
+    kzuPhotoKeeping keeping;
+    kzuAlbumCopier copier; // for the worker; empty: the main thread copies
+    bool written = false;
+    AlbumCopyDone album;
+
+    void write() {
+        const std::optional<eng::Bytes> png = picture ? picture->encodePNG() : std::nullopt;
+        written = png && eng::ResourceFiles::getInstance().writeBytes(*png, fullPath);
+        if (!written) {
+            eng::log("kzu_SaveToFile: cannot write %s", fullPath.c_str());
+        } else {
+            written = makeLastPhoto(fullPath);
+        }
+        if (written && keeping.keep) {
+            keeping.keep(*picture, *png);
+        }
+        if (written && copier) {
+            album = {true, copier(fullPath, fileNameOf(fullPath))};
+        }
+        picture = nullptr;
+    }
+};
 
 void saveNode(eng::Node* node, SaveRequest request, const std::string& fileName, const std::string& prefix) {
     if (node == nullptr) {
@@ -134,14 +214,27 @@ void saveNode(eng::Node* node, SaveRequest request, const std::string& fileName,
     texture->end();
 
     const std::string name = fileName.empty() ? kzu_PhotoFileName(now()) : fileName;
-    const std::string fullPath = eng::ResourceFiles::getInstance().getWritableFolder() + prefix + name;
-    eng::Stage::getInstance().addAfterDrawTask([texture, request = std::move(request), fullPath] {
-        const eng::RefPtr<eng::Image> image = texture->copyToImage();
-        const bool written = image && image->writePng(fullPath);
-        if (!written) {
-            eng::log("kzu_SaveToFile: cannot write %s", fullPath.c_str());
-        }
-        finishSave(request, written, fullPath);
+    auto writing = std::make_shared<PhotoWriting>();
+    writing->fullPath = eng::ResourceFiles::getInstance().getWritableFolder() + prefix + name;
+    // Read back one frame later, when the drawing is long done, so no frame waits for both.
+    eng::Stage::getInstance().addAfterDrawTask([texture, request = std::move(request), writing]() mutable {
+        eng::Stage::getInstance().addAfterDrawTask([texture, request = std::move(request), writing] {
+            writing->picture = texture->copyToImage();
+            if (photoKeeper()) {
+                writing->keeping = photoKeeper()();
+            }
+            if (request.copyToAlbum && workerCopierMaker()) {
+                writing->copier = workerCopierMaker()();
+            }
+            eng::Stage::getInstance().getWorker().post([writing] { writing->write(); },
+                                                       [writing, request] {
+                                                           if (writing->keeping.done) {
+                                                               writing->keeping.done(writing->written);
+                                                           }
+                                                           finishSave(request, writing->written,
+                                                                      writing->fullPath, writing->album);
+                                                       });
+        });
     });
 }
 
@@ -156,6 +249,43 @@ std::string kzu_PhotoFileName(const eng::CalendarTime& time) {
 
 void kzu_SetAlbumCopier(kzuAlbumCopier copier) {
     albumCopier() = std::move(copier);
+}
+
+void kzu_SetWorkerAlbumCopier(std::function<kzuAlbumCopier()> maker) {
+    workerCopierMaker() = std::move(maker);
+}
+
+void kzu_SetPhotoKeeper(kzuPhotoKeeper keeper) {
+    photoKeeper() = std::move(keeper);
+}
+
+void kzu_RemovePhotoLeftovers() {
+    namespace fs = std::filesystem;
+    const std::string folder = eng::ResourceFiles::getInstance().getWritableFolder();
+    const std::string kept = eng::SettingsStore::getInstance().getString(kPhotoKey, "");
+    std::vector<std::string> unnamed;
+    std::vector<std::string> halfWritten;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (isPhotoName(name) && (kept.empty() || !isSameFile(it->path().string(), kept))) {
+            unnamed.push_back(it->path().string());
+        } else if (isPhotoTemporaryName(name)) {
+            // ".NAME.tmp-XXXXXX" belongs to NAME.
+            halfWritten.push_back(folder + name.substr(1, name.rfind(".tmp-") - 1));
+        }
+    }
+    for (const std::string& photo : halfWritten) {
+        eng::removeStaleTemporaryFiles(photo);
+    }
+    // A kill between a photo's rename and the key leaves a photo the key does not name.
+    for (const std::string& photo : unnamed) {
+        if (isOurPhotoFile(photo)) {
+            fs::remove(photo, error);
+            eng::log("kzu_SaveToFile: removed %s, a photo the stored key no longer names",
+                     photo.substr(folder.size()).c_str());
+        }
+    }
 }
 
 void kzu_SetPhotoClock(std::function<eng::CalendarTime()> clock) {

@@ -2,21 +2,27 @@
 // into the writable folder, remembers the file under the stored key "preSaveImageFile" and, on request,
 // copies it into the device's photo album and tells the player whether that worked.
 //
-// At most one photo made here stays on disk: once the new file is written, the previous one (the file
-// the key names) is deleted -- only if it lies inside the writable folder, is a regular file, carries a
-// photo name and is not the new file. A failed write keeps the previous photo and the key, and still
-// runs the completion. Caller names and prefixes that are absolute or climb out with ".." are refused.
+// At most one photo made here stays on disk: once the new file is written and the key names it, the
+// previous one (the file the key named) is deleted -- only if it lies inside the writable folder, is a
+// regular file, carries a photo name and is not the new file. A failed write keeps the previous photo
+// and the key, and still runs the completion. Caller names and prefixes that are absolute or climb out
+// with ".." are refused.
 //
-// Main thread only; the file is written after the current frame has been drawn.
+// Main thread only. The node is drawn and read back after the current frame; encoding and writing the
+// file run on the stage's worker while the game goes on; the completion, the album copy and the tip
+// come on the main thread once the file is whole.
 #pragma once
 
 #include "engine/platform/CalendarTime.h"
+
+#include "engine/resources/ResourceFiles.h"
 
 #include <functional>
 #include <string>
 
 namespace eng {
 class Call;
+class Image;
 class Node;
 } // namespace eng
 
@@ -27,6 +33,26 @@ std::string kzu_PhotoFileName(const eng::CalendarTime& time);
 // Until one is set, every copy fails.
 using kzuAlbumCopier = std::function<bool(const std::string& fullPath, const std::string& fileName)>;
 void kzu_SetAlbumCopier(kzuAlbumCopier copier);
+// A copier that is plain file work may run on the worker, right after the photo is written: asked for on
+// the main thread as each photo is read back; when it gives an empty one, the copier above runs on the
+// main thread as usual.
+void kzu_SetWorkerAlbumCopier(std::function<kzuAlbumCopier()> maker);
+// A second home for each photo written (the game's album). The keeper is asked on the main thread as a
+// photo is read back; `keep` then runs on the worker once the photo file is whole (the picture,
+// premultiplied, and its PNG bytes), and `done` on the main thread before the completion, with whether
+// the photo file was written. Either may be empty. Until a keeper is set, photos are kept nowhere else.
+struct kzuPhotoKeeping {
+    std::function<void(const eng::Image& picture, const eng::Bytes& png)> keep;
+    std::function<void(bool written)> done;
+};
+using kzuPhotoKeeper = std::function<kzuPhotoKeeping()>;
+void kzu_SetPhotoKeeper(kzuPhotoKeeper keeper);
+
+// At launch, before any photo: removes what killed saves left in the writable folder -- temporary
+// files of photo names, and photos the key "preSaveImageFile" does not name (a kill between a photo's
+// rename and the key).
+void kzu_RemovePhotoLeftovers();
+
 // The clock of the photo names; the local time until one is set (an empty function restores it).
 void kzu_SetPhotoClock(std::function<eng::CalendarTime()> clock);
 

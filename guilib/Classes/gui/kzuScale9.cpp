@@ -7,7 +7,7 @@
 
 eng::ui::NineSliceSprite* kzu_CreateScale9Sprite(const std::string& name, const eng::Size& size) {
     eng::ui::NineSliceSprite* sprite = nullptr;
-    if (eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findSpriteFrame(name)) {
+    if (eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findFrameQuietly(name)) {
         sprite = eng::ui::NineSliceSprite::createWithSpriteFrame(frame);
     } else if (!name.empty() && eng::ResourceFiles::getInstance().fileExists(name)) {
         sprite = eng::ui::NineSliceSprite::create(name);

@@ -11,7 +11,7 @@ eng::Sprite* spriteFromName(const std::string& name) {
     if (name.empty()) {
         return nullptr;
     }
-    if (eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findSpriteFrame(name)) {
+    if (eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findFrameQuietly(name)) {
         return eng::Sprite::createWithSpriteFrame(frame);
     }
     return eng::Sprite::create(name);
@@ -26,7 +26,7 @@ eng::AtlasFrame* kzu_EmptySpriteFrame() {
 
 eng::AtlasFrame* kzu_GetSpriteFrame(const std::string& name) {
     if (!name.empty()) {
-        if (eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findSpriteFrame(name)) {
+        if (eng::AtlasFrame* frame = eng::FrameAtlas::getInstance().findFrameQuietly(name)) {
             return frame;
         }
         if (eng::Sprite* sprite = eng::Sprite::create(name)) {

@@ -2,6 +2,7 @@
 
 #include "guilib/Classes/gui/CStrinCfg.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/resources/ResourceFiles.h"
 
@@ -23,7 +24,12 @@ std::vector<std::string> splitString(const std::string& text, const std::string&
 }
 
 std::string getLocalString(const std::string& key) {
-    const std::string* text = CStrinCfg::getInstance()->find(key);
+    CStrinCfg* table = CStrinCfg::getInstance();
+    const std::string* text = table->find(key);
+    if (table->firstMissOf(key)) {
+        eng::log("string table: no text for %s in %s%s", key.c_str(), CStrinCfg::getStringFile().c_str(),
+                 text ? ", using the fallback table's" : ", showing the key");
+    }
     return text ? *text : key;
 }
 

@@ -15,5 +15,6 @@ void kzu_SetFirstSearchPath(const std::string& path);
 // True when the device language is Chinese.
 bool isChinese();
 
-// The string table's text for the key, or the key itself when the table has no entry.
+// The string table's text for the key (or its fallback table's), or the key itself when neither has
+// one. A key missing from the table is logged once.
 std::string getLocalString(const std::string& key);

@@ -10,7 +10,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefCounted.h"
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 #include <string>
 

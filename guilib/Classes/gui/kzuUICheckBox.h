@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/base/RefCounted.h"
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 
 #include <string>
 

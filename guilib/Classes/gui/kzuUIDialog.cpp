@@ -23,7 +23,7 @@ kzuUIDialog* kzuUIDialog::create(const std::string& background, const eng::Rgba&
 }
 
 bool kzuUIDialog::initWithBackground(const std::string& background, const eng::Rgba& dimColor) {
-    if (!initWithColor(dimColor)) {
+    if (!initColored(dimColor)) {
         return false;
     }
     m_dimColor = dimColor;

@@ -43,7 +43,7 @@ void kzuUIMessageBox::setRightButtonStateImageWithEvent(eButtonStateImage state,
 
 bool kzuUIMessageBox::initWithButtons(const std::string& background, float width, float height, int buttons) {
     initWithBackground(background.empty() ? m_dialogBackgroundImage : background, kDefaultDim);
-    setContentSize(eng::Stage::getInstance().getScreenSize());
+    setContentSize(eng::Stage::getInstance().getScreenInDesign());
     if (width != -1 && height != -1) {
         setBackgroundSize(width, height);
     }

@@ -29,7 +29,7 @@ const DirectionRule& ruleFor(eProgressDirection direction) {
 } // namespace
 
 kzuUIProgressBar* kzuUIProgressBar::create(const std::string& bar, const std::string& background) {
-    return eng::makePooled<kzuUIProgressBar>(bar, background);
+    return eng::makeReleasedAtFrameEnd<kzuUIProgressBar>(bar, background);
 }
 
 bool kzuUIProgressBar::init(const std::string& bar, const std::string& background) {

@@ -13,8 +13,8 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/node/Node.h"
 #include "engine/progress/FillSprite.h"
-#include "engine/scene/Node.h"
 
 #include <string>
 

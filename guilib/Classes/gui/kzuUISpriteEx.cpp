@@ -23,7 +23,7 @@ constexpr float kZoomSeconds = 0.1f;
 kzuUISpriteEx* makeSpriteEx(eng::AtlasFrame* frame, bool zoom) {
     auto* sprite = new kzuUISpriteEx();
     if (frame) {
-        sprite->initWithAtlasFrame(frame);
+        sprite->initFromAtlasFrame(frame);
     } else {
         sprite->init();
     }

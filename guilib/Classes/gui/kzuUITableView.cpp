@@ -12,7 +12,7 @@ constexpr float kFrameShiftY = 0.05f;
 } // namespace
 
 kzuUITableView* kzuUITableView::create(const eng::Size& viewSize, const eng::Size& cellSize, bool vertical) {
-    return eng::makePooled<kzuUITableView>(viewSize, cellSize, vertical);
+    return eng::makeReleasedAtFrameEnd<kzuUITableView>(viewSize, cellSize, vertical);
 }
 
 bool kzuUITableView::init(const eng::Size& viewSize, const eng::Size& cellSize, bool vertical) {

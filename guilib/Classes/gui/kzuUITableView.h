@@ -13,7 +13,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefCounted.h"
-#include "engine/scene/Node.h"
+#include "engine/node/Node.h"
 #include "engine/ui/TableView.h"
 
 #include <string>
@@ -24,9 +24,7 @@ class Call; // a callback action (engine/actions)
 
 class kzuNodeFrame;
 
-class kzuUITableView : public eng::Node,
-                       public eng::ui::TableRowSource,
-                       public eng::ui::TableObserver {
+class kzuUITableView : public eng::Node, public eng::ui::TableRowSource, public eng::ui::TableObserver {
 public:
     static kzuUITableView* create(const eng::Size& viewSize, const eng::Size& cellSize, bool vertical);
     bool init(const eng::Size& viewSize, const eng::Size& cellSize, bool vertical);
