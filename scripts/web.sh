@@ -271,7 +271,8 @@ serve)
     ;;
 test)
     install_test_tools
-    exec node "$root/tests/web/smoke.mjs" "$page" "${WEB_SHOTS_DIR:-$root/out/web}"
+    node "$root/tests/web/smoke.mjs" "$page" "${WEB_SHOTS_DIR:-$root/out/web}"
+    exec node "$root/tests/web/album_reload.mjs" "$page" "${WEB_SHOTS_DIR:-$root/out/web}"
     ;;
 measure)
     install_test_tools
