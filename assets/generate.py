@@ -2,12 +2,13 @@
 """Writes the game's whole resource tree: pictures, sprite sheets, particles, sounds, font, strings.
 
 usage: generate.py --out DIR --scramble-key KEY [--scramble] [--manifest FILE] [--jobs N]
-                   [--icons DIR --icon-name NAME]
+                   [--icons DIR --icon-name NAME] [--web-icons DIR]
 
 Everything the tree holds is listed in manifest.txt; a name without a painter is an error. Without
 --scramble only the subset in nailspa.output.DEFAULT_SCRAMBLED is scrambled (so the game's
 unscrambling runs for real); with it every .png and .jpg is. --icons also writes the game's icon
-(the picture "tubiao.png") as DIR/hicolor/NxN/apps/NAME.png at the desktop's icon sizes.
+(the picture "tubiao.png") as DIR/hicolor/NxN/apps/NAME.png at the desktop's icon sizes; --web-icons
+writes the web page's favicon, manifest and home-screen icons.
 """
 import argparse
 import os
@@ -34,6 +35,7 @@ def main(argv=None):
     ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: one per core)")
     ap.add_argument("--icons", help="also write the hicolor icon theme sizes of the game's icon here")
     ap.add_argument("--icon-name", default="nailspa", help="file name of the icons, without .png")
+    ap.add_argument("--web-icons", help="also write the web page's icons here")
     args = ap.parse_args(argv)
     m = manifest.load(args.manifest)
     missing = output.unpainted(m)
@@ -45,6 +47,9 @@ def main(argv=None):
     if args.icons:
         written = output.write_icons(args.icons, args.icon_name)
         print("generate: %d icon sizes in %s" % (written, args.icons))
+    if args.web_icons:
+        written = output.write_web_icons(args.web_icons)
+        print("generate: %d web icons in %s" % (written, args.web_icons))
     return 0
 
 

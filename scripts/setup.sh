@@ -22,7 +22,7 @@ packages=(
     libpng-dev libjpeg-dev zlib1g-dev
     libfreetype-dev libharfbuzz-dev
     libcurl4-openssl-dev ca-certificates openssl libtinyxml2-dev nlohmann-json3-dev
-    python3 python3-cairo python3-numpy sox
+    python3 python3-cairo python3-numpy python3-fonttools sox
     fonts-wqy-microhei fonts-dejavu-core fontconfig libjpeg-turbo-progs
 )
 # Only for the suite and the benchmarks: test frameworks, the JDK the JNI bridge is tested against,

@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # The game as a web page (WebAssembly + WebGL), built with Debian's emscripten.
-#   bash scripts/web.sh          build, then serve on 127.0.0.1 and print the address
-#   bash scripts/web.sh build    only build; prints the folder that holds the page
+#   bash scripts/web.sh [serve] [ADDRESS]  build, then serve on ADDRESS (default 127.0.0.1; 0.0.0.0 for a
+#                                          tablet on the same network) and print the addresses to open
+#   bash scripts/web.sh build    only build; prints the folder that holds the page (plain static files)
 #   bash scripts/web.sh test     build, then play the page in headless Chromium (tests/web/smoke.mjs)
+#   bash scripts/web.sh measure  build, then measure its weight and start on a throttled network and its
+#                                frame rate at several drawing resolutions (tests/web/measure.mjs)
 #   bash scripts/web.sh tools    only install emscripten, Chromium and the test's npm packages
 # The web libraries are built once from Debian's source packages (pinned below) into a cache folder outside
 # the clone: $NAILSPA_WEB_CACHE, else $XDG_CACHE_HOME/nailspa-web, else ~/.cache/nailspa-web.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mode="${1:-serve}"
+# An address alone is the serve mode's.
+case "$mode" in
+*.* | *:*) set -- serve "$@" && mode=serve ;;
+esac
+address="${2:-${WEB_ADDRESS:-127.0.0.1}}"
 build="${WEB_BUILD_DIR:-$root/build-web}"
 cache="${NAILSPA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nailspa-web}"
 jobs="${WEB_JOBS:-$(nproc)}"
@@ -55,7 +63,7 @@ install_missing() {
 # Debian's emcc needs its node modules and a writable cache of system libraries.
 setup_emscripten() {
     install_missing emscripten nodejs dpkg-dev xz-utils cmake ninja-build pkg-config nlohmann-json3-dev \
-        python3 python3-cairo python3-numpy sox fonts-wqy-microhei fonts-dejavu-core fontconfig
+        python3 python3-cairo python3-numpy python3-fonttools sox pngquant fonts-wqy-microhei fonts-dejavu-core fontconfig
     export NODE_PATH=/usr/share/nodejs
     if [ ! -w /usr/share/emscripten/cache ]; then
         if [ ! -d "$cache/emcache" ]; then
@@ -259,15 +267,19 @@ build)
     echo "$page"
     ;;
 serve)
-    echo "web: open http://127.0.0.1:$port/nailspa.html"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$page"
+    exec python3 "$root/app/web/serve.py" "$page" --bind "$address" --port "$port"
     ;;
 test)
     install_test_tools
-    exec node "$root/tests/web/smoke.mjs" "$page" "${WEB_SHOTS_DIR:-$root/out/web}"
+    node "$root/tests/web/smoke.mjs" "$page" "${WEB_SHOTS_DIR:-$root/out/web}"
+    exec node "$root/tests/web/album_reload.mjs" "$page" "${WEB_SHOTS_DIR:-$root/out/web}"
+    ;;
+measure)
+    install_test_tools
+    exec node "$root/tests/web/measure.mjs" "$page" "${WEB_SHOTS_DIR:-$root/out/web}/measure"
     ;;
 *)
-    echo "usage: scripts/web.sh [build|serve|test|tools]" >&2
+    echo "usage: scripts/web.sh [serve [ADDRESS]|build|test|measure|tools]" >&2
     exit 2
     ;;
 esac

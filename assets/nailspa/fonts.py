@@ -1,8 +1,20 @@
 """The label font: the first face of the Debian WenQuanYi Micro Hei collection, written out as a
-single TrueType file (a collection renamed to .ttf is not loadable everywhere)."""
+single TrueType file (a collection renamed to .ttf is not loadable everywhere) and cut to the characters
+the game's own texts use. The whole face is 4.4 MB for a few dozen Chinese characters; the page sends it
+on every first visit."""
+import io
+import logging
 import struct
 
+from fontTools import subset
+from fontTools.ttLib import TTFont
+
+from . import strings
+
 COLLECTION = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+# Numbers, Latin words and signs come from code as well as from the string tables (a count, a fallback
+# text when a key is missing), so the whole printable ASCII range stays.
+ASCII = "".join(chr(c) for c in range(0x20, 0x7F))
 
 
 def _pad4(b):
@@ -50,6 +62,34 @@ def first_face(ttc):
     return bytes(font)
 
 
+def characters():
+    """Every character a label of the game can show: printable ASCII and the string tables' texts."""
+    chars = set(ASCII)
+    for table in strings.TEXTS.values():
+        for value in table.values():
+            chars.update(value)
+    return "".join(sorted(chars))
+
+
+def cut(font_bytes, chars):
+    """The font with only the glyphs for chars (and what they need). The head's modified time is kept,
+    so the same input gives the same bytes."""
+    font = TTFont(io.BytesIO(font_bytes), recalcTimestamp=False)
+    options = subset.Options()
+    options.name_IDs = ["*"]  # family and licence notices stay
+    options.name_languages = ["*"]
+    options.notdef_outline = True
+    options.hinting = False  # drawn by FreeType's own hinter at label sizes
+    options.drop_tables += ["FFTM"]  # the font editor's timestamps
+    logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(text=chars)
+    subsetter.subset(font)
+    out = io.BytesIO()
+    font.save(out)
+    return out.getvalue()
+
+
 def build():
     with open(COLLECTION, "rb") as f:
-        return first_face(f.read())
+        return cut(first_face(f.read()), characters())

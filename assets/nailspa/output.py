@@ -150,3 +150,31 @@ def write_icons(out, name):
         with open(os.path.join(folder, name + ".png"), "wb") as f:
             f.write(images.png_bytes(surf))
     return len(ICON_SIZES)
+
+
+# The page's icons: the browser tab's, the manifest's two sizes, and two that fill their square (an
+# installed app's icon is cut to a circle or a rounded square by the system, and a home-screen icon on a
+# phone shows black where the picture is transparent).
+WEB_ICONS = (("favicon-32.png", 32, 1.0), ("icon-192.png", 192, 1.0), ("icon-512.png", 512, 1.0),
+             ("icon-maskable-512.png", 512, 0.8), ("apple-touch-icon.png", 180, 0.9))
+WEB_ICON_GROUND = "#ff7eb6"
+
+
+def write_web_icons(out):
+    """The game's icon for the web page; a share below 1 draws it that much smaller, centred on a filled
+    square (the maskable icon keeps it inside the circle every system leaves whole)."""
+    os.makedirs(out, exist_ok=True)
+    for file_name, n, share in WEB_ICONS:
+        inner = round(n * share)
+        icon = render("tubiao.png", (inner, inner), None, (max(inner, 256),) * 2)
+        surf = images.new_surface(n, n)
+        ctx = cairo.Context(surf)
+        if share < 1.0:
+            ctx.set_source_rgb(*(int(WEB_ICON_GROUND[i:i + 2], 16) / 255 for i in (1, 3, 5)))
+            ctx.paint()
+        ctx.set_source_surface(icon, (n - inner) / 2, (n - inner) / 2)
+        ctx.paint()
+        surf.flush()
+        with open(os.path.join(out, file_name), "wb") as f:
+            f.write(images.png_bytes(surf))
+    return len(WEB_ICONS)

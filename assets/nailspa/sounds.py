@@ -1,7 +1,11 @@
-"""Sounds made by synthesis: soft bell and marimba tones, clicks and a looping tune. 16-bit mono WAV.
+"""Sounds made by synthesis: soft bell and marimba tones, clicks and a looping tune. Mono WAV: the effects
+16-bit, the tune 8-bit mu-law (half the bytes; the game names it "audio/game.wav", and SDL2_mixer picks
+its music decoder by that extension, whose WAV decoder reads mu-law but no Vorbis or ADPCM).
 Tones are made here with numpy; sox adds a soft room reverb to the tune and the chime."""
 import io
+import os
 import subprocess
+import tempfile
 import wave
 
 import numpy as np
@@ -63,6 +67,15 @@ def _wav(signal, peak=0.8):
 def _pcm(wav_bytes):
     with wave.open(io.BytesIO(wav_bytes)) as w:
         return np.frombuffer(w.readframes(w.getnframes()), np.int16).astype(float) / 32768
+
+
+def _mulaw(wav_bytes):
+    """The same sound as an 8-bit mu-law WAV (sox writes the header's lengths only into a file)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "mulaw.wav")
+        subprocess.run(["sox", "-D", "-t", "wav", "-", "-e", "u-law", "-b", "8", out], input=wav_bytes, check=True)
+        with open(out, "rb") as f:
+            return f.read()
 
 
 def _sox(signal, *effects):
@@ -166,7 +179,7 @@ def music():
     loop[: len(out) - n] += out[n:]
     # reverb three rounds and keep the middle one: its tail and its lead-in both come from the loop itself
     wet = _reverb(np.tile(loop, 3), 45)
-    return _wav(wet[n:2 * n], 0.6)
+    return _mulaw(_wav(wet[n:2 * n], 0.6))
 
 
 

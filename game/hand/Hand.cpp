@@ -205,7 +205,6 @@ void Hand::initShapeFinger() {
         button->setScale(entry.scale);
         button->setTag(k);
         button->setVisible(k != kHiddenNail);
-        m_nailButtonVec.push_back(button);
         addChild(button, 0);
 
         NailFlash* paint = NailFlash::createByFrameName(
@@ -217,26 +216,25 @@ void Hand::initShapeFinger() {
         paint->setRotation(entry.rotation);
         paint->setScale(entry.scale);
         paint->setTag(k);
-        m_nailFlashVec.push_back(paint);
         addChild(paint, 0);
+        m_shapeNails.push_back({button, paint});
     }
 }
 
 void Hand::updateShapeFinger(int type) {
     const char* word = shapeWord(type);
-    for (std::size_t i = 0; i < m_nailButtonVec.size(); ++i) {
+    for (std::size_t i = 0; i < m_shapeNails.size(); ++i) {
         const bool thumb = static_cast<int>(i) == kThumbIndex;
-        m_nailButtonVec[i]->setAtlasFrame(format(thumb ? "muzhi_%s_2.png" : "meijia_%s_3.png", word));
-        if (i < m_nailFlashVec.size()) {
-            NailFlash* paint = m_nailFlashVec[i];
-            paint->setAtlasFrame(format(thumb ? "muzhi_%s_1.png" : "meijia_%s_1.png", word));
-            paint->refresh();
-        }
+        const ShapeNail& nail = m_shapeNails[i];
+        nail.button->setAtlasFrame(format(thumb ? "muzhi_%s_2.png" : "meijia_%s_3.png", word));
+        nail.paint->setAtlasFrame(format(thumb ? "muzhi_%s_1.png" : "meijia_%s_1.png", word));
+        nail.paint->refresh();
     }
 }
 
 void Hand::addNailListener() {
-    for (MySprite* button : m_nailButtonVec) {
+    for (const ShapeNail& nail : m_shapeNails) {
+        MySprite* button = nail.button;
         if (button->getTag() == kHiddenNail) {
             continue;
         }
@@ -251,8 +249,8 @@ void Hand::addNailListener() {
 }
 
 void Hand::delNailListener() {
-    for (MySprite* button : m_nailButtonVec) {
-        button->setEnabled(false);
+    for (const ShapeNail& nail : m_shapeNails) {
+        nail.button->setEnabled(false);
     }
 }
 
@@ -266,7 +264,27 @@ std::vector<eng::Vec2> Hand::getNailPosVec() const {
 }
 
 NailFlash* Hand::getNailFlash(int n) const {
-    return inside(n - 1, m_nailFlashVec.size()) ? m_nailFlashVec[static_cast<std::size_t>(n - 1)] : nullptr;
+    return inside(n - 1, m_shapeNails.size()) ? m_shapeNails[static_cast<std::size_t>(n - 1)].paint : nullptr;
+}
+
+std::vector<NailFlash*> Hand::getNailFlashVec() const {
+    std::vector<NailFlash*> paints;
+    for (const ShapeNail& nail : m_shapeNails) {
+        paints.push_back(nail.paint);
+    }
+    return paints;
+}
+
+std::vector<MySprite*> Hand::getNailButtonVec() const {
+    std::vector<MySprite*> buttons;
+    for (const ShapeNail& nail : m_shapeNails) {
+        buttons.push_back(nail.button);
+    }
+    return buttons;
+}
+
+eng::Sprite* Hand::getTipCircle(std::size_t i) const {
+    return i < m_tipCircleVec.size() ? m_tipCircleVec[i] : nullptr;
 }
 
 void Hand::addTipCircles(const std::vector<eng::Vec2>& points, const std::string& name, bool visible) {

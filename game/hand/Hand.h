@@ -47,21 +47,28 @@ public:
     void addNailListener();
     void delNailListener();
 
-    // ---- Queries (live lists, except getNailPosVec) -------------------------------------------------
-    std::vector<PropInfo>& getNailInfoInfoVec() { return m_nailInfoVec; }
+    // ---- Queries (live lists, read-only; the position, paint and button lists are new lists) ---------
+    // The hand changes its lists itself, through the operations below; callers only read them.
+    const std::vector<PropInfo>& getNailInfoInfoVec() const { return m_nailInfoVec; }
     std::vector<eng::Vec2> getNailPosVec() const;
-    std::vector<PropInfo>& getNailTraumaInfoVec() { return m_nailTraumaInfoVec; }
-    std::vector<NailFlash*>& getNailFlashVec() { return m_nailFlashVec; }
+    const std::vector<PropInfo>& getNailTraumaInfoVec() const { return m_nailTraumaInfoVec; }
+    // The shape set's paints in finger order, the hidden sixth last (the set never changes once built).
+    std::vector<NailFlash*> getNailFlashVec() const;
     // Counting from 1; nullptr outside 1 to the list's length.
     NailFlash* getNailFlash(int n) const;
-    std::vector<eng::Sprite*>& getTipCircleVec() { return m_tipCircleVec; }
-    std::vector<eng::RefPtr<eng::Sprite>>& getSweatVec() { return m_sweatVec; }
-    std::vector<eng::RefPtr<eng::Sprite>>& getToothPasteVec() { return m_toothPasteVec; }
+    const std::vector<eng::Sprite*>& getTipCircleVec() const { return m_tipCircleVec; }
+    // Marker i (from 0), or nullptr.
+    eng::Sprite* getTipCircle(std::size_t i) const;
+    const std::vector<eng::RefPtr<eng::Sprite>>& getSweatVec() const { return m_sweatVec; }
+    const std::vector<eng::RefPtr<eng::Sprite>>& getToothPasteVec() const { return m_toothPasteVec; }
+    bool hasSweat() const { return !m_sweatVec.empty(); }
+    bool hasToothPaste() const { return !m_toothPasteVec.empty(); }
     const std::vector<eng::Sprite*>& getNailSpriteVec() const { return m_nailSpriteVec; }
-    const std::vector<MySprite*>& getNailButtonVec() const { return m_nailButtonVec; }
-    std::vector<eng::Sprite*>& getHandTraumaVec() { return m_handTraumaVec; }
-    std::vector<eng::Sprite*>& getNailTraumaVec() { return m_nailTraumaVec; }
-    std::vector<eng::Sprite*>& getNailOilVec() { return m_nailOilVec; }
+    // The shape set's nail buttons, in the same order.
+    std::vector<MySprite*> getNailButtonVec() const;
+    const std::vector<eng::Sprite*>& getHandTraumaVec() const { return m_handTraumaVec; }
+    const std::vector<eng::Sprite*>& getNailTraumaVec() const { return m_nailTraumaVec; }
+    const std::vector<eng::Sprite*>& getNailOilVec() const { return m_nailOilVec; }
     eng::Sprite* getWrinkleSp() const { return m_wrinkleSp; }
     eng::Sprite* getShoumoLayer() const { return m_shoumoLayer; }
     eng::Sprite* getShoumoBlob() const { return m_shoumoBlob; }
@@ -105,14 +112,18 @@ private:
     std::function<void(int finger)> m_nailTapCallback;
     std::vector<PropInfo> m_nailInfoVec;
     std::vector<eng::Sprite*> m_nailSpriteVec;
-    std::vector<NailFlash*> m_nailFlashVec;
     std::vector<PropInfo> m_handTraumaInfoVec;
     std::vector<eng::Sprite*> m_handTraumaVec;
     std::vector<PropInfo> m_nailTraumaInfoVec;
     std::vector<eng::Sprite*> m_nailTraumaVec;
     std::vector<PropInfo> m_nailOilInfoVec;
     std::vector<eng::Sprite*> m_nailOilVec;
-    std::vector<MySprite*> m_nailButtonVec;
+    // One nail of the shape set: its tappable button and its paint, made and changed together.
+    struct ShapeNail {
+        MySprite* button;
+        NailFlash* paint;
+    };
+    std::vector<ShapeNail> m_shapeNails;
     std::vector<eng::Sprite*> m_tipCircleVec;
     std::vector<eng::RefPtr<eng::Sprite>> m_sweatVec;
     std::vector<eng::RefPtr<eng::Sprite>> m_toothPasteVec;

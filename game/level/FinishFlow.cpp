@@ -3,9 +3,11 @@
 #include "game/hand/Hand.h"
 #include "game/level/LevelBaseLayer.h"
 #include "game/level/LevelRegistry.h"
+#include "game/shell/Audio.h"
 #include "game/shell/BasicLayer.h"
 #include "game/shell/GameData.h"
 #include "game/shell/MySprite.h"
+#include "game/shell/NodePosition.h"
 #include "game/shell/PhotoAlbum.h"
 #include "game/shell/SaveFailedNotice.h"
 
@@ -25,6 +27,8 @@ namespace {
 constexpr int kFinishZ = 200;
 constexpr int kRateZ = 100;
 constexpr int kFlashZ = 300;
+constexpr int kPhotoScreenZ = 300;
+constexpr int kCameraButtonZ = 10;
 constexpr float kFlashSeconds = 0.3f;
 constexpr float kSaveSettleSeconds = 0.1f;
 // Above the photo screen and its flash.
@@ -104,6 +108,36 @@ void FinishFlow::gameOver() {
     m_gameOver = true;
     if (eng::Node* finish = m_level.getChildByName("finishLayer")) {
         finish->detach();
+    }
+}
+
+void FinishFlow::showCameraButton(std::function<void()> onTap) {
+    eng::Node* bar = m_level.getPropContainer();
+    if (bar == nullptr || bar->getChildByName("cameraBtn")) {
+        return;
+    }
+    MySprite* camera = MySprite::create("#paizhao_1.png", [tap = std::move(onTap)](MySprite*) { tap(); });
+    // The photo screen plays the shutter instead of the button's click.
+    camera->setEndablePlayDefaultSound(false);
+    camera->setPosition(perVec2(0.5f, 0.47f, bar));
+    camera->setName("cameraBtn");
+    m_level.visUpContainerChildren(true);
+    m_level.visPropContainerChildren(false);
+    bar->addChild(camera, kCameraButtonZ);
+    m_level.visiblePropContainer(true);
+    if (MySprite* next = m_level.getNextBtn()) {
+        next->setVisible(false);
+    }
+}
+
+void FinishFlow::openPhotoScreen() {
+    if (m_saving || m_level.getChildByName("cameraLayer")) {
+        return;
+    }
+    if (BasicLayer* camera = LevelRegistry::getInstance().createCameraScreen(&m_level)) {
+        camera->setName("cameraLayer");
+        m_level.addChild(camera, kPhotoScreenZ);
+        Audio::getInstance()->playEffect("audio/paizhao.wav", false);
     }
 }
 

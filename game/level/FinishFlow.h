@@ -14,6 +14,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/resources/Image.h"
 
+#include <functional>
 #include <memory>
 
 class LevelBaseLayer; // the level this flow ends (game/level)
@@ -33,6 +34,12 @@ public:
     void levelFinish();
     // The base part of the end: the advertisement, the hand shown again, game over, no finish screen.
     void gameOver();
+    // The photo stage of a level that stays after OK: a camera button ("cameraBtn") in the bottom bar in
+    // place of the tools, the top bar's items shown, the next button hidden. Once.
+    void showCameraButton(std::function<void()> onTap);
+    // The photo screen ("cameraLayer") over the level, with the shutter sound; nothing while a photo is
+    // being saved or the screen is already open.
+    void openPhotoScreen();
     // The photo: ignored while a save runs.
     void takePhoto();
     // After a save: a button beside the camera that opens the album over the level (once, and only

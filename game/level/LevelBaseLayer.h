@@ -97,6 +97,9 @@ public:
     // The photo of the finished level: a flash, then the layer saved as a picture. A request while a
     // save runs (and until 0.1 s after it) is ignored.
     void cameraCallBack() override;
+    // The photo stage and its screen (levels that stay after OK).
+    void showCameraButton(std::function<void()> onTap) { m_finish.showCameraButton(std::move(onTap)); }
+    void openPhotoScreen() { m_finish.openPhotoScreen(); }
     void saveCallOnce(float dt);
     eng::Image* getUnFinshImage() const override { return m_finish.getUnfinishedImage(); }
     // Retains the new picture and releases the old; nullptr is ignored.

@@ -1,27 +1,21 @@
 #include "game/levels/LevelFourLayer.h"
 
 #include "game/hand/Hand.h"
-#include "game/level/FingerBaseLayer.h"
 #include "game/menus/CoverView.h"
-#include "game/screens/CameraLayer.h"
 #include "game/shell/Audio.h"
 #include "game/shell/BackgroundLayer.h"
-#include "game/shell/MySprite.h"
 #include "game/shell/NodePosition.h"
 #include "game/shell/PButton.h"
 #include "game/shell/SpriteHelpers.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventRouter.h"
 #include "engine/events/Touch.h"
 #include "engine/events/TouchListener.h"
-#include "engine/progress/FillSprite.h"
 #include "engine/render/TextureStore.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Stage.h"
-#include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
 
@@ -39,7 +33,6 @@ constexpr int kRingZ = 3;
 constexpr int kHeldRingZ = 4;
 constexpr int kTattooZ = 1;
 constexpr int kBraceletZ = 20;
-constexpr int kCameraZ = 300;
 constexpr int kRingPlacesKey = 0;
 constexpr float kTrayY = 0.47f;
 constexpr int kMiddleFingerPlace = 4;
@@ -640,30 +633,9 @@ void LevelFourLayer::gameOver() {
         getHand()->setVisible(true);
     }
     LevelBaseLayer::gameOver();
-    if (m_propContainer->getChildByName("cameraBtn")) {
-        return;
-    }
-    MySprite* camera = MySprite::create("#paizhao_1.png", [this](MySprite*) { camera_callBack(); });
-    camera->setEndablePlayDefaultSound(false);
-    camera->setPosition(perVec2(0.5f, kTrayY, m_propContainer));
-    camera->setName("cameraBtn");
-    visUpContainerChildren(true);
-    visPropContainerChildren(false);
-    m_propContainer->addChild(camera, 10);
-    visiblePropContainer(true);
-    if (getNextBtn()) {
-        getNextBtn()->setVisible(false);
-    }
+    showCameraButton([this] { camera_callBack(); });
 }
 
 void LevelFourLayer::camera_callBack() {
-    // One photo screen at a time, and none while a photo is being saved.
-    if (isSaving() || getChildByName("cameraLayer")) {
-        return;
-    }
-    if (CameraLayer* camera = CameraLayer::create(this)) {
-        camera->setName("cameraLayer");
-        addChild(camera, kCameraZ);
-        Audio::getInstance()->playEffect("audio/paizhao.wav", false);
-    }
+    openPhotoScreen();
 }

@@ -2,7 +2,6 @@
 
 #include "game/hand/Hand.h"
 #include "game/hand/ParticleBurst.h"
-#include "game/level/FingerBaseLayer.h"
 #include "game/levels/LevelOneMasks.h"
 #include "game/shell/Audio.h"
 #include "game/shell/BackgroundLayer.h"
@@ -16,15 +15,12 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/events/Touch.h"
-#include "engine/progress/FillSprite.h"
-#include "engine/resources/Image.h"
-#include "engine/scene/Stage.h"
-#include "engine/sprites/FrameAtlas.h"
 
 #include <algorithm>
 #include <iterator>
 #include <span>
 #include <string>
+#include <vector>
 
 // Index
 // - The tool table
@@ -228,7 +224,7 @@ void LevelOneLayer::initInjursPos() {
 // ---- Picking and sending home -------------------------------------------------------------------------
 
 bool LevelOneLayer::hasLotionOnHand() const {
-    return getHand() && !getHand()->getToothPasteVec().empty();
+    return getHand() && getHand()->hasToothPaste();
 }
 
 void LevelOneLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::TouchPhase event) {
@@ -239,7 +235,7 @@ void LevelOneLayer::prop_callBack(eng::RefCounted* sender, eng::ui::Widget::Touc
     }
     setSelProp(pictureOfTag(tag));
     // No drops yet: the towel has nothing to point at.
-    if (!rule->markersNeedDrops || !getHand()->getSweatVec().empty()) {
+    if (!rule->markersNeedDrops || getHand()->hasSweat()) {
         tips().showMarkers(tag);
     }
     Audio::getInstance()->playEffect("audio/sub_button.wav", false);
@@ -396,7 +392,7 @@ void LevelOneLayer::squeezeLotion(const ToolHit& hit) {
     const eng::Vec2 nozzle{0.0f, height / 2.0f * bottle->getScale()};
     // After the moves and the squeeze the upside-down nozzle ends exactly over the marker.
     const eng::Vec2 target = bottle->getPosition() + (hit.marker - hit.reference) - nozzle;
-    eng::Sprite* marker = getHand()->getTipCircleVec()[hit.index];
+    eng::Sprite* marker = getHand()->getTipCircle(hit.index);
     bottle->setExtraPosition(marker->getPosition());
     bottle->setExtraNode(marker);
     tips().erase(kLotion, hit.index);
@@ -482,7 +478,7 @@ void LevelOneLayer::execute_toothpaste() {
 
 void LevelOneLayer::addSweat() {
     Hand* hand = getHand();
-    if (hand == nullptr || !hand->getSweatVec().empty()) {
+    if (hand == nullptr || hand->hasSweat()) {
         return;
     }
     if (tips().of(kTowel).empty()) {

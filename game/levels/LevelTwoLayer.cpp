@@ -2,7 +2,6 @@
 
 #include "game/hand/Hand.h"
 #include "game/hand/ParticleBurst.h"
-#include "game/level/FingerBaseLayer.h"
 #include "game/shell/Audio.h"
 #include "game/shell/BackgroundLayer.h"
 #include "game/shell/NodePosition.h"
@@ -11,14 +10,8 @@
 #include "game/shell/SpriteHelpers.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/events/Touch.h"
-#include "engine/progress/FillSprite.h"
-#include "engine/resources/Image.h"
-#include "engine/scene/Stage.h"
-#include "engine/sprites/FrameAtlas.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "game/screens/AlbumLayer.h"
 
+#include "game/shell/Audio.h"
 #include "game/shell/BackgroundLayer.h"
 #include "game/shell/MySprite.h"
 #include "game/shell/SceneManager.h"
@@ -23,6 +24,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/TableView.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -76,12 +78,17 @@ void AlbumLayer::initView() {
         addChild(backButton, 10);
     }
     if (eng::Sprite* title = createSp("#xiangce_biaoti.png")) {
+        // Between the back button and the right edge, smaller on a narrow screen.
+        const float room = win.width - 2 * 170;
+        title->setScale(std::min(1.0f, room / title->getContentSize().width));
         title->setPosition(win.width / 2, win.height - 95);
         addChild(title, 5);
     }
 
     const eng::Size view(win.width * 0.94f, win.height - 230);
-    m_grid = kzuUITableView::create(view, {view.width, kRowHeight}, true);
+    // Three cards a row whatever the screen's width: narrow screens get smaller cards.
+    m_cardScale = std::min(1.0f, (view.width / kCardsPerRow - 12) / kCardWidth);
+    m_grid = kzuUITableView::create(view, {view.width, rowHeight()}, true);
     m_grid->setPosition(win.width / 2, view.height / 2 + 20);
     m_grid->setCellProcessCallback(eng::CallWithNode::create([this](eng::Node*) {
         if (m_grid->getCurrentCell() == nullptr) {
@@ -121,10 +128,14 @@ void AlbumLayer::reload() {
     m_grid->setCellCount(rows);
     m_grid->reloadData();
     // The newest row at the top.
-    const float hidden = rows * kRowHeight - m_grid->getViewSize().height;
+    const float hidden = rows * rowHeight() - m_grid->getViewSize().height;
     m_grid->getTableView()->setContentOffset({0.0f, hidden > 0 ? -hidden : 0.0f});
     showEmptyPicture(m_photos.empty());
     loadThumbnails();
+}
+
+float AlbumLayer::rowHeight() const {
+    return kRowHeight * m_cardScale;
 }
 
 void AlbumLayer::showEmptyPicture(bool show) {
@@ -180,7 +191,8 @@ void AlbumLayer::buildRow(long row) {
         card->setTag(photo.number);
         card->setContentSize({kCardWidth, kRowHeight - 20});
         card->setAnchorPoint({0.5f, 0.5f});
-        card->setPosition(width * (column + 0.5f) / kCardsPerRow, kRowHeight / 2);
+        card->setPosition(width * (column + 0.5f) / kCardsPerRow, rowHeight() / 2);
+        card->setScale(m_cardScale);
         if (eng::Sprite* frame = createSp(kCardFrame)) {
             frame->setPosition(kCardWidth / 2, (kRowHeight - 20) / 2);
             card->addChild(frame, 1);
@@ -207,6 +219,8 @@ void AlbumLayer::cardTouched(long row) {
     const int column = std::clamp(static_cast<int>(inCell.x / (width / kCardsPerRow)), 0, kCardsPerRow - 1);
     const std::size_t index = static_cast<std::size_t>(row) * kCardsPerRow + column;
     if (index < m_photos.size()) {
+        // A card answers like a button.
+        Audio::getInstance()->playDefaultEffect();
         openPhoto(index);
     }
 }
@@ -216,16 +230,16 @@ void AlbumLayer::openPhoto(std::size_t index) {
         return;
     }
     closePhoto();
-    const eng::RefPtr<AlbumLayer> self(this);
+    // The view is a child of this layer: its actions reach the layer plainly, never holding it.
     AlbumPhotoView::Actions actions;
-    actions.close = [self] {
-        self->closePhoto();
+    actions.close = [this] {
+        closePhoto();
     };
-    actions.remove = [self](const AlbumPhoto& photo) {
-        self->removePhoto(photo);
+    actions.remove = [this](const AlbumPhoto& photo) {
+        removePhoto(photo);
     };
-    actions.share = [self](const AlbumPhoto& photo) {
-        self->sharePhoto(photo);
+    actions.share = [this](const AlbumPhoto& photo) {
+        sharePhoto(photo);
     };
     m_photoView = AlbumPhotoView::create(m_photos, index, m_thumbs, std::move(actions));
     if (m_photoView) {

@@ -50,6 +50,7 @@ private:
     void removePhoto(const AlbumPhoto& photo);
     void sharePhoto(const AlbumPhoto& photo);
     void showEmptyPicture(bool show);
+    float rowHeight() const;
 
     std::function<void()> m_leave;
     PhotoAlbum m_album{""};
@@ -61,4 +62,5 @@ private:
     eng::RefPtr<eng::EventListener> m_touchListener; // registered ahead of the table's own
     eng::Vec2 m_touchStart;                          // where the last touch began, to find the card in a row
     bool m_leaving = false;
+    float m_cardScale = 1.0f; // below 1 on screens too narrow for three full-size cards
 };

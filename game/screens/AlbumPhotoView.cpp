@@ -1,5 +1,6 @@
 #include "game/screens/AlbumPhotoView.h"
 
+#include "game/shell/Audio.h"
 #include "game/shell/ConfirmTap.h"
 #include "game/shell/MySprite.h"
 
@@ -81,34 +82,31 @@ void AlbumPhotoView::buildButtons() {
         }
         return sprite;
     };
-    const eng::RefPtr<AlbumPhotoView> self(this);
-    button("#xiangce_fanhui.png", {90, win.height - 90}, [self](MySprite*) {
-        if (self->m_actions.close) {
-            self->m_actions.close();
+    // The buttons are children: their callbacks reach this view plainly, never holding it.
+    button("#xiangce_fanhui.png", {90, win.height - 90}, [this](MySprite*) {
+        if (m_actions.close) {
+            m_actions.close();
         }
     });
-    m_previous = button("#xiangce_zuo.png", {70, win.height * 0.53f}, [self](MySprite*) { self->step(-1); });
-    m_next = button("#xiangce_you.png", {win.width - 70, win.height * 0.53f},
-                    [self](MySprite*) { self->step(1); });
-    button("#xiangce_shanchu.png", {win.width * 0.3f, 100}, [self](MySprite* sprite) {
+    m_previous = button("#xiangce_zuo.png", {70, win.height * 0.53f}, [this](MySprite*) { step(-1); });
+    m_next = button("#xiangce_you.png", {win.width - 70, win.height * 0.53f}, [this](MySprite*) { step(1); });
+    button("#xiangce_shanchu.png", {win.width * 0.3f, 100}, [this](MySprite* sprite) {
         // A photo is the child's work: a second tap, then the grown-up's gate.
-        if (!confirmSecondTap(sprite)) {
-            return;
+        if (confirmSecondTap(sprite)) {
+            askGrownUp(m_actions.remove);
         }
-        const AlbumPhoto photo = self->getShownPhoto();
-        CParentalGate::request([self, photo] {
-            if (self->m_actions.remove) {
-                self->m_actions.remove(photo);
-            }
-        });
     });
-    button("#xiangce_fenxiang.png", {win.width * 0.7f, 100}, [self](MySprite*) {
-        const AlbumPhoto photo = self->getShownPhoto();
-        CParentalGate::request([self, photo] {
-            if (self->m_actions.share) {
-                self->m_actions.share(photo);
-            }
-        });
+    button("#xiangce_fenxiang.png", {win.width * 0.7f, 100},
+           [this](MySprite*) { askGrownUp(m_actions.share); });
+}
+
+void AlbumPhotoView::askGrownUp(const std::function<void(const AlbumPhoto&)>& action) {
+    // The question outlives this tap; what it then does happens only if the view is still shown.
+    const eng::RefPtr<AlbumPhotoView> self(this);
+    CParentalGate::request([self, action, photo = getShownPhoto()] {
+        if (action && self->getParent()) {
+            action(photo);
+        }
     });
 }
 
@@ -121,8 +119,12 @@ void AlbumPhotoView::listenForSwipes() {
     listener->onTouchEnded = [this](eng::Touch* touch, eng::Event*) {
         const eng::Vec2 moved = touch->getLocation() - m_swipeStart;
         if (std::abs(moved.x) >= kSwipeDistance && std::abs(moved.x) > 2 * std::abs(moved.y)) {
-            // A finger moving left brings the next photo, as pages turn.
+            // A finger moving left brings the next photo, as pages turn; a turn sounds like a tap.
+            const std::size_t before = m_shown;
             step(moved.x < 0 ? 1 : -1);
+            if (m_shown != before) {
+                Audio::getInstance()->playDefaultEffect();
+            }
         }
     };
     eng::Stage::getInstance().getEventRouter().addListenerForNode(listener, this);

@@ -50,6 +50,8 @@ public:
 
 private:
     void buildButtons();
+    // The action on the photo shown now, once the parental gate lets it through.
+    void askGrownUp(const std::function<void(const AlbumPhoto&)>& action);
     void show(std::size_t index);
     void loadFullPicture();
     void showPicture(eng::Texture* texture, bool full);

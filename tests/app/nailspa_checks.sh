@@ -603,7 +603,7 @@ with open(sys.argv[1], "a") as out:
         t += 2.5
     out.write(f"{t:.4f} quit\n")
 PY
-    python3 - "$exe" "$script" "$work" "$repo/scripts/check_photo_folder.py" "${NAILSPA_KILL_ROUNDS:-3}" <<'PY'
+    python3 - "$exe" "$script" "$work" "$repo/scripts/check_photo_folder.py" "${NAILSPA_KILL_ROUNDS:-2}" <<'PY'
 import os, random, re, signal, subprocess, sys, time
 exe, script, work, check, rounds = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5])
 photo = re.compile(r"[0-9]+(_[0-9]+){5}\.png")

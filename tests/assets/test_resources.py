@@ -11,6 +11,7 @@ import math
 import os
 import plistlib
 import re
+import struct
 import subprocess
 import sys
 import unittest
@@ -271,9 +272,21 @@ class ParticlesTest(unittest.TestCase):
 
 
 class SoundsTest(unittest.TestCase):
+    # WAV format codes SDL2_mixer's music decoder reads: PCM, IEEE float, A-law, mu-law.
+    MUSIC_CODES = {1, 3, 6, 7}
+
+    def _format(self, path):
+        data = read(path)
+        self.assertEqual((data[:4], data[8:16]), (b"RIFF", b"WAVEfmt "), path)
+        code, channels, rate = struct.unpack("<HHI", data[20:28])
+        bits = struct.unpack("<H", data[34:36])[0]
+        return code, channels, rate, bits
+
     def _load(self, path):
-        with wave.open(io.BytesIO(read(path))) as w:
-            self.assertEqual(w.getsampwidth(), 2, path)
+        """First channel as floats in -1..1 and the length in seconds; any WAV sox reads (mu-law too)."""
+        pcm16 = subprocess.run(["sox", "-t", "wav", "-", "-t", "wav", "-e", "signed-integer", "-b", "16", "-"],
+                               input=read(path), stdout=subprocess.PIPE, check=True).stdout
+        with wave.open(io.BytesIO(pcm16)) as w:
             n = w.getnframes()
             pcm = np.frombuffer(w.readframes(n), np.int16).reshape(-1, w.getnchannels())[:, 0]
             return pcm.astype(float) / 32768, n / w.getframerate()
@@ -283,6 +296,16 @@ class SoundsTest(unittest.TestCase):
                    "tool_remover", "tool_polish", "tool_pattern", "tool_sticker", "tool_ornament", "tool_lamp",
                    "tool_ring", "tool_bracelet", "tool_tattoo", "tool_backdrop", "ui_snap", "ui_dialog",
                    "level_done")
+
+    def test_effects_are_sixteen_bit_pcm_and_the_music_compressed(self):
+        for name in ("sub_button", "get_heart", "nailclip", "paizhao") + self.TOOL_SOUNDS:
+            code, _, _, bits = self._format("audio/%s.wav" % name)
+            self.assertEqual((code, bits), (1, 16), name)
+        code, channels, rate, bits = self._format("audio/game.wav")
+        self.assertIn(code, self.MUSIC_CODES)
+        self.assertLessEqual(bits * channels, 8, "the tune takes one byte a sample at most")
+        pcm, seconds = self._load("audio/game.wav")
+        self.assertLess(len(read("audio/game.wav")), 1.01 * seconds * rate + 1024)
 
     def test_effects_are_short_and_audible(self):
         for name in ("sub_button", "get_heart", "nailclip", "paizhao") + self.TOOL_SOUNDS:
@@ -323,8 +346,26 @@ class FontsTest(unittest.TestCase):
         for part in charset.split():
             a, _, b = part.partition("-")
             ranges.append((int(a, 16), int(b or a, 16)))
-        for ch in "你好照片保存Aa0:%":
+        for ch in "照片保存Aa0:%":
             self.assertTrue(any(a <= ord(ch) <= b for a, b in ranges), ch)
+
+    def test_label_font_is_cut_to_the_game_texts(self):
+        texts = "".join(chr(c) for c in range(0x20, 0x7F))
+        for p in MAN.files:
+            if p.endswith("config/strMap.xml"):
+                texts += "".join(i.get("value") for i in ET.fromstring(read(p)))
+        out = subprocess.run(["fc-scan", "--format", "%{charset}", os.path.join(ROOT, "fonts/jianti.ttf")],
+                             stdout=subprocess.PIPE, check=True, text=True).stdout
+        have = set()
+        for part in out.split():
+            a, _, b = part.partition("-")
+            have.update(range(int(a, 16), int(b or a, 16) + 1))
+        missing = sorted({ch for ch in texts if ord(ch) not in have})
+        self.assertEqual(missing, [], "characters of the game's texts the font lacks")
+        # Cut: a few of the whole face's thousands of Chinese characters are left.
+        cjk = [c for c in have if 0x4E00 <= c <= 0x9FFF]
+        needed = {ord(ch) for ch in texts if 0x4E00 <= ord(ch) <= 0x9FFF}
+        self.assertLess(len(cjk), 2 * len(needed) + 16)
 
 
 class StringsTest(unittest.TestCase):

@@ -53,6 +53,37 @@ void writeWav(const std::string& path, double seconds) {
     }
 }
 
+// The same tone as 8-bit mu-law, the way the game's music track is stored (half the bytes).
+void writeMuLawWav(const std::string& path, double seconds) {
+    const uint32_t rate = 22050;
+    const auto frames = static_cast<uint32_t>(seconds * rate);
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    put32(out, 38 + frames);
+    out.write("WAVEfmt ", 8);
+    put32(out, 18);
+    put16(out, 7); // mu-law
+    put16(out, 1);
+    put32(out, rate);
+    put32(out, rate);
+    put16(out, 1);
+    put16(out, 8);
+    put16(out, 0);
+    out.write("data", 4);
+    put32(out, frames);
+    for (uint32_t i = 0; i < frames; ++i) {
+        // G.711: sign, a 3-bit segment and 4 bits within it, all inverted.
+        const int sample = static_cast<int>(8000 * std::sin(i * 0.05));
+        const int magnitude = std::min(std::abs(sample) + 0x84, 0x7fff);
+        int segment = 7;
+        while (segment > 0 && (magnitude & (0x4000 >> (7 - segment))) == 0) {
+            --segment;
+        }
+        const int bits = (sample < 0 ? 0x80 : 0) | (segment << 4) | ((magnitude >> (segment + 3)) & 0x0f);
+        out.put(char(~bits & 0xff));
+    }
+}
+
 using testsupport::eventually;
 
 class AudioFixture : public ::testing::Test {
@@ -234,6 +265,17 @@ TEST_F(audio, UndecodableFileIsLoggedOnceAndIsSilence) {
     EXPECT_FALSE(engine->isEffectLoaded(junk));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(junk), std::string::npos);
+}
+
+TEST_F(audio, MuLawMusicTrackPlays) {
+    const std::string track = folder.file("mulaw.wav");
+    writeMuLawWav(track, 2.0);
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    engine->playMusic(track, true);
+    setLogSink(nullptr);
+    EXPECT_TRUE(engine->isMusicPlaying());
+    EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
 TEST_F(audio, RelativeNamesAreFoundAlongTheSearchPaths) {

@@ -327,11 +327,12 @@ TEST_F(text, ShippedFontDrawsChinese) {
     const auto searchPaths = files.getLookupFolders();
     files.addLookupFolder(root, true);
     const std::vector<FontFace*> chain = FontCache::getInstance().facesFor("fonts/jianti.ttf");
-    Label* label = Label::createWithFontFile("你好", "fonts/jianti.ttf", 40);
+    // The shipped face holds only the characters of the game's own texts: "photo".
+    Label* label = Label::createWithFontFile("照片", "fonts/jianti.ttf", 40);
     files.setLookupFolders(searchPaths);
     ASSERT_FALSE(chain.empty());
     EXPECT_NE(chain.front()->getName().find("fonts/jianti.ttf"), std::string::npos);
-    EXPECT_TRUE(chain.front()->hasGlyph(U'\u4F60') && chain.front()->hasGlyph(U'\u597D'));
+    EXPECT_TRUE(chain.front()->hasGlyph(U'\u7167') && chain.front()->hasGlyph(U'\u7247'));
     label->setTextColor({255, 255, 255, 255});
     label->setPosition(64, 64);
     scene->addChild(label);

@@ -83,6 +83,12 @@ async function tap(page, [fx, fy]) {
 async function waitForGame(page) {
     await page.waitForFunction(() => window.nailspaReady === true, { timeout: 60000 });
     await sleep(2500);
+    // The tap-to-play card takes the first tap; the game's own taps come after it.
+    if (await page.evaluate(() => !document.getElementById("card")?.hidden)) {
+        await tap(page, [0.5, 0.5]);
+        await page.waitForFunction(() => document.getElementById("card").hidden, { timeout: 10000 });
+        await sleep(500);
+    }
 }
 // Stores what the page's files hold now, and waits for the browser to have it.
 async function store(page) {
