@@ -84,15 +84,9 @@ void BM_FloorFrame(benchmark::State& state) {
     {
         Renderer renderer(*context);
         renderer.setPixelSavings(PixelSavings::fromBits(static_cast<int>(state.range(1))));
+        Scene* scene = bench::startBenchStage(renderer);
         Stage& stage = Stage::getInstance();
-        stage.setFrameSize({kWidth, kHeight});
-        stage.setDesignSize(kWidth, kHeight, ScalePolicy::KeepHeight);
-        stage.setRenderer(&renderer);
-        Scene* scene = Scene::create();
-        stage.startWithScene(scene);
-
         RefPtr<Texture> texture = bench::makeSpriteTexture();
-        texture->release();
         // The sprites' texture clamps; tiling it needs repeat (32 is a power of two, so GLES2 allows it).
         glBindTexture(GL_TEXTURE_2D, texture->getName());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

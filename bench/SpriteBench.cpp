@@ -66,15 +66,9 @@ void BM_SpriteFrame(benchmark::State& state) {
     {
         Renderer renderer(*context);
         renderer.setPixelSavings(PixelSavings::fromBits(static_cast<int>(state.range(2))));
+        Scene* scene = bench::startBenchStage(renderer);
         Stage& stage = Stage::getInstance();
-        stage.setFrameSize({kWidth, kHeight});
-        stage.setDesignSize(kWidth, kHeight, ScalePolicy::KeepHeight);
-        stage.setRenderer(&renderer);
-        Scene* scene = Scene::create();
-        stage.startWithScene(scene);
-
         RefPtr<Texture> texture = bench::makeSpriteTexture();
-        texture->release();
         std::mt19937 random(1);
         std::uniform_int_distribution<int> across(0, kWidth - kSpriteSize - 1);
         std::uniform_int_distribution<int> down(0, kHeight - kSpriteSize - 1);

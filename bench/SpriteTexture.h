@@ -2,8 +2,11 @@
 // their fill-rate floor shade the same texels with the same shader and blending.
 #pragma once
 
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Image.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,9 +17,8 @@ constexpr int kWidth = 768;
 constexpr int kHeight = 1280;
 constexpr int kSpriteSize = 32;
 
-// A disc on a clear square, like a colour-keyed icon: opaque inside, transparent around. The caller
-// owns the one reference returned.
-inline eng::Texture* makeSpriteTexture() {
+// A disc on a clear square, like a colour-keyed icon: opaque inside, transparent around.
+inline eng::RefPtr<eng::Texture> makeSpriteTexture() {
     std::vector<uint8_t> pixels(kSpriteSize * kSpriteSize * 4);
     for (int y = 0; y < kSpriteSize; ++y) {
         for (int x = 0; x < kSpriteSize; ++x) {
@@ -31,9 +33,20 @@ inline eng::Texture* makeSpriteTexture() {
     }
     eng::Image image;
     image.initFromPixels(pixels.data(), kSpriteSize, kSpriteSize, false);
-    auto* texture = new eng::Texture();
+    auto texture = eng::RefPtr<eng::Texture>::adopt(new eng::Texture());
     texture->initFromImage(&image);
     return texture;
+}
+
+// The stage both benchmarks draw on: the whole frame one design unit a pixel, an empty scene running.
+inline eng::Scene* startBenchStage(eng::Renderer& renderer) {
+    eng::Stage& stage = eng::Stage::getInstance();
+    stage.setFrameSize({kWidth, kHeight});
+    stage.setDesignSize(kWidth, kHeight, eng::ScalePolicy::KeepHeight);
+    stage.setRenderer(&renderer);
+    eng::Scene* scene = eng::Scene::create();
+    stage.startWithScene(scene);
+    return scene;
 }
 
 } // namespace bench
