@@ -1,7 +1,8 @@
-// The frames around a photo save, in the launched game: level four finished and its camera's turn, the
-// photo taken as the photo screen takes it (flash, the level drawn and read back, then encoded and
-// written on the worker while the game draws on). Each iteration is one save, from the shoot until the
-// level may shoot again; every frame is drawn to completion and timed alone.
+// The frames around a photo save, in the launched game: level four finished and its camera's turn. Each
+// iteration opens the photo screen as the camera button does and shoots as its shoot button does (the
+// flash, the level drawn and read back a band a frame, then encoded and written on the worker while the
+// game draws on). One save is timed from the shoot until the level may shoot again; every frame is drawn
+// to completion and timed alone.
 // Counters: rest_ms, the median frame of the same screen with no save; longest_ms, the longest frame
 // of the save; longest_over_rest, their ratio (the aim: at most 2); save_frames, frames per save;
 // rest_cpu_ms and longest_cpu_ms, the same for the main thread's CPU time alone (what the game's own
@@ -80,6 +81,13 @@ void PhotoSaveFrames(benchmark::State& state) {
     long saveFrames = 0;
     eng::Worker& worker = eng::Stage::getInstance().getWorker();
     for (auto _ : state) {
+        state.PauseTiming();
+        level->openPhotoScreen();
+        // Drawn to completion too: the shoot's first frame must not wait for the settling.
+        for (int i = 0; i < bench::kSettleFrames; ++i) {
+            game.finishedFrame();
+        }
+        state.ResumeTiming();
         level->cameraCallBack();
         int after = 0;
         while (after < kAfterFrames) {

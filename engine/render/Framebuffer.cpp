@@ -2,29 +2,54 @@
 
 namespace eng {
 
+namespace {
+
+void attachColour(GLuint colourTexture, FramebufferNames& names) {
+    glGenFramebuffers(1, &names.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, names.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
+}
+
+GLuint makeRenderbuffer(GLenum format, int width, int height) {
+    GLuint name = 0;
+    glGenRenderbuffers(1, &name);
+    glBindRenderbuffer(GL_RENDERBUFFER, name);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return name;
+}
+
+} // namespace
+
 GLenum createFramebufferWithDepthStencil(GLuint colourTexture, int width, int height,
                                          FramebufferNames& names) {
-    glGenRenderbuffers(1, &names.depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, names.depthStencil);
 #ifdef __EMSCRIPTEN__
     // WebGL 1 completes a framebuffer only with its own combined depth-stencil attachment.
     constexpr GLenum kDepthStencil = 0x84F9;           // GL_DEPTH_STENCIL
     constexpr GLenum kDepthStencilAttachment = 0x821A; // GL_DEPTH_STENCIL_ATTACHMENT
-    glRenderbufferStorage(GL_RENDERBUFFER, kDepthStencil, width, height);
-#else
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
-#endif
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &names.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, names.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
-#ifdef __EMSCRIPTEN__
+    names.depthStencil = makeRenderbuffer(kDepthStencil, width, height);
+    attachColour(colourTexture, names);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, kDepthStencilAttachment, GL_RENDERBUFFER, names.depthStencil);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER);
 #else
+    // Clipping needs only the stencil: a quarter of the memory of a packed buffer, which matters for a
+    // full-screen picture made while the game draws. Not every GLES2 driver takes a stencil alone.
+    names.depthStencil = makeRenderbuffer(GL_STENCIL_INDEX8, width, height);
+    attachColour(colourTexture, names);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, names.depthStencil);
+    const GLenum stencilOnly = glGetError() == GL_NO_ERROR ? glCheckFramebufferStatus(GL_FRAMEBUFFER) : 0;
+    if (stencilOnly == GL_FRAMEBUFFER_COMPLETE) {
+        return stencilOnly;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &names.framebuffer);
+    glDeleteRenderbuffers(1, &names.depthStencil);
+    names.depthStencil = makeRenderbuffer(GL_DEPTH24_STENCIL8_OES, width, height);
+    attachColour(colourTexture, names);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, names.depthStencil);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, names.depthStencil);
-#endif
     return glCheckFramebufferStatus(GL_FRAMEBUFFER);
+#endif
 }
 
 } // namespace eng

@@ -1,4 +1,5 @@
-// A framebuffer drawing into a colour texture, with the depth 24 / stencil 8 buffer clipping needs.
+// A framebuffer drawing into a colour texture, with the stencil buffer clipping needs: 8 bits alone where
+// the driver takes that, else a packed depth 24 / stencil 8 buffer (and always in WebGL).
 #pragma once
 
 #include "engine/render/GL.h"
@@ -10,8 +11,9 @@ struct FramebufferNames {
     GLuint depthStencil = 0;
 };
 
-// Makes the framebuffer and its depth-stencil renderbuffer and leaves the framebuffer bound. Returns the
-// completeness status; on failure the names are still returned, for the caller to delete.
+// Makes the framebuffer and its stencil renderbuffer (named depthStencil either way) and leaves the
+// framebuffer bound. Returns the completeness status; on failure the names are still returned, for the caller
+// to delete.
 GLenum createFramebufferWithDepthStencil(GLuint colourTexture, int width, int height,
                                          FramebufferNames& names);
 

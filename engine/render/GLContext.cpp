@@ -34,18 +34,11 @@ RefPtr<Image> readBoundFramebuffer(int width, int height) {
     if (width <= 0 || height <= 0) {
         return nullptr;
     }
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    std::vector<uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(height));
+    std::vector<uint8_t> bottomUp(static_cast<std::size_t>(width) * 4 * static_cast<std::size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    // GL rows start at the bottom; images start at the top.
-    std::vector<uint8_t> topDown(bottomUp.size());
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(topDown.data() + rowBytes * static_cast<std::size_t>(y),
-                    bottomUp.data() + rowBytes * static_cast<std::size_t>(height - 1 - y), rowBytes);
-    }
     auto image = RefPtr<Image>::adopt(new Image());
-    image->initFromPixels(topDown.data(), width, height, true);
+    image->initFromBottomUpPixels(bottomUp.data(), width, height, true);
     return image;
 }
 

@@ -33,6 +33,37 @@ bool allOpaque(const Bytes& rgba) {
     }
     return true;
 }
+// Clears texture `name` to transparent through a framebuffer of its own, leaving the GL state as it
+// was. False when it cannot be drawn into.
+bool clearBoundTexture(GLuint name) {
+    GLint previousFramebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    GLfloat colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(colour[0], colour[1], colour[2], colour[3]);
+        glColorMask(mask[0], mask[1], mask[2], mask[3]);
+        if (scissor) {
+            glEnable(GL_SCISSOR_TEST);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+    glDeleteFramebuffers(1, &framebuffer);
+    return complete;
+}
+
 } // namespace
 
 Texture::Texture() = default;
@@ -166,13 +197,11 @@ bool Texture::upload() {
         return false;
     }
     uint8_t* data = nullptr;
-    // A render target starts transparent: GLES leaves a texture made from no data undefined.
-    Bytes blank;
+    // A render target starts transparent: GLES leaves a texture made from no data undefined, so one with
+    // nothing kept is cleared on the GPU below (a blank copy of a full-screen picture costs a frame).
+    const bool clearAfter = _renderTarget && _pixels.size() != getByteSize();
     if (_renderTarget) {
-        if (_pixels.size() != getByteSize()) {
-            blank.assign(getByteSize(), 0);
-        }
-        data = blank.empty() ? _pixels.data() : blank.data();
+        data = clearAfter ? nullptr : _pixels.data();
     } else {
         if (_pixels.empty() && !_sourceFile.empty()) {
             Image image;
@@ -206,6 +235,10 @@ bool Texture::upload() {
     } else {
         // The bytes go right after: swapped into the layout where they lie, not copied first.
         uploadRgbaInPlace(layout, _width, _height, data);
+    }
+    if (clearAfter && !clearBoundTexture(_name)) {
+        Bytes blank(getByteSize(), 0);
+        uploadRgba(layout, _width, _height, blank.data());
     }
     if (!_keepPixels) {
         // File-made textures reload from their file, render targets from a later read-back; no need to

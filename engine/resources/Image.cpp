@@ -80,6 +80,22 @@ bool Image::initFromPixels(const uint8_t* rgba, int width, int height, bool prem
     return true;
 }
 
+bool Image::initFromBottomUpPixels(const uint8_t* rgba, int width, int height, bool premultipliedAlpha) {
+    if (rgba == nullptr || width <= 0 || height <= 0) {
+        return false;
+    }
+    _width = width;
+    _height = height;
+    _premultiplied = premultipliedAlpha;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    _pixels.resize(rowBytes * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(_pixels.data() + rowBytes * static_cast<std::size_t>(y),
+                    rgba + rowBytes * static_cast<std::size_t>(height - 1 - y), rowBytes);
+    }
+    return true;
+}
+
 Rgba Image::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return {0, 0, 0, 0};

@@ -33,6 +33,8 @@ public:
     bool initFromEncoded(const uint8_t* data, std::size_t length);
     // Copies width * height * 4 bytes, row 0 at the top.
     bool initFromPixels(const uint8_t* rgba, int width, int height, bool premultipliedAlpha);
+    // The same from rows as GL keeps them, the bottom row first (turned upright here).
+    bool initFromBottomUpPixels(const uint8_t* rgba, int width, int height, bool premultipliedAlpha);
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }

@@ -60,8 +60,10 @@ Stage::~Stage() {
         scene->cleanup();
     }
     _sceneStack.clear();
-    // Nodes kept off-scene may still hold actions; they must go while every service is alive.
+    // Nodes kept off-scene may still hold actions, and timers may hold nodes (a photo being made); they
+    // must go while every service is alive.
     _actionManager->removeAllActions();
+    _scheduler->unscheduleAll();
     FramePool::current().clear();
     // Files being written are finished; their answers are dropped.
     _worker.reset();

@@ -1,6 +1,7 @@
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace eng {
 
@@ -220,12 +221,26 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::compact() {
-    if (!_needsCompact) {
+    if (!_needsCompact || _compacting) {
         return;
     }
-    std::erase_if(_timers, [](const std::unique_ptr<Timer>& t) { return t->removed; });
-    std::erase_if(_updates, [](const std::unique_ptr<UpdateEntry>& e) { return e->removed; });
+    // A callback may hold the last reference to a node whose death unschedules more: the dead go
+    // after the lists are whole again, so that unschedule may compact once more.
+    _compacting = true;
+    std::vector<std::unique_ptr<Timer>> deadTimers;
+    std::vector<std::unique_ptr<UpdateEntry>> deadUpdates;
+    const auto timersEnd = std::stable_partition(_timers.begin(), _timers.end(),
+                                                 [](const std::unique_ptr<Timer>& t) { return !t->removed; });
+    std::move(timersEnd, _timers.end(), std::back_inserter(deadTimers));
+    _timers.erase(timersEnd, _timers.end());
+    const auto updatesEnd = std::stable_partition(
+        _updates.begin(), _updates.end(), [](const std::unique_ptr<UpdateEntry>& e) { return !e->removed; });
+    std::move(updatesEnd, _updates.end(), std::back_inserter(deadUpdates));
+    _updates.erase(updatesEnd, _updates.end());
     _needsCompact = false;
+    _compacting = false;
+    deadTimers.clear();
+    deadUpdates.clear();
 }
 
 } // namespace eng

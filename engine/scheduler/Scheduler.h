@@ -74,6 +74,7 @@ private:
     uint64_t _nextArrival = 0;
     bool _updating = false;
     bool _needsCompact = false;
+    bool _compacting = false;
     float _timeScale = 1.0f;
 };
 

@@ -203,6 +203,36 @@ void RenderTexture::drawNode(Node* node) {
     }
 }
 
+void RenderTexture::drawNodeInRows(Node* node, int firstRow, int rowCount) {
+    if (node == nullptr || !_drawing || rowCount <= 0) {
+        return;
+    }
+    _drawingRenderer->pushScissor(
+        Rect(0.0f, static_cast<float>(firstRow), static_cast<float>(_width), static_cast<float>(rowCount)));
+    node->visit(*_drawingRenderer, Transform2D::identity());
+    _drawingRenderer->popScissor();
+}
+
+bool RenderTexture::readRows(int firstRow, int rowCount, uint8_t* bottomUp) {
+    if (bottomUp == nullptr || firstRow < 0 || rowCount <= 0 || firstRow + rowCount > _height) {
+        return false;
+    }
+    Renderer* renderer = _drawing ? _drawingRenderer : Stage::getInstance().getRenderer();
+    if (renderer == nullptr || !ensureFramebuffer()) {
+        return false;
+    }
+    if (_drawing) {
+        renderer->flush();
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, firstRow, _width, rowCount, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return true;
+}
+
 RefPtr<Image> RenderTexture::copyToImage() {
     Renderer* renderer = _drawing ? _drawingRenderer : Stage::getInstance().getRenderer();
     if (renderer == nullptr || !ensureFramebuffer()) {

@@ -55,6 +55,14 @@ public:
     // Draws a node subtree into the texture with the node's own transform; call between begin and end.
     void drawNode(Node* node);
 
+    // Draws a node subtree as drawNode does, into GL rows [firstRow, firstRow + rowCount) only (row 0 at
+    // the bottom): the rest of the texture keeps what it holds. Between begin and end.
+    void drawNodeInRows(Node* node, int firstRow, int rowCount);
+    // Reads GL rows [firstRow, firstRow + rowCount) into bottomUp, rowCount x width x 4 bytes, the lower
+    // row first, premultiplied; anything queued for this texture is executed first. False, with
+    // nothing written, for rows outside the texture or with no renderer.
+    bool readRows(int firstRow, int rowCount, uint8_t* bottomUp);
+
     // A new image of the contents, row 0 at the top, premultiplied. Anything queued for this texture is
     // executed first. With no renderer the image is transparent, never empty.
     RefPtr<Image> copyToImage();

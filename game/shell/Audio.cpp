@@ -71,6 +71,10 @@ void Audio::playEffect(const std::string& path, bool loop) {
     eng::AudioEngine::getInstance().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
 }
 
+void Audio::preloadEffect(const std::string& path) {
+    eng::AudioEngine::getInstance().preloadEffect(path);
+}
+
 void Audio::playDefaultEffect() {
     playEffect(kDefaultEffect, false);
 }

@@ -24,6 +24,8 @@ public:
     // An empty path plays the default track "audio/game.wav".
     void playMusic(const std::string& path, bool loop);
     void playEffect(const std::string& path, bool loop);
+    // Loads a sound now, so its first play does not read the file (whatever the switch says).
+    void preloadEffect(const std::string& path);
     // "audio/sub_button.wav", once.
     void playDefaultEffect();
     // These two act whatever the switches say.

@@ -124,6 +124,7 @@ bool GameStartup::launch() {
     // A wider frame (a landscape tablet, a maximised window) shows the design frame whole in the middle,
     // its backdrop going on at the sides: no button is laid out beside the frame.
     stage.setWidestLayout(set.width / set.height);
+    MessageToast::preload();
 
     SceneManager::getInstance()->replaceScene("HomeScene");
     return true;

@@ -11,9 +11,12 @@
 #include "engine/events/EventRouter.h"
 #include "engine/events/Touch.h"
 #include "engine/events/TouchListener.h"
+#include "engine/render/TextureStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
+#include "engine/sprites/RenderTexture.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/text/FontCache.h"
 #include "engine/text/Label.h"
 
 #include <algorithm>
@@ -21,6 +24,9 @@
 namespace {
 constexpr const char* kName = "messageToast";
 constexpr const char* kCard = "img/tishi_1.png";
+constexpr const char* kSavedPicture = "img/tishi_2.png";
+constexpr const char* kNotSavedPicture = "img/tishi_3.png";
+constexpr const char* kOtherPicture = "img/tishi_4.png";
 // Above every screen and dialog of the game.
 constexpr int kToastZ = 10000;
 constexpr float kFontSize = 30.0f;
@@ -33,14 +39,49 @@ MessageToast* MessageToast::create(const std::string& text) {
     return eng::makeReleasedAtFrameEnd<MessageToast>(text);
 }
 
+void MessageToast::preload() {
+    eng::TextureStore& textures = eng::TextureStore::getInstance();
+    for (const char* picture : {kCard, kSavedPicture, kNotSavedPicture, kOtherPicture}) {
+        textures.loadTexture(picture);
+    }
+    eng::FontCache::getInstance().facesFor(kzuUiGlobalData::getInstance()->m_fontName);
+    preloadDialogCue();
+
+    // Drawn once off-screen in each look it takes (growing, shown, fading): the rasteriser makes its
+    // programs for them now, not in the frame the first message comes.
+    if (eng::Stage::getInstance().getRenderer() == nullptr) {
+        return;
+    }
+    MessageToast* toast = create(getLocalString("saveTip"));
+    eng::Stage::getInstance().getEventRouter().removeListenersOf(toast);
+    const eng::Size size = toast->getContentSize();
+    eng::RefPtr<eng::RenderTexture> page(eng::RenderTexture::create(
+        std::max(1, static_cast<int>(size.width)), std::max(1, static_cast<int>(size.height))));
+    if (!page) {
+        return;
+    }
+    toast->setPosition(perVec2Center(page.get()));
+    const struct {
+        float scale;
+        uint8_t opacity;
+    } looks[] = {{0.9f, 255}, {1.0f, 255}, {1.0f, 128}};
+    for (const auto& look : looks) {
+        toast->setScale(look.scale);
+        toast->setOpacity(look.opacity);
+        page->beginCleared(0.0f, 0.0f, 0.0f, 0.0f);
+        page->drawNode(toast);
+        page->end();
+    }
+}
+
 std::string MessageToast::pictureFor(const std::string& text) {
     if (text == getLocalString("saveTip")) {
-        return "img/tishi_2.png";
+        return kSavedPicture;
     }
     if (text == getLocalString("saveFaild")) {
-        return "img/tishi_3.png";
+        return kNotSavedPicture;
     }
-    return "img/tishi_4.png";
+    return kOtherPicture;
 }
 
 bool MessageToast::init(const std::string& text) {
@@ -61,10 +102,12 @@ bool MessageToast::init(const std::string& text) {
     picture->setPosition(perVec2(0.14f, 0.5f, this));
     addChild(picture);
 
+    // The width first, so the text is laid out and drawn once.
     if (eng::Label* words =
-            eng::Label::createWithFontFile(text, kzuUiGlobalData::getInstance()->m_fontName, kFontSize)) {
+            eng::Label::createWithFontFile("", kzuUiGlobalData::getInstance()->m_fontName, kFontSize)) {
         words->setTextColor({92, 59, 102, 255});
         words->setMaxLineWidth(0.66f * size.width);
+        words->setString(text);
         words->setAnchorPoint({0.0f, 0.5f});
         words->setPosition(perVec2(0.27f, 0.5f, this));
         addChild(words);

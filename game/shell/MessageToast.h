@@ -23,6 +23,11 @@ public:
     // Shows the text on the running scene; false when there is none (the system's box then shows it).
     static bool present(const std::string& text, const std::string& title);
 
+    // Loads what every toast shows and plays (the card, the pictures, the font, the cue), so that the first
+    // message of a run costs a frame no longer than the next: opening the font alone takes several
+    // milliseconds.
+    static void preload();
+
     // The picture of a message: "img/tishi_2.png" (photo saved), "img/tishi_3.png" (photo not saved),
     // "img/tishi_4.png" (any other).
     static std::string pictureFor(const std::string& text);

@@ -82,6 +82,10 @@ eng::Sprite* createPointingArrow() {
     return createSp("#xuanze_jiantou.png");
 }
 
+void preloadDialogCue() {
+    Audio::getInstance()->preloadEffect(kDialogCue);
+}
+
 void playDialogCue() {
     Audio::getInstance()->playEffect(kDialogCue, false);
 }

@@ -26,3 +26,5 @@ eng::Sprite* createPointingArrow();
 
 // The soft cue a dialog or message plays when it opens (through the stored sound switch).
 void playDialogCue();
+// Loads the cue before its first play.
+void preloadDialogCue();

@@ -1,4 +1,5 @@
 // Pixel tests of the renderer, drawn headless (EGL surfaceless) and read back.
+#include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/node/ScissorClip.h"
 #include "engine/node/StencilClip.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
 #include "engine/sprites/AnimationLibrary.h"
+#include "engine/sprites/BandedCapture.h"
 #include "engine/sprites/FrameAtlas.h"
 #include "engine/sprites/PlayFrames.h"
 #include "engine/sprites/RenderTexture.h"
@@ -29,6 +31,7 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -686,6 +689,71 @@ TEST_F(render, RectangleClipFollowsTransformAndNests) {
     EXPECT_TRUE(near(picture->getPixel(30, 63 - 30), {255, 0, 255, 255}));
     EXPECT_TRUE(near(picture->getPixel(20, 63 - 30), {0, 0, 0, 0}));
     EXPECT_TRUE(near(picture->getPixel(30, 63 - 44), {0, 0, 0, 0}));
+}
+
+TEST_F(render, APictureMadeABandAFrameIsTheNodeAsItStoodAtTheStart) {
+    // A see-through backdrop (a band drawn twice would darken), a sprite on the move, a stencil clip, a
+    // rectangle clip and a hidden layer; 40 x 37 in bands of five rows, the last one short.
+    Node* root = Node::create();
+    root->setContentSize({40, 37});
+    scene->addChild(root);
+    root->addChild(ColorLayer::create({20, 40, 200, 128}, 40, 37));
+    Sprite* ball = Sprite::createWithTexture(solidTexture(6, 6, {250, 200, 0, 255}));
+    ball->setPosition(10, 20);
+    root->addChild(ball);
+    Sprite* stencil = Sprite::createWithTexture(solidTexture(1, 1, {255, 255, 255, 255}));
+    stencil->setAnchorPoint({0, 0});
+    stencil->setScale(12, 30);
+    StencilClip* stripe = StencilClip::create(stencil);
+    stripe->setPosition(24, 3);
+    stripe->addChild(ColorLayer::create({0, 255, 0, 160}, 40, 37));
+    root->addChild(stripe);
+    ScissorClip* corner = ScissorClip::create({0, 0, 9, 9});
+    corner->addChild(ColorLayer::create({255, 0, 255, 255}, 40, 37));
+    root->addChild(corner);
+    Node* hidden = ColorLayer::create({255, 0, 0, 255}, 40, 37);
+    hidden->setVisible(false);
+    root->addChild(hidden);
+    ball->startAction(MoveBy::create(1.0f, {15, 0}));
+
+    RenderTexture* oneShot = RenderTexture::create(40, 37);
+    oneShot->begin();
+    oneShot->drawNode(root);
+    oneShot->end();
+    const RefPtr<Image> expected = oneShot->copyToImage();
+
+    const RefPtr<BandedCapture> capture = BandedCapture::create(*root, 40, 37, 40 * 5);
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(capture->getBandCount(), 8);
+    // Changes after the start stay out of the picture: the layer shown, the stripe hidden, a child added,
+    // and the sprite's move waits while the node is held.
+    hidden->setVisible(true);
+    stripe->setVisible(false);
+    root->addChild(ColorLayer::create({255, 255, 255, 255}, 40, 37));
+    const Vec2 ballAtStart = ball->getPosition();
+    int steps = 0;
+    for (; !capture->isComplete() && steps < 40; ++steps) {
+        if (!capture->isDrawn()) {
+            EXPECT_EQ(ball->getPosition(), ballAtStart);
+        }
+        Stage::getInstance().step(1.0f / 60.0f);
+        capture->step();
+        capture->step(); // once a frame, however often asked
+    }
+    // The texture, its framebuffer, a band a frame, and the last band read two frames after it.
+    EXPECT_EQ(steps, 2 + 8 + 2);
+    Stage::getInstance().step(1.0f / 60.0f);
+    EXPECT_NE(ball->getPosition(), ballAtStart) << "the sprite moves again once the last band is drawn";
+    EXPECT_TRUE(hidden->isVisible());
+    EXPECT_FALSE(stripe->isVisible());
+
+    const std::unique_ptr<uint8_t[]> pixels = capture->takeBottomUpPixels();
+    ASSERT_NE(pixels, nullptr);
+    Image picture;
+    ASSERT_TRUE(picture.initFromBottomUpPixels(pixels.get(), 40, 37, true));
+    ASSERT_EQ(picture.getDataLen(), expected->getDataLen());
+    EXPECT_EQ(std::memcmp(picture.getData(), expected->getData(), picture.getDataLen()), 0);
+    EXPECT_TRUE(near(picture.getPixel(10, 36 - 20), {250, 200, 0, 255}));
 }
 
 TEST_F(render, SaveToFileWritesStraightAlphaAfterTheFrame) {

@@ -670,6 +670,38 @@ TEST_F(scheduler, CallbacksMayUnscheduleAnythingAndDropTheirTarget) {
     EXPECT_EQ(seenValue, 7);
 }
 
+TEST_F(scheduler, ADroppedCallbackMayHoldTheLastReferenceToANodeWithTimers) {
+    // The node dies while the scheduler tidies its lists, and its death cancels the node's own timers.
+    Stage& d = Stage::getInstance();
+    d.startWithScene(Scene::create());
+    Scheduler& stageClock = d.getScheduler();
+    int calls = 0;
+    for (const bool duringTick : {false, true}) {
+        SCOPED_TRACE(duringTick ? "unscheduled by itself in a tick" : "unscheduled between ticks");
+        RefPtr<Node> held = Node::create();
+        held->schedule([](float) {}, 0.0f, "own");
+        held->startUpdates();
+        RefPtr<Target> owner = newTarget();
+        Target* raw = owner.get();
+        stageClock.schedule(
+            [&, raw, duringTick, keep = held](float) {
+                ++calls;
+                if (duringTick) {
+                    d.getScheduler().unschedule("keeper", raw);
+                }
+            },
+            raw, "keeper", 0.0f, false);
+        held = nullptr;
+        d.step(kFrame);
+        if (!duringTick) {
+            stageClock.unschedule("keeper", raw);
+        }
+        d.step(kFrame);
+        EXPECT_FALSE(stageClock.isScheduled("keeper", raw));
+    }
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(scheduler, UpdatesRunByPriorityThenArrivalBeforeTimers) {
     std::string order;
     RefPtr<Target> a = newTarget(), b = newTarget(), c = newTarget();

@@ -287,13 +287,13 @@ TEST_F(albumscreen, AfterASaveTheLevelOffersTheAlbumOverItselfAndBackReturnsToTh
             [album](const eng::Image& picture, const eng::Bytes& png) { album.keep(picture, png); }, nullptr};
     });
     level->cameraCallBack();
-    frames(40);
+    frames(gametest::kPhotoFrames);
     eng::Node* open = level->getPropContainer()->getChildByName("albumBtn");
     ASSERT_NE(open, nullptr);
     EXPECT_GT(open->getPosition().x, level->getPropContainer()->getChildByName("cameraBtn")->getPosition().x);
     // A second save adds no second button.
     level->cameraCallBack();
-    frames(40);
+    frames(gametest::kPhotoFrames);
     int buttons = 0;
     for (eng::Node* child : level->getPropContainer()->getChildren()) {
         buttons += child->getName() == "albumBtn";

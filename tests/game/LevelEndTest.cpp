@@ -199,7 +199,7 @@ TEST_F(levelend, LeavingInTheFrameOfThePhotoDoesNotReachTheGoneLevel) {
         frames(1);
     }
     ASSERT_TRUE(saveStarted);
-    frames(2); // read back, then the worker's answer
+    frames(gametest::kPhotoFrames); // the picture is made a band a frame, then the worker's answer
     EXPECT_NE(eng::Stage::getInstance().getScene(), scene);
     EXPECT_EQ(photosOnDisk(), 1);
     EXPECT_FALSE(scheduler.isScheduled("saveCallOnce", gone)) << "the save done call reached a dead level";

@@ -470,7 +470,7 @@ TEST_F(levelfourphoto, CameraButtonSavesThePhotoOfTheDressedHand) {
     ASSERT_NE(shoot, nullptr);
     tap(centre(shoot));
     EXPECT_TRUE(four->isSaving());
-    frames(40);
+    frames(gametest::kPhotoFrames);
     EXPECT_FALSE(four->isSaving());
     const auto written = photos();
     ASSERT_EQ(written.size(), 1u);
@@ -490,7 +490,7 @@ TEST_F(levelfourphoto, AFailedPhotoWriteLeavesNothingSavingAndHomeStillWorks) {
     ASSERT_NE(shootButton(), nullptr);
     tap(centre(shootButton()));
     EXPECT_TRUE(four->isSaving());
-    frames(40);
+    frames(gametest::kPhotoFrames);
     EXPECT_FALSE(four->isSaving());
     EXPECT_TRUE(photos().empty());
 

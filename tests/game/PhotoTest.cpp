@@ -74,9 +74,10 @@ protected:
         kzu_SetAlbumCopier(nullptr);
         gametest::ScreenFixture::TearDown();
     }
-    // A save is drawn in one frame, read back after the next and answered in the one after, once the
+    // A small node is one band: its texture and framebuffer are made in the two frames after the call,
+    // it is drawn in the third, read back two frames later and answered in the frame after, once the
     // worker has the file on disk.
-    void saveFrames() { frames(3); }
+    void saveFrames() { frames(6); }
     std::set<std::string> writtenFiles() const {
         std::set<std::string> names;
         for (const auto& entry : fs::recursive_directory_iterator(writable.path())) {
@@ -139,6 +140,15 @@ TEST_F(photo, OnlyTheLastPhotoStaysEvenWhenTwoComeInOneFrame) {
     kzu_SaveToFile(node, nullptr, "", false, false);
     saveFrames();
     EXPECT_EQ(writtenFiles(), (std::set<std::string>{"2015_1_3_9_5_9.png"}));
+}
+
+TEST_F(photo, AGameThatEndsWhileAPhotoIsMadeEndsCleanly) {
+    // The picture is half made when the stage goes (the fixture's tear-down): it holds nodes, which
+    // must go while the stage's services still exist.
+    node->addChild(eng::Node::create());
+    kzu_SaveToFile(node, eng::Call::create([] {}), "", false, false);
+    frames(3);
+    EXPECT_TRUE(writtenFiles().empty());
 }
 
 TEST_F(photo, OnlyOurOwnPreviousPhotoIsDeleted) {
@@ -285,7 +295,7 @@ TEST_F(photo, CameraLayerFramesTheFinishedHandAndLeavesOnBack) {
     tap(centreOf(shoot));
     EXPECT_TRUE(level->isSaving());
     EXPECT_EQ(level->getChildByName("cameraLayer"), nullptr);
-    frames(40);
+    frames(gametest::kPhotoFrames);
     EXPECT_EQ(writtenFiles().size(), 1u);
     EXPECT_FALSE(level->isSaving());
 

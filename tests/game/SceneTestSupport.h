@@ -20,6 +20,10 @@ class Scene;
 
 namespace gametest {
 
+// A full-screen photo from the shoot until the level may shoot again: the flash, the picture made a
+// band a frame, the worker's file and the level's short wait, with room to spare.
+constexpr int kPhotoFrames = 60;
+
 class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override;

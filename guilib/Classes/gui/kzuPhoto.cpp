@@ -12,8 +12,9 @@
 #include "engine/resources/ResourceFiles.h"
 #include "engine/resources/SettingsStore.h"
 #include "engine/scene/Stage.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/scheduler/Worker.h"
-#include "engine/sprites/RenderTexture.h"
+#include "engine/sprites/BandedCapture.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,8 @@
 namespace {
 
 constexpr const char* kPhotoKey = "preSaveImageFile";
+// A band of a photo drawn and read back per frame: a full-screen photo spreads over about sixteen frames.
+constexpr int kBandPixels = 64 * 1024;
 
 kzuAlbumCopier& albumCopier() {
     static kzuAlbumCopier copier;
@@ -166,7 +169,10 @@ void finishSave(const SaveRequest& request, bool written, const std::string& ful
 
 // The slow part, on the worker: the picture is the worker's alone until the answer.
 struct PhotoWriting {
-    eng::RefPtr<eng::Image> picture;
+    // As read back, bottom row first; turned upright on the worker.
+    std::unique_ptr<uint8_t[]> bottomUp;
+    int width = 0;
+    int height = 0;
     std::string fullPath;
     kzuPhotoKeeping keeping;
     kzuAlbumCopier copier; // for the worker; empty: the main thread copies
@@ -174,6 +180,12 @@ struct PhotoWriting {
     AlbumCopyDone album;
 
     void write() {
+        // Not through the frame pool: this runs on the worker.
+        auto picture = eng::RefPtr<eng::Image>::adopt(new eng::Image());
+        if (!picture->initFromBottomUpPixels(bottomUp.get(), width, height, true)) {
+            picture = nullptr;
+        }
+        bottomUp.reset();
         const std::optional<eng::Bytes> png = picture ? picture->encodePNG() : std::nullopt;
         written = png && eng::ResourceFiles::getInstance().writeBytes(*png, fullPath);
         if (!written) {
@@ -187,7 +199,50 @@ struct PhotoWriting {
         if (written && copier) {
             album = {true, copier(fullPath, fileNameOf(fullPath))};
         }
-        picture = nullptr;
+    }
+};
+
+// A photo being made: stepped at the start of each frame, before the frame is drawn, so a band's read
+// never waits for the frame's own drawing. The worker gets the pixels after the drawing, which keeps its
+// answer in a later frame, so scripted runs replay exactly.
+struct PhotoInMaking : eng::RefCounted {
+    eng::RefPtr<eng::BandedCapture> capture;
+    SaveRequest request;
+    std::shared_ptr<PhotoWriting> writing;
+
+    void start() {
+        eng::RefPtr<PhotoInMaking> self(this);
+        eng::Stage::getInstance().getScheduler().startUpdates([self](float) { self->step(); }, this, 0,
+                                                              false);
+    }
+
+    void step() {
+        capture->step();
+        if (!capture->isComplete()) {
+            return;
+        }
+        eng::Stage& stage = eng::Stage::getInstance();
+        stage.getScheduler().stopUpdates(this);
+        writing->width = capture->getWidth();
+        writing->height = capture->getHeight();
+        writing->bottomUp = capture->takeBottomUpPixels();
+        capture = nullptr;
+        if (photoKeeper()) {
+            writing->keeping = photoKeeper()();
+        }
+        if (request.copyToAlbum && workerCopierMaker()) {
+            writing->copier = workerCopierMaker()();
+        }
+        stage.addAfterDrawTask([writing = writing, request = request] {
+            eng::Stage::getInstance().getWorker().post([writing] { writing->write(); },
+                                                       [writing, request] {
+                                                           if (writing->keeping.done) {
+                                                               writing->keeping.done(writing->written);
+                                                           }
+                                                           finishSave(request, writing->written,
+                                                                      writing->fullPath, writing->album);
+                                                       });
+        });
     }
 };
 
@@ -203,39 +258,21 @@ void saveNode(eng::Node* node, SaveRequest request, const std::string& fileName,
     const eng::Size size = node->getContentSize();
     const int width = static_cast<int>(size.width);
     const int height = static_cast<int>(size.height);
-    eng::RefPtr<eng::RenderTexture> texture(
-        width > 0 && height > 0 ? eng::RenderTexture::create(width, height) : nullptr);
-    if (!texture) {
+    // Held as it stands now: the caller may show again what it hid for the photo right after this call.
+    eng::RefPtr<eng::BandedCapture> capture =
+        width > 0 && height > 0 ? eng::BandedCapture::create(*node, width, height, kBandPixels) : nullptr;
+    if (!capture) {
         finishSave(request, false, "");
         return;
     }
-    texture->begin();
-    texture->drawNode(node);
-    texture->end();
-
     const std::string name = fileName.empty() ? kzu_PhotoFileName(now()) : fileName;
     auto writing = std::make_shared<PhotoWriting>();
     writing->fullPath = eng::ResourceFiles::getInstance().getWritableFolder() + prefix + name;
-    // Read back one frame later, when the drawing is long done, so no frame waits for both.
-    eng::Stage::getInstance().addAfterDrawTask([texture, request = std::move(request), writing]() mutable {
-        eng::Stage::getInstance().addAfterDrawTask([texture, request = std::move(request), writing] {
-            writing->picture = texture->copyToImage();
-            if (photoKeeper()) {
-                writing->keeping = photoKeeper()();
-            }
-            if (request.copyToAlbum && workerCopierMaker()) {
-                writing->copier = workerCopierMaker()();
-            }
-            eng::Stage::getInstance().getWorker().post([writing] { writing->write(); },
-                                                       [writing, request] {
-                                                           if (writing->keeping.done) {
-                                                               writing->keeping.done(writing->written);
-                                                           }
-                                                           finishSave(request, writing->written,
-                                                                      writing->fullPath, writing->album);
-                                                       });
-        });
-    });
+    auto making = eng::RefPtr<PhotoInMaking>::adopt(new PhotoInMaking());
+    making->capture = std::move(capture);
+    making->request = std::move(request);
+    making->writing = std::move(writing);
+    making->start();
 }
 
 } // namespace

@@ -8,9 +8,11 @@
 // and the key, and still runs the completion. Caller names and prefixes that are absolute or climb out
 // with ".." are refused.
 //
-// Main thread only. The node is drawn and read back after the current frame; encoding and writing the
-// file run on the stage's worker while the game goes on; the completion, the album copy and the tip
-// come on the main thread once the file is whole.
+// Main thread only. The node is held still (paused, shown as it stands at the call) while a picture of
+// it is made over the next frames, a band a frame (eng::BandedCapture), so no frame draws or copies the
+// whole photo. Turning it upright, encoding and writing the file run on the stage's worker
+// while the game goes on; the completion, the album copy and the tip come on the main thread once the
+// file is whole.
 #pragma once
 
 #include "engine/platform/CalendarTime.h"
