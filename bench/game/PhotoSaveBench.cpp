@@ -4,7 +4,11 @@
 // game draws on). One save is timed from the shoot until the level may shoot again; every frame is drawn
 // to completion and timed alone.
 // Counters: rest_ms, the median frame of the same screen with no save; longest_ms, the longest frame
-// of the save; longest_over_rest, their ratio (the aim: at most 2); save_frames, frames per save;
+// of the save; longest_over_rest, their ratio (the aim: at most 2); flash_longest_ms and
+// work_longest_ms split the longest between the shot's flash (the photo screen closing and the grey
+// layer fading over the live level, before any photo work) and the frames after it, where the picture
+// is made, written and answered; p99_over_rest, the 99th percentile of the save's frames over the rest
+// (one frame the machine was busy elsewhere moves the longest, not this); save_frames, frames per save;
 // rest_cpu_ms and longest_cpu_ms, the same for the main thread's CPU time alone (what the game's own
 // code adds in a frame, whatever else the machine is doing).
 // The album copy goes to the pictures folder a headless launch keeps inside its writable folder.
@@ -29,6 +33,8 @@ constexpr int kLevel = 4;
 constexpr int kRestFrames = 90;
 // After the save is answered: the level's own wait before it may shoot again, and a few more.
 constexpr int kAfterFrames = 12;
+// The shot's flash fades over 0.3 s; the photo work starts after it.
+constexpr int kFlashFrames = static_cast<int>(0.3f / bench::kFrameTime + 0.5f);
 
 // One frame drawn to completion: its wall time and the main thread's CPU time, in ms.
 struct FrameTime {
@@ -78,6 +84,9 @@ void PhotoSaveFrames(benchmark::State& state) {
     const double restCpuMs = median(restCpu);
     double longest = 0.0;
     double longestCpu = 0.0;
+    double flashLongest = 0.0;
+    double workLongest = 0.0;
+    std::vector<double> all;
     long saveFrames = 0;
     eng::Worker& worker = eng::Stage::getInstance().getWorker();
     for (auto _ : state) {
@@ -90,8 +99,11 @@ void PhotoSaveFrames(benchmark::State& state) {
         state.ResumeTiming();
         level->cameraCallBack();
         int after = 0;
-        while (after < kAfterFrames) {
+        for (int index = 0; after < kAfterFrames; ++index) {
             const FrameTime frame = timedFrame(game);
+            all.push_back(frame.wall);
+            double& phase = index < kFlashFrames ? flashLongest : workLongest;
+            phase = std::max(phase, frame.wall);
             longest = std::max(longest, frame.wall);
             longestCpu = std::max(longestCpu, frame.cpu);
             ++saveFrames;
@@ -101,6 +113,11 @@ void PhotoSaveFrames(benchmark::State& state) {
     state.counters["rest_ms"] = restMs;
     state.counters["longest_ms"] = longest;
     state.counters["longest_over_rest"] = restMs > 0 ? longest / restMs : 0.0;
+    state.counters["flash_longest_ms"] = flashLongest;
+    state.counters["work_longest_ms"] = workLongest;
+    std::sort(all.begin(), all.end());
+    const double p99 = all.empty() ? 0.0 : all[all.size() * 99 / 100];
+    state.counters["p99_over_rest"] = restMs > 0 ? p99 / restMs : 0.0;
     state.counters["rest_cpu_ms"] = restCpuMs;
     state.counters["longest_cpu_ms"] = longestCpu;
     state.counters["save_frames"] = static_cast<double>(saveFrames) / static_cast<double>(state.iterations());
