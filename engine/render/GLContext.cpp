@@ -2,7 +2,6 @@
 
 #include "engine/resources/Image.h"
 
-#include <cstring>
 #include <vector>
 
 namespace eng {

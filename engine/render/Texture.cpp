@@ -35,7 +35,7 @@ bool allOpaque(const Bytes& rgba) {
 }
 // Clears texture `name` to transparent through a framebuffer of its own, leaving the GL state as it
 // was. False when it cannot be drawn into.
-bool clearBoundTexture(GLuint name) {
+bool clearTextureOnGpu(GLuint name) {
     GLint previousFramebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
@@ -236,7 +236,7 @@ bool Texture::upload() {
         // The bytes go right after: swapped into the layout where they lie, not copied first.
         uploadRgbaInPlace(layout, _width, _height, data);
     }
-    if (clearAfter && !clearBoundTexture(_name)) {
+    if (clearAfter && !clearTextureOnGpu(_name)) {
         Bytes blank(getByteSize(), 0);
         uploadRgba(layout, _width, _height, blank.data());
     }
