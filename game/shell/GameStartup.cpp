@@ -5,12 +5,14 @@
 #include "game/shell/GameData.h"
 #include "game/shell/MessageToast.h"
 #include "game/shell/PhotoAlbum.h"
+#include "game/shell/PicturesForWords.h"
 #include "game/shell/SceneManager.h"
 
 #include "guilib/Classes/gui/CSceneEx.h"
 #include "guilib/Classes/gui/CStrinCfg.h"
 #include "guilib/Classes/gui/kzuDataCrypto.h"
 #include "guilib/Classes/gui/kzuPhoto.h"
+#include "guilib/Classes/gui/kzuSound.h"
 
 #include "platform/bridge/CPlatformDelegate.h"
 #include "platform/promotion/CHttpServer.h"
@@ -125,6 +127,8 @@ bool GameStartup::launch() {
     // its backdrop going on at the sides: no button is laid out beside the frame.
     stage.setWidestLayout(set.width / set.height);
     MessageToast::preload();
+    // The toolkit's dialogs (the rating prompt, the promotion, the gate) sound like the game's own.
+    kzu_SetDialogCue(&playDialogCue);
 
     SceneManager::getInstance()->replaceScene("HomeScene");
     return true;

@@ -4,6 +4,7 @@
 #include "game/shell/MySprite.h"
 
 #include "guilib/Classes/gui/kzuNodeFrame.h"
+#include "guilib/Classes/gui/kzuSound.h"
 #include "guilib/Classes/gui/kzuUIButton.h"
 #include "guilib/Classes/gui/kzuUIDialog.h"
 #include "guilib/Classes/gui/kzuUIMessageBox.h"
@@ -61,6 +62,28 @@ TEST_F(dialog, ShowPopsTheBackgroundAndHideShrinksItAway) {
     frames(8);
     EXPECT_EQ(box->getParent(), nullptr);
     EXPECT_NEAR(box->getBackground()->getScale(), 0.9f, 1e-4);
+}
+
+TEST_F(dialog, EveryShowPlaysTheDialogCueOnceAndNoneIsHarmless) {
+    eng::RefPtr<kzuUIDialog> box(kzuUIDialog::create("panel.png"));
+    box->show(); // no cue set yet: silent, and nothing breaks
+    box->hide();
+    frames(20);
+    int cues = 0;
+    kzu_SetDialogCue([&cues] { ++cues; });
+    box->show();
+    EXPECT_EQ(cues, 1);
+    frames(20);
+    box->hide();
+    frames(20);
+    EXPECT_EQ(cues, 1) << "hiding is quiet";
+    eng::Node* elsewhere = eng::Node::create();
+    scene->addChild(elsewhere);
+    box->show(elsewhere);
+    EXPECT_EQ(cues, 2);
+    kzu_SetDialogCue(nullptr);
+    box->show();
+    EXPECT_EQ(cues, 2);
 }
 
 TEST_F(dialog, ShowingAgainMovesAndReplays) {

@@ -17,7 +17,22 @@ std::string withExtension(const std::string& name) {
     return name + defaults->m_soundExtension;
 }
 
+std::function<void()>& dialogCue() {
+    static std::function<void()> cue;
+    return cue;
+}
+
 } // namespace
+
+void kzu_SetDialogCue(std::function<void()> cue) {
+    dialogCue() = std::move(cue);
+}
+
+void kzu_PlayDialogCue() {
+    if (dialogCue()) {
+        dialogCue()();
+    }
+}
 
 void kzu_PlayEffect(const std::string& name, bool loop, bool) {
     eng::AudioEngine::getInstance().playEffect(withExtension(name), loop, 1.0f, 0.0f, 1.0f);

@@ -2,6 +2,7 @@
 
 #include "guilib/Classes/gui/kzuLayout.h"
 #include "guilib/Classes/gui/kzuScale9.h"
+#include "guilib/Classes/gui/kzuSound.h"
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -86,6 +87,8 @@ void kzuUIDialog::show(eng::Node* parent) {
     }
     m_parent = target;
     target->addChild(this, m_zOrder);
+    // Every dialog answers its opening with a sound, the rating prompt and the promotion's too.
+    kzu_PlayDialogCue();
 }
 
 void kzuUIDialog::hide() {

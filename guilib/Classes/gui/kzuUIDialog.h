@@ -28,7 +28,8 @@ public:
     // nine-slice for an empty name), centred on the window.
     virtual bool initWithBackground(const std::string& background, const eng::Rgba& dimColor = kDefaultDim);
 
-    // Adds the dialog to parent (the running scene when null), replaying the show animation.
+    // Adds the dialog to parent (the running scene when null), replaying the show animation, and plays
+    // the toolkit's dialog cue (kzu_SetDialogCue).
     virtual void show(eng::Node* parent = nullptr);
     virtual void hide();
     virtual eng::FiniteAction* getShowAct() const { return m_showAction.get(); }
