@@ -1,5 +1,7 @@
 #include "engine/render/Framebuffer.h"
 
+#include "engine/render/GLContext.h"
+
 namespace eng {
 
 namespace {
@@ -19,6 +21,24 @@ GLuint makeRenderbuffer(GLenum format, int width, int height) {
     return name;
 }
 
+#ifndef __EMSCRIPTEN__
+// Whether this context completes a framebuffer with a stencil alone: found with its first framebuffer,
+// so a driver that refuses it is asked once, not for every render texture.
+struct StencilAlone {
+    uint64_t generation = 0;
+    bool known = false;
+    bool works = false;
+};
+
+StencilAlone& stencilAlone() {
+    static StencilAlone answer;
+    if (answer.generation != GLContext::generation()) {
+        answer = {GLContext::generation(), false, false};
+    }
+    return answer;
+}
+#endif
+
 } // namespace
 
 GLenum createFramebufferWithDepthStencil(GLuint colourTexture, int width, int height,
@@ -34,16 +54,23 @@ GLenum createFramebufferWithDepthStencil(GLuint colourTexture, int width, int he
 #else
     // Clipping needs only the stencil: a quarter of the memory of a packed buffer, which matters for a
     // full-screen picture made while the game draws. Not every GLES2 driver takes a stencil alone.
-    names.depthStencil = makeRenderbuffer(GL_STENCIL_INDEX8, width, height);
-    attachColour(colourTexture, names);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, names.depthStencil);
-    const GLenum stencilOnly = glGetError() == GL_NO_ERROR ? glCheckFramebufferStatus(GL_FRAMEBUFFER) : 0;
-    if (stencilOnly == GL_FRAMEBUFFER_COMPLETE) {
-        return stencilOnly;
+    StencilAlone& alone = stencilAlone();
+    if (!alone.known || alone.works) {
+        names.depthStencil = makeRenderbuffer(GL_STENCIL_INDEX8, width, height);
+        attachColour(colourTexture, names);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, names.depthStencil);
+        const GLenum status = glGetError() == GL_NO_ERROR ? glCheckFramebufferStatus(GL_FRAMEBUFFER) : 0;
+        if (!alone.known) {
+            alone.known = true;
+            alone.works = status == GL_FRAMEBUFFER_COMPLETE;
+        }
+        if (status == GL_FRAMEBUFFER_COMPLETE || alone.works) {
+            return status;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &names.framebuffer);
+        glDeleteRenderbuffers(1, &names.depthStencil);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &names.framebuffer);
-    glDeleteRenderbuffers(1, &names.depthStencil);
     names.depthStencil = makeRenderbuffer(GL_DEPTH24_STENCIL8_OES, width, height);
     attachColour(colourTexture, names);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, names.depthStencil);

@@ -234,22 +234,11 @@ bool RenderTexture::readRows(int firstRow, int rowCount, uint8_t* bottomUp) {
 }
 
 RefPtr<Image> RenderTexture::copyToImage() {
-    Renderer* renderer = _drawing ? _drawingRenderer : Stage::getInstance().getRenderer();
-    if (renderer == nullptr || !ensureFramebuffer()) {
-        std::vector<uint8_t> transparent(static_cast<std::size_t>(_width) * _height * 4, 0);
-        auto image = RefPtr<Image>::adopt(new Image());
-        image->initFromPixels(transparent.data(), _width, _height, true);
-        return image;
-    }
-    // What was queued for this texture lands before the read.
-    if (_drawing) {
-        renderer->flush();
-    }
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    RefPtr<Image> image = readBoundFramebuffer(_width, _height);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    // Left transparent when nothing can be read (no renderer, no framebuffer).
+    std::vector<uint8_t> bottomUp(static_cast<std::size_t>(_width) * _height * 4, 0);
+    readRows(0, _height, bottomUp.data());
+    auto image = RefPtr<Image>::adopt(new Image());
+    image->initFromBottomUpPixels(bottomUp.data(), _width, _height, true);
     return image;
 }
 
